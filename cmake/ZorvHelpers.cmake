@@ -1,0 +1,51 @@
+# Small helpers shared by the folders' CMakeLists.
+
+# zorv_sources(<var> <dir>...): every .cpp below the given folders.
+function(zorv_sources out)
+  set(all)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
+    list(APPEND all ${found})
+  endforeach()
+  list(SORT all)
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# zorv_platform_library(<name> <folder> [DEPS libs...]): a static library of one platform folder,
+# built from every .cpp in it; its headers are included as "<folder>/<file>.h" from platform/.
+function(zorv_platform_library name folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  zorv_sources(srcs "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/platform")
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/platform")
+    set(scope INTERFACE)
+  endif()
+  if(ARG_DEPS)
+    target_link_libraries(${name} ${scope} ${ARG_DEPS})
+  endif()
+endfunction()
+
+# zorv_test(<name> LABEL <label> DIRS <dirs...> LIBS <libs...> [ENV vars...])
+# One GoogleTest executable from every .cpp below the given test folders.
+function(zorv_test name)
+  cmake_parse_arguments(ARG "" "LABEL" "DIRS;LIBS;ENV" ${ARGN})
+  zorv_sources(srcs ${ARG_DIRS})
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_compile_definitions(${name} PRIVATE
+    ZORV_SHARED_DATA="${ZORV_SHARED_DATA}"
+    ZORV_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    ZORV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}"
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;${ARG_ENV}")
+endfunction()

@@ -1,0 +1,63 @@
+#include "mfc/afxfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+
+TEST(CFile, WritesAndReadsRawValues)
+{
+    const auto path = std::filesystem::temp_directory_path() / "zorv_cfile_test.bin";
+    {
+        CFile f;
+        ASSERT_TRUE(f.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
+        const double d = 1.5;
+        const std::uint32_t u = 0x01020304;
+        f.Write(&d, sizeof d);
+        f.Write(&u, sizeof u);
+        f.Close();
+        EXPECT_FALSE(f.HasError());
+    }
+    CFile f(path.c_str(), CFile::modeRead);
+    ASSERT_TRUE(f.IsOpen());
+    EXPECT_EQ(f.GetLength(), 12u);
+    double d = 0;
+    std::uint32_t u = 0;
+    EXPECT_EQ(f.Read(&d, sizeof d), sizeof d);
+    EXPECT_EQ(f.Read(&u, sizeof u), sizeof u);
+    EXPECT_EQ(d, 1.5);
+    EXPECT_EQ(u, 0x01020304u);
+    EXPECT_FALSE(f.HadShortRead());
+    EXPECT_EQ(f.Read(&u, sizeof u), 0u);
+    EXPECT_TRUE(f.HadShortRead());
+    f.Close();
+    std::filesystem::remove(path);
+}
+
+TEST(CFile, OpeningAMissingFileFails)
+{
+    CFile f;
+    EXPECT_FALSE(f.Open("/nonexistent-folder/x.bin", CFile::modeRead));
+    EXPECT_TRUE(f.HasError());
+    char c;
+    EXPECT_EQ(f.Read(&c, 1), 0u);
+}
+
+TEST(CMemFile, ShortReadAndWriteLimit)
+{
+    CMemFile m;
+    const std::uint16_t w = 0xBEEF;
+    m.Write(&w, 2);
+    EXPECT_EQ(m.Data().size(), 2u);
+    EXPECT_EQ(m.Data()[0], 0xEF);
+    m.SeekToBegin();
+    std::uint32_t v = 7;
+    EXPECT_EQ(m.Read(&v, 4), 2u);
+    EXPECT_TRUE(m.HadShortRead());
+
+    CMemFile full;
+    full.SetWriteLimit(3);
+    full.Write(&v, 4);
+    EXPECT_TRUE(full.HasError());
+    EXPECT_TRUE(full.Data().empty());
+}
