@@ -1,37 +1,11 @@
 #include "mfc/afxfile.h"
 
+#include "win/unicodeconv.h"
+
 #include <cstring>
 #include <cwchar>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-std::string WideToUtf8(const wchar_t* text)
-{
-    std::string out;
-    for (; text && *text; ++text) {
-        auto c = static_cast<std::uint32_t>(*text);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 CFile::CFile() = default;
 
@@ -73,7 +47,7 @@ BOOL CFile::Open(const char* path, UINT flags)
 
 BOOL CFile::Open(const wchar_t* path, UINT flags)
 {
-    const std::string utf8 = WideToUtf8(path);
+    const std::string utf8 = path ? unicode::WideToUtf8(path) : std::string();
     return Open(utf8.c_str(), flags);
 }
 
@@ -143,6 +117,19 @@ void CFile::Abort()
 {
     if (m_file) std::fclose(m_file);
     m_file = nullptr;
+}
+
+CStringW CFile::GetFileName() const
+{
+    const auto slash = m_path.find_last_of("/\\");
+    return CStringW(slash == std::string::npos ? m_path.c_str() : m_path.c_str() + slash + 1);
+}
+
+CStringW CFile::GetFileTitle() const
+{
+    CStringW name = GetFileName();
+    const int dot = name.ReverseFind(L'.');
+    return dot > 0 ? name.Left(dot) : name;
 }
 
 bool CFile::Exists(const char* path)

@@ -3,6 +3,7 @@
 // Read returns the number of bytes it could read; a read that comes up short, a failed write
 // and a failed seek are remembered (HasError, HadShortRead) until ClearError, so a caller that
 // writes or reads a whole record field by field can check once at its end.
+#include "mfc/cstring.h"
 #include "win/windef.h"
 
 #include <cstdio>
@@ -56,6 +57,13 @@ public:
     virtual bool IsOpen() const { return m_file != nullptr; }
     // The full path the file was opened with (UTF-8), empty when none.
     const std::string& GetFilePathA() const { return m_path; }
+    // The same path as a wide string, and as a UTF-8 string object.
+    CStringW GetFilePath() const { return CStringW(m_path.c_str()); }
+    CStringA GetFilePathUtf8() const { return CStringA(m_path.c_str()); }
+    // The last component of the path ("a/b/name.ext" -> "name.ext"); either separator counts.
+    CStringW GetFileName() const;
+    // The file name without its extension ("name.ext" -> "name").
+    CStringW GetFileTitle() const;
 
     // A failed open, write, seek or flush since the last ClearError.
     bool HasError() const { return m_error; }
@@ -73,6 +81,8 @@ public:
     static bool Rename(const char* from, const char* to);
 
 protected:
+    // The open stream (nullptr when closed), for text-file classes built on this one.
+    std::FILE* Stream() const { return m_file; }
     void SetError() { m_error = true; }
     void SetShortRead() { m_shortRead = true; }
     std::string m_path;

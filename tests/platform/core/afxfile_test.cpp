@@ -1,4 +1,5 @@
 #include "mfc/afxfile.h"
+#include "platform/core/cstring_print.h"
 
 #include <gtest/gtest.h>
 
@@ -60,4 +61,21 @@ TEST(CMemFile, ShortReadAndWriteLimit)
     full.Write(&v, 4);
     EXPECT_TRUE(full.HasError());
     EXPECT_TRUE(full.Data().empty());
+}
+
+TEST(CFile, PathAccessors)
+{
+    const auto path = std::filesystem::temp_directory_path() / "zorv_cfile_\xED\x95\x9C.name.bin";
+    CFile f;
+    ASSERT_TRUE(f.Open(CStringW(path.c_str()), CFile::modeCreate | CFile::modeWrite));
+    EXPECT_EQ(f.GetFilePathA(), path.string());
+    EXPECT_EQ(f.GetFilePathUtf8(), path.c_str());
+    EXPECT_EQ(f.GetFilePath(), CStringW(path.c_str()));
+    EXPECT_EQ(f.GetFileName(), L"zorv_cfile_\uD55C.name.bin");
+    EXPECT_EQ(f.GetFileTitle(), L"zorv_cfile_\uD55C.name");
+    f.Close();
+    std::filesystem::remove(path);
+    CFile none;
+    EXPECT_TRUE(none.GetFilePath().IsEmpty());
+    EXPECT_TRUE(none.GetFileName().IsEmpty());
 }

@@ -1,0 +1,153 @@
+// bench_zorvdb [entities] [runs]
+//
+// Saves and reads a drawing of `entities` small test entities (default 100,000) and compares
+// each with its floor, the same bytes written with one fwrite (or read with one fread):
+// - save: CZorvDbDatabase::Save through a CFile, against one fwrite of the file's bytes;
+// - safe save: SaveAs (temporary file, flush to disk, replace, backup), against one fwrite
+//   followed by fsync;
+// - read: ReadFrom into a fresh database, against one fread.
+// Each figure is the best of `runs` runs; the file lives in the temporary folder.
+#include "mfc/afxfile.h"
+#include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
+#include "zorvdb/zorvdbdatabase.h"
+#include "zorvdb/zorvdbfiler.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class CBenchSegment : public CZorvDbEntity {
+public:
+    explicit CBenchSegment(CZorvDbDatabase* db = nullptr) : CZorvDbEntity(db) { setClassType(ZorvDb::kLine); }
+    CBenchSegment(const CBenchSegment&) = default;
+    void save() override
+    {
+        CZorvDbObject::save();
+        CZorvDbEntity::save();
+        if (CZorvDbFiler* f = database()->filer())
+            for (double v : m_v) f->writeF64(v);
+    }
+    void read() override
+    {
+        CZorvDbObject::read();
+        CZorvDbEntity::read();
+        if (CZorvDbFiler* f = database()->filer())
+            for (double& v : m_v) f->readF64(v);
+    }
+    int isOn(const CZorvGePoint2d&, const double&) const override { return 0; }
+    bool checkInsideOrCross(CZorvGePoint2d&, CZorvGePoint2d&) override { return false; }
+    bool checkInside(CZorvGePoint2d&, CZorvGePoint2d&) override { return false; }
+    bool intersectWith(CZorvDbEntity&, int&, std::vector<CZorvGePoint2d>&, CZorvGeEntity2d::Intersect, double) const override { return false; }
+    bool intersectWith(const CZorvGeEllipArc2d&, int&, std::vector<CZorvGePoint2d>&, CZorvGeEntity2d::Intersect, double) const override { return false; }
+    bool intersectWith(const CZorvGeCircArc2d&, int&, std::vector<CZorvGePoint2d>&, CZorvGeEntity2d::Intersect, double) const override { return false; }
+    bool intersectWith(const CZorvGeLine2d&, int&, std::vector<CZorvGePoint2d>&, CZorvGeEntity2d::Intersect, double) const override { return false; }
+
+    double m_v[4] = {};
+};
+
+CZorvDbEntity* Make(CZorvDbDatabase* db) { return new CBenchSegment(db); }
+CZorvDbEntity* Copy(const CZorvDbEntity& e) { return new CBenchSegment(static_cast<const CBenchSegment&>(e)); }
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+template <typename F>
+double Best(int runs, F&& f)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = Clock::now();
+        f();
+        best = std::min(best, Seconds(t0, Clock::now()));
+    }
+    return best;
+}
+
+void Report(const char* what, double seconds, double floor, std::size_t bytes)
+{
+    const double mb = bytes / 1e6;
+    std::printf("%-10s %9.2f ms %9.1f MB/s | floor %8.2f ms %9.1f MB/s | ratio %5.2f\n", what, seconds * 1e3,
+                mb / seconds, floor * 1e3, mb / floor, seconds / floor);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int entities = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    ZorvDbEntityRegistry::Register(ZorvDb::kLine, {&Make, &Copy});
+    const std::string dir = (std::filesystem::temp_directory_path() / ("zorvdb_bench_" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/bench.qdx";
+    const std::string floorPath = dir + "/floor.bin";
+
+    CZorvDbDatabase db;
+    for (int i = 0; i < entities; ++i) {
+        auto* e = new CBenchSegment(&db);
+        e->m_v[0] = i;
+        e->m_v[2] = i + 1.0;
+        CZorvDbObjectId id;
+        db.addEntity(e, id);
+    }
+
+    std::vector<BYTE> bytes;
+    {
+        CMemFile mem;
+        if (!db.Save(mem)) return 1;
+        bytes = mem.Data();
+    }
+    std::printf("drawing of %d entities: %zu bytes, best of %d runs\n", entities, bytes.size(), runs);
+
+    const double save = Best(runs, [&] {
+        CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        if (!db.Save(f)) std::exit(1);
+        f.Close();
+    });
+    const double saveFloor = Best(runs, [&] {
+        std::FILE* f = std::fopen(floorPath.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    });
+    Report("save", save, saveFloor, bytes.size());
+
+    const double safe = Best(runs, [&] {
+        if (!db.SaveAs(CStringW(path.c_str()))) std::exit(1);
+    });
+    const double safeFloor = Best(runs, [&] {
+        std::FILE* f = std::fopen(floorPath.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fflush(f);
+        fsync(fileno(f));
+        std::fclose(f);
+    });
+    Report("safe save", safe, safeFloor, bytes.size());
+
+    // A fresh database for each run, made before and destroyed after the timed read.
+    double read = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        auto again = std::make_unique<CZorvDbDatabase>();
+        const auto t0 = Clock::now();
+        if (!again->ReadFrom(CStringW(path.c_str()))) return 1;
+        read = std::min(read, Seconds(t0, Clock::now()));
+    }
+    std::vector<BYTE> back(bytes.size());
+    const double readFloor = Best(runs, [&] {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (std::fread(back.data(), 1, back.size(), f) != back.size()) std::exit(1);
+        std::fclose(f);
+    });
+    Report("read", read, readFloor, bytes.size());
+    std::filesystem::remove_all(dir);
+    return 0;
+}

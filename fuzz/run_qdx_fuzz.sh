@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the drawing-file fuzz target with clang and runs it for a while.
+# Usage: fuzz/run_qdx_fuzz.sh [seconds, default 180]
+# Seeds are the drawings in tests/fixtures/qdx/ (copied into fuzz/corpus-qdx/, which git
+# ignores); crashes are written to $BUILD_DIR/artifacts/ and belong in tests/fixtures/qdx/ as
+# regression fixtures once mended.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_TO_RUN=${1:-180}
+BUILD_DIR=${BUILD_DIR:-build-fuzz}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+      -DZORV_BUILD_FUZZ=ON -DZORV_BUILD_TESTS=OFF -DZORV_SANITIZE=OFF > /dev/null
+cmake --build "$BUILD_DIR" --target fuzz_qdxreader > /dev/null
+mkdir -p fuzz/corpus-qdx "$BUILD_DIR/artifacts"
+cp -n tests/fixtures/qdx/*.qdx fuzz/corpus-qdx/ 2>/dev/null || true
+"$BUILD_DIR/bin/fuzz_qdxreader" fuzz/corpus-qdx -max_total_time="$SECONDS_TO_RUN" -max_len=200000 \
+    -rss_limit_mb=2048 -artifact_prefix="$BUILD_DIR/artifacts/" -print_final_stats=1

@@ -1,0 +1,69 @@
+#pragma once
+// A device context that draws into an image with QPainter, antialiasing off, with Win32's pen,
+// brush, raster-operation and text rules. Subclasses say which image (a selected bitmap, a
+// window's backing image) and which part of it may be drawn.
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+
+#include "gdi/zorvdc.h"
+
+class CZorvRasterDc : public CZorvDc {
+public:
+    using CZorvDc::CZorvDc;
+
+    QSize DeviceSize() const override;
+
+    BOOL LineTo(int x, int y) override;
+    BOOL Polyline(const POINT* pts, int count) override;
+    BOOL Polygon(const POINT* pts, int count) override;
+    BOOL PolyPolygon(const POINT* pts, const INT* counts, int polygons) override;
+    BOOL Rectangle(int l, int t, int r, int b) override;
+    BOOL Ellipse(int l, int t, int r, int b) override;
+    BOOL Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) override;
+    BOOL AngleArc(int x, int y, DWORD radius, float start, float sweep) override;
+    BOOL FillRect(const RECT& rect, const CZorvGdiBrush& brush) override;
+    BOOL FrameRect(const RECT& rect, const CZorvGdiBrush& brush) override;
+    BOOL InvertRect(const RECT& rect) override;
+    BOOL DrawFocusRect(const RECT& rect) override;
+    BOOL FillRegion(const QRegion& deviceRegion, const CZorvGdiBrush& brush) override;
+    COLORREF SetPixel(int x, int y, COLORREF color) override;
+    COLORREF GetPixel(int x, int y) override;
+    BOOL PatBlt(int x, int y, int w, int h, DWORD rop) override;
+    BOOL StretchBlt(int x, int y, int w, int h, CZorvDc* src, int xs, int ys, int ws, int hs, DWORD rop,
+        const char* name) override;
+    BOOL TextOut(int x, int y, const QString& text) override;
+    int DrawText(const QString& text, RECT& rect, UINT format) override;
+    bool MeasureText(const QString& text, double* width, double* height) override;
+    bool FontMetrics(TEXTMETRICW* tm) override;
+
+    // The image drawn into (nullptr: nothing to draw on).
+    virtual QImage* Target() = 0;
+
+protected:
+    // The part of the image that may be drawn, in device units (before the DC's clip region).
+    virtual QRegion SurfaceClip();
+    // Called after drawing touched `deviceRect`.
+    virtual void Changed(const QRect& deviceRect) { (void)deviceRect; }
+
+    double TextWidth(const QString& text) override;
+    double TextAscent() override;
+    double TextDescent() override;
+
+private:
+    QPoint Dev(int x, int y) const;
+    QPointF DevF(double x, double y) const;
+    // Starts a painter on the target with clipping and the ROP2 mode; false when there is nothing
+    // to draw (no target, R2_NOP).
+    bool Begin(QPainter& p, QImage*& image, bool useRop2);
+    QPen RealizePen() const;
+    QBrush RealizeBrush(const CZorvGdiBrush& brush) const;
+    QFont CurrentFont() const;
+    void DrawCurve(const std::vector<QPointF>& logical, bool leadIn);
+    bool BlitOp(QPainter& p, DWORD rop, bool* needsSource, bool* needsPattern);
+    QRect DeviceRect(int l, int t, int r, int b) const;
+};
+
+// Colour conversions between COLORREF and Qt.
+QColor ZorvQColor(COLORREF c);
+COLORREF ZorvColorRef(QRgb rgb);

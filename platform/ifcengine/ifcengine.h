@@ -1,0 +1,76 @@
+#pragma once
+// The SDAI-style interface through which the building model reads IFC files.
+//
+// A model is opened from an ISO 10303-21 file and an EXPRESS schema file. Every value is
+// read by attribute name with a type code; whatever cannot be read (an unset attribute, an
+// attribute the entity does not have, instance 0, a value of another kind) is stored as 0.
+//
+// Handles are positive pointer-sized integers; 0 is "none". Instance, aggregate and entity
+// handles stay valid while their model is open. All calls are made from one thread.
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef int64_t SdaiModel;
+typedef int64_t SdaiInstance;
+typedef int64_t SdaiAggr;
+typedef int64_t SdaiEntity;
+typedef int64_t SdaiInteger;
+
+// Type codes of the values read.
+enum SdaiPrimitiveType {
+    sdaiAGGR = 2,     // stores an SdaiAggr
+    sdaiINSTANCE = 6, // stores an SdaiInstance
+    sdaiREAL = 9,     // stores a double
+    sdaiSTRING = 10,  // stores a const char* to zero-terminated text
+};
+
+// Opens `fileName` (an ISO 10303-21 file) against the EXPRESS schema in `schemaName`.
+// `repository` is not used (pass 0). Returns 0 when the file or the schema cannot be read,
+// or when the file is not an ISO 10303-21 file.
+SdaiModel sdaiOpenModelBN(SdaiInteger repository, const char* fileName, const char* schemaName);
+
+// Releases the model and every handle of it. 0 and unknown handles are ignored.
+void sdaiCloseModel(SdaiModel model);
+
+// All instances of the named entity (subtypes included) in file order. Model 0, or a name the
+// schema does not know, gives 0 (an aggregate without members).
+SdaiAggr sdaiGetEntityExtentBN(SdaiModel model, const char* entityName);
+
+// The number of members; 0 for aggregate 0.
+SdaiInteger sdaiGetMemberCount(SdaiAggr aggregate);
+
+// Stores member `index` (from 0) as the given type into `value`; stores 0 (null handle,
+// 0.0, null text) when there is no such member or it is not of that kind. Returns `value`
+// when something was read, else nullptr. An unknown type code stores nothing.
+void* engiGetAggrElement(SdaiAggr aggregate, SdaiInteger index, SdaiPrimitiveType valueType,
+                         void* value);
+
+// Stores the attribute named `attributeName` (explicit, inherited or inverse; case does not
+// matter) as the given type into `value`, as engiGetAggrElement does. Text values are the
+// file's strings without their quotes and with doubled apostrophes made single; other escapes
+// are left as written. Enumerations and booleans read as text keep their dots (".T.");
+// a typed value such as IFCLABEL('x') or IFCLENGTHMEASURE(2.5) reads as its inner value, as
+// text or as a number; a number read as text gives its digits; a list read as text gives the
+// list as written; a reference read as text gives null. A text stays valid until the model is
+// closed or until 255 more texts have been read from it, whichever comes first.
+void* sdaiGetAttrBN(SdaiInstance instance, const char* attributeName, SdaiPrimitiveType valueType,
+                    void* value);
+
+// The entity of an instance; equal to sdaiGetEntity of its name in the same model.
+SdaiEntity sdaiGetInstanceType(SdaiInstance instance);
+
+// The entity handle of a name (any case) in a model; 0 when the model does not know it.
+SdaiEntity sdaiGetEntity(SdaiModel model, const char* entityName);
+
+// The entity name of an instance in capitals ("IFCWALL"); "" for instance 0.
+const char* engiGetInstanceClassInfoUC(SdaiInstance instance);
+
+// The instance's number in the file (#1234 gives 1234); 0 for instance 0.
+SdaiInteger engiGetInstanceLocalId(SdaiInstance instance);
+
+#ifdef __cplusplus
+}
+#endif

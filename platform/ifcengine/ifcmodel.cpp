@@ -1,0 +1,318 @@
+#include "ifcengine/ifcmodel.h"
+
+#include "ifcengine/steplexer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+
+using namespace stepsyntax;
+
+namespace {
+
+std::string Upper(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Fills `starts` with the start of each value of the list whose '(' is at p.
+void ScanList(const char* p, const char* limit, std::vector<const char*>& starts)
+{
+    starts.clear();
+    if (p >= limit || *p != '(')
+        return;
+    p = SkipSpace(p + 1, limit);
+    if (p < limit && *p == ')')
+        return;
+    while (p < limit) {
+        starts.push_back(p);
+        p = SkipSpace(SkipValue(p, limit), limit);
+        if (p < limit && *p == ',') {
+            p = SkipSpace(p + 1, limit);
+            continue;
+        }
+        break;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<CIfcModel> CIfcModel::Open(const std::string& path,
+                                           std::shared_ptr<const CExpressSchema> schema,
+                                           std::string* error)
+{
+    if (!schema) {
+        if (error)
+            *error = "no schema";
+        return nullptr;
+    }
+    std::unique_ptr<CIfcModel> model(new CIfcModel());
+    model->m_schema = std::move(schema);
+    if (!model->m_file.Open(path, error))
+        return nullptr;
+    // An exchange file names its standard in its first statement; allow a few lines before it.
+    static const char kMagic[] = "ISO-10303-21";
+    const std::size_t look = std::min<std::size_t>(model->m_file.Size(), 65536);
+    if (!memmem(model->m_file.Begin(), look, kMagic, sizeof kMagic - 1)) {
+        if (error)
+            *error = path + " is not an ISO 10303-21 file";
+        return nullptr;
+    }
+    struct Resolver : CStepIndex::Resolver {
+        CIfcModel* m = nullptr;
+        std::uint32_t Resolve(std::string_view name) override
+        {
+            if (const auto it = m->m_nameToEntity.find(name); it != m->m_nameToEntity.end())
+                return it->second;
+            std::uint32_t id = m->FindEntity(name);
+            if (id == kNone) {
+                id = static_cast<std::uint32_t>(m->m_schema->EntityCount() + m->m_otherNames.size());
+                m->m_otherNames.push_back(Upper(name));
+            }
+            m->m_nameToEntity.emplace(name, id); // the view points into the mapped file
+            return id;
+        }
+    } resolver;
+    resolver.m = model.get();
+    model->m_index.Build(model->m_file.Begin(), model->m_file.End(), resolver);
+    return model;
+}
+
+std::uint32_t CIfcModel::FindName(const char* name)
+{
+    // Callers pass the same literal again and again: a small cache keyed by its address, checked
+    // against the name it found (so a reused address with other text is looked up afresh).
+    const auto key = reinterpret_cast<std::uintptr_t>(name);
+    NameCache& c = m_nameCache[(key ^ (key >> 7)) & (m_nameCache.size() - 1)];
+    if (c.text == name && strcasecmp(name, m_schema->NameOf(c.id).c_str()) == 0)
+        return c.id;
+    const std::uint32_t id = m_schema->FindName(name);
+    if (id != kNone) {
+        c.text = name;
+        c.id = id;
+    }
+    return id;
+}
+
+const char* CIfcModel::EntityName(std::uint32_t entity) const
+{
+    const std::size_t n = m_schema->EntityCount();
+    if (entity < n)
+        return m_schema->GetEntity(entity).name.c_str();
+    if (entity - n < m_otherNames.size())
+        return m_otherNames[entity - n].c_str();
+    return "";
+}
+
+std::uint32_t CIfcModel::FindEntity(std::string_view name) const
+{
+    const std::uint32_t id = m_schema->FindEntity(name);
+    if (id != kNone)
+        return id;
+    const std::string upper = Upper(name);
+    for (std::size_t i = 0; i < m_otherNames.size(); ++i)
+        if (m_otherNames[i] == upper)
+            return static_cast<std::uint32_t>(m_schema->EntityCount() + i);
+    return kNone;
+}
+
+bool CIfcModel::IsKindOf(std::uint32_t entity, std::uint32_t ancestor) const
+{
+    if (entity == ancestor)
+        return true;
+    return m_schema->IsKindOf(entity, ancestor);
+}
+
+bool CIfcModel::Attribute(std::uint32_t instance, std::uint32_t position, Span& out)
+{
+    if (instance >= m_index.Count())
+        return false;
+    m_lastAttrInstance = instance;
+    AttrCache& c = m_attrCache[instance & 63];
+    if (c.instance != instance) {
+        const CStepIndex::Instance& rec = m_index.At(instance);
+        const char* p = m_file.Begin() + rec.args;
+        c.limit = p + rec.length;
+        ScanList(p, c.limit, c.starts);
+        c.instance = instance;
+    }
+    if (position >= c.starts.size())
+        return false;
+    out.begin = c.starts[position];
+    out.end = c.limit;
+    return true;
+}
+
+bool CIfcModel::ToInstance(Span v, std::uint32_t& instance) const
+{
+    const char* p = SkipSpace(v.begin, v.end);
+    std::uint64_t id = 0;
+    if (!ParseReference(p, v.end, id))
+        return false;
+    const std::uint32_t i = m_index.Find(id);
+    if (i == kNone)
+        return false;
+    instance = i;
+    return true;
+}
+
+bool CIfcModel::ToReal(Span v, double& value) const
+{
+    const char* p = Unwrap(SkipSpace(v.begin, v.end), v.end);
+    if (Classify(p, v.end) != ValueKind::Number)
+        return false;
+    return ParseNumber(p, v.end, value);
+}
+
+bool CIfcModel::ToList(Span v, std::uint64_t& offset) const
+{
+    const char* p = Unwrap(SkipSpace(v.begin, v.end), v.end);
+    if (Classify(p, v.end) != ValueKind::List)
+        return false;
+    offset = static_cast<std::uint64_t>(p - m_file.Begin());
+    return true;
+}
+
+const char* CIfcModel::ToText(Span v)
+{
+    const char* p = Unwrap(SkipSpace(v.begin, v.end), v.end);
+    std::string& s = m_texts[m_nextText++ & (m_texts.size() - 1)];
+    s.clear();
+    switch (Classify(p, v.end)) {
+    case ValueKind::String:
+        AppendStringContent(p, v.end, s);
+        break;
+    case ValueKind::Enum:
+    case ValueKind::Number:
+        s.assign(p, TokenEnd(p, v.end));
+        break;
+    case ValueKind::List: {
+        const char* q = SkipValue(p, v.end);
+        while (q > p && std::isspace(static_cast<unsigned char>(q[-1])))
+            --q;
+        s.assign(p, q);
+        break;
+    }
+    case ValueKind::Binary: {
+        const char* q = p + 1;
+        while (q < v.end && *q != '"' && *q != ';')
+            ++q;
+        s.assign(p + 1, q);
+        break;
+    }
+    default:
+        return nullptr;
+    }
+    return s.c_str();
+}
+
+const char* CIfcModel::RecordLimit(std::uint64_t offset) const
+{
+    // Lists are mostly read right after the attribute that holds them.
+    const std::uint32_t last = m_lastAttrInstance;
+    if (last < m_index.Count()) {
+        const CStepIndex::Instance& rec = m_index.At(last);
+        if (offset >= rec.args && offset < rec.args + rec.length)
+            return m_file.Begin() + rec.args + rec.length;
+    }
+    const std::uint32_t i = m_index.FindByOffset(offset);
+    if (i == kNone)
+        return m_file.End();
+    const CStepIndex::Instance& rec = m_index.At(i);
+    return m_file.Begin() + rec.args + rec.length;
+}
+
+const CIfcModel::Members& CIfcModel::ListMembers(std::uint64_t offset)
+{
+    ListCache& c = m_listCache[(offset ^ (offset >> 8) ^ (offset >> 16)) & (m_listCache.size() - 1)];
+    if (c.offset == offset)
+        return c.members;
+    c.offset = offset;
+    c.members.starts.clear();
+    c.members.limit = m_file.End();
+    if (offset >= m_file.Size())
+        return c.members;
+    c.members.limit = RecordLimit(offset);
+    ScanList(m_file.Begin() + offset, c.members.limit, c.members.starts);
+    return c.members;
+}
+
+const std::vector<std::uint32_t>& CIfcModel::Extent(std::uint32_t entity)
+{
+    if (const auto it = m_extents.find(entity); it != m_extents.end())
+        return it->second;
+    std::vector<std::uint32_t>& out = m_extents[entity];
+    // Which entities belong, decided once per entity.
+    std::vector<std::int8_t> member(m_schema->EntityCount() + m_otherNames.size(), -1);
+    for (std::uint32_t i = 0; i < m_index.Count(); ++i) {
+        const std::uint32_t e = EntityOf(i);
+        if (e >= member.size())
+            continue;
+        if (member[e] < 0)
+            member[e] = IsKindOf(e, entity) ? 1 : 0;
+        if (member[e])
+            out.push_back(i);
+    }
+    return out;
+}
+
+std::uint32_t CIfcModel::InverseId(std::uint32_t entity, std::uint32_t inverse)
+{
+    if (entity >= m_schema->EntityCount())
+        return kNone;
+    const auto& inverses = m_schema->GetEntity(entity).inverses;
+    if (inverse >= inverses.size())
+        return kNone;
+    const auto key = std::make_pair(inverses[inverse].source, inverses[inverse].sourceAttr);
+    if (const auto it = m_inverseIds.find(key); it != m_inverseIds.end())
+        return it->second;
+    m_inverses.push_back(BuildInverse(key.first, key.second));
+    const auto id = static_cast<std::uint32_t>(m_inverses.size() - 1);
+    m_inverseIds.emplace(key, id);
+    return id;
+}
+
+std::unique_ptr<CIfcModel::InverseTable> CIfcModel::BuildInverse(std::uint32_t source, std::uint32_t attrName)
+{
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs; // (target, source), sources in file order
+    const std::vector<std::uint32_t> sources = Extent(source);
+    for (std::uint32_t s : sources) {
+        const CExpressSchema::Slot slot = m_schema->Lookup(EntityOf(s), attrName);
+        Span v;
+        if (slot.kind != CExpressSchema::Slot::Explicit || !Attribute(s, slot.index, v))
+            continue;
+        // Every reference inside the value counts: a single one or the members of a list.
+        const char* p = SkipSpace(v.begin, v.end);
+        const char* q = SkipValue(p, v.end);
+        while (p < q) {
+            if (*p == '\'') {
+                p = SkipString(p, q);
+                continue;
+            }
+            if (*p == '#') {
+                std::uint64_t id = 0;
+                if (ParseReference(p, q, id)) {
+                    const std::uint32_t t = m_index.Find(id);
+                    if (t != kNone)
+                        pairs.emplace_back(t, s);
+                }
+            }
+            ++p;
+        }
+    }
+    auto table = std::make_unique<InverseTable>();
+    table->start.assign(m_index.Count() + 1, 0);
+    for (const auto& pr : pairs)
+        ++table->start[pr.first + 1];
+    for (std::size_t i = 1; i < table->start.size(); ++i)
+        table->start[i] += table->start[i - 1];
+    table->sources.resize(pairs.size());
+    std::vector<std::uint32_t> fill(table->start.begin(), table->start.end() - 1);
+    for (const auto& pr : pairs)
+        table->sources[fill[pr.first]++] = pr.second;
+    return table;
+}

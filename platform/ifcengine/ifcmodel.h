@@ -1,0 +1,117 @@
+#pragma once
+// CIfcModel: one opened ISO 10303-21 file read against an EXPRESS schema. The file is mapped
+// and indexed once; attribute values are found and converted when they are asked for.
+// Extents and inverse attributes are gathered on first use and kept.
+#include "ifcengine/expressschema.h"
+#include "ifcengine/stepindex.h"
+#include "ifcengine/stepmappedfile.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class CIfcModel {
+public:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    // A value in the file: [begin, end) with leading blanks skipped.
+    struct Span {
+        const char* begin = nullptr;
+        const char* end = nullptr;
+    };
+    // Members of a list: the start of each member value, and the end of the record they lie in.
+    struct Members {
+        std::vector<const char*> starts;
+        const char* limit = nullptr;
+    };
+    // Inverse references: for each target instance, the instances that refer to it (file order).
+    struct InverseTable {
+        std::vector<std::uint32_t> start; // size Count()+1
+        std::vector<std::uint32_t> sources;
+    };
+
+    // Opens and indexes `path`; nullptr with `error` set when the file cannot be read or is not
+    // an ISO 10303-21 file.
+    static std::unique_ptr<CIfcModel> Open(const std::string& path,
+                                           std::shared_ptr<const CExpressSchema> schema,
+                                           std::string* error = nullptr);
+
+    const CExpressSchema& Schema() const { return *m_schema; }
+    const CStepIndex& Index() const { return m_index; }
+    std::size_t Count() const { return m_index.Count(); }
+    std::size_t FileSize() const { return m_file.Size(); }
+
+    // Entities: schema entities first, then names the schema does not know (they have no
+    // attributes).
+    std::uint32_t EntityOf(std::uint32_t instance) const { return m_index.At(instance).entity; }
+    const char* EntityName(std::uint32_t entity) const;
+    std::uint32_t FindEntity(std::string_view name) const;
+    bool IsKindOf(std::uint32_t entity, std::uint32_t ancestor) const;
+    // The schema's id of an attribute name (any case); kNone when no entity has it.
+    std::uint32_t FindName(const char* name);
+
+    // The value of explicit attribute `position` of an instance; false when the record has no
+    // such value.
+    bool Attribute(std::uint32_t instance, std::uint32_t position, Span& out);
+
+    // Conversions of one value; false (nothing stored) when the value is not of that kind.
+    bool ToInstance(Span v, std::uint32_t& instance) const;
+    bool ToReal(Span v, double& value) const;
+    bool ToList(Span v, std::uint64_t& offset) const;
+    // Text of a value (see sdaiGetAttrBN); nullptr for none. Valid for the next 255 texts.
+    const char* ToText(Span v);
+
+    // Members of the list whose '(' is at `offset` (a small cache keeps recent lists).
+    // The reference stays valid until the next call.
+    const Members& ListMembers(std::uint64_t offset);
+    // All instances of `entity` and its subtypes, in file order.
+    const std::vector<std::uint32_t>& Extent(std::uint32_t entity);
+    // Table of the inverse attribute `inverse` (index into the entity's inverses) of `entity`;
+    // returns its id for Inverse(id).
+    std::uint32_t InverseId(std::uint32_t entity, std::uint32_t inverse);
+    const InverseTable& Inverse(std::uint32_t id) const { return *m_inverses[id]; }
+    std::size_t InverseCount() const { return m_inverses.size(); }
+    // Number of entities: the schema's and those only the file names.
+    std::size_t EntityCount() const { return m_schema->EntityCount() + m_otherNames.size(); }
+
+private:
+    CIfcModel() = default;
+    const char* RecordLimit(std::uint64_t offset) const;
+    std::unique_ptr<InverseTable> BuildInverse(std::uint32_t source, std::uint32_t attrName);
+
+    std::shared_ptr<const CExpressSchema> m_schema;
+    CStepMappedFile m_file;
+    CStepIndex m_index;
+    std::vector<std::string> m_otherNames;                              // entities outside the schema
+    std::unordered_map<std::string_view, std::uint32_t> m_nameToEntity; // names as written
+
+    struct AttrCache {
+        std::uint32_t instance = kNone;
+        std::vector<const char*> starts;
+        const char* limit = nullptr;
+    };
+    std::array<AttrCache, 64> m_attrCache;
+    std::uint32_t m_lastAttrInstance = kNone;
+    struct ListCache {
+        std::uint64_t offset = ~UINT64_C(0);
+        Members members;
+    };
+    std::array<ListCache, 256> m_listCache;
+    struct NameCache {
+        const char* text = nullptr;
+        std::uint32_t id = kNone;
+    };
+    std::array<NameCache, 64> m_nameCache;
+    std::array<std::string, 256> m_texts;
+    std::size_t m_nextText = 0;
+
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_extents;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> m_inverseIds;
+    std::vector<std::unique_ptr<InverseTable>> m_inverses;
+};

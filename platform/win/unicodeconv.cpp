@@ -1,0 +1,239 @@
+#include "win/unicodeconv.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <locale.h>
+#include <wctype.h>
+
+namespace unicode {
+namespace {
+
+bool IsScalar(char32_t cp) { return cp < 0xD800 || (cp > 0xDFFF && cp <= 0x10FFFF); }
+
+// Decodes one UTF-8 sequence at `pos`; on a malformed sequence returns U+FFFD and consumes one byte.
+char32_t DecodeUtf8(std::string_view s, std::size_t& pos)
+{
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    if (b0 < 0x80) {
+        ++pos;
+        return b0;
+    }
+    int extra = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        extra = 1;
+        cp = b0 & 0x1F;
+        min = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        extra = 2;
+        cp = b0 & 0x0F;
+        min = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        extra = 3;
+        cp = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        ++pos;
+        return kReplacement;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        if (pos + k >= s.size()) {
+            ++pos;
+            return kReplacement;
+        }
+        const auto b = static_cast<unsigned char>(s[pos + k]);
+        if ((b & 0xC0) != 0x80) {
+            ++pos;
+            return kReplacement;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || !IsScalar(cp)) {
+        ++pos;
+        return kReplacement;
+    }
+    pos += extra + 1;
+    return cp;
+}
+
+std::string Iconv(std::string_view in, const char* to, const char* from, const char* bad, bool* ok)
+{
+    bool allOk = true;
+    std::string out;
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        if (ok) *ok = false;
+        return out;
+    }
+    out.reserve(in.size() * 2 + 8);
+    char* inPtr = const_cast<char*>(in.data());
+    std::size_t inLeft = in.size();
+    char buf[1024];
+    while (inLeft > 0) {
+        char* outPtr = buf;
+        std::size_t outLeft = sizeof buf;
+        const std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        out.append(buf, static_cast<std::size_t>(outPtr - buf));
+        if (r == static_cast<std::size_t>(-1)) {
+            if (errno == E2BIG) continue;
+            // An invalid or truncated sequence: mark it and go on after its first byte.
+            allOk = false;
+            out += bad;
+            ++inPtr;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    char* outPtr = buf;
+    std::size_t outLeft = sizeof buf;
+    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+    out.append(buf, static_cast<std::size_t>(outPtr - buf));
+    iconv_close(cd);
+    if (ok) *ok = allOk;
+    return out;
+}
+
+} // namespace
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (!IsScalar(cp)) cp = kReplacement;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::wstring Utf8ToWide(std::string_view utf8)
+{
+    std::wstring out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) out += static_cast<wchar_t>(DecodeUtf8(utf8, pos));
+    return out;
+}
+
+std::string WideToUtf8(std::wstring_view wide)
+{
+    std::string out;
+    out.reserve(wide.size());
+    for (wchar_t c : wide) AppendUtf8(out, static_cast<char32_t>(c));
+    return out;
+}
+
+std::u16string WideToUtf16(std::wstring_view wide)
+{
+    std::u16string out;
+    out.reserve(wide.size());
+    for (wchar_t wc : wide) {
+        auto cp = static_cast<char32_t>(wc);
+        if (cp > 0x10FFFF) cp = kReplacement;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (cp >> 10));
+            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp); // lone surrogates pass through unchanged
+        }
+    }
+    return out;
+}
+
+std::wstring Utf16ToWide(std::u16string_view utf16)
+{
+    std::wstring out;
+    out.reserve(utf16.size());
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        const char16_t u = utf16[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+            utf16[i + 1] <= 0xDFFF) {
+            const char32_t cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
+                                (static_cast<char32_t>(utf16[i + 1]) - 0xDC00);
+            out += static_cast<wchar_t>(cp);
+            ++i;
+        } else {
+            out += static_cast<wchar_t>(u);
+        }
+    }
+    return out;
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8) { return WideToUtf16(Utf8ToWide(utf8)); }
+
+std::string Utf16ToUtf8(std::u16string_view utf16) { return WideToUtf8(Utf16ToWide(utf16)); }
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t before = pos;
+        const char32_t cp = DecodeUtf8(bytes, pos);
+        if (cp == kReplacement && !(pos - before == 3 && bytes.substr(before, 3) == "\xEF\xBF\xBD"))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+// Character classes of Unicode, independent of the process locale.
+locale_t UnicodeLocale()
+{
+    static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return loc;
+}
+} // namespace
+
+char32_t ToLower(char32_t cp)
+{
+    if (cp < 0x80) return cp >= 'A' && cp <= 'Z' ? cp - 'A' + 'a' : cp;
+    if (const locale_t loc = UnicodeLocale(); loc && cp <= 0x10FFFF)
+        return static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), loc));
+    return cp;
+}
+
+char32_t ToUpper(char32_t cp)
+{
+    if (cp < 0x80) return cp >= 'a' && cp <= 'z' ? cp - 'a' + 'A' : cp;
+    if (const locale_t loc = UnicodeLocale(); loc && cp <= 0x10FFFF)
+        return static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), loc));
+    return cp;
+}
+
+bool IsAlpha(char32_t cp)
+{
+    if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
+    if (const locale_t loc = UnicodeLocale(); loc && cp <= 0x10FFFF)
+        return iswalpha_l(static_cast<wint_t>(cp), loc) != 0;
+    return false;
+}
+
+bool EqualNoCaseUtf8(std::string_view a, std::string_view b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (ToLower(DecodeUtf8(a, i)) != ToLower(DecodeUtf8(b, j))) return false;
+    }
+    return i == a.size() && j == b.size();
+}
+
+std::string Cp949ToUtf8(std::string_view cp949, bool* ok)
+{
+    return Iconv(cp949, "UTF-8", "CP949", "\xEF\xBF\xBD", ok);
+}
+
+std::string Utf8ToCp949(std::string_view utf8, bool* ok)
+{
+    return Iconv(utf8, "CP949", "UTF-8", "?", ok);
+}
+
+} // namespace unicode

@@ -1,0 +1,50 @@
+#pragma once
+// A Qt widget presenting one of our windows: it paints the window's backing image (and those of
+// its visible child windows), turns Qt mouse, wheel, key, input-method and resize events into
+// our input and window calls, grabs the mouse while our window has the capture, and shows the
+// cursor our window chose.
+#include <QWidget>
+
+#include "win/winuser.h"
+#include "win/zorvwindowlistener.h"
+
+class CZorvHostWidget : public QWidget, public CZorvWindowListener {
+public:
+    explicit CZorvHostWidget(HWND hwnd, QWidget* parent = nullptr);
+    ~CZorvHostWidget() override;
+    HWND Window() const { return m_hwnd; }
+
+    // The virtual-key code for a Qt key (0 when there is none).
+    static int VirtualKeyFor(int qtKey, Qt::KeyboardModifiers modifiers);
+
+    void OnWindowDestroyed(HWND hwnd) override;
+    void OnWindowNeedsRepaint(HWND hwnd) override;
+    void OnWindowMoved(HWND hwnd) override;
+    void OnCursorChanged(HCURSOR cursor) override;
+    void OnCaptureChanged(HWND capture) override;
+    void OnCursorMoved(POINT screen) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    bool Ours(HWND hwnd) const;
+    void Mouse(QMouseEvent* event, UINT message);
+    void Key(QKeyEvent* event, bool down);
+    void SyncModifiers(Qt::KeyboardModifiers modifiers);
+    void SyncScreenOrigin();
+    HWND m_hwnd;
+    bool m_grabbing = false;
+};

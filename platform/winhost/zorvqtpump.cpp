@@ -1,0 +1,62 @@
+#include "winhost/zorvqtpump.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+CZorvQtPump& CZorvQtPump::Install()
+{
+    thread_local CZorvQtPump pump;
+    ZorvSetQueueWaiter(&pump);
+    ZorvAddWindowListener(&pump);
+    return pump;
+}
+
+CZorvQtPump::~CZorvQtPump()
+{
+    if (ZorvGetQueueWaiter() == this)
+        ZorvSetQueueWaiter(nullptr);
+    ZorvRemoveWindowListener(this);
+}
+
+int CZorvQtPump::Drain()
+{
+    m_drainScheduled = false;
+    int handled = 0;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ++handled;
+        if (msg.message == WM_QUIT) {
+            QCoreApplication::exit(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (m_preTranslate && m_preTranslate(msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return handled;
+}
+
+bool CZorvQtPump::Wait(int timeoutMs)
+{
+    if (!QCoreApplication::instance())
+        return false;
+    QTimer wake;
+    if (timeoutMs >= 0) {
+        wake.setSingleShot(true);
+        wake.start(timeoutMs);
+    }
+    // Returns once Qt events were processed; host widgets turn their input into our messages.
+    QEventLoop loop;
+    loop.processEvents(QEventLoop::WaitForMoreEvents);
+    return true;
+}
+
+void CZorvQtPump::OnQueueActivated()
+{
+    if (m_drainScheduled || !QCoreApplication::instance())
+        return;
+    m_drainScheduled = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] { Drain(); });
+}

@@ -1,0 +1,40 @@
+#pragma once
+// IfcRead: small typed readers over the SDAI-style IFC interface, used by the geometry readers.
+//
+// Every reader gives "nothing" (0, an empty text, an empty list) for an unset attribute, an
+// attribute the entity does not have, and instance 0. Texts are copied at once, so they stay
+// valid whatever is read afterwards.
+#include "ifcengine/ifcengine.h"
+
+#include <string>
+#include <vector>
+
+namespace IfcRead {
+
+SdaiInstance Instance(SdaiInstance instance, const char* attribute);
+SdaiAggr Aggregate(SdaiInstance instance, const char* attribute);
+// 0.0 when unset.
+double Real(SdaiInstance instance, const char* attribute);
+// False (value untouched) when the attribute gives no number.
+bool TryReal(SdaiInstance instance, const char* attribute, double& value);
+// The raw text as the file writes it (enumerations with their dots); empty when unset.
+std::string Text(SdaiInstance instance, const char* attribute);
+// False when the attribute gives no text (unset, or a reference).
+bool TryText(SdaiInstance instance, const char* attribute, std::string& text);
+
+SdaiInstance Element(SdaiAggr aggregate, SdaiInteger index);
+bool TryRealElement(SdaiAggr aggregate, SdaiInteger index, double& value);
+bool TryTextElement(SdaiAggr aggregate, SdaiInteger index, std::string& text);
+// The members of an aggregate as reals (0.0 for a member that is no number).
+std::vector<double> Reals(SdaiAggr aggregate);
+
+// The entity name of the instance in capitals; "" for instance 0.
+std::string EntityName(SdaiInstance instance);
+// Whole texts compared without regard to ASCII case.
+bool EqualNoCase(const std::string& a, const std::string& b);
+// The instance is of the named entity (whole name, any case; subtypes do not count).
+bool IsEntity(SdaiInstance instance, const char* entityName);
+// The first instance of an entity in the model; 0 when there is none.
+SdaiInstance First(SdaiModel model, const char* entityName);
+
+} // namespace IfcRead

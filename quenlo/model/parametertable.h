@@ -1,0 +1,61 @@
+#pragma once
+// The parameters of a template file and its part files, by group and name. It evaluates any
+// dimension expression against them (parameter names replaced by their values, then the
+// expression evaluator), checks the valid ranges, and carries a property-grid edit through
+// validation to commit or discard.
+//
+// Groups and parameters are kept in maps that iterate in insertion order (the order of the
+// file), so substitution, range checks and SetValue's search follow the file's order.
+// The table owns its groups and parameters.
+#include "mfc/cmapstringtoptr.h"
+#include "mfc/cstring.h"
+#include "msxml/xmldomtypes.h"
+
+class CParameter;
+
+class CParameterTable {
+public:
+    CParameterTable();
+    CParameterTable(const CParameterTable&) = delete;
+    CParameterTable& operator=(const CParameterTable&) = delete;
+    virtual ~CParameterTable();
+
+    // Reads one "ATTRIBUTE" element: its first attribute names the group; each child element
+    // is a parameter (element name, element text, first and second attribute as lower and upper
+    // bound, 0.0 when absent). Comments and text among the children are not parameters.
+    // A group that already exists, or an element without a first attribute, leaves the table
+    // as it is. A later child of the same name replaces the earlier one.
+    void ReadAttributes(const IXMLDOMNodePtr& node);
+
+    // The value of an expression; a quiet NaN when substitution does not finish.
+    double Evaluate(const CString& expression);
+    // Replaces parameter names in `expression` by their value texts (in parentheses unless the
+    // text is numeric), pass after pass until the text is plain; after the tenth pass a message
+    // box shows the expression, the log gets "[<expression>] : Recursive caculate error" and
+    // the result is false.
+    bool Substitute(CString& expression, int depth);
+    // Whether nothing is left to substitute: not empty, and after trimming and removing the
+    // lower-case function names only digits and . * / + - ( ) ^ % remain.
+    static bool IsPlainExpression(const CString& text);
+
+    // True when every parameter with a range evaluates inside it; the first one outside is
+    // logged as "[<name> = <value>] this valid data range is <lower>~<upper>".
+    bool CheckRanges();
+    // Stores `text` as the pending value of the first parameter of that name, then checks
+    // the whole table.
+    bool SetValue(const CString& name, const CString& text);
+    void CommitValues();
+    void DiscardValues();
+
+    // The first parameter of that name in any group; null when there is none.
+    CParameter* FindParameter(const CString& name) const;
+    // Group name -> CMapStringToPtr* (parameter name -> CParameter*).
+    const CMapStringToPtr& GetGroups() const { return m_mapGroups; }
+    int GetGroupCount() const { return static_cast<int>(m_mapGroups.GetCount()); }
+
+private:
+    template <class F>
+    void ForEachParameter(F&& f) const;
+
+    CMapStringToPtr m_mapGroups;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The path of the IFC schema file the IFC reader is given: the executable's folder followed by
+// "IFC2X3_TC1.exp". Set once at start-up; null before.
+#include <string>
+
+extern const char* IfcSchemaPath;
+
+// Sets IfcSchemaPath from the executable's folder.
+void InitIfcSchemaPath();
+// Sets IfcSchemaPath from the given folder (UTF-8; a trailing separator is allowed).
+void InitIfcSchemaPath(const std::string& folder);

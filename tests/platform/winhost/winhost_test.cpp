@@ -1,0 +1,329 @@
+// The Qt host widget: painting from the backing image, Qt input into our queue, the modal wait.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include "gdi/wingdi.h"
+#include "gdi/zorvwindowdc.h"
+#include "win/winuser.h"
+#include "win/zorvinput.h"
+#include "winhost/zorvhostwidget.h"
+#include "winhost/zorvqtpump.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The application lives from the first test to the end of the test run; it is deleted before
+// the program's exit handlers run, as Qt requires.
+class QtAppEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        ZorvResetWindowState();
+        delete m_app;
+        m_app = nullptr;
+    }
+    QApplication* App()
+    {
+        if (!m_app) {
+            setenv("QT_QPA_PLATFORM", "offscreen", 0);
+            m_app = new QApplication(m_argc, m_argv);
+        }
+        return m_app;
+    }
+
+private:
+    int m_argc = 1;
+    char m_name[24] = "test_platform_winhost";
+    char* m_argv[2] = {m_name, nullptr};
+    QApplication* m_app = nullptr;
+};
+
+QtAppEnvironment* const g_env =
+    static_cast<QtAppEnvironment*>(::testing::AddGlobalTestEnvironment(new QtAppEnvironment));
+
+QApplication* App()
+{
+    return g_env->App();
+}
+
+std::vector<UINT> g_user;
+
+void DrawDemo(HDC dc, const RECT& client)
+{
+    // A drawing of 42000 x 29700 logical units, y up, fitted into the client area.
+    SetMapMode(dc, MM_ISOTROPIC);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetWindowExtEx(dc, 42000, 29700, nullptr);
+    SetViewportOrgEx(dc, 0, client.bottom, nullptr);
+    SetViewportExtEx(dc, client.right, -client.bottom, nullptr);
+    HPEN grid = CreatePen(PS_DOT, 0, RGB(100, 100, 100));
+    HGDIOBJ oldPen = SelectObject(dc, grid);
+    for (int x = 0; x <= 42000; x += 6000) {
+        MoveToEx(dc, x, 0, nullptr);
+        LineTo(dc, x, 29700);
+    }
+    for (int y = 0; y <= 29700; y += 6000) {
+        MoveToEx(dc, 0, y, nullptr);
+        LineTo(dc, 42000, y);
+    }
+    LOGBRUSH lb{BS_SOLID, RGB(220, 0, 0), 0};
+    DWORD dashes[] = {2500, 1000, 0, 1000};
+    HPEN dashed = ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE, 250, &lb, 4, dashes);
+    SelectObject(dc, dashed);
+    POINT zig[] = {{3000, 3000}, {12000, 24000}, {21000, 6000}, {30000, 24000}, {39000, 3000}};
+    Polyline(dc, zig, 5);
+    HBRUSH blue = CreateSolidBrush(RGB(60, 120, 255));
+    HGDIOBJ oldBrush = SelectObject(dc, blue);
+    HPEN black = CreatePen(PS_SOLID, 80, RGB(0, 0, 0));
+    SelectObject(dc, black);
+    Ellipse(dc, 4000, 16000, 14000, 27000);
+    HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 150, 0));
+    SelectObject(dc, hatch);
+    POINT tri[] = {{26000, 15000}, {40000, 15000}, {33000, 28000}};
+    Polygon(dc, tri, 3);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    MoveToEx(dc, 25000, 8000, nullptr);
+    AngleArc(dc, 21000, 8000, 4000, 0, 360);
+    LOGFONTW lf{};
+    lf.lfHeight = 2400;
+    lf.lfWeight = FW_BOLD;
+    std::wcsncpy(lf.lfFaceName, L"맑은 고딕", LF_FACESIZE - 1);
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(120, 0, 160));
+    SetTextAlign(dc, TA_BOTTOM | TA_LEFT);
+    TextOutW(dc, 15000, 26000, L"Zorv 한글 GDI", -1);
+    LOGFONTW up = lf;
+    up.lfHeight = 1600;
+    up.lfEscapement = 900;
+    HFONT upFont = CreateFontIndirectW(&up);
+    SelectObject(dc, upFont);
+    TextOutW(dc, 41000, 2000, L"90°", -1);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(font);
+    DeleteObject(upFont);
+    DeleteObject(hatch);
+    DeleteObject(black);
+    DeleteObject(blue);
+    DeleteObject(dashed);
+    DeleteObject(grid);
+}
+
+LRESULT DemoProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        DrawDemo(dc, client);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_USER:
+        g_user.push_back(message);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+class WinHostTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { App(); }
+    void SetUp() override
+    {
+        ZorvResetWindowState();
+        CZorvQtPump::Install();
+        g_user.clear();
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DemoProc;
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
+        wc.hCursor = LoadCursorW(nullptr, IDC_CROSS);
+        wc.lpszClassName = L"ZorvDemoView";
+        RegisterClassW(&wc);
+        hwnd = CreateWindowExW(0, L"ZorvDemoView", L"demo", WS_VISIBLE, 0, 0, 420, 297, nullptr, nullptr, nullptr,
+            nullptr);
+        ASSERT_NE(hwnd, nullptr);
+    }
+    void TearDown() override
+    {
+        ZorvResetWindowState();
+    }
+    void Pump()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            CZorvQtPump::Install().Drain();
+        }
+    }
+    // Drops what the queue holds (set-up messages) so a test sees only its own.
+    void Flush()
+    {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&m);
+    }
+    HWND hwnd = nullptr;
+};
+
+TEST_F(WinHostTest, PaintsTheBackingImage)
+{
+    CZorvHostWidget host(hwnd);
+    host.show();
+    Pump();
+    QImage* surface = ZorvWindowSurface(hwnd);
+    ASSERT_NE(surface, nullptr);
+    QImage shown = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), surface->size());
+    int differ = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            differ += (shown.pixel(x, y) & 0xFFFFFF) != (surface->pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(differ, 0);
+    // Something was drawn: the ellipse's blue is there.
+    bool blue = false;
+    for (int y = 0; y < shown.height() && !blue; ++y)
+        for (int x = 0; x < shown.width() && !blue; ++x)
+            blue = (shown.pixel(x, y) & 0xFFFFFF) == 0x3C78FFu;
+    EXPECT_TRUE(blue);
+}
+
+TEST_F(WinHostTest, QtInputBecomesMessages)
+{
+    CZorvHostWidget host(hwnd);
+    host.show();
+    Pump();
+    Flush();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 20), host.mapToGlobal(QPointF(10, 20)), Qt::LeftButton,
+        Qt::LeftButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&host, &press);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(&host, &key);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, hwnd);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_LBUTTONDOWN));
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>(MK_LBUTTON | MK_CONTROL));
+    EXPECT_EQ(GET_X_LPARAM(msg.lParam), 10);
+    EXPECT_EQ(GET_Y_LPARAM(msg.lParam), 20);
+    ZorvSetKeyHeld(VK_CONTROL, false);
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>('A'));
+    TranslateMessage(&msg);
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>('a'));
+}
+
+TEST_F(WinHostTest, InputMethodCommitArrivesAsComposition)
+{
+    CZorvHostWidget host(hwnd);
+    host.show();
+    Pump();
+    Flush();
+    QInputMethodEvent ime;
+    ime.setCommitString(QStringLiteral("한글"));
+    QCoreApplication::sendEvent(&host, &ime);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_IME_COMPOSITION));
+    wchar_t buffer[16] = {};
+    HIMC imc = ImmGetContext(hwnd);
+    EXPECT_EQ(ImmGetCompositionStringW(imc, GCS_RESULTSTR, buffer, sizeof buffer), static_cast<LONG>(2 * sizeof(wchar_t)));
+    EXPECT_EQ(std::wstring(buffer), L"한글");
+    ImmReleaseContext(hwnd, imc);
+}
+
+TEST_F(WinHostTest, ModalGetMessageWaitsOnQtEvents)
+{
+    CZorvHostWidget host(hwnd);
+    host.show();
+    Pump();
+    Flush();
+    QTimer::singleShot(20, [&] {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&host, &esc);
+    });
+    MSG msg;
+    GetMessageW(&msg, nullptr, 0, 0);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_ESCAPE));
+}
+
+TEST_F(WinHostTest, PostedMessagesAreDispatchedFromQtsLoop)
+{
+    CZorvHostWidget host(hwnd);
+    Pump();
+    PostMessageW(hwnd, WM_USER, 0, 0);
+    Pump();
+    EXPECT_EQ(g_user.size(), 1u);
+}
+
+TEST_F(WinHostTest, ResizeAndCaptureFollowTheWidget)
+{
+    CZorvHostWidget host(hwnd);
+    host.show();
+    Pump();
+    host.resize(500, 300);
+    Pump();
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    EXPECT_EQ(rc.right, 500);
+    EXPECT_EQ(rc.bottom, 300);
+    SetCapture(hwnd);
+    EXPECT_EQ(QWidget::mouseGrabber(), &host);
+    ReleaseCapture();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    SetCursor(LoadCursorW(nullptr, IDC_SIZEALL));
+    EXPECT_EQ(host.cursor().shape(), Qt::SizeAllCursor);
+}
+
+TEST_F(WinHostTest, DemoWindowScreenshot)
+{
+    // Shows the demo window with a rubber band drawn in XOR through a window DC, outside any
+    // paint cycle. With ZORV_WINHOST_SCREENSHOT set, the screen is saved there as PNG.
+    CZorvHostWidget host(hwnd);
+    host.setWindowTitle(QStringLiteral("Zorv host widget"));
+    host.move(20, 20);
+    host.show();
+    Pump();
+    HDC dc = GetDC(hwnd);
+    SetROP2(dc, R2_XORPEN);
+    HPEN rubber = CreatePen(PS_DOT, 1, RGB(0, 0, 0) ^ RGB(255, 255, 0));
+    SelectObject(dc, rubber);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, 150, 40, 380, 150);
+    RECT focus{20, 200, 140, 280};
+    DrawFocusRect(dc, &focus);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    ReleaseDC(hwnd, dc);
+    DeleteObject(rubber);
+    Pump();
+    QImage shown = host.grab().toImage();
+    EXPECT_FALSE(shown.isNull());
+    if (const char* path = std::getenv("ZORV_WINHOST_SCREENSHOT")) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        ASSERT_NE(screen, nullptr);
+        QImage screenshot = screen->grabWindow(0).toImage();
+        if (screenshot.isNull())
+            screenshot = shown;
+        EXPECT_TRUE(screenshot.save(QString::fromLocal8Bit(path)));
+    }
+}
+
+} // namespace

@@ -1,0 +1,821 @@
+// CZorvGePolyline2d: parameters, normals, curvature, intersections, points on the polyline,
+// distances, the inside test and the extents. Every query walks the segments in index order
+// and hands each straight or arc segment to a temporary line or arc; coincident and point
+// segments have no length and are skipped.
+#include "zorvge/geentity2d/zorvgepolyline2d.h"
+
+#include "zorvdb/dbobject/dbentity/zorvdbrect.h"
+#include "zorvge/geentity2d/zorvgecircarc2d.h"
+#include "zorvge/geentity2d/zorvgeline2d.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+// The parameter truncated to 8 decimals, the key of the keyed intersections.
+double parameterKey(double t)
+{
+    double scaled = std::trunc(t * 1e8);
+    if (!(scaled > -2147483648.0))
+        scaled = -2147483648.0;
+    else if (!(scaled < 2147483647.0))
+        scaled = 2147483647.0;
+    return static_cast<std::int32_t>(scaled) / 1e8;
+}
+
+constexpr double kNoDistance = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+bool CZorvGePolyline2d::isMeasured(unsigned int i) const
+{
+    SegType const type = segType(i);
+    return type == kLineSeg || type == kArcSeg;
+}
+
+double CZorvGePolyline2d::segmentLength(unsigned int i) const
+{
+    switch (segType(i)) {
+    case kLineSeg: {
+        CZorvGeLine2d line;
+        getLineSegAt(i, line);
+        return line.length();
+    }
+    case kArcSeg: {
+        CZorvGeCircArc2d arc;
+        getArcSegAt(i, arc);
+        return arc.length();
+    }
+    default:
+        return 0.0;
+    }
+}
+
+double CZorvGePolyline2d::length()
+{
+    double total = 0.0;
+    for (unsigned int i = 0; i < numVerts(); ++i)
+        total += segmentLength(i);
+    return total;
+}
+
+double CZorvGePolyline2d::length(double fromParam, double toParam, double tol)
+{
+    return stdLengthBetween(fromParam, toParam, tol);
+}
+
+double CZorvGePolyline2d::paramAtDist(double fromParam, double dist, bool forward, double)
+{
+    return stdParamAtDist(fromParam, dist, forward);
+}
+
+double CZorvGePolyline2d::distAtParam(double t)
+{
+    return stdDistAtParam(t);
+}
+
+double CZorvGePolyline2d::distAtPoint(CZorvGePoint2d p, double tol)
+{
+    return stdDistAtPoint(p, tol);
+}
+
+CZorvGePoint2d CZorvGePolyline2d::pointAtDist(double d)
+{
+    return stdPointAtDist(d);
+}
+
+CZorvGeVector2d CZorvGePolyline2d::normalAtPoint(CZorvGePoint2d p, double tol)
+{
+    return stdNormalAtPoint(p, tol);
+}
+
+CZorvGePoint2d CZorvGePolyline2d::pointAtParam(double t)
+{
+    unsigned int const n = numVerts();
+    if (std::fabs(t - 1.0) < 0.001 && n > 0) {
+        // The end point exactly.
+        switch (segType(n - 1)) {
+        case kLineSeg: {
+            CZorvGeLine2d line;
+            getLineSegAt(n - 1, line);
+            return line.endPoint();
+        }
+        case kArcSeg: {
+            CZorvGeCircArc2d arc;
+            getArcSegAt(n - 1, arc);
+            return m_bulges[n - 1] > 0.0 ? arc.endPoint() : arc.startPoint();
+        }
+        case kPointSeg:
+            return m_vertices[n - 1];
+        default:
+            break;
+        }
+    }
+    double const L = length();
+    double a = 0.0;
+    for (unsigned int i = 0; i < n; ++i) {
+        SegType const type = segType(i);
+        if (type != kLineSeg && type != kArcSeg)
+            continue;
+        double const s = segmentLength(i) / L;
+        if (a + s < t) {
+            a += s;
+            continue;
+        }
+        double const u = (t - a) / s;
+        if (type == kLineSeg) {
+            CZorvGeLine2d line;
+            getLineSegAt(i, line);
+            return line.pointAtParam(u);
+        }
+        CZorvGeCircArc2d arc;
+        getArcSegAt(i, arc);
+        return m_bulges[i] > 0.0 ? arc.pointAtParam(u) : arc.pointAtParam(1.0 - u);
+    }
+    return CZorvGePoint2d::kOrigin;
+}
+
+CZorvGeVector2d CZorvGePolyline2d::normalAtParam(double t)
+{
+    if (t >= 1.0)
+        t = 0.999;
+    unsigned int const n = numVerts();
+    double const L = length();
+    double a = 0.0;
+    for (unsigned int i = 0; i < n; ++i) {
+        SegType const type = segType(i);
+        if (type != kLineSeg && type != kArcSeg)
+            continue;
+        double const s = segmentLength(i) / L;
+        if (a + s < t) {
+            a += s;
+            continue;
+        }
+        double const u = (t - a) / s;
+        if (type == kLineSeg) {
+            CZorvGeLine2d line;
+            getLineSegAt(i, line);
+            return line.normalAtParam(0.5);
+        }
+        CZorvGeCircArc2d arc;
+        getArcSegAt(i, arc);
+        if (m_bulges[i] > 0.0)
+            return arc.normalAtParam(u);
+        return arc.normalAtParam(1.0 - u).rotateBy(std::numbers::pi);
+    }
+    return CZorvGeVector2d::kIdentity;
+}
+
+double CZorvGePolyline2d::curvatureAtParam(double t)
+{
+    unsigned int const n = numVerts();
+    double const L = length();
+    double a = 0.0;
+    for (unsigned int i = 0; i < n; ++i) {
+        SegType const type = segType(i);
+        if (type != kLineSeg && type != kArcSeg)
+            continue;
+        double const s = segmentLength(i) / L;
+        if (a + s <= t) {
+            a += s;
+            continue;
+        }
+        if (type == kLineSeg)
+            return 0.0;
+        CZorvGeCircArc2d arc;
+        getArcSegAt(i, arc);
+        return arc.radius();
+    }
+    return 0.0;
+}
+
+double CZorvGePolyline2d::curvatureAtPoint(CZorvGePoint2d p, double tol)
+{
+    if (!isOn(p, tol))
+        return 0.0;
+    for (unsigned int i = 0; i < numVerts(); ++i) {
+        switch (segType(i)) {
+        case kLineSeg: {
+            CZorvGeLine2d line;
+            getLineSegAt(i, line);
+            if (line.isOn(p, tol))
+                return 0.0;
+            break;
+        }
+        case kArcSeg: {
+            CZorvGeCircArc2d arc;
+            getArcSegAt(i, arc);
+            if (arc.isOn(p, tol))
+                return arc.radius();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return 0.0;
+}
+
+double CZorvGePolyline2d::paramAtPoint(CZorvGePoint2d p, double tol)
+{
+    if (!isOn(p, tol))
+        return -1.0;
+    double d = 0.0;
+    for (unsigned int i = 0; i < numVerts(); ++i) {
+        switch (segType(i)) {
+        case kLineSeg: {
+            CZorvGeLine2d line;
+            getLineSegAt(i, line);
+            if (line.isOn(p, tol))
+                return paramAtDist(0.0, d + line.distAtPoint(p, tol), true, FLT_EPSILON);
+            d += line.length();
+            break;
+        }
+        case kArcSeg: {
+            CZorvGeCircArc2d arc;
+            getArcSegAt(i, arc);
+            if (arc.isOn(p, tol)) {
+                double u = arc.paramAtPoint(p, tol);
+                if (m_bulges[i] < 0.0)
+                    u = 1.0 - u;
+                return paramAtDist(0.0, d + arc.length() * u, true, FLT_EPSILON);
+            }
+            d += arc.length();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return -1.0;
+}
+
+double CZorvGePolyline2d::segParamAtParam(double t, int& seg)
+{
+    int const n = static_cast<int>(numVerts());
+    int const m = m_closed ? n : n - 1;
+    CZorvGePoint2d const q = pointAtParam(t);
+    double local = 0.0;
+    for (seg = 0; seg < m; ++seg) {
+        if (onSegAt(static_cast<unsigned int>(seg), q, local, 0.01))
+            return local;
+    }
+    seg = m;
+    return -1.0;
+}
+
+double CZorvGePolyline2d::paramAtSegParam(int seg, double u)
+{
+    if (seg < 0 || seg >= static_cast<int>(numVerts()))
+        return -1.0;
+    unsigned int const i = static_cast<unsigned int>(seg);
+    CZorvGePoint2d q;
+    switch (segType(i)) {
+    case kLineSeg: {
+        CZorvGeLine2d line;
+        getLineSegAt(i, line);
+        q = line.pointAtParam(u);
+        break;
+    }
+    case kArcSeg: {
+        CZorvGeCircArc2d arc;
+        getArcSegAt(i, arc);
+        q = arc.pointAtParam(u);
+        break;
+    }
+    default:
+        return -1.0;
+    }
+    return paramAtPoint(q, FLT_EPSILON);
+}
+
+int CZorvGePolyline2d::isOn(CZorvGePoint2d const& p, double const& tol) const
+{
+    return isOnSegAt(p, tol) >= 0 ? 1 : 0;
+}
+
+int CZorvGePolyline2d::isOnSegAt(CZorvGePoint2d const& p, double const& tol) const
+{
+    double local = 0.0;
+    for (unsigned int i = 0; i < numVerts(); ++i) {
+        if (onSegAt(i, p, local, tol))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int CZorvGePolyline2d::isVertex(CZorvGePoint2d const& p, double tol) const
+{
+    for (unsigned int i = 0; i < numVerts(); ++i) {
+        if (m_vertices[i].distanceTo(p) <= tol)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool CZorvGePolyline2d::isEqualTo(CZorvGeEntity2d const& other, double const& tol) const
+{
+    if (!other.isKindOf(ZorvGe::kPolyline2d))
+        return false;
+    return isEqualTo(static_cast<CZorvGePolyline2d const&>(other), tol);
+}
+
+bool CZorvGePolyline2d::isEqualTo(CZorvGePolyline2d const& other, double const& tol) const
+{
+    if (m_closed != other.m_closed || numVerts() != other.numVerts())
+        return false;
+    for (std::size_t i = 0; i < m_vertices.size(); ++i) {
+        if (std::fabs(m_vertices[i].x - other.m_vertices[i].x) > tol ||
+            std::fabs(m_vertices[i].y - other.m_vertices[i].y) > tol ||
+            std::fabs(m_bulges[i] - other.m_bulges[i]) > tol ||
+            std::fabs(m_endWidths[i] - other.m_endWidths[i]) > tol ||
+            std::fabs(m_startWidths[i] - other.m_startWidths[i]) > tol)
+            return false;
+    }
+    return true;
+}
+
+void CZorvGePolyline2d::segmentIntersections(unsigned int i, CZorvGeLine2d const& line,
+                                             CZorvGeEntity2d::Intersect mode, double tol,
+                                             std::vector<CZorvGePoint2d>& out) const
+{
+    switch (segType(i)) {
+    case kLineSeg: {
+        CZorvGeLine2d seg;
+        getLineSegAt(i, seg);
+        CZorvGePoint2d p;
+        if (seg.intersectWith(line, p, mode, tol))
+            out.push_back(p);
+        break;
+    }
+    case kArcSeg: {
+        CZorvGeCircArc2d seg;
+        getArcSegAt(i, seg);
+        int count = 0;
+        CZorvGePoint2d q1, q2;
+        if (seg.intersectWith(line, count, q1, q2, mode, tol)) {
+            out.push_back(q1);
+            if (count > 1)
+                out.push_back(q2);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CZorvGePolyline2d::segmentIntersections(unsigned int i, CZorvGeCircArc2d const& arc,
+                                             CZorvGeEntity2d::Intersect mode, double tol,
+                                             std::vector<CZorvGePoint2d>& out) const
+{
+    switch (segType(i)) {
+    case kLineSeg: {
+        CZorvGeLine2d seg;
+        getLineSegAt(i, seg);
+        int count = 0;
+        std::vector<CZorvGePoint2d> found;
+        seg.intersectWith(arc, count, found, mode, tol);
+        out.insert(out.end(), found.begin(), found.end());
+        break;
+    }
+    case kArcSeg: {
+        CZorvGeCircArc2d seg;
+        getArcSegAt(i, seg);
+        int count = 0;
+        CZorvGePoint2d q1, q2;
+        seg.intersectWith(arc, count, q1, q2, mode, tol);
+        if (count > 0)
+            out.push_back(q1);
+        if (count > 1)
+            out.push_back(q2);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CZorvGePolyline2d::segmentIntersections(unsigned int i, CZorvGePolyline2d const& other,
+                                             CZorvGeEntity2d::Intersect mode, double tol,
+                                             std::vector<CZorvGePoint2d>& out) const
+{
+    // The other polyline answers for this segment, so the roles of the modes swap.
+    CZorvGeEntity2d::Intersect const mirrored = swappedMode(mode);
+    int count = 0;
+    std::vector<CZorvGePoint2d> found;
+    switch (segType(i)) {
+    case kLineSeg: {
+        CZorvGeLine2d seg;
+        getLineSegAt(i, seg);
+        other.intersectWith(seg, count, found, mirrored, tol);
+        break;
+    }
+    case kArcSeg: {
+        CZorvGeCircArc2d seg;
+        getArcSegAt(i, seg);
+        other.intersectWith(seg, count, found, mirrored, tol);
+        break;
+    }
+    default:
+        break;
+    }
+    out.insert(out.end(), found.begin(), found.end());
+}
+
+double CZorvGePolyline2d::segmentDistAtPoint(unsigned int i, CZorvGePoint2d const& p, double tol) const
+{
+    switch (segType(i)) {
+    case kLineSeg: {
+        CZorvGeLine2d seg;
+        getLineSegAt(i, seg);
+        return seg.distAtPoint(p, tol);
+    }
+    case kArcSeg: {
+        CZorvGeCircArc2d seg;
+        getArcSegAt(i, seg);
+        if (m_bulges[i] > 0.0)
+            return seg.distAtPoint(p, tol);
+        return seg.length() - seg.distAtPoint(p, tol);
+    }
+    default:
+        return 0.0;
+    }
+}
+
+int CZorvGePolyline2d::CheckSameIntPoints(std::vector<CZorvGePoint2d>& points) const
+{
+    if (points.size() < 2)
+        return static_cast<int>(points.size());
+    // A point within 0.001 of the point kept before it is a repeat; a run of repeats keeps only
+    // its first point.
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (!points[kept].isEqualTo(points[i], 0.001))
+            points[++kept] = points[i];
+    }
+    points.resize(kept + 1);
+    return static_cast<int>(points.size());
+}
+
+bool CZorvGePolyline2d::intersectWith(CZorvGeLine2d const& line, int& count, std::vector<CZorvGePoint2d>& points,
+                                      CZorvGeEntity2d::Intersect mode, double tol) const
+{
+    for (unsigned int i = 0; i < numVerts(); ++i)
+        segmentIntersections(i, line, mode, tol, points);
+    count = CheckSameIntPoints(points);
+    return !points.empty();
+}
+
+bool CZorvGePolyline2d::intersectWith(CZorvGeCircArc2d const& arc, int& count, std::vector<CZorvGePoint2d>& points,
+                                      CZorvGeEntity2d::Intersect mode, double tol) const
+{
+    for (unsigned int i = 0; i < numVerts(); ++i)
+        segmentIntersections(i, arc, mode, tol, points);
+    count = CheckSameIntPoints(points);
+    return !points.empty();
+}
+
+bool CZorvGePolyline2d::intersectWith(CZorvGePolyline2d const& other, int& count,
+                                      std::vector<CZorvGePoint2d>& points, CZorvGeEntity2d::Intersect mode,
+                                      double tol) const
+{
+    for (unsigned int i = 0; i < numVerts(); ++i)
+        segmentIntersections(i, other, mode, tol, points);
+    count = CheckSameIntPoints(points);
+    return !points.empty();
+}
+
+template <typename Argument>
+bool CZorvGePolyline2d::keyedIntersections(Argument const& arg, int& count, std::map<double, CZorvGePoint2d>& points,
+                                           CZorvGeEntity2d::Intersect mode, double tol) const
+{
+    auto* self = const_cast<CZorvGePolyline2d*>(this);
+    double a = 0.0;
+    for (unsigned int i = 0; i < numVerts(); ++i) {
+        if (!isMeasured(i))
+            continue;
+        std::vector<CZorvGePoint2d> found;
+        segmentIntersections(i, arg, mode, tol, found);
+        for (CZorvGePoint2d const& p : found) {
+            double const d = a + segmentDistAtPoint(i, p, tol);
+            double const t = self->paramAtDist(0.0, d, true, FLT_EPSILON);
+            points.emplace(parameterKey(t), p);
+        }
+        a += segmentLength(i);
+    }
+    count = static_cast<int>(points.size());
+    return !points.empty();
+}
+
+bool CZorvGePolyline2d::intersectWith(CZorvGeLine2d const& line, int& count, std::map<double, CZorvGePoint2d>& points,
+                                      CZorvGeEntity2d::Intersect mode, double tol) const
+{
+    return keyedIntersections(line, count, points, mode, tol);
+}
+
+bool CZorvGePolyline2d::intersectWith(CZorvGeCircArc2d const& arc, int& count,
+                                      std::map<double, CZorvGePoint2d>& points, CZorvGeEntity2d::Intersect mode,
+                                      double tol) const
+{
+    return keyedIntersections(arc, count, points, mode, tol);
+}
+
+bool CZorvGePolyline2d::intersectWith(CZorvGePolyline2d const& other, int& count,
+                                      std::map<double, CZorvGePoint2d>& points, CZorvGeEntity2d::Intersect mode,
+                                      double tol) const
+{
+    return keyedIntersections(other, count, points, mode, tol);
+}
+
+CZorvGePoint2d CZorvGePolyline2d::closestPointTo(CZorvGePoint2d const& p, int& seg, double tol) const
+{
+    // The search starts at the first measured segment; a polyline without one is the point of
+    // its first vertex.
+    bool found = false;
+    double best = 0.0;
+    CZorvGePoint2d result;
+    for (unsigned int i = 0; i < numVerts(); ++i) {
+        CZorvGePoint2d c;
+        switch (segType(i)) {
+        case kLineSeg: {
+            CZorvGeLine2d line;
+            getLineSegAt(i, line);
+            c = line.closestPointTo(p, tol);
+            break;
+        }
+        case kArcSeg: {
+            CZorvGeCircArc2d arc;
+            getArcSegAt(i, arc);
+            c = arc.closestPointTo(p, tol);
+            break;
+        }
+        default:
+            continue;
+        }
+        double const d = c.distanceTo(p);
+        if (!found || d < best) {
+            found = true;
+            best = d;
+            result = c;
+            seg = static_cast<int>(i);
+        }
+    }
+    if (found)
+        return result;
+    if (m_vertices.empty()) {
+        seg = -1;
+        return CZorvGePoint2d::kOrigin;
+    }
+    seg = 0;
+    return m_vertices.front();
+}
+
+CZorvGePoint2d CZorvGePolyline2d::closestPointTo(CZorvGePoint2d const& p, double tol) const
+{
+    int seg = -1;
+    return closestPointTo(p, seg, tol);
+}
+
+double CZorvGePolyline2d::distanceTo(CZorvGePoint2d const& p, double tol) const
+{
+    bool found = false;
+    double best = 0.0;
+    for (unsigned int i = 0; i < numVerts(); ++i) {
+        double d;
+        switch (segType(i)) {
+        case kLineSeg: {
+            CZorvGeLine2d line;
+            getLineSegAt(i, line);
+            d = line.distanceTo(p, tol);
+            break;
+        }
+        case kArcSeg: {
+            CZorvGeCircArc2d arc;
+            getArcSegAt(i, arc);
+            d = arc.distanceTo(p, tol);
+            break;
+        }
+        default:
+            continue;
+        }
+        if (!found || d < best) {
+            found = true;
+            best = d;
+        }
+    }
+    if (found)
+        return best;
+    return m_vertices.empty() ? kNoDistance : m_vertices.front().distanceTo(p);
+}
+
+double CZorvGePolyline2d::distanceTo(CZorvGeLine2d const& line, double tol) const
+{
+    bool found = false;
+    double best = 0.0;
+    for (unsigned int i = 0; i < numVerts(); ++i) {
+        double d;
+        switch (segType(i)) {
+        case kLineSeg: {
+            CZorvGeLine2d seg;
+            getLineSegAt(i, seg);
+            d = seg.distanceTo(line, tol);
+            break;
+        }
+        case kArcSeg: {
+            CZorvGeCircArc2d seg;
+            getArcSegAt(i, seg);
+            d = seg.distanceTo(line, tol);
+            break;
+        }
+        default:
+            continue;
+        }
+        if (!found || d < best) {
+            found = true;
+            best = d;
+        }
+    }
+    if (found)
+        return best;
+    return m_vertices.empty() ? kNoDistance : line.distanceTo(m_vertices.front(), tol);
+}
+
+CZorvGePoint2d CZorvGePolyline2d::closestPointTo(CZorvGeLine2d const& line, CZorvGePoint2d& onLine, double tol) const
+{
+    bool found = false;
+    double best = 0.0;
+    CZorvGePoint2d result;
+    for (unsigned int i = 0; i < numVerts(); ++i) {
+        CZorvGePoint2d x, q;
+        switch (segType(i)) {
+        case kLineSeg: {
+            CZorvGeLine2d seg;
+            getLineSegAt(i, seg);
+            x = seg.closestPointTo(line, q, tol);
+            break;
+        }
+        case kArcSeg: {
+            CZorvGeCircArc2d seg;
+            getArcSegAt(i, seg);
+            x = seg.closestPointTo(line, q, tol);
+            break;
+        }
+        default:
+            continue;
+        }
+        double const d = x.distanceTo(q);
+        if (!found || d < best) {
+            found = true;
+            best = d;
+            result = x;
+            onLine = q;
+        }
+    }
+    if (found)
+        return result;
+    result = m_vertices.empty() ? CZorvGePoint2d::kOrigin : m_vertices.front();
+    onLine = line.closestPointTo(result, tol);
+    return result;
+}
+
+CZorvGePoint2d CZorvGePolyline2d::closestPointTo(CZorvGeCircArc2d const& arc, CZorvGePoint2d& onArc, double tol) const
+{
+    bool found = false;
+    double best = 0.0;
+    CZorvGePoint2d result;
+    for (unsigned int i = 0; i < numVerts(); ++i) {
+        CZorvGePoint2d x, q;
+        switch (segType(i)) {
+        case kLineSeg: {
+            CZorvGeLine2d seg;
+            getLineSegAt(i, seg);
+            x = seg.closestPointTo(arc, q, tol);
+            break;
+        }
+        case kArcSeg: {
+            CZorvGeCircArc2d seg;
+            getArcSegAt(i, seg);
+            x = seg.closestPointTo(arc, q, tol);
+            break;
+        }
+        default:
+            continue;
+        }
+        double const d = x.distanceTo(q);
+        if (!found || d < best) {
+            found = true;
+            best = d;
+            result = x;
+            onArc = q;
+        }
+    }
+    if (found)
+        return result;
+    result = m_vertices.empty() ? CZorvGePoint2d::kOrigin : m_vertices.front();
+    onArc = arc.closestPointTo(result, tol);
+    return result;
+}
+
+bool CZorvGePolyline2d::perpVecFromPoint(CZorvGePoint2d& p, CZorvGeVector2d& v, double tol)
+{
+    bool haveOn = false;
+    bool haveOff = false;
+    CZorvGeVector2d kept;
+    for (unsigned int i = 0; i < numVerts(); ++i) {
+        CZorvGeVector2d w;
+        bool answered = false;
+        switch (segType(i)) {
+        case kLineSeg: {
+            CZorvGeLine2d seg;
+            getLineSegAt(i, seg);
+            answered = seg.perpVecFromPoint(p, w, tol);
+            break;
+        }
+        case kArcSeg: {
+            CZorvGeCircArc2d seg;
+            getArcSegAt(i, seg);
+            answered = seg.perpVecFromPoint(p, w, tol);
+            break;
+        }
+        default:
+            continue;
+        }
+        if (!answered)
+            continue;
+        bool const footOnPolyline = isOn(p - w, FLT_EPSILON) != 0;
+        if (footOnPolyline) {
+            if (!haveOn || w.length() < kept.length()) {
+                kept = w;
+                haveOn = true;
+            }
+        } else if (!haveOn) {
+            if (!haveOff || w.length() < kept.length()) {
+                kept = w;
+                haveOff = true;
+            }
+        }
+    }
+    if (!haveOn && !haveOff)
+        return false;
+    v = kept;
+    return true;
+}
+
+bool CZorvGePolyline2d::isInsidePoint(CZorvGePoint2d& p)
+{
+    if (!closed() || m_vertices.empty())
+        return false;
+    CZorvGePoint2d min, max;
+    getMinMaxpoint(min, max);
+    CZorvGeLine2d ray(CZorvGePoint2d(min.x - 0.5, min.y - 1.0), p);
+    int count = 0;
+    std::vector<CZorvGePoint2d> crossings;
+    intersectWith(ray, count, crossings, kOnBoth, 0.001);
+    // A crossing within 0.001 of an earlier one is the same crossing.
+    std::vector<CZorvGePoint2d> distinct;
+    for (CZorvGePoint2d const& c : crossings) {
+        bool repeated = false;
+        for (CZorvGePoint2d const& d : distinct) {
+            if (d.isEqualTo(c, 0.001)) {
+                repeated = true;
+                break;
+            }
+        }
+        if (!repeated)
+            distinct.push_back(c);
+    }
+    return distinct.size() % 2 == 1;
+}
+
+void CZorvGePolyline2d::getMinMaxpoint(CZorvGePoint2d& min, CZorvGePoint2d& max) const
+{
+    if (m_vertices.empty()) {
+        min = CZorvGePoint2d::kOrigin;
+        max = CZorvGePoint2d::kOrigin;
+        return;
+    }
+    min = m_vertices.front();
+    max = m_vertices.front();
+    for (CZorvGePoint2d const& v : m_vertices) {
+        if (v.x <= min.x)
+            min.x = v.x;
+        if (v.y <= min.y)
+            min.y = v.y;
+        if (v.x >= max.x)
+            max.x = v.x;
+        if (v.y >= max.y)
+            max.y = v.y;
+    }
+}
+
+CZorvDbRect CZorvGePolyline2d::getOutRect() const
+{
+    CZorvGePoint2d min, max;
+    getMinMaxpoint(min, max);
+    return CZorvDbRect(CZorvGePoint2d(min.x, min.y), CZorvGePoint2d(max.x, max.y));
+}
