@@ -74,25 +74,7 @@ BOOL RestoreDC(HDC hdc, int saved)
 int GetDeviceCaps(HDC hdc, int index)
 {
     auto dc = Dc(hdc);
-    if (!dc)
-        return 0;
-    QSize s = dc->DeviceSize();
-    int dpi = dc->Dpi();
-    switch (index) {
-    case HORZRES: return s.width();
-    case VERTRES: return s.height();
-    case HORZSIZE: return static_cast<int>(s.width() * 25.4 / dpi + 0.5);
-    case VERTSIZE: return static_cast<int>(s.height() * 25.4 / dpi + 0.5);
-    case LOGPIXELSX:
-    case LOGPIXELSY: return dpi;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case PHYSICALWIDTH: return dc->IsPrinting() ? s.width() : 0;
-    case PHYSICALHEIGHT: return dc->IsPrinting() ? s.height() : 0;
-    case PHYSICALOFFSETX:
-    case PHYSICALOFFSETY: return 0;
-    default: return 0;
-    }
+    return dc ? dc->DeviceCaps(index) : 0;
 }
 
 #define ZORV_DC_ATTRIBUTE(Setter, Getter, Type, member, valid)                                                     \

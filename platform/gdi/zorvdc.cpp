@@ -144,6 +144,23 @@ bool CZorvDc::Restore(int saved)
     return true;
 }
 
+int CZorvDc::DeviceCaps(int index) const
+{
+    QSize s = DeviceSize();
+    int dpi = Dpi();
+    switch (index) {
+    case HORZRES: return s.width();
+    case VERTRES: return s.height();
+    case HORZSIZE: return static_cast<int>(s.width() * 25.4 / dpi + 0.5);
+    case VERTSIZE: return static_cast<int>(s.height() * 25.4 / dpi + 0.5);
+    case LOGPIXELSX:
+    case LOGPIXELSY: return dpi;
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    default: return 0;
+    }
+}
+
 LONG CZorvDc::ToLogicalX(double device) const
 {
     double v = device / std::fabs(m_state.mapping.ScaleX());

@@ -64,6 +64,8 @@ public:
     virtual int Dpi() const { return 96; }
     virtual bool IsPrinting() const { return false; }
     virtual HWND Window() const { return nullptr; }
+    // GetDeviceCaps; the default describes a screen-like surface of DeviceSize() at Dpi().
+    virtual int DeviceCaps(int index) const;
 
     HGDIOBJ Select(HGDIOBJ object);
     HGDIOBJ CurrentObject(UINT type) const;

@@ -211,7 +211,18 @@ QBrush CZorvRasterDc::RealizeBrush(const CZorvGdiBrush& b) const
 
 QFont CZorvRasterDc::CurrentFont() const
 {
-    return CZorvGdiFontEngine::MakeFont(m_state.font->logFont, m_state.mapping.ScaleX(), m_state.mapping.ScaleY());
+    const LOGFONTW& lf = m_state.font->logFont;
+    const double sx = m_state.mapping.ScaleX();
+    const double sy = m_state.mapping.ScaleY();
+    FontCache& c = m_fontCache;
+    if (!c.valid || c.scaleX != sx || c.scaleY != sy || std::memcmp(&c.logFont, &lf, sizeof lf) != 0) {
+        c.font = CZorvGdiFontEngine::MakeFont(lf, sx, sy);
+        c.logFont = lf;
+        c.scaleX = sx;
+        c.scaleY = sy;
+        c.valid = true;
+    }
+    return c.font;
 }
 
 BOOL CZorvRasterDc::LineTo(int x, int y)

@@ -3,6 +3,7 @@
 // brush, raster-operation and text rules. Subclasses say which image (a selected bitmap, a
 // window's backing image) and which part of it may be drawn.
 #include <QImage>
+#include <QFont>
 #include <QPainter>
 #include <QRect>
 
@@ -62,6 +63,16 @@ private:
     void DrawCurve(const std::vector<QPointF>& logical, bool leadIn);
     bool BlitOp(QPainter& p, DWORD rop, bool* needsSource, bool* needsPattern);
     QRect DeviceRect(int l, int t, int r, int b) const;
+
+    // The Qt font of the last LOGFONT and scale used, kept because text calls come in runs.
+    struct FontCache {
+        bool valid = false;
+        LOGFONTW logFont{};
+        double scaleX = 0;
+        double scaleY = 0;
+        QFont font;
+    };
+    mutable FontCache m_fontCache;
 };
 
 // Colour conversions between COLORREF and Qt.

@@ -16,7 +16,7 @@ constexpr int kMaxWidth = 100000; // a larger width or precision in a format is 
 
 enum class Len { None, hh, h, l, ll, L, z, j, t, w, I, I32, I64 };
 
-struct Spec {
+struct Directive {
     std::string flags;
     int width = -1;     // -1: none
     int precision = -1; // -1: none
@@ -26,7 +26,7 @@ struct Spec {
 };
 
 // Whether a string or character conversion takes the wide kind, by the framework's convention.
-bool WantsWide(const Spec& s, bool wideOut)
+bool WantsWide(const Directive& s, bool wideOut)
 {
     if (s.len == Len::h || s.len == Len::hh) return false;
     if (s.len == Len::l || s.len == Len::w) return true;
@@ -37,17 +37,17 @@ bool WantsWide(const Spec& s, bool wideOut)
 class Source {
 public:
     virtual ~Source() = default;
-    virtual Arg Next(const Spec& spec, bool wideOut) = 0;
+    virtual Arg Next(const Directive& pattern, bool wideOut) = 0;
     virtual int NextInt() = 0;
 };
 
 class ListSource final : public Source {
 public:
     ListSource(const Arg* args, std::size_t count) : m_args(args), m_count(count) {}
-    Arg Next(const Spec&, bool) override { return m_index < m_count ? m_args[m_index++] : Arg{}; }
+    Arg Next(const Directive&, bool) override { return m_index < m_count ? m_args[m_index++] : Arg{}; }
     int NextInt() override
     {
-        const Arg a = Next(Spec{}, false);
+        const Arg a = Next(Directive{}, false);
         long long v = 0;
         if (a.kind == Arg::Kind::Signed) v = a.i;
         else if (a.kind == Arg::Kind::Unsigned) v = a.u > LLONG_MAX ? LLONG_MAX : static_cast<long long>(a.u);
@@ -71,7 +71,7 @@ public:
 
     int NextInt() override { return va_arg(m_ap, int); }
 
-    Arg Next(const Spec& s, bool wideOut) override
+    Arg Next(const Directive& s, bool wideOut) override
     {
         Arg a;
         switch (s.conv) {
@@ -164,29 +164,29 @@ private:
 };
 
 template <class T>
-std::string CFormat(const std::string& spec, T value)
+std::string CFormat(const std::string& pattern, T value)
 {
     char buf[128];
-    const int n = std::snprintf(buf, sizeof buf, spec.c_str(), value);
+    const int n = std::snprintf(buf, sizeof buf, pattern.c_str(), value);
     if (n < 0) return {};
     if (static_cast<std::size_t>(n) < sizeof buf) return std::string(buf, static_cast<std::size_t>(n));
     std::string s(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(s.data(), s.size(), spec.c_str(), value);
+    std::snprintf(s.data(), s.size(), pattern.c_str(), value);
     s.resize(static_cast<std::size_t>(n));
     return s;
 }
 
-std::string NumberSpec(const Spec& s, const char* length, char conv)
+std::string NumberPattern(const Directive& s, const char* length, char conv)
 {
-    std::string spec = "%" + s.flags;
-    if (s.width >= 0) spec += std::to_string(s.width);
-    if (s.precision >= 0) spec += "." + std::to_string(s.precision);
-    spec += length;
-    spec += conv;
-    return spec;
+    std::string pattern = "%" + s.flags;
+    if (s.width >= 0) pattern += std::to_string(s.width);
+    if (s.precision >= 0) pattern += "." + std::to_string(s.precision);
+    pattern += length;
+    pattern += conv;
+    return pattern;
 }
 
-long long SignedValue(const Arg& a, const Spec& s)
+long long SignedValue(const Arg& a, const Directive& s)
 {
     long long v = 0;
     switch (a.kind) {
@@ -213,7 +213,7 @@ long long SignedValue(const Arg& a, const Spec& s)
     return v;
 }
 
-unsigned long long UnsignedValue(const Arg& a, const Spec& s)
+unsigned long long UnsignedValue(const Arg& a, const Directive& s)
 {
     unsigned long long v = 0;
     switch (a.kind) {
@@ -226,7 +226,7 @@ unsigned long long UnsignedValue(const Arg& a, const Spec& s)
         default: v = static_cast<unsigned long long>(a.i); break;
         }
         break;
-    case Arg::Kind::Double: v = static_cast<unsigned long long>(SignedValue(a, Spec{})); break;
+    case Arg::Kind::Double: v = static_cast<unsigned long long>(SignedValue(a, Directive{})); break;
     case Arg::Kind::Pointer: v = reinterpret_cast<std::uintptr_t>(a.p); break;
     default: break;
     }
@@ -314,7 +314,7 @@ std::wstring StringText(const Arg& a, int precision, std::wstring*)
 }
 
 template <class CharT>
-void AppendPadded(std::basic_string<CharT>& out, const std::basic_string<CharT>& text, const Spec& s)
+void AppendPadded(std::basic_string<CharT>& out, const std::basic_string<CharT>& text, const Directive& s)
 {
     const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
     const std::size_t pad = text.size() < width ? width - text.size() : 0;
@@ -324,7 +324,7 @@ void AppendPadded(std::basic_string<CharT>& out, const std::basic_string<CharT>&
 }
 
 template <class CharT>
-void AppendChar(std::basic_string<CharT>& out, const Arg& a, const Spec& s, bool wideOut)
+void AppendChar(std::basic_string<CharT>& out, const Arg& a, const Directive& s, bool wideOut)
 {
     Arg::CharKind kind = a.charKind;
     if (kind == Arg::CharKind::NotChar) kind = WantsWide(s, wideOut) ? Arg::CharKind::Wide : Arg::CharKind::Narrow;
@@ -347,7 +347,7 @@ void AppendChar(std::basic_string<CharT>& out, const Arg& a, const Spec& s, bool
 }
 
 template <class CharT>
-void AppendConversion(std::basic_string<CharT>& out, const Spec& s, Source& src)
+void AppendConversion(std::basic_string<CharT>& out, const Directive& s, Source& src)
 {
     constexpr bool wideOut = std::is_same_v<CharT, wchar_t>;
     const Arg a = src.Next(s, wideOut);
@@ -357,14 +357,14 @@ void AppendConversion(std::basic_string<CharT>& out, const Spec& s, Source& src)
     case 'd':
     case 'i':
         if (a.kind == Arg::Kind::Narrow || a.kind == Arg::Kind::Wide) break;
-        AppendAscii(out, CFormat(NumberSpec(s, "ll", s.conv), SignedValue(a, s)));
+        AppendAscii(out, CFormat(NumberPattern(s, "ll", s.conv), SignedValue(a, s)));
         return;
     case 'u':
     case 'o':
     case 'x':
     case 'X':
         if (a.kind == Arg::Kind::Narrow || a.kind == Arg::Kind::Wide) break;
-        AppendAscii(out, CFormat(NumberSpec(s, "ll", s.conv), UnsignedValue(a, s)));
+        AppendAscii(out, CFormat(NumberPattern(s, "ll", s.conv), UnsignedValue(a, s)));
         return;
     case 'e':
     case 'E':
@@ -375,16 +375,16 @@ void AppendConversion(std::basic_string<CharT>& out, const Spec& s, Source& src)
     case 'a':
     case 'A':
         if (a.kind == Arg::Kind::Narrow || a.kind == Arg::Kind::Wide) break;
-        AppendAscii(out, CFormat(NumberSpec(s, "", s.conv), DoubleValue(a)));
+        AppendAscii(out, CFormat(NumberPattern(s, "", s.conv), DoubleValue(a)));
         return;
     case 'p': {
         // Pointers print as fixed-width upper-case hexadecimal digits.
-        Spec hex = s;
+        Directive hex = s;
         hex.flags = "0";
         hex.width = static_cast<int>(2 * sizeof(void*));
         hex.precision = -1;
         std::basic_string<CharT> text;
-        AppendAscii(text, CFormat(NumberSpec(hex, "ll", 'X'), UnsignedValue(a, Spec{})));
+        AppendAscii(text, CFormat(NumberPattern(hex, "ll", 'X'), UnsignedValue(a, Directive{})));
         AppendPadded(out, text, s);
         return;
     }
@@ -406,7 +406,7 @@ void AppendConversion(std::basic_string<CharT>& out, const Spec& s, Source& src)
         AppendPadded(out, text, s);
     } else {
         std::basic_string<CharT> text;
-        AppendAscii(text, a.kind == Arg::Kind::Unsigned ? std::to_string(a.u) : std::to_string(SignedValue(a, Spec{})));
+        AppendAscii(text, a.kind == Arg::Kind::Unsigned ? std::to_string(a.u) : std::to_string(SignedValue(a, Directive{})));
         AppendPadded(out, text, s);
     }
 }
@@ -439,7 +439,7 @@ void Run(std::basic_string<CharT>& out, const CharT* format, Source& src)
             out += *p++;
             continue;
         }
-        Spec s;
+        Directive s;
         for (;; ++p) {
             if (*p == '-') s.minus = true;
             else if (*p == '+' || *p == ' ' || *p == '#' || *p == '0') {}

@@ -30,7 +30,8 @@ public:
     int SaveDC();
     BOOL RestoreDC(int saved);
     int GetDeviceCaps(int index) const;
-    BOOL IsPrinting() const { return m_printing; }
+    // True for a printer context (one that has a physical page size).
+    BOOL IsPrinting() const { return m_printing || (m_hDC && ::GetDeviceCaps(m_hDC, PHYSICALWIDTH) > 0); }
     CWnd* GetWindow() const;
 
     // Objects

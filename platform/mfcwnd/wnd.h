@@ -3,14 +3,21 @@
 // attached by SubclassWindow) send their messages to the virtual WindowProc; Default() passes
 // the message being handled on to the window's previous procedure (or DefWindowProc).
 #include "mfc/atltypes.h"
+#include "mfc/cmdtarget.h"
 #include "mfc/cobject.h"
 #include "mfc/cstring.h"
 #include "win/winuser.h"
 
 class CDC;
 class CRgn;
+class CScrollBar;
 
-class CWnd : public CObject {
+using LPCREATESTRUCT = CREATESTRUCTW*;
+#ifndef afx_msg
+#define afx_msg
+#endif
+
+class CWnd : public CCmdTarget {
 public:
     CWnd() = default;
     ~CWnd() override;
@@ -95,8 +102,48 @@ public:
         ::SetScrollRange(m_hWnd, bar, minPos, maxPos, redraw);
     }
 
+    // Default handlers of the ON_WM_ message-map entries: each passes the message on (Default()).
+    afx_msg int OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
+    afx_msg void OnDestroy() { Default(); }
+    afx_msg void OnClose() { Default(); }
+    afx_msg void OnSize(UINT, int, int) { Default(); }
+    afx_msg void OnMove(int, int) { Default(); }
+    afx_msg void OnPaint() { Default(); }
+    afx_msg BOOL OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+    afx_msg void OnShowWindow(BOOL, UINT) { Default(); }
+    afx_msg void OnSetFocus(CWnd*) { Default(); }
+    afx_msg void OnKillFocus(CWnd*) { Default(); }
+    afx_msg void OnTimer(UINT_PTR) { Default(); }
+    afx_msg void OnMouseMove(UINT, CPoint) { Default(); }
+    afx_msg void OnLButtonDown(UINT, CPoint) { Default(); }
+    afx_msg void OnLButtonUp(UINT, CPoint) { Default(); }
+    afx_msg void OnLButtonDblClk(UINT, CPoint) { Default(); }
+    afx_msg void OnRButtonDown(UINT, CPoint) { Default(); }
+    afx_msg void OnRButtonUp(UINT, CPoint) { Default(); }
+    afx_msg void OnRButtonDblClk(UINT, CPoint) { Default(); }
+    afx_msg void OnMButtonDown(UINT, CPoint) { Default(); }
+    afx_msg void OnMButtonUp(UINT, CPoint) { Default(); }
+    afx_msg BOOL OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
+    afx_msg void OnKeyDown(UINT, UINT, UINT) { Default(); }
+    afx_msg void OnKeyUp(UINT, UINT, UINT) { Default(); }
+    afx_msg void OnChar(UINT, UINT, UINT) { Default(); }
+    afx_msg void OnContextMenu(CWnd*, CPoint) { Default(); }
+    afx_msg BOOL OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
+    afx_msg void OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
+    afx_msg void OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
+    afx_msg void OnCaptureChanged(CWnd*) { Default(); }
+
+    // Commands and notifications reach the message maps (and, in frames and views, the routing
+    // of OnCmdMsg) through these.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Gives a message to the message maps: TRUE (with the answer in `result`) when handled.
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Looks at a message before it is translated and dispatched; TRUE swallows it.
+    virtual BOOL PreTranslateMessage(MSG*) { return FALSE; }
+
 protected:
-    // Every message of the window; the default passes it on (Default()).
+    // Every message of the window: the message maps first (OnWndMsg), then Default().
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Called after the window's last message (WM_NCDESTROY); the object is detached by then.
     virtual void PostNcDestroy() {}

@@ -30,6 +30,12 @@ void Push(CZorvInputEvent ev)
     auto& st = CZorvWindowState::Get();
     ev.time = static_cast<DWORD>(st.Now());
     ev.keys = st.asyncKeys;
+    // A move that finds the previous move still waiting replaces it, as Win32 combines them.
+    if (ev.message == WM_MOUSEMOVE && !st.input.empty() && st.input.back().message == WM_MOUSEMOVE
+        && st.input.back().window == ev.window) {
+        st.input.back() = std::move(ev);
+        return;
+    }
     bool wasEmpty = st.input.empty();
     st.input.push_back(std::move(ev));
     st.NoteQueueGrew(wasEmpty);

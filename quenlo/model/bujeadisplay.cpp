@@ -1,6 +1,8 @@
 // The member's display, its textured presentation and the turning of its display shape.
 #include "model/bujea.h"
 
+#include "win/pathutil.h"
+
 #include <BRepBuilderAPI_Transform.hxx>
 #include <Graphic3d_NameOfMaterial.hxx>
 #include <TCollection_AsciiString.hxx>
@@ -29,7 +31,9 @@ void CBuJea::Display(Handle(AIS_InteractiveContext) context)
 
 void CBuJea::ApplyTextureSetup(const Handle(AIS_TexturedShape)& shape) const
 {
-    shape->SetTextureFileName(TCollection_AsciiString(m_texturePath.GetString()));
+    // The texture path is written the Windows way ("folder\Data\image"); the image is opened
+    // through its resolved form.
+    shape->SetTextureFileName(TCollection_AsciiString(pathutil::Resolve(m_texturePath.Str()).c_str()));
     shape->SetTextureMapOn();
     shape->SetTextureScale(Standard_True, m_textureScaleU, m_textureScaleV);
     shape->SetTextureRepeat(Standard_True, m_textureRepeatU, m_textureRepeatV);

@@ -13,6 +13,8 @@
 #include <Standard_Failure.hxx>
 #include <gp_Vec.hxx>
 
+#include <cmath>
+
 CExtrude::CExtrude(CBuJea* member)
 {
     m_kind = kExtrude;
@@ -64,6 +66,9 @@ void CExtrude::Build(Handle(AIS_InteractiveContext) context)
     if (!sketch || !BuildSketchWire(sketch, wire) || !ProfileDisplacement(*sketch, displacement))
         return;
     const double d = m_flip != 0 ? -m_depth : m_depth;
+    // A depth that is no number (an expression that could not be evaluated) or zero makes no prism.
+    if (!std::isfinite(d) || d == 0.0)
+        return;
     try {
         BRepBuilderAPI_MakeFace face(wire, Standard_False);
         if (!face.IsDone())

@@ -109,11 +109,11 @@ bool CIfcBodyBuilder::MakeClipped(const std::string& op, const TopoDS_Shape& fir
                                   TopoDS_Shape& out)
 {
     std::unique_ptr<BRepAlgoAPI_BooleanOperation> boolean;
-    if (op == ".DIFFERENCE.")
+    if (IfcRead::EqualNoCase(op, ".DIFFERENCE."))
         boolean = std::make_unique<BRepAlgoAPI_Cut>(first, second);
-    else if (op == ".UNION.")
+    else if (IfcRead::EqualNoCase(op, ".UNION."))
         boolean = std::make_unique<BRepAlgoAPI_Fuse>(first, second);
-    else if (op == ".INTERSECTION.")
+    else if (IfcRead::EqualNoCase(op, ".INTERSECTION."))
         boolean = std::make_unique<BRepAlgoAPI_Common>(first, second);
     else {
         Note("clipping operator " + op + " unknown");

@@ -50,21 +50,26 @@ CIfcCompositeCurve::~CIfcCompositeCurve() = default;
 
 void CIfcCompositeCurve::Append(std::unique_ptr<CZorvGePolyline2d> polyline)
 {
-    Curve c{kPolyline2d};
+    Curve c;
+    c.kind = kPolyline2d;
     c.polyline2d = std::move(polyline);
     m_curves.push_back(std::move(c));
 }
 
 void CIfcCompositeCurve::Append(std::unique_ptr<CCircleArc> arc, bool reversed)
 {
-    Curve c{kCircleArc, reversed};
+    Curve c;
+    c.kind = kCircleArc;
+    c.reversed = reversed;
     c.arc = std::move(arc);
     m_curves.push_back(std::move(c));
 }
 
 void CIfcCompositeCurve::Append(std::unique_ptr<CPolyline3D> polyline, bool reversed)
 {
-    Curve c{kPolyline3d, reversed};
+    Curve c;
+    c.kind = kPolyline3d;
+    c.reversed = reversed;
     c.polyline3d = std::move(polyline);
     m_curves.push_back(std::move(c));
 }

@@ -62,7 +62,7 @@ public:
 
 private:
     struct Curve {
-        CurveKind kind;
+        CurveKind kind = kPolyline2d;
         bool reversed = false;
         std::unique_ptr<CZorvGePolyline2d> polyline2d;
         std::unique_ptr<CCircleArc> arc;

@@ -45,7 +45,8 @@ void CSpline3D::Update(const CStringA& name, CParameterTable* table)
 bool CSpline3D::MakeWire(TopoDS_Wire& wire) const
 {
     const int count = static_cast<int>(m_nodes.size()) + (m_closed != 0 ? 1 : 0);
-    if (m_nodes.empty() || count < 2)
+    // One node (even repeated to close it) is no curve.
+    if (m_nodes.size() < 2)
         return false;
     try {
         TColgp_Array1OfPnt points(1, count);

@@ -29,7 +29,7 @@ public:
     // Re-evaluates every node.
     void Update(const CStringA& name, CParameterTable* table);
     // One B-spline edge through the nodes (degrees 3 to 8, C2, tolerance 0.001). False (wire
-    // untouched) when the nodes cannot be fitted: fewer than two distinct fitting points.
+    // untouched) with fewer than two nodes, or when the nodes cannot be fitted.
     bool MakeWire(TopoDS_Wire& wire) const;
     // Frees the nodes.
     void FreePoints() { m_nodes.clear(); }

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "gdi/wingdi.h"
+#include "gdi/zorvprinterdc.h"
 #include "gdi/zorvrecordingdc.h"
 #include "gdi/zorvwindowdc.h"
 #include "gdiqtapp.h"
@@ -156,6 +157,35 @@ TEST(GdiRecordingDc, MeasuresWithFixedMetrics)
     EXPECT_EQ(s.cx, 30);
     DeleteDC(dc);
     DeleteObject(font);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GdiPrinterDc, AnswersPaperAndMarginsAndDraws)
+{
+    EXPECT_EQ(ZorvCreatePrinterDC(0, 297, 100, 5), nullptr);
+    EXPECT_EQ(ZorvCreatePrinterDC(210, 297, 100, 200), nullptr); // margins larger than the paper
+    HDC dc = ZorvCreatePrinterDC(210, 297, 100, 5);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), 827);
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), 1169);
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETX), 20);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 827 - 40);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), 200);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 100);
+    QImage* page = ZorvPrinterPage(dc);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->pixel(10, 10) & 0xFFFFFF, 0xFFFFFFu);
+    MoveToEx(dc, 0, 10, nullptr);
+    LineTo(dc, 100, 10);
+    EXPECT_EQ(page->pixel(50, 10) & 0xFFFFFF, 0u);
+    // Screens have no physical page.
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetDeviceCaps(screen, PHYSICALWIDTH), 0);
+    ReleaseDC(nullptr, screen);
+    DeleteDC(dc);
 }
 
 } // namespace

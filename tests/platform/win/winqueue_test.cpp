@@ -442,3 +442,21 @@ TEST_F(WinQueueTest, TimerProcIsCalledByDispatch)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WinQueueTest, WaitingMouseMovesAreCombined)
+{
+    ZorvInjectMouse(view, WM_MOUSEMOVE, 1, 1);
+    ZorvInjectMouse(view, WM_MOUSEMOVE, 2, 2);
+    ZorvInjectMouse(view, WM_MOUSEMOVE, 3, 3);
+    ZorvInjectMouse(view, WM_LBUTTONDOWN, 3, 3);
+    ZorvInjectMouse(view, WM_MOUSEMOVE, 4, 4);
+    std::vector<std::pair<UINT, int>> got;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        got.emplace_back(msg.message, GET_X_LPARAM(msg.lParam));
+    EXPECT_EQ(got, (std::vector<std::pair<UINT, int>>{{WM_MOUSEMOVE, 3}, {WM_LBUTTONDOWN, 3}, {WM_MOUSEMOVE, 4}}));
+}
+
+} // namespace

@@ -327,3 +327,46 @@ TEST_F(WinHostTest, DemoWindowScreenshot)
 }
 
 } // namespace
+
+namespace {
+
+struct KeyCase {
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    int vk;
+};
+
+TEST(WinHostKeys, QtKeysMapToVirtualKeys)
+{
+    const KeyCase cases[] = {
+        {Qt::Key_A, Qt::NoModifier, 'A'}, {Qt::Key_Z, Qt::ShiftModifier, 'Z'}, {Qt::Key_1, Qt::NoModifier, '1'},
+        {Qt::Key_1, Qt::KeypadModifier, VK_NUMPAD1}, {Qt::Key_F4, Qt::NoModifier, VK_F4},
+        {Qt::Key_Return, Qt::NoModifier, VK_RETURN}, {Qt::Key_Enter, Qt::KeypadModifier, VK_RETURN},
+        {Qt::Key_Escape, Qt::NoModifier, VK_ESCAPE}, {Qt::Key_Space, Qt::NoModifier, VK_SPACE},
+        {Qt::Key_Backspace, Qt::NoModifier, VK_BACK}, {Qt::Key_Left, Qt::NoModifier, VK_LEFT},
+        {Qt::Key_Down, Qt::NoModifier, VK_DOWN}, {Qt::Key_Control, Qt::ControlModifier, VK_CONTROL},
+        {Qt::Key_Pause, Qt::ControlModifier, VK_CANCEL}, {Qt::Key_Pause, Qt::NoModifier, VK_PAUSE},
+        {Qt::Key_Comma, Qt::NoModifier, VK_OEM_COMMA}, {Qt::Key_Less, Qt::ShiftModifier, VK_OEM_COMMA},
+        {Qt::Key_Period, Qt::NoModifier, VK_OEM_PERIOD}, {Qt::Key_Minus, Qt::NoModifier, VK_OEM_MINUS},
+        {Qt::Key_Minus, Qt::KeypadModifier, VK_SUBTRACT}, {Qt::Key_Plus, Qt::ShiftModifier, VK_OEM_PLUS},
+        {Qt::Key_Plus, Qt::KeypadModifier, VK_ADD}, {Qt::Key_unknown, Qt::NoModifier, 0},
+    };
+    for (const KeyCase& c : cases)
+        EXPECT_EQ(CZorvHostWidget::VirtualKeyFor(c.qtKey, c.modifiers), c.vk) << c.qtKey;
+}
+
+TEST_F(WinHostTest, ModalGetMessageWakesForATimer)
+{
+    Flush();
+    SetTimer(hwnd, 9, 20, nullptr);
+    MSG msg;
+    do {
+        GetMessageW(&msg, nullptr, 0, 0);
+        if (msg.message != WM_TIMER)
+            DispatchMessageW(&msg);
+    } while (msg.message != WM_TIMER);
+    EXPECT_EQ(msg.wParam, 9u);
+    KillTimer(hwnd, 9);
+}
+
+} // namespace

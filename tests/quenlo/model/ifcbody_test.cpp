@@ -241,3 +241,26 @@ TEST_F(BodyFixture, OpeningsAreCutOneAfterTheOther)
 }
 
 } // namespace
+
+namespace {
+
+// A gable wall of a sample file: 29600 long, 150 thick, extruded 11482 high and clipped under
+// two roof planes (polygonally bounded half-spaces) that rise 1:10 from 10002 at both ends to
+// the ridge in the middle.
+TEST(SampleBodies, GableWallIsClippedUnderTheRoof)
+{
+    const std::string path = geomtest::SharedIfcFolder() + "/revit2011_wall1.ifc";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "no sample " << path;
+    Model model(path);
+    ASSERT_NE(model.get(), 0);
+    CIfcBodyBuilder builder(CIfcUnits::Read(model.get()));
+    TopoDS_Shape body;
+    ASSERT_TRUE(builder.BuildShape(body, model.ById("IFCPRODUCT", 86)));
+    const double clipped = 150.0 * 14800.0 * (10002.49595653486 + 11482.34121197529);
+    const double whole = 150.0 * 29600.0 * 11482.34121197529;
+    EXPECT_NEAR(Volume(body), clipped, clipped * 1e-3);
+    EXPECT_LT(Volume(body), whole * 0.95);
+}
+
+} // namespace

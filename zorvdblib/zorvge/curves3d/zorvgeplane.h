@@ -27,7 +27,7 @@ public:
     // Through p2 with normal (p1 - p2) x (p3 - p2).
     CZorvGePlane(CZorvGePoint3d const& p1, CZorvGePoint3d const& p2, CZorvGePoint3d const& p3);
     constexpr CZorvGePlane(CZorvGePlane const& src) = default;
-    constexpr CZorvGePlane& operator=(CZorvGePlane const& src) = default;
+    CZorvGePlane& operator=(CZorvGePlane const& src) = default;
     virtual ~CZorvGePlane();
 
     CZorvGePlane& set(double a, double b, double c, double d);

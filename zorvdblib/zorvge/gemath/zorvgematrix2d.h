@@ -25,7 +25,7 @@ public:
         }
     }
     constexpr CZorvGeMatrix2d(CZorvGeMatrix2d const& src) = default;
-    constexpr CZorvGeMatrix2d& operator=(CZorvGeMatrix2d const& src) = default;
+    CZorvGeMatrix2d& operator=(CZorvGeMatrix2d const& src) = default;
 
     CZorvGeMatrix2d& setToIdentity();
 

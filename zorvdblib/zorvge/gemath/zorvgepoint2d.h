@@ -26,7 +26,7 @@ public:
     constexpr CZorvGePoint2d(ZorvXY const& xy) : x(xy.x), y(xy.y), extra(0) {}
     constexpr CZorvGePoint2d(CZorvGePoint2d const& src) = default;
 
-    constexpr CZorvGePoint2d& operator=(CZorvGePoint2d const& src) = default;
+    CZorvGePoint2d& operator=(CZorvGePoint2d const& src) = default;
     // Takes x and y from the pair and resets `extra` to 0.
     CZorvGePoint2d& operator=(ZorvXY const& xy);
 

@@ -19,7 +19,7 @@ public:
     constexpr CZorvGePoint3d() : x(0.0), y(0.0), z(0.0) {}
     constexpr CZorvGePoint3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
     constexpr CZorvGePoint3d(CZorvGePoint3d const& src) = default;
-    constexpr CZorvGePoint3d& operator=(CZorvGePoint3d const& src) = default;
+    CZorvGePoint3d& operator=(CZorvGePoint3d const& src) = default;
     virtual ~CZorvGePoint3d();
 
     CZorvGePoint3d& set(double x, double y, double z);

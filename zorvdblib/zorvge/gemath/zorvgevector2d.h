@@ -24,7 +24,7 @@ public:
     explicit CZorvGeVector2d(double angle);
     constexpr CZorvGeVector2d(ZorvXY const& xy) : x(xy.x), y(xy.y) {}
 
-    constexpr CZorvGeVector2d& operator=(CZorvGeVector2d const& src) = default;
+    CZorvGeVector2d& operator=(CZorvGeVector2d const& src) = default;
     constexpr operator ZorvXY() const { return ZorvXY(x, y); }
 
     CZorvGeVector2d& set(double x, double y);

@@ -21,7 +21,7 @@ public:
     constexpr CZorvGeVector3d(CZorvGeVector3d const& src) = default;
     // Lifts the 2D vector onto the plane (as CZorvGePoint3d::set(plane, q)).
     CZorvGeVector3d(CZorvGePlane const& plane, CZorvGeVector2d const& v);
-    constexpr CZorvGeVector3d& operator=(CZorvGeVector3d const& src) = default;
+    CZorvGeVector3d& operator=(CZorvGeVector3d const& src) = default;
     virtual ~CZorvGeVector3d();
 
     CZorvGeVector3d& set(double x, double y, double z);

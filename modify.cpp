@@ -1,0 +1,3 @@
+#include "model/modify.h"
+
+CModify::~CModify() = default;

@@ -1,0 +1,130 @@
+#pragma once
+// CFrameWnd: a frame window. A top-level frame is shown as a Qt main window with a menu bar
+// (built from the frame's menu resource), toolbars and a status bar; it translates its
+// accelerators, runs update-UI for menu items (when a menu opens) and for its bars (at idle),
+// shows a command's prompt in the status bar while its item is highlighted, and routes commands:
+// active view (then its document and template), the frame itself, the application.
+#include "mfcui/ccontrolbar.h"
+#include "mfcui/cruntimeclass.h"
+#include "mfcui/zorvresources.h"
+#include "mfcwnd/wnd.h"
+#include "mfcwnd/wndmsgmap.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CControlBar;
+class CDocument;
+class CStatusBar;
+class CView;
+struct CCreateContext;
+class QMainWindow;
+class QMenu;
+class QWidget;
+
+#define FWS_ADDTOTITLE 0x00008000L
+#define FWS_PREFIXTITLE 0x00004000L
+
+
+class CFrameWnd : public CWnd {
+    DECLARE_DYNCREATE(CFrameWnd)
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    // Makes the window with the title, menu and accelerators of resource `id`.
+    virtual BOOL LoadFrame(UINT id, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+        CCreateContext* context = nullptr);
+    BOOL DestroyWindow() override;
+
+    virtual CView* GetActiveView() const { return m_pViewActive; }
+    // Makes `view` the active one; with `notify` both views hear of it (OnActivateView).
+    virtual void SetActiveView(CView* view, BOOL notify = TRUE);
+    virtual CDocument* GetActiveDocument();
+    virtual CFrameWnd* GetActiveFrame() { return this; }
+    virtual void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
+    virtual void ActivateFrame(int showCommand = -1);
+    virtual void OnUpdateFrameTitle(BOOL addToTitle);
+    virtual void OnSetPreviewMode(BOOL, void*) {}
+
+    // The title shown (the resource title, with the document's name when FWS_ADDTOTITLE).
+    void SetTitle(const char* title) { m_strTitle = title ? title : ""; }
+    const std::string& GetTitle() const { return m_strTitle; }
+
+    // Menu: the one shown (a menu handle the frame or a document template owns).
+    HMENU GetMenu() const { return m_hMenuShown; }
+    virtual void SetMenu(HMENU menu);
+    HMENU GetDefaultMenu() const { return m_hMenuDefault; }
+    // Runs update-UI for every item of the menu shown, as when a menu opens.
+    void UpdateMenuUI();
+    // The accelerators in force (for an MDI frame, the active document's first).
+    virtual BOOL TranslateAccelerators(MSG* msg);
+    // Runs the command of the first entry of `table` matching the key message.
+    BOOL RunAccelerator(const std::vector<ACCEL>& table, MSG* msg);
+
+    // Control bars
+    void EnableDocking(DWORD) {}
+    void DockControlBar(CControlBar* bar, UINT side = 0);
+    void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay = FALSE);
+    CControlBar* GetControlBar(UINT id) const;
+    const std::vector<CControlBar*>& ControlBars() const { return m_bars; }
+    // Runs update-UI for the buttons and panes of every bar (the framework's idle update).
+    void UpdateControlBarsUI();
+    // The status bar's message pane: a text, or a command's prompt (its string before "\n").
+    void SetMessageText(const char* text);
+    void SetMessageText(UINT id);
+    // Saves or restores where the bars are (profile section `section`).
+    void SaveBarState(const char* section) const;
+    BOOL LoadBarState(const char* section);
+
+    // The Qt window presenting a top-level frame (nullptr for child frames).
+    QMainWindow* QtWindow() const { return m_pMainWindow; }
+    // The widget presenting this frame (the main window, or an MDI subwindow).
+    virtual QWidget* QtWidget() const;
+
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // For the control bars' constructors.
+    void AddControlBar(CControlBar* bar);
+    void RemoveControlBar(CControlBar* bar);
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnClose();
+    afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnUpdateKeyIndicator(CCmdUI* ui);
+    afx_msg void OnUpdateControlBarMenu(CCmdUI* ui);
+    afx_msg BOOL OnBarCheck(UINT id);
+    virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
+    CWnd* CreateView(CCreateContext* context, UINT id);
+    // Makes the Qt presentation before the window exists (top-level frames).
+    virtual void CreateQtWindow();
+    void PostNcDestroy() override;
+    // Connects a QMenu (and its submenus) to update-UI and fly-by prompts.
+    void HookMenu(QMenu* menu);
+    void RebuildMenuBar();
+    void ShowIdleMessage();
+    // Whether the frame is the application's main window.
+    bool IsMainWindow() const;
+
+    UINT m_nIDHelp = 0;
+    std::string m_strTitle;
+    HMENU m_hMenuDefault = nullptr;
+    HMENU m_hMenuShown = nullptr;
+    std::vector<ACCEL> m_accelerators;
+    CView* m_pViewActive = nullptr;
+    std::vector<CControlBar*> m_bars;
+    QMainWindow* m_pMainWindow = nullptr;
+    std::unique_ptr<QMainWindow> m_ownedWindow;
+    DWORD m_dwStyle = 0;
+
+    friend class CControlBar;
+    friend class CView;
+    DECLARE_MESSAGE_MAP()
+};
+
+// The frame a window belongs to (the nearest frame among it and its parents).
+CFrameWnd* ZorvFrameOf(CWnd* wnd);

@@ -1,0 +1,191 @@
+#include "mfcui/cmdiframewnd.h"
+
+#include "mfcui/afxres.h"
+#include "mfcui/cdoctemplate.h"
+#include "mfcui/cdocument.h"
+#include "mfcui/cmdichildwnd.h"
+#include "mfcui/cview.h"
+#include "mfcui/cwinapp.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
+IMPLEMENT_DYNAMIC(CMDIFrameWndEx, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+    ON_COMMAND(ID_WINDOW_CASCADE, &CMDIFrameWnd::OnWindowCascade)
+    ON_COMMAND(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnWindowTile)
+    ON_COMMAND(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnWindowTile)
+    ON_COMMAND(ID_NEXT_PANE, &CMDIFrameWnd::OnWindowNext)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_CASCADE, ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
+END_MESSAGE_MAP()
+
+void CMDIFrameWnd::CreateQtWindow()
+{
+    CFrameWnd::CreateQtWindow();
+    m_pMdiArea = new QMdiArea(m_pMainWindow);
+    m_pMainWindow->setCentralWidget(m_pMdiArea);
+    QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, m_pMdiArea, [this](QMdiSubWindow* sub) {
+        if (m_bActivating || !sub)
+            return;
+        for (CMDIChildWnd* child : m_children)
+            if (child->QtWidget() == sub)
+                MDIActivate(child);
+    });
+}
+
+BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
+{
+    return TRUE; // the client is the Qt MDI area
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const
+{
+    if (maximized) {
+        auto* sub = m_pActiveChild ? qobject_cast<QMdiSubWindow*>(m_pActiveChild->QtWidget()) : nullptr;
+        *maximized = sub && sub->isMaximized();
+    }
+    return m_pActiveChild;
+}
+
+void CMDIFrameWnd::AddChild(CMDIChildWnd* child)
+{
+    m_children.push_back(child);
+}
+
+void CMDIFrameWnd::RemoveChild(CMDIChildWnd* child)
+{
+    std::erase(m_children, child);
+    if (m_pActiveChild == child) {
+        m_pActiveChild = nullptr;
+        MDIActivate(m_children.empty() ? nullptr : m_children.back());
+    }
+}
+
+void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child)
+{
+    if (child == m_pActiveChild)
+        return;
+    if (child && std::find(m_children.begin(), m_children.end(), child) == m_children.end())
+        return;
+    CMDIChildWnd* old = m_pActiveChild;
+    m_pActiveChild = child;
+    m_bActivating = true;
+    if (old)
+        old->OnMDIActivate(FALSE, child, old);
+    if (child) {
+        child->OnMDIActivate(TRUE, child, old);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(child->QtWidget()); sub && m_pMdiArea)
+            m_pMdiArea->setActiveSubWindow(sub);
+    }
+    m_bActivating = false;
+    ShowMenuForActive();
+    OnUpdateFrameTitle(TRUE);
+}
+
+void CMDIFrameWnd::ShowMenuForActive()
+{
+    HMENU menu = m_hMenuDefault;
+    if (m_pActiveChild && m_pActiveChild->GetSharedMenu())
+        menu = m_pActiveChild->GetSharedMenu();
+    if (menu != m_hMenuShown)
+        SetMenu(menu);
+}
+
+void CMDIFrameWnd::MDINext()
+{
+    if (m_children.size() < 2 || !m_pActiveChild)
+        return;
+    auto it = std::find(m_children.begin(), m_children.end(), m_pActiveChild);
+    ++it;
+    MDIActivate(it == m_children.end() ? m_children.front() : *it);
+}
+
+void CMDIFrameWnd::MDIPrev()
+{
+    if (m_children.size() < 2 || !m_pActiveChild)
+        return;
+    auto it = std::find(m_children.begin(), m_children.end(), m_pActiveChild);
+    MDIActivate(it == m_children.begin() ? m_children.back() : *(it - 1));
+}
+
+void CMDIFrameWnd::MDICascade()
+{
+    if (m_pMdiArea)
+        m_pMdiArea->cascadeSubWindows();
+}
+
+void CMDIFrameWnd::MDITile()
+{
+    if (m_pMdiArea)
+        m_pMdiArea->tileSubWindows();
+}
+
+void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* ui)
+{
+    ui->Enable(m_pActiveChild != nullptr);
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame()
+{
+    return m_pActiveChild ? static_cast<CFrameWnd*>(m_pActiveChild) : this;
+}
+
+CView* CMDIFrameWnd::GetActiveView() const
+{
+    return m_pActiveChild ? m_pActiveChild->GetActiveView() : nullptr;
+}
+
+CDocument* CMDIFrameWnd::GetActiveDocument()
+{
+    return m_pActiveChild ? m_pActiveChild->GetActiveDocument() : nullptr;
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
+{
+    // The active child first (its view, document, template and the child frame itself) ...
+    if (m_pActiveChild && m_pActiveChild->OnCmdMsg(id, code, extra, handlerInfo))
+        return TRUE;
+    // ... then this frame's own map and the application.
+    if (CWnd::OnCmdMsg(id, code, extra, handlerInfo))
+        return TRUE;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+BOOL CMDIFrameWnd::TranslateAccelerators(MSG* msg)
+{
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+        return FALSE;
+    // The active document's table first, then the frame's own.
+    if (m_pActiveChild) {
+        CDocument* doc = m_pActiveChild->GetActiveDocument();
+        const CDocTemplate* tmpl = doc ? doc->GetDocTemplate() : nullptr;
+        if (tmpl && !tmpl->GetAccelerators().empty()) {
+            std::vector<ACCEL> table = tmpl->GetAccelerators();
+            if (RunAccelerator(table, msg))
+                return TRUE;
+        }
+    }
+    return CFrameWnd::TranslateAccelerators(msg);
+}
+
+void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
+{
+    CFrameWnd::OnUpdateFrameTitle(addToTitle);
+}
+
+BOOL CMDIFrameWndEx::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext* context)
+{
+    if (!CMDIFrameWnd::LoadFrame(id, style, parent, context))
+        return FALSE;
+    if (auto* app = dynamic_cast<CWinAppEx*>(AfxGetApp())) {
+        app->PreLoadState();
+        app->LoadState(this);
+    }
+    return TRUE;
+}

@@ -1,0 +1,86 @@
+#include "mfcui/cstatusbar.h"
+
+#include "mfcui/cframewnd.h"
+#include "mfcui/zorvresources.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+
+BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id)
+{
+    if (!CreateBar(parent, style, id))
+        return FALSE;
+    auto* bar = new QStatusBar();
+    m_widget = bar;
+    if (QMainWindow* window = m_pDockSite->QtWindow())
+        window->setStatusBar(bar);
+    return TRUE;
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
+{
+    auto* bar = qobject_cast<QStatusBar*>(m_widget.data());
+    if (!bar || count < 0 || (count > 0 && !ids))
+        return FALSE;
+    for (QLabel* label : m_labels)
+        delete label;
+    m_ids.assign(ids, ids + count);
+    m_labels.clear();
+    m_texts.assign(m_ids.size(), std::string());
+    for (std::size_t i = 0; i < m_ids.size(); ++i) {
+        auto* label = new QLabel();
+        if (m_ids[i] == 0) {
+            bar->addWidget(label, 1);
+        } else {
+            m_texts[i] = AfxLoadString(m_ids[i]);
+            label->setText(QString::fromStdString(m_texts[i]));
+            label->setAlignment(Qt::AlignCenter);
+            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()) + 8);
+            bar->addPermanentWidget(label);
+        }
+        m_labels.push_back(label);
+    }
+    if (!m_ids.empty() && m_ids[0] == 0)
+        SetPaneText(0, AfxLoadString(0xE001 /* idle message */).c_str());
+    return TRUE;
+}
+
+UINT CStatusBar::GetItemID(int index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < m_ids.size() ? m_ids[static_cast<std::size_t>(index)] : 0;
+}
+
+BOOL CStatusBar::SetPaneText(int index, const char* text, BOOL)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_labels.size())
+        return FALSE;
+    m_texts[static_cast<std::size_t>(index)] = text ? text : "";
+    m_labels[static_cast<std::size_t>(index)]->setText(QString::fromUtf8(text ? text : ""));
+    return TRUE;
+}
+
+std::string CStatusBar::GetPaneText(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_texts.size())
+        return std::string();
+    return m_texts[static_cast<std::size_t>(index)];
+}
+
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL)
+{
+    for (std::size_t i = 0; i < m_ids.size(); ++i) {
+        if (m_ids[i] == 0)
+            continue;
+        CCmdUI ui;
+        ui.m_nID = m_ids[i];
+        ui.m_nIndex = static_cast<UINT>(i);
+        ui.m_pOther = this;
+        ui.DoUpdate(target, FALSE);
+        if (ui.m_bTextSet)
+            m_texts[i] = ui.m_strText;
+        // A disabled indicator shows no text (CAP without caps lock).
+        bool on = !ui.m_bEnableChanged || ui.m_bEnabled;
+        m_labels[i]->setText(on ? QString::fromStdString(m_texts[i]) : QString());
+    }
+}

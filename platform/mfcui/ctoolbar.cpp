@@ -1,0 +1,148 @@
+#include "mfcui/ctoolbar.h"
+
+#include "mfcui/cframewnd.h"
+#include "mfcui/zorvresources.h"
+#include "win/unicodeconv.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolBar>
+
+namespace {
+
+// The button image: the resource's file beside the program, else a plain tile with the
+// first letters of the command's tooltip.
+QIcon ButtonIcon(const std::string& file, UINT id, int width, int height)
+{
+    if (!file.empty()) {
+        QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromStdString(file));
+        QPixmap pixmap;
+        if (QFile::exists(path) && pixmap.load(path))
+            return QIcon(pixmap);
+    }
+    QPixmap tile(width, height);
+    tile.fill(QColor(0xE8, 0xE8, 0xF0));
+    QPainter p(&tile);
+    p.setPen(QColor(0x40, 0x40, 0x60));
+    p.drawRect(0, 0, width - 1, height - 1);
+    QString tip = QString::fromStdString(AfxCommandTip(id));
+    QFont font = p.font();
+    font.setPixelSize(std::max(7, height / 2));
+    p.setFont(font);
+    p.drawText(QRect(0, 0, width, height), Qt::AlignCenter, tip.left(2));
+    return QIcon(tile);
+}
+
+} // namespace
+
+BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id)
+{
+    return CreateEx(parent, TBSTYLE_FLAT, style, RECT{0, 0, 0, 0}, id);
+}
+
+BOOL CToolBar::CreateEx(CWnd* parent, DWORD, DWORD style, RECT, UINT id)
+{
+    if (!CreateBar(parent, style, id))
+        return FALSE;
+    auto* toolbar = new QToolBar();
+    toolbar->setObjectName(QString("ZorvToolBar%1").arg(id));
+    m_widget = toolbar;
+    if (QMainWindow* window = m_pDockSite->QtWindow())
+        window->addToolBar(Qt::TopToolBarArea, toolbar);
+    CFrameWnd* frame = m_pDockSite;
+    QObject::connect(toolbar, &QToolBar::actionTriggered, toolbar, [frame, this](QAction* action) {
+        if (m_pDockSite == frame && frame->m_hWnd && action->data().isValid())
+            frame->SendMessage(WM_COMMAND, MAKEWPARAM(action->data().toUInt(), 0), 0);
+    });
+    return TRUE;
+}
+
+BOOL CToolBar::LoadToolBar(UINT id, UINT, UINT, BOOL locked)
+{
+    const ZorvToolBarResource* res = zorvres::FindToolBar(id);
+    QToolBar* toolbar = QtToolBar();
+    if (!res || !toolbar)
+        return FALSE;
+    toolbar->clear();
+    m_buttons = res->buttons;
+    m_actions.clear();
+    m_bLocked = locked;
+    toolbar->setIconSize(QSize(res->width, res->height));
+    toolbar->setMovable(!locked);
+    std::size_t image = 0;
+    CFrameWnd* frame = m_pDockSite;
+    for (UINT button : m_buttons) {
+        if (button == 0) {
+            m_actions.push_back(toolbar->addSeparator());
+            continue;
+        }
+        std::string file = image < res->images.size() ? res->images[image] : std::string();
+        ++image;
+        QAction* action = toolbar->addAction(ButtonIcon(file, button, res->width, res->height), QString());
+        action->setData(button);
+        std::string tip = AfxCommandTip(button);
+        action->setToolTip(QString::fromStdString(tip));
+        QObject::connect(action, &QAction::hovered, toolbar, [frame, button, this] {
+            if (m_pDockSite == frame)
+                frame->SetMessageText(button);
+        });
+        m_actions.push_back(action);
+    }
+    return TRUE;
+}
+
+void CToolBar::SetWindowText(const char* name)
+{
+    CWnd::SetWindowText(unicode::Utf8ToWide(name ? name : "").c_str());
+    if (QToolBar* toolbar = QtToolBar())
+        toolbar->setWindowTitle(QString::fromUtf8(name ? name : ""));
+}
+
+UINT CToolBar::GetItemID(int index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < m_buttons.size() ? m_buttons[static_cast<std::size_t>(index)] : 0;
+}
+
+QAction* CToolBar::GetButtonAction(int index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < m_actions.size() ? m_actions[static_cast<std::size_t>(index)]
+                                                                            : nullptr;
+}
+
+void CToolBar::EnableCustomizeButton(BOOL enable, UINT commandId, const char*)
+{
+    m_bCustomize = enable && !m_bLocked;
+    m_nCustomizeId = commandId;
+}
+
+QToolBar* CToolBar::QtToolBar() const
+{
+    return qobject_cast<QToolBar*>(m_widget.data());
+}
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
+{
+    for (std::size_t i = 0; i < m_buttons.size() && i < m_actions.size(); ++i) {
+        UINT id = m_buttons[i];
+        if (id == 0)
+            continue;
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.m_nIndex = static_cast<UINT>(i);
+        ui.m_pOther = this;
+        ui.DoUpdate(target, disableIfNoHandler);
+        QAction* action = m_actions[i];
+        if (ui.m_bEnableChanged)
+            action->setEnabled(ui.m_bEnabled != FALSE);
+        if (ui.m_bCheckSet || ui.m_bRadioSet) {
+            action->setCheckable(true);
+            action->setChecked(ui.m_nCheck != 0);
+        }
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// CToolBar: a row of command buttons loaded from a toolbar resource. A button sends its command
+// to the frame (WM_COMMAND), shows the command's tooltip (its string after "\n") and, while the
+// pointer is on it, its prompt in the status bar. Update-UI enables and checks the buttons.
+#include "mfcui/ccontrolbar.h"
+
+#include <vector>
+
+class QAction;
+class QToolBar;
+
+#define TBSTYLE_FLAT 0x0800
+#define TBSTYLE_TRANSPARENT 0x8000
+
+class CToolBar : public CControlBar {
+public:
+    CToolBar() = default;
+
+    BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = 0xE800);
+    BOOL CreateEx(CWnd* parent, DWORD toolbarStyle = TBSTYLE_FLAT, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
+        RECT borders = RECT{0, 0, 0, 0}, UINT id = 0xE800);
+    // Loads the buttons of resource `id`. A locked toolbar cannot be customised or moved.
+    BOOL LoadToolBar(UINT id, UINT = 0, UINT = 0, BOOL locked = FALSE);
+    // The bar's name (shown in the frame's list of bars).
+    void SetWindowText(const char* name);
+    BOOL IsLocked() const { return m_bLocked; }
+
+    int GetCount() const { return static_cast<int>(m_buttons.size()); }
+    UINT GetItemID(int index) const;
+    QAction* GetButtonAction(int index) const;
+    // Where a user-defined button would go to customise the bar (kept; no dialog of its own).
+    void EnableCustomizeButton(BOOL enable, UINT commandId, const char* label);
+    BOOL IsCustomizeEnabled() const { return m_bCustomize; }
+
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+    QToolBar* QtToolBar() const;
+
+private:
+    std::vector<UINT> m_buttons;
+    std::vector<QAction*> m_actions;
+    BOOL m_bLocked = FALSE;
+    BOOL m_bCustomize = FALSE;
+    UINT m_nCustomizeId = 0;
+};
+
+// The feature pack's names for the same bars.
+using CMFCToolBar = CToolBar;

@@ -1,0 +1,273 @@
+#include "mfcui/zorvmodal.h"
+
+#include "mfcui/winmenu.h"
+#include "mfcui/zorvqtmenu.h"
+#include "mfcui/zorvresources.h"
+#include "win/unicodeconv.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace {
+
+ZorvModalHandlers& Current()
+{
+    static ZorvModalHandlers handlers;
+    return handlers;
+}
+
+std::string& Caption()
+{
+    static std::string caption;
+    return caption;
+}
+
+// Real dialogs need a widget application on a platform that shows them.
+bool CanShowDialogs()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    return QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+void Unattended(const char* what, const std::string& detail)
+{
+    std::fprintf(stderr, "[no user] %s: %s\n", what, detail.c_str());
+}
+
+QMessageBox::StandardButtons ButtonsFor(UINT type)
+{
+    switch (type & 0x0F) {
+    case MB_OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MB_ABORTRETRYIGNORE: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case MB_YESNOCANCEL: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MB_YESNO: return QMessageBox::Yes | QMessageBox::No;
+    case MB_RETRYCANCEL: return QMessageBox::Retry | QMessageBox::Cancel;
+    default: return QMessageBox::Ok;
+    }
+}
+
+int IdFor(int qtButton)
+{
+    switch (qtButton) {
+    case QMessageBox::Ok: return IDOK;
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Abort: return IDABORT;
+    case QMessageBox::Retry: return IDRETRY;
+    case QMessageBox::Ignore: return IDIGNORE;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return IDCANCEL;
+    }
+}
+
+// "A (*.a)|*.a|B|*.b||" -> "A (*.a *.a);;B (*.b)" for Qt.
+QString QtFilter(const std::string& filter)
+{
+    QStringList parts = QString::fromUtf8(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        out << parts[i] + " (" + patterns + ")";
+    }
+    return out.join(";;");
+}
+
+} // namespace
+
+int ZorvDefaultMessageBoxButton(UINT type)
+{
+    switch (type & 0x0F) {
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_YESNOCANCEL:
+    case MB_YESNO: return IDYES;
+    case MB_RETRYCANCEL: return IDRETRY;
+    default: return IDOK;
+    }
+}
+
+int CZorvModal::MessageBox(const std::string& text, const std::string& caption, UINT type)
+{
+    const std::string& title = caption.empty() ? Caption() : caption;
+    if (Current().messageBox)
+        return Current().messageBox(text, title, type);
+    if (!CanShowDialogs()) {
+        Unattended("message box", text);
+        return ZorvDefaultMessageBoxButton(type);
+    }
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (type & 0xF0) {
+    case MB_ICONHAND: icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONEXCLAMATION: icon = QMessageBox::Warning; break;
+    case MB_ICONASTERISK: icon = QMessageBox::Information; break;
+    default: break;
+    }
+    QMessageBox box(icon, QString::fromUtf8(title), QString::fromUtf8(text), ButtonsFor(type),
+        QApplication::activeWindow());
+    return IdFor(box.exec());
+}
+
+bool CZorvModal::FileDialog(const ZorvFileDialogRequest& request, std::string& path)
+{
+    if (Current().fileDialog)
+        return Current().fileDialog(request, path);
+    if (!CanShowDialogs()) {
+        Unattended("file dialog", request.title);
+        return false;
+    }
+    QString chosen = request.open
+        ? QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromUtf8(request.title),
+              QString::fromUtf8(request.initialName), QtFilter(request.filter))
+        : QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromUtf8(request.title),
+              QString::fromUtf8(request.initialName), QtFilter(request.filter));
+    if (chosen.isEmpty())
+        return false;
+    path = chosen.toStdString();
+    if (!request.open && !request.defaultExt.empty() && !chosen.contains('.'))
+        path += "." + request.defaultExt;
+    return true;
+}
+
+bool CZorvModal::ColorDialog(COLORREF initial, COLORREF& chosen)
+{
+    if (Current().colorDialog)
+        return Current().colorDialog(initial, chosen);
+    if (!CanShowDialogs()) {
+        Unattended("colour dialog", "");
+        return false;
+    }
+    QColor c = QColorDialog::getColor(QColor(GetRValue(initial), GetGValue(initial), GetBValue(initial)),
+        QApplication::activeWindow());
+    if (!c.isValid())
+        return false;
+    chosen = RGB(c.red(), c.green(), c.blue());
+    return true;
+}
+
+UINT CZorvModal::PopupMenu(HMENU menu, POINT screen)
+{
+    if (Current().popupMenu)
+        return Current().popupMenu(menu, screen);
+    if (!CanShowDialogs()) {
+        Unattended("popup menu", "");
+        return 0;
+    }
+    QMenu qmenu;
+    ZorvFillQMenu(&qmenu, menu);
+    QAction* chosen = qmenu.exec(QPoint(screen.x, screen.y));
+    return chosen ? chosen->data().toUInt() : 0;
+}
+
+ZorvModalHandlers CZorvModal::SetHandlers(ZorvModalHandlers handlers)
+{
+    ZorvModalHandlers old = Current();
+    Current() = std::move(handlers);
+    return old;
+}
+
+void CZorvModal::SetDefaultCaption(std::string caption) { Caption() = std::move(caption); }
+const std::string& CZorvModal::DefaultCaption() { return Caption(); }
+
+CZorvModalScript::CZorvModalScript()
+{
+    ZorvModalHandlers h;
+    h.messageBox = [this](const std::string& text, const std::string& caption, UINT type) {
+        m_boxes.push_back({text, caption, type});
+        if (m_boxAnswers.empty()) {
+            m_unanswered.push_back("message box: " + text);
+            return ZorvDefaultMessageBoxButton(type);
+        }
+        int answer = m_boxAnswers.front();
+        m_boxAnswers.pop_front();
+        return answer ? answer : ZorvDefaultMessageBoxButton(type);
+    };
+    h.fileDialog = [this](const ZorvFileDialogRequest& request, std::string& path) {
+        m_files.push_back(request);
+        if (m_fileAnswers.empty()) {
+            m_unanswered.push_back("file dialog: " + request.title);
+            return false;
+        }
+        path = m_fileAnswers.front();
+        m_fileAnswers.pop_front();
+        return !path.empty();
+    };
+    h.colorDialog = [this](COLORREF, COLORREF& chosen) {
+        ++m_colors;
+        if (m_colorAnswers.empty()) {
+            m_unanswered.push_back("colour dialog");
+            return false;
+        }
+        auto [ok, color] = m_colorAnswers.front();
+        m_colorAnswers.pop_front();
+        if (ok)
+            chosen = color;
+        return ok;
+    };
+    h.popupMenu = [this](HMENU, POINT) -> UINT {
+        ++m_popups;
+        if (m_popupAnswers.empty()) {
+            m_unanswered.push_back("popup menu");
+            return 0;
+        }
+        UINT id = m_popupAnswers.front();
+        m_popupAnswers.pop_front();
+        return id;
+    };
+    m_previous = CZorvModal::SetHandlers(std::move(h));
+}
+
+CZorvModalScript::~CZorvModalScript()
+{
+    CZorvModal::SetHandlers(std::move(m_previous));
+}
+
+CZorvModalScript& CZorvModalScript::AnswerBox(int button)
+{
+    m_boxAnswers.push_back(button);
+    return *this;
+}
+CZorvModalScript& CZorvModalScript::ChooseFile(std::string path)
+{
+    m_fileAnswers.push_back(std::move(path));
+    return *this;
+}
+CZorvModalScript& CZorvModalScript::ChooseColor(COLORREF color)
+{
+    m_colorAnswers.emplace_back(true, color);
+    return *this;
+}
+CZorvModalScript& CZorvModalScript::CancelColor()
+{
+    m_colorAnswers.emplace_back(false, 0);
+    return *this;
+}
+CZorvModalScript& CZorvModalScript::ChooseCommand(UINT id)
+{
+    m_popupAnswers.push_back(id);
+    return *this;
+}
+
+int AfxMessageBox(const char* text, UINT type, UINT)
+{
+    return CZorvModal::MessageBox(text ? text : "", std::string(), type);
+}
+
+int AfxMessageBox(const wchar_t* text, UINT type, UINT)
+{
+    return CZorvModal::MessageBox(text ? unicode::WideToUtf8(text) : std::string(), std::string(), type);
+}
+
+int AfxMessageBox(UINT stringId, UINT type, UINT)
+{
+    return CZorvModal::MessageBox(AfxLoadString(stringId), std::string(), type);
+}

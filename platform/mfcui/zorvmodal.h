@@ -1,0 +1,121 @@
+#pragma once
+// The one seam through which the framework asks the user something modally: message boxes,
+// file dialogs, colour dialogs, popup menus. The program gets real Qt dialogs; a test installs
+// a CZorvModalScript that answers each request from its list and records it. Without a display
+// of its own (offscreen platform) and without a script, the seam answers as a user who cancels
+// (a message box: its first button) and says so on standard error, so nothing blocks.
+#include "win/windef.h"
+#include "win/winuser.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#ifndef MB_OK
+#define MB_OK 0x00000000L
+#define MB_OKCANCEL 0x00000001L
+#define MB_ABORTRETRYIGNORE 0x00000002L
+#define MB_YESNOCANCEL 0x00000003L
+#define MB_YESNO 0x00000004L
+#define MB_RETRYCANCEL 0x00000005L
+#define MB_ICONHAND 0x00000010L
+#define MB_ICONQUESTION 0x00000020L
+#define MB_ICONEXCLAMATION 0x00000030L
+#define MB_ICONASTERISK 0x00000040L
+#define MB_ICONSTOP MB_ICONHAND
+#define MB_ICONERROR MB_ICONHAND
+#define MB_ICONWARNING MB_ICONEXCLAMATION
+#define MB_ICONINFORMATION MB_ICONASTERISK
+#endif
+#ifndef IDOK
+#define IDOK 1
+#define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7
+#endif
+
+struct ZorvFileDialogRequest {
+    bool open = true;
+    std::string title;
+    std::string filter;      // "Name (*.ext)|*.ext|...|" as the framework writes it
+    std::string defaultExt;  // without the dot
+    std::string initialName;
+    DWORD flags = 0;
+};
+
+struct ZorvModalHandlers {
+    // Texts UTF-8; answers the id of the button pressed.
+    std::function<int(const std::string& text, const std::string& caption, UINT type)> messageBox;
+    // Fills `path` and answers true, or answers false (cancelled).
+    std::function<bool(const ZorvFileDialogRequest& request, std::string& path)> fileDialog;
+    std::function<bool(COLORREF initial, COLORREF& chosen)> colorDialog;
+    // The command chosen from the popup (already updated), 0 when dismissed.
+    std::function<UINT(HMENU menu, POINT screen)> popupMenu;
+};
+
+class CZorvModal {
+public:
+    static int MessageBox(const std::string& text, const std::string& caption, UINT type);
+    static bool FileDialog(const ZorvFileDialogRequest& request, std::string& path);
+    static bool ColorDialog(COLORREF initial, COLORREF& chosen);
+    static UINT PopupMenu(HMENU menu, POINT screen);
+
+    // Replaces the handlers (an empty one keeps the default of its kind); returns the old ones.
+    static ZorvModalHandlers SetHandlers(ZorvModalHandlers handlers);
+    // The caption boxes get when they have none (the application's title).
+    static void SetDefaultCaption(std::string caption);
+    static const std::string& DefaultCaption();
+};
+
+// The first button of a box type (what Enter or a closed box gives).
+int ZorvDefaultMessageBoxButton(UINT type);
+
+// For tests: answers requests from lists, in order, and records every request. A request with
+// no answer left fails the test's expectation (recorded in Unanswered()) and is cancelled.
+class CZorvModalScript {
+public:
+    CZorvModalScript();
+    ~CZorvModalScript();
+    CZorvModalScript(const CZorvModalScript&) = delete;
+    CZorvModalScript& operator=(const CZorvModalScript&) = delete;
+
+    CZorvModalScript& AnswerBox(int button);
+    CZorvModalScript& ChooseFile(std::string path); // empty: cancel
+    CZorvModalScript& ChooseColor(COLORREF color);
+    CZorvModalScript& CancelColor();
+    CZorvModalScript& ChooseCommand(UINT id); // 0: dismiss the popup
+
+    struct Box {
+        std::string text;
+        std::string caption;
+        UINT type;
+    };
+    const std::vector<Box>& Boxes() const { return m_boxes; }
+    const std::vector<ZorvFileDialogRequest>& FileRequests() const { return m_files; }
+    int ColorRequests() const { return m_colors; }
+    int PopupRequests() const { return m_popups; }
+    // Descriptions of requests that found no answer.
+    const std::vector<std::string>& Unanswered() const { return m_unanswered; }
+
+private:
+    ZorvModalHandlers m_previous;
+    std::deque<int> m_boxAnswers;
+    std::deque<std::string> m_fileAnswers;
+    std::deque<std::pair<bool, COLORREF>> m_colorAnswers;
+    std::deque<UINT> m_popupAnswers;
+    std::vector<Box> m_boxes;
+    std::vector<ZorvFileDialogRequest> m_files;
+    int m_colors = 0;
+    int m_popups = 0;
+    std::vector<std::string> m_unanswered;
+};
+
+// The framework's message box (the application's title as caption). UTF-8 or wide text, or a
+// string id.
+int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
+int AfxMessageBox(const wchar_t* text, UINT type = MB_OK, UINT helpId = 0);
+int AfxMessageBox(UINT stringId, UINT type = MB_OK, UINT helpId = static_cast<UINT>(-1));

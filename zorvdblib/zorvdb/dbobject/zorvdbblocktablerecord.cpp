@@ -1,0 +1,226 @@
+#include "zorvdb/dbobject/zorvdbblocktablerecord.h"
+
+#include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
+#include "zorvdb/dbobject/zorvdbblocktable.h"
+#include "zorvdb/dbobject/zorvdbdisplaytable.h"
+#include "zorvdb/zorvdbdatabase.h"
+#include "zorvdb/zorvdbfiler.h"
+
+#include <string>
+
+namespace {
+// Smallest entity record in a block: class type (4), object header (13), entity part (26).
+constexpr std::uint64_t kMinEntityBytes = 4 + 13 + 26;
+} // namespace
+
+CZorvDbBlockTableRecord::CZorvDbBlockTableRecord(CZorvDbDatabase* db) : CZorvDbTableRecord(db)
+{
+    setClassType(ZorvDb::kBlockTableRecord);
+    setInVisable();
+}
+
+CZorvDbBlockTableRecord::~CZorvDbBlockTableRecord()
+{
+    for (const CZorvDbObjectId& id : m_entities) delete id.getPObject();
+    for (const CZorvDbObjectId& id : m_attdefs) delete id.getPObject();
+}
+
+void CZorvDbBlockTableRecord::initDisplayRec()
+{
+    CZorvDbDatabase* db = database();
+    if (!db) return;
+    CZorvDbDisplayTable* table = db->displayTable();
+    CZorvDbDisplayTableRecord* rec = nullptr;
+    if (table->getRecord(getName(), rec)) {
+        m_display = rec;
+        table->setCurrentRecord(rec);
+        return;
+    }
+    rec = new CZorvDbDisplayTableRecord(db);
+    rec->setName(getName());
+    rec->setOwnerId(table->objectId());
+    if (!table->add(rec)) {
+        delete rec;
+        return;
+    }
+    m_display = rec;
+    const std::wstring name = getName();
+    if (ZorvDbEqualNoCase(name.c_str(), L"MODEL_SPACE") || name.rfind(L"PAPER_SPACE", 0) == 0)
+        table->setCurrentRecord(rec);
+}
+
+int CZorvDbBlockTableRecord::addEntity(const CZorvDbObjectId& id)
+{
+    if (id.isNull()) return getNumEntity();
+    CZorvDbObject* object = id.getPObject();
+    if (object->classType() == ZorvDb::kAttribDefinition) m_attdefs.insert(m_attdefs.end(), id);
+    else m_entities.insert(m_entities.end(), id);
+    object->setOwnerId(objectId());
+    if (m_display) m_display->addEntity(id);
+    return getNumEntity();
+}
+
+int CZorvDbBlockTableRecord::removeEntity(const CZorvDbObjectId& id)
+{
+    if (id.isNull()) return getNumEntity();
+    // Only the record's own object leaves (a set finds elements by handle).
+    ZorvDbIdSet& set = id.getPObject()->classType() == ZorvDb::kAttribDefinition ? m_attdefs : m_entities;
+    auto it = set.find(id);
+    if (it != set.end() && *it == id) {
+        set.erase(it);
+        if (m_display) m_display->removeEntity(id);
+    }
+    return getNumEntity();
+}
+
+bool CZorvDbBlockTableRecord::newIterator(CZorvDbEntSetIterator*& it, bool atStart) const
+{
+    if (m_entities.empty()) return false;
+    return CZorvDbEntSetIterator::make(m_entities, it, atStart);
+}
+
+int CZorvDbBlockTableRecord::ClearEntity()
+{
+    if (m_entities.empty()) return -1;
+    CZorvDbDatabase* db = database();
+    const ZorvDbIdSet ids = m_entities;
+    for (const CZorvDbObjectId& id : ids) {
+        auto* entity = static_cast<CZorvDbEntity*>(id.getPObject());
+        // Every set of the database lets go of the entity before it is deleted.
+        if (db && entity->IsDbEntity()) db->removeEntity(entity);
+        if (!entity->isErased()) delete entity;
+    }
+    m_entities.clear();
+    return 0;
+}
+
+void CZorvDbBlockTableRecord::releaseEntities()
+{
+    CZorvDbDatabase* db = database();
+    ZorvDbIdSet ids = m_entities;
+    ids.insert(m_attdefs.begin(), m_attdefs.end());
+    for (const CZorvDbObjectId& id : ids) {
+        auto* entity = static_cast<CZorvDbEntity*>(id.getPObject());
+        if (db && entity->IsDbEntity()) db->removeEntity(entity);
+        if (m_display) m_display->removeEntity(id);
+        delete entity;
+    }
+    m_entities.clear();
+    m_attdefs.clear();
+}
+
+int CZorvDbBlockTableRecord::addReference(const CZorvDbObjectId& insertId)
+{
+    m_references.insert(m_references.end(), insertId);
+    return static_cast<int>(m_references.size());
+}
+
+int CZorvDbBlockTableRecord::removeReference(const CZorvDbObjectId& insertId)
+{
+    m_references.erase(insertId);
+    return static_cast<int>(m_references.size());
+}
+
+int CZorvDbBlockTableRecord::ClearReferenceSet()
+{
+    m_references.clear();
+    return 0;
+}
+
+void CZorvDbBlockTableRecord::GetTextTable(std::vector<CZorvDbEntity*>& tables) const
+{
+    for (const CZorvDbObjectId& id : m_entities)
+        if (id.getPObject()->classType() == ZorvDb::kTextTable) tables.push_back(static_cast<CZorvDbEntity*>(id.getPObject()));
+}
+
+void CZorvDbBlockTableRecord::save()
+{
+    CZorvDbTableRecord::save();
+    CZorvDbFiler* f = filer();
+    if (!f) return;
+    for (const ZorvDbIdSet* set : {&m_entities, &m_attdefs}) {
+        std::uint32_t count = 0;
+        for (const CZorvDbObjectId& id : *set)
+            if (!id.isErased()) ++count;
+        f->writeU32(count);
+        for (const CZorvDbObjectId& id : *set) {
+            if (f->failed()) return;
+            if (id.isErased()) continue;
+            f->writeI32(id.getPObject()->classType());
+            id.getPObject()->save();
+        }
+    }
+}
+
+void CZorvDbBlockTableRecord::read()
+{
+    CZorvDbTableRecord::read();
+    CZorvDbFiler* f = filer();
+    CZorvDbDatabase* db = database();
+    if (!f || !db || f->failed()) return;
+    CZorvDbBlockTable* table = db->blockTable();
+    setOwnerId(table->objectId());
+    if (!table->add(this)) {
+        f->fail(L"a block record has no name");
+        return;
+    }
+    table->setCurrentSpace(this);
+    initDisplayRec();
+    if (m_display) {
+        const auto& s = db->settings();
+        m_display->SetCurDispWin(CZorvGePoint2d(s.viewMin.x, s.viewMin.y), CZorvGePoint2d(s.viewMax.x, s.viewMax.y));
+    }
+
+    std::uint32_t count = 0;
+    if (!f->readU32(count) || !f->checkCount(count, kMinEntityBytes, L"a block's entity count is larger than the file"))
+        return;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::int32_t type = 0;
+        if (!f->readI32(type)) return;
+        const ZorvDbEntityClass cls = ZorvDbEntityRegistry::Find(type);
+        // Nothing tells where an entity of an unknown kind ends: the rest cannot be read.
+        if (!cls.create || type == ZorvDb::kAttribDefinition) {
+            f->fail(L"an entity of an unknown class type");
+            return;
+        }
+        CZorvDbEntity* entity = cls.create(nullptr);
+        if (!entity) {
+            f->fail(L"an entity of an unknown class type");
+            return;
+        }
+        entity->setDatabase(db);
+        entity->read();
+        if (f->failed()) {
+            delete entity;
+            return;
+        }
+        CZorvDbObjectId id;
+        db->addEntity(entity, id);
+    }
+
+    if (!f->readU32(count) ||
+        !f->checkCount(count, kMinEntityBytes, L"a block's attribute definition count is larger than the file"))
+        return;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::int32_t ignored = 0;
+        if (!f->readI32(ignored)) return;
+        const ZorvDbEntityClass cls = ZorvDbEntityRegistry::Find(ZorvDb::kAttribDefinition);
+        CZorvDbEntity* entity = cls.create ? cls.create(nullptr) : nullptr;
+        if (!entity) {
+            f->fail(L"an attribute definition that this library cannot read");
+            return;
+        }
+        entity->setDatabase(db);
+        entity->read();
+        if (f->failed()) {
+            delete entity;
+            return;
+        }
+        CZorvDbObjectId id;
+        db->addEntity(entity, id);
+    }
+
+    for (const CZorvDbObjectId& id : m_entities)
+        if (id.getPObject()->classType() == ZorvDb::kHatch) static_cast<CZorvDbEntity*>(id.getPObject())->LoadLoopEntity(&m_entities);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// CZorvDbBlockTableRecord: a block record owns drawing entities: one of the two spaces
+// ("MODEL_SPACE", "PAPER_SPACE") or a named block definition that inserts show. In the drawing
+// file it carries its entities, each preceded by its class type; the reader rebuilds them
+// through the entity class registry.
+#include "zorvdb/dbobject/zorvdbentsetiterator.h"
+#include "zorvdb/dbobject/zorvdbtablerecord.h"
+
+#include <vector>
+
+class CZorvDbDisplayTableRecord;
+
+class ZORVDB_EXPORT CZorvDbBlockTableRecord : public CZorvDbTableRecord {
+public:
+    explicit CZorvDbBlockTableRecord(CZorvDbDatabase* db = nullptr);
+    // Deletes every entity it owns, erased ones included.
+    ~CZorvDbBlockTableRecord() override;
+
+    // The display record of this block's name (made when missing; a space's becomes current).
+    void initDisplayRec();
+    CZorvDbDisplayTableRecord* getDispRecord() const { return m_display; }
+
+    // Class type 29 goes to the attribute definitions, everything else to the entities; the
+    // record becomes the owner. Answers the number of entities.
+    int addEntity(const CZorvDbObjectId& id);
+    int removeEntity(const CZorvDbObjectId& id);
+    int getNumEntity() const { return static_cast<int>(m_entities.size()); }
+    const ZorvDbIdSet& entities() const { return m_entities; }
+    const ZorvDbIdSet& attributeDefinitions() const { return m_attdefs; }
+    bool newIterator(CZorvDbEntSetIterator*& it, bool atStart = true) const;
+    // Takes every entity out of the database and deletes those not erased; -1 when empty.
+    int ClearEntity();
+    int addReference(const CZorvDbObjectId& insertId);
+    int removeReference(const CZorvDbObjectId& insertId);
+    int ClearReferenceSet();
+    const ZorvDbIdSet& references() const { return m_references; }
+    // Appends the text tables (class type 31) of the entity set.
+    void GetTextTable(std::vector<CZorvDbEntity*>& tables) const;
+    // Takes every entity out of the database's sets and deletes all of them (used before the
+    // record itself is deleted while the database lives on).
+    void releaseEntities();
+
+    void save() override;
+    void read() override;
+
+private:
+    ZorvDbIdSet m_attdefs;
+    ZorvDbIdSet m_entities;
+    CZorvDbDisplayTableRecord* m_display = nullptr;
+    ZorvDbIdSet m_references;
+};

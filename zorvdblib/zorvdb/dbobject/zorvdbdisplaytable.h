@@ -1,0 +1,34 @@
+#pragma once
+// CZorvDbDisplayTable: the display records, one per space or block, and the one the views show.
+// It is rebuilt at run time and not stored.
+#include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
+#include "zorvdb/dbobject/zorvdbtableiterator.h"
+
+class ZORVDB_EXPORT CZorvDbDisplayTable : public CZorvDbTable {
+public:
+    explicit CZorvDbDisplayTable(CZorvDbDatabase* db = nullptr);
+    ~CZorvDbDisplayTable() override;
+
+    void save() override {}
+    void read() override {}
+
+    CZorvDbDisplayTableRecord* getCurrentRecord() const { return m_current; }
+    CZorvDbDisplayTableRecord* getPreviousRecord() const { return m_previous; }
+    // The current record becomes the previous one and `rec` the current one.
+    void setCurrentRecord(CZorvDbDisplayTableRecord* rec);
+    void setCurrentRecord(const wchar_t* name);
+    // A "MODEL_SPACE" record with the drawing limits, made current (nothing in the library calls it).
+    void initDisplayTable();
+    bool addEntity(const CZorvDbObjectId& entityId);
+    using CZorvDbTable::getRecord;
+    bool getRecord(const wchar_t* name, CZorvDbDisplayTableRecord*& rec, bool = false) const;
+
+protected:
+    void onReplace(CZorvDbTableRecord* oldRec, CZorvDbTableRecord* newRec) override;
+
+private:
+    CZorvDbDisplayTableRecord* m_current = nullptr;
+    CZorvDbDisplayTableRecord* m_previous = nullptr;
+};
+
+using CZorvDbDisplayTableIterator = CZorvDbTableIteratorT<CZorvDbDisplayTableRecord>;

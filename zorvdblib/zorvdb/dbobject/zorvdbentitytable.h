@@ -1,0 +1,46 @@
+#pragma once
+// The entity table: one record per entity kind ("LINE", "DIMENSION", ...) listing every entity
+// of that kind in the database. It is rebuilt at run time and not stored by the database.
+#include "zorvdb/dbobject/zorvdbentsetiterator.h"
+#include "zorvdb/dbobject/zorvdbtableiterator.h"
+
+class ZORVDB_EXPORT CZorvDbEntityTableRecord : public CZorvDbTableRecord {
+public:
+    explicit CZorvDbEntityTableRecord(CZorvDbDatabase* db = nullptr);
+    ~CZorvDbEntityTableRecord() override;
+
+    int addEntity(const CZorvDbObjectId& id);
+    int removeEntity(const CZorvDbObjectId& id);
+    int getNumEntity() const { return static_cast<int>(m_entities.size()); }
+    const ZorvDbIdSet& entities() const { return m_entities; }
+    bool newIterator(CZorvDbEntSetIterator*& it, bool atStart = true) const;
+
+private:
+    ZorvDbIdSet m_entities;
+};
+
+class ZORVDB_EXPORT CZorvDbEntityTable : public CZorvDbTable {
+public:
+    explicit CZorvDbEntityTable(CZorvDbDatabase* db = nullptr);
+    ~CZorvDbEntityTable() override;
+
+    // The kind name of `type` goes into `name` (81 units; unchanged for a kind without name);
+    // true with the record when the table has it.
+    bool has(ZorvDb::ClassType type, wchar_t* name, CZorvDbEntityTableRecord*& rec) const;
+    using CZorvDbTable::has;
+    bool addEntity(const CZorvDbObjectId& entityId);
+    bool removeEntity(const CZorvDbObjectId& entityId);
+    // Refused while the record still lists entities.
+    bool removeRecord(const wchar_t* name);
+    using CZorvDbTable::getRecord;
+    bool getRecord(const wchar_t* name, CZorvDbEntityTableRecord*& rec, bool = false) const;
+
+    void save() override;
+    void read() override;
+
+    // The kind name of a class type, or null for kinds that are not listed (cobwebs).
+    static const wchar_t* kindName(int type);
+
+protected:
+    CZorvDbTableRecord* createRecord() override { return new CZorvDbEntityTableRecord(database()); }
+};

@@ -1,0 +1,189 @@
+#pragma once
+// CZorvDbDatabase: one drawing. It owns the file header, the drawing settings and the
+// dimension defaults, the ten tables with their records and, through the block table, every
+// entity; it keeps the current layer, linetype, colour and text style that new entities take,
+// and it owns the interactive layer's command and undo handlers. It saves and reads its own
+// binary drawing file ("qdx").
+//
+// File operations answer whether they succeeded; LastFileError() tells why one failed. A drawing
+// is read into a freshly constructed database; after a failed Read the database holds what was
+// read before the failure and should be discarded.
+#include "mfc/cstring.h"
+#include "zorvdb/dbobject/zorvdbblocktable.h"
+#include "zorvdb/dbobject/zorvdbcolortable.h"
+#include "zorvdb/dbobject/zorvdbdisplaytable.h"
+#include "zorvdb/dbobject/zorvdbentitytable.h"
+#include "zorvdb/dbobject/zorvdblayertable.h"
+#include "zorvdb/dbobject/zorvdblinetypetable.h"
+#include "zorvdb/dbobject/zorvdbprojectinfotable.h"
+#include "zorvdb/dbobject/zorvdbrevisiontable.h"
+#include "zorvdb/dbobject/zorvdbsymboltable.h"
+#include "zorvdb/dbobject/zorvdbtextstyletable.h"
+#include "zorvdb/zorvdbfilestructs.h"
+#include "zorvdb/zorvdbhandlers.h"
+#include "zorvge/curves3d/zorvgeplane.h"
+#include "zorvge/gemath/zorvgepoint2d.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CFile;
+class CArchive;
+class CDC;
+class CZorvBuffDC;
+
+class ZORVDB_EXPORT CZorvDbDatabase {
+public:
+    explicit CZorvDbDatabase(bool withPaperSpace = true);
+    virtual ~CZorvDbDatabase();
+    CZorvDbDatabase(const CZorvDbDatabase&) = delete;
+    CZorvDbDatabase& operator=(const CZorvDbDatabase&) = delete;
+
+    // Writes the drawing through the archive's file (as Save(CFile&)).
+    virtual bool Save(CArchive& ar);
+    // Reads a drawing through the archive's file (as Read(CFile&)).
+    virtual bool Read(CArchive& ar);
+    // Writes the drawing through `file`; false (LastFileError tells why) when it fails.
+    virtual bool Save(CFile& file);
+    // Reads a drawing from `file` into this freshly constructed database. A damaged or
+    // hostile file (bad counts, unknown class types, texts without terminator, records cut
+    // short, an object header of another kind) is refused with false.
+    virtual bool Read(CFile& file);
+    // Writes the drawing to `path` through a temporary file in the same folder, which replaces
+    // `path` only once it is complete; the previous file is kept as its ".bak".
+    bool SaveAs(const CStringW& path);
+    // Reads the drawing file at `path`.
+    bool ReadFrom(const CStringW& path);
+    // Keeps the file at `path` as its backup ("house.qdx" -> "house.bak"), unless it is the
+    // file being written.
+    void MakeBakFile(const CStringW& path);
+    // Renders the thumbnail into the header: only with an active host view; without one the
+    // field keeps what it holds.
+    void DrawThumnail() {}
+    const std::wstring& LastFileError() const { return m_lastError; }
+
+    void InitDatabase(bool withPaperSpace);
+
+    CZorvDbObjectId LayerTable() const { return m_layerTable.objectId(); }
+    CZorvDbObjectId BlockTable() const { return m_blockTable.objectId(); }
+    CZorvDbObjectId LinetypeTable() const { return m_linetypeTable.objectId(); }
+    CZorvDbObjectId ColorTable() const { return m_colorTable.objectId(); }
+    CZorvDbObjectId DisplayTable() const { return m_displayTable.objectId(); }
+    CZorvDbObjectId TextStyleTable() const { return m_textStyleTable.objectId(); }
+    CZorvDbObjectId SymbolTable() const { return m_symbolTable.objectId(); }
+    CZorvDbObjectId EntityTable() const { return m_entityTable.objectId(); }
+    CZorvDbObjectId ProjectInfoTable() const { return m_projectInfoTable.objectId(); }
+    CZorvDbObjectId RevisionTable() const { return m_revisionTable.objectId(); }
+    CZorvDbLayerTable* layerTable() { return &m_layerTable; }
+    CZorvDbColorTable* colorTable() { return &m_colorTable; }
+    CZorvDbLTypeTable* linetypeTable() { return &m_linetypeTable; }
+    CZorvDbBlockTable* blockTable() { return &m_blockTable; }
+    CZorvDbDisplayTable* displayTable() { return &m_displayTable; }
+    CZorvDbTextStyleTable* textStyleTable() { return &m_textStyleTable; }
+    CZorvDbSymbolTable* symbolTable() { return &m_symbolTable; }
+    const CZorvDbSymbolTable* symbolTable() const { return &m_symbolTable; }
+    CZorvDbEntityTable* entityTable() { return &m_entityTable; }
+    CZorvDbProjectInfoTable* projectInfoTable() { return &m_projectInfoTable; }
+    const CZorvDbProjectInfoTable* projectInfoTable() const { return &m_projectInfoTable; }
+    CZorvDbRevisionTable* revisionTable() { return &m_revisionTable; }
+    const CZorvDbRevisionTable* revisionTable() const { return &m_revisionTable; }
+
+    void setLastPoint(const CZorvGePoint2d& p) { m_lastPoint = p; }
+    CZorvGePoint2d lastPoint() const { return m_lastPoint; }
+    CZorvDbEntity* lastEntity() const { return m_lastEntity; }
+    void setLastEntity(CZorvDbEntity* entity) { m_lastEntity = entity; }
+    const CZorvGePlane& plane() const { return m_plane; }
+    void setPlane(const CZorvGePlane& plane) { m_plane = plane; }
+
+    // Adds an entity to the current space and to every reference set; `id` receives its
+    // identifier. An entity whose identifier names another object (a copy) or whose handle is
+    // already taken in the space first gets an identity of its own.
+    void addEntity(CZorvDbEntity* entity, CZorvDbObjectId& id);
+    void addEntitySub(CZorvDbEntity* entity, CZorvDbObjectId& id);
+    // Takes an entity out of the database without deleting it (the caller owns it then).
+    void removeEntity(CZorvDbEntity* entity);
+
+    // The current properties new entities take.
+    CZorvDbObjectId currentLayerId() const { return m_currentLayer; }
+    CZorvDbObjectId currentLinetypeId() const { return m_currentLinetype; }
+    CZorvDbObjectId currentColorId() const { return m_currentColor; }
+    CZorvDbObjectId currentTextStyleId() const { return m_currentTextStyle; }
+    ZorvDb::LineWeight currentLineWeight() const { return static_cast<ZorvDb::LineWeight>(m_settings.lineWeight); }
+    // By name (with the case retries of the tables); false when there is no such record.
+    bool setCurrentLayer(const wchar_t* name);
+    bool setCurrentLinetype(const wchar_t* name);
+    bool setCurrentTextStyle(const wchar_t* name);
+    // By colour index; false for an index without a record.
+    bool setCurrentColor(int index);
+
+    ZorvDbFileHeader_tag* FileInfo() { return &m_header; }
+    ZorvDbDrawingSettings_tag& settings() { return m_settings; }
+    const ZorvDbDrawingSettings_tag& settings() const { return m_settings; }
+    ZorvDbDimensionStyle_tag& dimensionStyle() { return m_dimStyle; }
+    CStringW FilePath() const;
+    CStringW Author() const;
+    CStringW Date() const;
+    CStringW FileVersion() const;
+    CStringW FileTitle() const;
+    CStringW ComputerName() const;
+    CStringW Description() const;
+    void setFilePath(const CStringW& text);
+    void setAuthor(const CStringW& text);
+    void setDate(const CStringW& text);
+    void setFileVersion(const CStringW& text);
+    void setDescription(const CStringW& text);
+
+    // The file that Save or Read is working on (null otherwise), and its filer.
+    CFile* currentFile() const { return m_file; }
+    CZorvDbFiler* filer() const { return m_filer.get(); }
+    CDC* viewDC() const { return m_viewDC; }
+    void setViewDC(CDC* dc) { m_viewDC = dc; }
+    IZorvDbCommandHandler* commandHandler() const { return m_commandHandler.get(); }
+    IZorvDbUndoHandler* undoHandler() const { return m_undoHandler.get(); }
+    void* runningTracker() const { return m_runningTracker; }
+    void setRunningTracker(void* tracker) { m_runningTracker = tracker; }
+
+    // Re-points everything that refers to `oldRec` at `newRec` (a record of the same name that
+    // replaces it in its table), before `oldRec` is deleted.
+    void relinkRecord(CZorvDbTableRecord* oldRec, CZorvDbTableRecord* newRec);
+    // Calls `f` for every entity of every block record.
+    void forEachEntity(const std::function<void(CZorvDbEntity*)>& f);
+
+private:
+    bool beginFile(CFile& file, bool reading);
+    bool endFile();
+    void restoreCurrentProperties();
+
+    CDC* m_viewDC = nullptr;
+    CZorvBuffDC* m_buffDC = nullptr;
+    CFile* m_file = nullptr;
+    std::unique_ptr<CZorvDbFiler> m_filer;
+    ZorvDbFileHeader_tag m_header;
+    ZorvDbDrawingSettings_tag m_settings;
+    ZorvDbDimensionStyle_tag m_dimStyle;
+    CZorvGePoint2d m_lastPoint;
+    CZorvDbEntity* m_lastEntity = nullptr;
+    CZorvGePlane m_plane;
+    CZorvDbObjectId m_currentLayer;
+    CZorvDbObjectId m_currentLinetype;
+    CZorvDbObjectId m_currentColor;
+    CZorvDbObjectId m_currentTextStyle;
+    CZorvDbLayerTable m_layerTable;
+    CZorvDbColorTable m_colorTable;
+    CZorvDbLTypeTable m_linetypeTable;
+    CZorvDbBlockTable m_blockTable;
+    CZorvDbDisplayTable m_displayTable;
+    CZorvDbTextStyleTable m_textStyleTable;
+    CZorvDbSymbolTable m_symbolTable;
+    CZorvDbEntityTable m_entityTable;
+    CZorvDbProjectInfoTable m_projectInfoTable;
+    CZorvDbRevisionTable m_revisionTable;
+    std::unique_ptr<IZorvDbCommandHandler> m_commandHandler;
+    std::unique_ptr<IZorvDbUndoHandler> m_undoHandler;
+    void* m_runningTracker = nullptr;
+    std::wstring m_lastError;
+};
+
+// The current database: objects made with a null database belong to it. The host sets it.
+extern ZORVDB_EXPORT CZorvDbDatabase* _gpDatabase;

@@ -1,0 +1,46 @@
+#include "zorvdb/zorvdbhandlers.h"
+
+namespace {
+
+class CNullCommandHandler : public IZorvDbCommandHandler {
+public:
+    void SetDatabase(CZorvDbDatabase* db) override { m_db = db; }
+    bool RemoveTrackerOf(CZorvDbEntity*) override { return false; }
+    void TrackerDraw(CDC*) override {}
+
+private:
+    CZorvDbDatabase* m_db = nullptr;
+};
+
+class CNullUndoHandler : public IZorvDbUndoHandler {};
+
+std::unique_ptr<IZorvDbCommandHandler> MakeNullCommandHandler(CZorvDbDatabase* db)
+{
+    auto handler = std::make_unique<CNullCommandHandler>();
+    handler->SetDatabase(db);
+    return handler;
+}
+
+std::unique_ptr<IZorvDbUndoHandler> MakeNullUndoHandler() { return std::make_unique<CNullUndoHandler>(); }
+
+ZorvDbCommandHandlerFactory g_command = &MakeNullCommandHandler;
+ZorvDbUndoHandlerFactory g_undo = &MakeNullUndoHandler;
+
+} // namespace
+
+ZorvDbCommandHandlerFactory ZorvDbHandlers::SetCommandHandlerFactory(ZorvDbCommandHandlerFactory factory)
+{
+    ZorvDbCommandHandlerFactory previous = g_command;
+    g_command = factory ? factory : &MakeNullCommandHandler;
+    return previous;
+}
+
+ZorvDbUndoHandlerFactory ZorvDbHandlers::SetUndoHandlerFactory(ZorvDbUndoHandlerFactory factory)
+{
+    ZorvDbUndoHandlerFactory previous = g_undo;
+    g_undo = factory ? factory : &MakeNullUndoHandler;
+    return previous;
+}
+
+std::unique_ptr<IZorvDbCommandHandler> ZorvDbHandlers::MakeCommandHandler(CZorvDbDatabase* db) { return g_command(db); }
+std::unique_ptr<IZorvDbUndoHandler> ZorvDbHandlers::MakeUndoHandler() { return g_undo(); }

@@ -1,0 +1,162 @@
+#include "zorvdb/zorvdbobject.h"
+
+#include "zorvdb/zorvdbdatabase.h"
+#include "zorvdb/zorvdbfiler.h"
+
+#include <chrono>
+#include <ctime>
+
+std::uint64_t CZorvDbObject::NextHardID = 0;
+
+namespace {
+
+ZorvDbUtcTime SystemUtcNow()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm tm {};
+    gmtime_r(&seconds, &tm);
+    ZorvDbUtcTime t;
+    t.year = tm.tm_year + 1900;
+    t.month = tm.tm_mon + 1;
+    t.day = tm.tm_mday;
+    t.hour = tm.tm_hour;
+    t.minute = tm.tm_min;
+    t.second = tm.tm_sec;
+    t.millisecond = static_cast<int>(ms < 0 ? ms + 1000 : ms);
+    return t;
+}
+
+ZorvDbClock g_clock = &SystemUtcNow;
+
+std::uint64_t TakeHandle()
+{
+    if (CZorvDbObject::NextHardID == 0) CZorvDbObject::NextHardID = CZorvDbObject::SeedFromTime(g_clock());
+    return CZorvDbObject::NextHardID++;
+}
+
+} // namespace
+
+ZorvDbClock CZorvDbObject::SetClock(ZorvDbClock clock)
+{
+    ZorvDbClock previous = g_clock;
+    g_clock = clock ? clock : &SystemUtcNow;
+    return previous;
+}
+
+std::uint64_t CZorvDbObject::SeedFromTime(const ZorvDbUtcTime& t)
+{
+    std::int64_t v = t.year - 2000;
+    v = v * 256 + t.month;
+    v = v * 256 + t.day;
+    v = v * 256 + t.hour;
+    v = v * 256 + t.minute;
+    v = v * 256 + t.second;
+    v = v * 256 + t.millisecond;
+    return static_cast<std::uint64_t>(v);
+}
+
+void CZorvDbObject::ReserveHandle(std::uint64_t handle)
+{
+    // A handle at the very top of the range cannot be followed; the counter then stays.
+    if (handle != UINT64_MAX && NextHardID <= handle) NextHardID = handle + 1;
+}
+
+CZorvDbObject::CZorvDbObject(CZorvDbDatabase* db)
+    : m_database(db ? db : _gpDatabase)
+{
+    m_createdTime = TakeHandle();
+    m_id = this;
+    m_status = 0;
+}
+
+CZorvDbObject::CZorvDbObject(const CZorvDbObject& src)
+    : m_status(src.m_status),
+      m_database(src.m_database),
+      m_id(src.m_id),
+      m_savedHardId(src.m_savedHardId),
+      m_ownerId(src.m_ownerId),
+      m_attribId(src.m_attribId),
+      m_classType(src.m_classType),
+      m_createdTime(src.m_createdTime)
+{
+}
+
+CZorvDbObject::~CZorvDbObject() = default;
+
+CZorvDbObject& CZorvDbObject::operator=(const CZorvDbObject& src)
+{
+    if (this == &src) return *this;
+    m_status = src.m_status;
+    m_database = src.m_database;
+    m_id = src.m_id;
+    m_savedHardId = src.m_savedHardId;
+    m_ownerId = src.m_ownerId;
+    m_attribId = src.m_attribId;
+    m_classType = src.m_classType;
+    m_createdTime = src.m_createdTime;
+    m_propertiesByType = src.m_propertiesByType;
+    m_properties = src.m_properties;
+    return *this;
+}
+
+std::uint64_t CZorvDbObject::hardObjectId()
+{
+    if (m_createdTime == 0) m_createdTime = m_savedHardId;
+    return m_createdTime;
+}
+
+void CZorvDbObject::renewIdentity()
+{
+    m_createdTime = TakeHandle();
+    m_id = this;
+}
+
+bool CZorvDbObject::isVisiable() { return !(m_status & (kErased | kInvisible)); }
+
+CZorvDbFiler* CZorvDbObject::filer() const { return m_database ? m_database->filer() : nullptr; }
+
+void CZorvDbObject::save()
+{
+    setHardId();
+    CZorvDbFiler* f = filer();
+    if (!f) return;
+    f->writeU64(m_savedHardId);
+    f->writeI32(m_classType);
+    f->writeU8(m_status);
+}
+
+void CZorvDbObject::read()
+{
+    CZorvDbFiler* f = filer();
+    if (!f) return;
+    std::uint64_t handle = 0;
+    std::int32_t type = 0;
+    std::uint8_t status = 0;
+    if (!f->readU64(handle) || !f->readI32(type) || !f->readU8(status)) return;
+    // An object reads only a record of its own kind: anything else means the file is damaged
+    // (or the reader lost its place), and would make the object pose as another class.
+    if (type != m_classType) {
+        f->fail(L"object header of an unexpected class type");
+        return;
+    }
+    m_savedHardId = handle;
+    setCreatedTime(handle);
+    m_status = status;
+    ReserveHandle(handle);
+}
+
+void CZorvDbObject::makePropertyMap()
+{
+    m_propertiesByType.emplace(static_cast<int>(m_classType), m_properties);
+}
+
+ZorvDbPropertyMapByType CZorvDbObject::getProperty()
+{
+    _deleteProperty(m_propertiesByType, m_properties);
+    makeProperty();
+    makePropertyMap();
+    return m_propertiesByType;
+}

@@ -1,0 +1,135 @@
+#include "zorvdb/zorvdbsafefile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool SyncPath(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+std::string ZorvDbBackupPath(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < nameStart || dot == nameStart) return path + ".bak";
+    return path.substr(0, dot) + ".bak";
+}
+
+bool ZorvDbMakeBackup(const std::string& path)
+{
+    if (!CFile::Exists(path.c_str())) return false;
+    const std::string backup = ZorvDbBackupPath(path);
+    if (CFile::Exists(backup.c_str())) CFile::Remove(backup.c_str());
+    return CFile::Rename(path.c_str(), backup.c_str());
+}
+
+CZorvDbSafeFile::~CZorvDbSafeFile() { Discard(); }
+
+bool CZorvDbSafeFile::OpenFor(const std::string& path)
+{
+    Discard();
+    m_reason.clear();
+    if (path.empty()) {
+        m_reason = "no file name";
+        return false;
+    }
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string pattern = FolderOf(path) + "/." + name + ".XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const int fd = ::mkstemp(buffer.data());
+    if (fd < 0) {
+        m_reason = std::string("the temporary file could not be made: ") + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    m_temp = buffer.data();
+    if (!CFile::Open(m_temp.c_str(), modeCreate | modeWrite | typeBinary)) {
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+        m_reason = "the temporary file could not be opened";
+        return false;
+    }
+    m_target = path;
+    m_path = path;
+    return true;
+}
+
+bool CZorvDbSafeFile::Commit(bool keepBackup)
+{
+    if (m_temp.empty() || !IsOpen()) {
+        m_reason = "nothing to commit";
+        return false;
+    }
+    Close();
+    if (HasError() || !SyncPath(m_temp)) {
+        m_reason = "the file could not be written completely";
+        Discard();
+        return false;
+    }
+    // The previous file becomes the backup: a hard link keeps it under the backup name while
+    // the target itself is replaced in one step below.
+    // The new file takes the permissions of the file it replaces, or the usual ones of a new file.
+    struct stat previous {};
+    if (::stat(m_target.c_str(), &previous) == 0) {
+        ::chmod(m_temp.c_str(), previous.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(m_temp.c_str(), 0666 & ~mask);
+    }
+    std::string movedTo;
+    if (keepBackup && CFile::Exists(m_target.c_str())) {
+        const std::string backup = ZorvDbBackupPath(m_target);
+        if (backup != m_target) {
+            ::unlink(backup.c_str());
+            // Where hard links are not possible the previous file is moved instead, and moved
+            // back should the replacement fail.
+            if (::link(m_target.c_str(), backup.c_str()) != 0 && CFile::Rename(m_target.c_str(), backup.c_str()))
+                movedTo = backup;
+        }
+    }
+    if (!CFile::Rename(m_temp.c_str(), m_target.c_str())) {
+        m_reason = std::string("the file could not be replaced: ") + std::strerror(errno);
+        if (!movedTo.empty()) CFile::Rename(movedTo.c_str(), m_target.c_str());
+        Discard();
+        return false;
+    }
+    SyncPath(FolderOf(m_target));
+    m_temp.clear();
+    return true;
+}
+
+void CZorvDbSafeFile::Discard()
+{
+    if (IsOpen()) Abort();
+    if (!m_temp.empty()) {
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+    }
+}
