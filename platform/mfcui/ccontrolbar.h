@@ -5,9 +5,10 @@
 #include "mfcwnd/wnd.h"
 
 #include <QPointer>
+#include <QWidget>
 
 class CFrameWnd;
-class QWidget;
+
 
 // Docking sides of control bars.
 #define CBRS_ALIGN_LEFT 0x1000L

@@ -47,6 +47,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_SIZE()
+    ON_WM_SHOWWINDOW()
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, &CFrameWnd::OnUpdateKeyIndicator)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, &CFrameWnd::OnUpdateKeyIndicator)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, &CFrameWnd::OnUpdateKeyIndicator)
@@ -248,10 +249,16 @@ void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible)
 void CFrameWnd::ActivateFrame(int showCommand)
 {
     ShowWindow(showCommand == -1 ? SW_SHOW : showCommand);
-    if (m_pMainWindow && showCommand != SW_HIDE)
-        m_pMainWindow->show();
     if (CView* view = GetActiveView())
         view->OnActivateView(TRUE, view, view);
+}
+
+void CFrameWnd::OnShowWindow(BOOL show, UINT status)
+{
+    Default();
+    // The Qt window follows the frame's window.
+    if (m_pMainWindow && status == 0)
+        m_pMainWindow->setVisible(show != FALSE);
 }
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)

@@ -95,6 +95,7 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnShowWindow(BOOL show, UINT status);
     afx_msg void OnUpdateKeyIndicator(CCmdUI* ui);
     afx_msg void OnUpdateControlBarMenu(CCmdUI* ui);
     afx_msg BOOL OnBarCheck(UINT id);

@@ -4,10 +4,11 @@
 // document template's menu in the main frame.
 #include "mfcui/cframewnd.h"
 
+#include <QMdiSubWindow>
 #include <QPointer>
 
 class CMDIFrameWnd;
-class QMdiSubWindow;
+
 
 class CMDIChildWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CMDIChildWnd)

@@ -62,7 +62,12 @@ void CMDIFrameWnd::RemoveChild(CMDIChildWnd* child)
     std::erase(m_children, child);
     if (m_pActiveChild == child) {
         m_pActiveChild = nullptr;
-        MDIActivate(m_children.empty() ? nullptr : m_children.back());
+        if (!m_children.empty()) {
+            MDIActivate(m_children.back());
+        } else {
+            ShowMenuForActive();
+            OnUpdateFrameTitle(TRUE);
+        }
     }
 }
 

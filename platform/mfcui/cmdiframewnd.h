@@ -31,6 +31,8 @@ public:
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
     BOOL TranslateAccelerators(MSG* msg) override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;
+    // Shows the frame; its views hear of activation through their child frames.
+    void ActivateFrame(int showCommand = -1) override { ShowWindow(showCommand == -1 ? SW_SHOW : showCommand); }
 
     // For the child frames.
     void AddChild(CMDIChildWnd* child);

@@ -67,6 +67,7 @@ void CRecentFileList::WriteList(CWinApp* app) const
 
 void CRecentFileList::UpdateMenu(HMENU menu) const
 {
+    const UINT base = ID_FILE_MRU_FILE1 + m_start;
     // Find the menu that holds the recent-file items and the place of the first.
     HMENU owner = nullptr;
     int first = -1;
@@ -78,7 +79,7 @@ void CRecentFileList::UpdateMenu(HMENU menu) const
                 continue;
             }
             UINT id = GetMenuItemID(m, i);
-            if (id >= m_start && id < m_start + 16) {
+            if (id >= base && id < base + 16) {
                 owner = m;
                 first = i;
             }
@@ -90,17 +91,17 @@ void CRecentFileList::UpdateMenu(HMENU menu) const
     // Remove the old items, then put the list in their place.
     while (first < GetMenuItemCount(owner)) {
         UINT id = GetMenuItemID(owner, first);
-        if (id < m_start || id >= m_start + 16)
+        if (id < base || id >= base + 16)
             break;
         DeleteMenu(owner, static_cast<UINT>(first), MF_BYPOSITION);
     }
     if (m_files.empty()) {
-        InsertMenuA(owner, static_cast<UINT>(first), MF_BYPOSITION | MF_STRING | MF_GRAYED, m_start, "Recent File");
+        InsertMenuA(owner, static_cast<UINT>(first), MF_BYPOSITION | MF_STRING | MF_GRAYED, base, "Recent File");
         return;
     }
     for (std::size_t i = 0; i < m_files.size(); ++i) {
         std::string text = "&" + std::to_string(i + 1) + " " + m_files[i];
         InsertMenuA(owner, static_cast<UINT>(first) + static_cast<UINT>(i), MF_BYPOSITION | MF_STRING,
-            m_start + static_cast<UINT>(i), text.c_str());
+            base + static_cast<UINT>(i), text.c_str());
     }
 }

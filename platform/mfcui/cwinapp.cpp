@@ -40,6 +40,10 @@ CWinApp::CWinApp(const char* appName)
     m_pszProfileName = m_pszAppName;
     g_app = this;
     CZorvModal::SetDefaultCaption(m_pszAppName);
+    // Boxes of windows go through the framework's modal seam.
+    ZorvSetWndMessageBoxHook([](HWND, const char* text, const char* caption, UINT type) {
+        return CZorvModal::MessageBox(text, caption, type);
+    });
 }
 
 CWinApp::~CWinApp()
@@ -61,6 +65,9 @@ int CWinApp::Run()
     auto* qapp = QCoreApplication::instance();
     if (!qapp)
         return -1;
+    // Without a main window nothing could ever end the loop.
+    if (!m_pMainWnd || !m_pMainWnd->m_hWnd)
+        return 0;
     CZorvQtPump& pump = CZorvQtPump::Install();
     pump.SetPreTranslate([this](MSG& msg) { return PreTranslateMessage(&msg) != FALSE; });
     QTimer idle;

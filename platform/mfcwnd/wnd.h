@@ -132,6 +132,16 @@ public:
     afx_msg void OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
     afx_msg void OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
     afx_msg void OnCaptureChanged(CWnd*) { Default(); }
+    afx_msg UINT OnGetDlgCode() { return static_cast<UINT>(Default()); }
+    afx_msg void OnSysColorChange() { Default(); }
+    afx_msg LRESULT OnNcHitTest(CPoint) { return Default(); }
+    afx_msg void OnEnable(BOOL) { Default(); }
+    afx_msg void OnActivate(UINT, CWnd*, BOOL) { Default(); }
+
+    // A message box owned by this window (texts UTF-8 or wide; `type` the MB_ flags); it goes
+    // through the hook the framework installs (ZorvSetWndMessageBoxHook).
+    int MessageBox(const char* text, const char* caption = nullptr, UINT type = 0) const;
+    int MessageBox(LPCWSTR text, LPCWSTR caption = nullptr, UINT type = 0) const;
 
     // Commands and notifications reach the message maps (and, in frames and views, the routing
     // of OnCmdMsg) through these.
@@ -156,6 +166,11 @@ private:
     friend LRESULT ZorvCWndProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 };
+
+// Where CWnd::MessageBox sends its boxes (texts UTF-8); answers the button id. Without a hook
+// the text goes to standard error and the box's first button counts as pressed.
+using ZorvWndMessageBoxHook = int (*)(HWND owner, const char* text, const char* caption, UINT type);
+ZorvWndMessageBoxHook ZorvSetWndMessageBoxHook(ZorvWndMessageBoxHook hook);
 
 // The window procedure of the classes CWnd registers (and of subclassed windows).
 LRESULT ZorvCWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,42 @@
 // The message-map side of CWnd: commands, notifications and ON_WM_ entries.
 #include "mfcwnd/wnd.h"
 
+#include "win/unicodeconv.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+ZorvWndMessageBoxHook g_messageBoxHook = nullptr;
+} // namespace
+
+ZorvWndMessageBoxHook ZorvSetWndMessageBoxHook(ZorvWndMessageBoxHook hook)
+{
+    ZorvWndMessageBoxHook old = g_messageBoxHook;
+    g_messageBoxHook = hook;
+    return old;
+}
+
+int CWnd::MessageBox(const char* text, const char* caption, UINT type) const
+{
+    if (g_messageBoxHook)
+        return g_messageBoxHook(m_hWnd, text ? text : "", caption ? caption : "", type);
+    std::fprintf(stderr, "[message box] %s\n", text ? text : "");
+    switch (type & 0x0F) {
+    case 2: return 3;          // abort, retry, ignore: abort
+    case 3: case 4: return 6;  // yes/no (cancel): yes
+    case 5: return 4;          // retry, cancel: retry
+    default: return 1;         // ok
+    }
+}
+
+int CWnd::MessageBox(LPCWSTR text, LPCWSTR caption, UINT type) const
+{
+    std::string t = text ? unicode::WideToUtf8(text) : std::string();
+    std::string c = caption ? unicode::WideToUtf8(caption) : std::string();
+    return MessageBox(t.c_str(), caption ? c.c_str() : nullptr, type);
+}
+
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT id = LOWORD(wParam);

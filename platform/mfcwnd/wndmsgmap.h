@@ -5,6 +5,10 @@
 #include "mfcwnd/dc.h"
 #include "mfcwnd/wnd.h"
 
+#ifndef WM_GETDLGCODE
+#define WM_GETDLGCODE 0x0087
+#endif
+
 #define ZORV_ON_WM(message, body) {(UINT)(message), 0, 0, 0, AFX_MSG_THUNK(body)},
 #define ZORV_WM_POINT CPoint(GET_X_LPARAM(call.lParam), GET_Y_LPARAM(call.lParam))
 
@@ -59,3 +63,11 @@
     ZORV_ON_WM(WM_VSCROLL, self->OnVScroll(LOWORD(call.wParam), HIWORD(call.wParam), nullptr); return TRUE;)
 #define ON_WM_CAPTURECHANGED() \
     ZORV_ON_WM(WM_CAPTURECHANGED, self->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam))); return TRUE;)
+#define ON_WM_GETDLGCODE() ZORV_ON_WM(WM_GETDLGCODE, call.result = self->OnGetDlgCode(); return TRUE;)
+#define ON_WM_SYSCOLORCHANGE() ZORV_ON_WM(WM_SYSCOLORCHANGE, self->OnSysColorChange(); return TRUE;)
+#define ON_WM_NCHITTEST() \
+    ZORV_ON_WM(WM_NCHITTEST, call.result = self->OnNcHitTest(ZORV_WM_POINT); return TRUE;)
+#define ON_WM_ENABLE() ZORV_ON_WM(WM_ENABLE, self->OnEnable(static_cast<BOOL>(call.wParam)); return TRUE;)
+#define ON_WM_ACTIVATE()                                                                            \
+    ZORV_ON_WM(WM_ACTIVATE, self->OnActivate(LOWORD(call.wParam), CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)), \
+                                HIWORD(call.wParam) != 0); return TRUE;)

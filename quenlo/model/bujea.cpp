@@ -1,7 +1,6 @@
 #include "model/bujea.h"
 
 #include "model/circlearc.h"
-#include "model/circlearcread.h"
 #include "model/extrude.h"
 #include "model/line3d.h"
 #include "model/loft.h"
@@ -9,7 +8,6 @@
 #include "model/parametertable.h"
 #include "model/parampointread.h"
 #include "model/polyline3d.h"
-#include "model/polyline3dread.h"
 #include "model/refplane.h"
 #include "model/revolve.h"
 #include "model/sketch.h"
@@ -75,7 +73,7 @@ CSktech2D* ReadCurve(const IXMLDOMNodePtr& node, CSketch* owner)
     }
     if (XmlNodeAccess::NameIs(node, "SKETCH_Create_2D_Polyline")) {
         auto* polyline = new CPolyline3D(owner);
-        ReadPolyline3D(*polyline, children);
+        polyline->Read(children);
         return polyline;
     }
     if (XmlNodeAccess::NameIs(node, "SKETCH_Create_2D_Spline")) {
@@ -83,21 +81,21 @@ CSktech2D* ReadCurve(const IXMLDOMNodePtr& node, CSketch* owner)
         spline->Read(children);
         return spline;
     }
-    using Reader = void (*)(CCircleArc&, const IXMLDOMNodeListPtr&);
+    using Reader = void (CCircleArc::*)(const IXMLDOMNodeListPtr&);
     static const struct {
         const char* name;
         Reader read;
     } circles[] = {
-        {"SKETCH_Create_2D_Circle_CenterPoint", &ReadCircleCenterPoint},
-        {"SKETCH_Create_2D_Circle_3Points", &ReadCircle3Points},
-        {"SKETCH_Create_2D_Arc_CenterEnds", &ReadArcCenterEnds},
-        {"SKETCH_Create_2D_Arc_3Points", &ReadArc3Points},
-        {"SKETCH_Create_2D_Arc_Angles", &ReadArcAngles},
+        {"SKETCH_Create_2D_Circle_CenterPoint", &CCircleArc::ReadCenterPoint},
+        {"SKETCH_Create_2D_Circle_3Points", &CCircleArc::ReadCircle3Points},
+        {"SKETCH_Create_2D_Arc_CenterEnds", &CCircleArc::ReadArcCenterEnds},
+        {"SKETCH_Create_2D_Arc_3Points", &CCircleArc::ReadArc3Points},
+        {"SKETCH_Create_2D_Arc_Angles", &CCircleArc::ReadArcAngles},
     };
     for (const auto& entry : circles) {
         if (XmlNodeAccess::NameIs(node, entry.name)) {
             auto* arc = new CCircleArc(owner);
-            entry.read(*arc, children);
+            (arc->*entry.read)(children);
             return arc;
         }
     }

@@ -12,11 +12,13 @@
 // whole circle.
 #include "model/parampoint.h"
 #include "model/sktech2d.h"
+#include "msxml/xmldomtypes.h"
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/gemath/zorvgepoint2d.h"
 
 #include <TopoDS_Wire.hxx>
 
+class CParameterTable;
 class CSketch;
 
 class CCircleArc : public CSktech2D, public CZorvGeCircArc2d {
@@ -60,4 +62,14 @@ private:
     double m_startAngle = 0.0;
     double m_endAngle = 0.0;
     bool m_arc = false;
+
+public:
+    // The readers of the five circle and arc commands (circlearcread.h), each given the child
+    // nodes of its command's element, and the re-evaluation after a parameter change.
+    void ReadCenterPoint(const IXMLDOMNodeListPtr& list);
+    void ReadCircle3Points(const IXMLDOMNodeListPtr& list);
+    void ReadArc3Points(const IXMLDOMNodeListPtr& list);
+    void ReadArcCenterEnds(const IXMLDOMNodeListPtr& list);
+    void ReadArcAngles(const IXMLDOMNodeListPtr& list);
+    void Update(const CStringA& name, CParameterTable* table);
 };

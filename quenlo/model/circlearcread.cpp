@@ -144,3 +144,10 @@ void UpdateCircleArc(CCircleArc& arc, const CStringA& name, CParameterTable* tab
     if (table && !arc.GetRadiusExpression().IsEmpty())
         arc.SetRadius(table->Evaluate(arc.GetRadiusExpression()));
 }
+
+void CCircleArc::ReadCenterPoint(const IXMLDOMNodeListPtr& list) { ReadCircleCenterPoint(*this, list); }
+void CCircleArc::ReadCircle3Points(const IXMLDOMNodeListPtr& list) { ::ReadCircle3Points(*this, list); }
+void CCircleArc::ReadArc3Points(const IXMLDOMNodeListPtr& list) { ::ReadArc3Points(*this, list); }
+void CCircleArc::ReadArcCenterEnds(const IXMLDOMNodeListPtr& list) { ::ReadArcCenterEnds(*this, list); }
+void CCircleArc::ReadArcAngles(const IXMLDOMNodeListPtr& list) { ::ReadArcAngles(*this, list); }
+void CCircleArc::Update(const CStringA& name, CParameterTable* table) { UpdateCircleArc(*this, name, table); }

@@ -128,11 +128,12 @@ bool CIfcBodyBuilder::MakeFace(SdaiInstance face, TopoDS_Shape& out)
     TopoDS_Wire outer;
     if (!MakePolygonWire(outerPoints, outer))
         return false;
-    // A polygon lies in its own plane: the face is made on it directly.
+    // A polygon lies in its own plane: the face is made on it directly. The plane's normal
+    // follows the polygon's turning sense, so the wire already bounds the face from outside.
     gp_Pln plane;
     if (!PolygonPlane(outerPoints, plane))
         return false;
-    BRepBuilderAPI_MakeFace faceMaker(plane, outer, Standard_True);
+    BRepBuilderAPI_MakeFace faceMaker(plane, outer, Standard_False);
     if (!faceMaker.IsDone())
         return false;
     TopoDS_Face result = faceMaker.Face();

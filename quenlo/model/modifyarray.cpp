@@ -1,12 +1,14 @@
 #include "model/modifyarray.h"
 
 #include "model/bujea.h"
+#include "model/ifcinteract.h"
 #include "model/parametertable.h"
 #include "model/parampoint.h"
 #include "model/rotate.h"
 #include "model/template.h"
 #include "model/xmlnodeaccess.h"
 #include "msxml/msxml6.h"
+#include "shell/zorvlogwriter.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -24,6 +26,21 @@ constexpr double kPi = 3.141592653589793;
 
 // A count from an expression's value: truncated toward zero; not a number gives 0, and values
 // beyond the range of int stop at its ends.
+// The most copies one array lays out: a count typed or computed far beyond any building would
+// otherwise exhaust memory. An array over it builds no copies and says so in the log.
+constexpr long long kMaxArrayCopies = 100000;
+
+bool CountsWithinLimit(int columns, int rows, const CStringA& name)
+{
+    if (columns <= 0 || rows <= 0)
+        return true;
+    if (static_cast<long long>(columns) * rows <= kMaxArrayCopies)
+        return true;
+    ZorvLogWriter::GetInstance()->Write("[%s] array of %d x %d copies exceeds %lld: not built",
+        static_cast<const char*>(name), columns, rows, kMaxArrayCopies);
+    return false;
+}
+
 int TruncatedCount(double value)
 {
     if (std::isnan(value))
@@ -96,7 +113,11 @@ CBuJea* CModifyArray::SourceMember() const
 void CModifyArray::Build(Handle(AIS_InteractiveContext) context)
 {
     if (m_ifcModel) {
-        // The IFC model lays out its own grid; arrays of IFC models are not supported yet.
+        // The IFC model lays out its own grid. It stands at the grid's first position itself,
+        // and no one else builds it since the array took it from its template.
+        m_ifcModel->Build(context);
+        if (CountsWithinLimit(m_columns, m_rows, m_name))
+            m_ifcModel->BuildArray(context, m_columns, m_rows, m_xOffset, m_yOffset);
         return;
     }
     m_copies.clear();
@@ -110,7 +131,8 @@ void CModifyArray::Build(Handle(AIS_InteractiveContext) context)
         m_rotation->Apply(context);
         source = m_rotation->m_member;
     }
-    if (!source || source->GetDisplayShape().IsNull() || m_columns <= 0 || m_rows <= 0)
+    if (!source || source->GetDisplayShape().IsNull() || m_columns <= 0 || m_rows <= 0
+        || !CountsWithinLimit(m_columns, m_rows, m_name))
         return;
 
     BRepBuilderAPI_Copy copier(source->GetDisplayShape(), Standard_True);
@@ -152,6 +174,8 @@ void CModifyArray::Update(CStringA name, CParameterTable* table)
     }
     if (m_member)
         m_member->Update(name, table);
+    if (m_ifcModel)
+        m_ifcModel->Update(name, table);
     if (m_template)
         m_template->Update(name, table);
     if (m_rotation)
@@ -162,6 +186,8 @@ void CModifyArray::Display(Handle(AIS_InteractiveContext) context)
 {
     if (context.IsNull())
         return;
+    if (m_ifcModel)
+        m_ifcModel->Display(context);
     const CBuJea* source = SourceMember();
     for (const TopoDS_Shape& copy : m_copies) {
         Handle(AIS_Shape) presentation = new AIS_Shape(copy);

@@ -8,6 +8,7 @@
 // straight segments only: bulges are kept, not drawn.
 #include "model/parampoint.h"
 #include "model/sktech2d.h"
+#include "msxml/xmldomtypes.h"
 #include "zorvge/curves3d/zorvgepolyline3d.h"
 
 #include <TopoDS_Wire.hxx>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class CParameterTable;
 class CSketch;
 
 class CPolyline3D : public CSktech2D, public CZorvGePolyline3d {
@@ -48,4 +50,10 @@ private:
     CSketch* m_owner = nullptr;
     std::vector<std::unique_ptr<CParamPoint>> m_points;
     std::vector<double> m_bulges;
+
+public:
+    // Reads a "SKETCH_Create_2D_Polyline" element's child nodes (polyline3dread.h) and
+    // re-evaluates the points after a parameter change.
+    void Read(const IXMLDOMNodeListPtr& list);
+    void Update(const CStringA& name, CParameterTable* table);
 };

@@ -38,3 +38,6 @@ void UpdatePolyline3D(CPolyline3D& polyline, const CStringA& name, CParameterTab
     for (auto& point : polyline.GetPoints())
         UpdateParamPoint(name, *point, table);
 }
+
+void CPolyline3D::Read(const IXMLDOMNodeListPtr& list) { ReadPolyline3D(*this, list); }
+void CPolyline3D::Update(const CStringA& name, CParameterTable* table) { UpdatePolyline3D(*this, name, table); }

@@ -1,6 +1,7 @@
 #include "model/rotate.h"
 
 #include "model/bujea.h"
+#include "model/ifcinteract.h"
 #include "model/modifyarray.h"
 #include "model/parametertable.h"
 #include "model/parampointread.h"
@@ -70,6 +71,10 @@ void CRotate::Apply(Handle(AIS_InteractiveContext) context)
         m_member->Build(context);
         RotateShapeXYZ(m_member, m_centre, m_angleX, m_angleY, m_angleZ);
     }
+    if (m_ifcModel) {
+        m_ifcModel->Build(context);
+        RotateObjectXYZ(m_ifcModel, m_centre, m_angleX, m_angleY, m_angleZ);
+    }
     if (m_template) {
         m_template->Build(context);
         m_template->Rotate(m_centre, m_angleX, m_angleY, m_angleZ);
@@ -88,6 +93,8 @@ void CRotate::Display(Handle(AIS_InteractiveContext) context)
 {
     if (m_member)
         m_member->Display(context);
+    if (m_ifcModel && !context.IsNull())
+        m_ifcModel->Display(context);
     if (m_template)
         m_template->Display(context);
     if (m_array)
@@ -106,6 +113,8 @@ void CRotate::Update(CStringA name, CParameterTable* table)
     }
     if (m_member)
         m_member->Update(name, table);
+    if (m_ifcModel)
+        m_ifcModel->Update(name, table);
     if (m_template)
         m_template->Update(name, table);
     if (m_array)

@@ -1,11 +1,9 @@
 #include "model/sketch.h"
 
 #include "model/circlearc.h"
-#include "model/circlearcread.h"
 #include "model/line3d.h"
 #include "model/parampointread.h"
 #include "model/polyline3d.h"
-#include "model/polyline3dread.h"
 #include "model/spline3d.h"
 #include "model/xmlnodeaccess.h"
 #include "msxml/msxml6.h"
@@ -103,10 +101,10 @@ void CSketch::Update(const CStringA& name, CParameterTable* table)
     for (CSktech2D* curve : m_curves) {
         switch (curve->GetSketchKind()) {
         case CSktech2D::kCircleArc:
-            UpdateCircleArc(*static_cast<CCircleArc*>(curve), name, table);
+            static_cast<CCircleArc*>(curve)->Update(name, table);
             break;
         case CSktech2D::kPolyline:
-            UpdatePolyline3D(*static_cast<CPolyline3D*>(curve), name, table);
+            static_cast<CPolyline3D*>(curve)->Update(name, table);
             break;
         case CSktech2D::kLine:
             static_cast<CLine3D*>(curve)->Update(name, table);

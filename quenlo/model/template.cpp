@@ -1,6 +1,7 @@
 #include "model/template.h"
 
 #include "model/bujea.h"
+#include "model/ifcinteract.h"
 #include "model/modifyarray.h"
 #include "model/parametertable.h"
 #include "model/parampointread.h"
@@ -12,9 +13,9 @@
 #include "win/pathutil.h"
 
 #include <string>
+#include <type_traits>
 
 const char* const CTemplate::kShortValueListFormat = "%s 요소에는 값이 세 개(x, y, z) 있어야 합니다.";
-const char* const CTemplate::kIfcUnsupported = "IFC 모델은 템플릿에 넣을 수 없습니다 (지원하지 않음).";
 
 namespace {
 
@@ -32,6 +33,12 @@ int CountValues(const IXMLDOMNodeListPtr& list)
     return count;
 }
 
+void Rewind(const IXMLDOMNodeListPtr& list)
+{
+    if (list)
+        list->reset();
+}
+
 bool HasThreeValues(const IXMLDOMNodePtr& element, const IXMLDOMNodeListPtr& list)
 {
     if (CountValues(list) >= 3)
@@ -42,11 +49,12 @@ bool HasThreeValues(const IXMLDOMNodePtr& element, const IXMLDOMNodeListPtr& lis
     return false;
 }
 
-bool ReadTriple(CParamTriple& triple, const IXMLDOMNodeListPtr& list, bool withExpressions)
+// Three values of a sub-template's "ROTATE" or "scale" (`element`), each with its expression.
+bool ReadTriple(CParamTriple& triple, const IXMLDOMNodeListPtr& list, const char* element)
 {
     if (CountValues(list) < 3) {
         CStringA text;
-        text.Format(CTemplate::kShortValueListFormat, withExpressions ? "ROTATE" : "scale");
+        text.Format(CTemplate::kShortValueListFormat, element);
         ShowMessageBox(text.Str(), std::string(), MB_OK | MB_ICONWARNING);
         return false;
     }
@@ -116,7 +124,7 @@ void CTemplate::ReadInsert(const IXMLDOMNodePtr& insert, const CStringA& folder,
 {
     std::unique_ptr<CBuJea> member = std::make_unique<CBuJea>();
     std::unique_ptr<CTemplate> sub;
-    bool ifcRequested = false;
+    std::unique_ptr<CIfcInteract> ifc;
     CStringA resultName;
     CStringA subFile;
     bool subFileGiven = false;
@@ -132,7 +140,7 @@ void CTemplate::ReadInsert(const IXMLDOMNodePtr& insert, const CStringA& folder,
             const CStringA type = XmlNodeAccess::Text(node);
             if (type == "IFC") {
                 member.reset();
-                ifcRequested = true;
+                ifc = std::make_unique<CIfcInteract>();
             } else if (type == "TEMPLATE") {
                 member.reset();
                 sub = std::make_unique<CTemplate>();
@@ -150,26 +158,43 @@ void CTemplate::ReadInsert(const IXMLDOMNodePtr& insert, const CStringA& folder,
             }
             if (member)
                 CBuJea::LoadPartTemplate(member.get(), folder, file, m_table);
+            if (ifc)
+                ifc->Open(CStringA(
+                    pathutil::Resolve(pathutil::Join(folder.Str(), pathutil::ToSlashes(file.Str()))).c_str()));
         } else if (XmlNodeAccess::NameIs(node, "point")) {
-            if (sub)
+            // Every object the insert holds reads the same list from its start.
+            if (sub) {
+                Rewind(values);
                 ReadParamPoint(sub->m_insertPoint, values);
-            if (member)
+            }
+            if (member) {
+                Rewind(values);
                 member->ReadInsertPoint(values);
+            }
+            if (ifc) {
+                Rewind(values);
+                ReadParamPoint(ifc->InsertionPoint(), values);
+            }
         } else if (XmlNodeAccess::NameIs(node, "ROTATE")) {
             if (sub)
                 ReadRotation(sub.get(), values);
             if (member && HasThreeValues(node, values))
                 member->ReadRotation(values);
+            if (ifc && HasThreeValues(node, values))
+                ifc->ReadRotation(values);
         } else if (XmlNodeAccess::NameIs(node, "scale")) {
             if (sub)
                 ReadScale(sub.get(), values);
             if (member && HasThreeValues(node, values))
                 member->ReadScale(values);
+            if (ifc && HasThreeValues(node, values))
+                ifc->ReadScale(values);
+        } else if (XmlNodeAccess::NameIs(node, "ConnPoint")) {
+            if (ifc)
+                ifc->ReadConnectionPoint(values);
         }
     }
 
-    if (ifcRequested)
-        ShowMessageBox(kIfcUnsupported, std::string(), MB_OK | MB_ICONWARNING);
     if (sub) {
         if (subFileGiven) {
             CStringA key;
@@ -184,6 +209,10 @@ void CTemplate::ReadInsert(const IXMLDOMNodePtr& insert, const CStringA& folder,
         member->SetName(resultName);
         Enter(m_members, resultName, member.release());
     }
+    if (ifc) {
+        ifc->SetName(resultName);
+        Enter(m_ifcModels, resultName, ifc.release());
+    }
 }
 
 void CTemplate::ReadRotate(const IXMLDOMNodePtr& node)
@@ -193,7 +222,7 @@ void CTemplate::ReadRotate(const IXMLDOMNodePtr& node)
     Enter(m_rotations, rotation->m_name, rotation);
     const CStringA& target = rotation->m_selectedName;
     rotation->m_member = Take<CBuJea>(m_members, target);
-    // IFC models cannot be inserted yet, so there is none to take.
+    rotation->m_ifcModel = Take<CIfcInteract>(m_ifcModels, target);
     rotation->m_template = Take<CTemplate>(m_templates, target);
     rotation->m_array = Take<CModifyArray>(m_arrays, target);
 }
@@ -205,6 +234,7 @@ void CTemplate::ReadArray(const IXMLDOMNodePtr& node)
     Enter(m_arrays, array->m_name, array);
     const CStringA& target = array->m_selectedName;
     array->m_member = Take<CBuJea>(m_members, target);
+    array->m_ifcModel = Take<CIfcInteract>(m_ifcModels, target);
     array->m_template = Take<CTemplate>(m_templates, target);
     array->m_rotation = Take<CRotate>(m_rotations, target);
 }
@@ -243,21 +273,31 @@ void CTemplate::FreeAll(CMapStringToPtr& map)
 
 bool CTemplate::ReadRotation(CTemplate* tpl, const IXMLDOMNodeListPtr& list)
 {
-    return tpl && ReadTriple(tpl->m_rotation, list, true);
+    return tpl && ReadTriple(tpl->m_rotation, list, "ROTATE");
 }
 
 bool CTemplate::ReadScale(CTemplate* tpl, const IXMLDOMNodeListPtr& list)
 {
-    return tpl && ReadTriple(tpl->m_scale, list, false);
+    return tpl && ReadTriple(tpl->m_scale, list, "scale");
 }
 
 CParamPoint CTemplate::GetConnectionPoint(const CStringA& reference, bool* found) const
 {
-    // Connection points belong to IFC models, which templates cannot hold yet.
-    (void)reference;
     if (found)
         *found = false;
-    return CParamPoint(0.0, 0.0, 0.0);
+    const int slash = reference.Find('\\');
+    if (slash < 0)
+        return CParamPoint(0.0, 0.0, 0.0);
+    void* model = nullptr;
+    if (!m_ifcModels.Lookup(reference.Left(slash), model) || !model)
+        return CParamPoint(0.0, 0.0, 0.0);
+    const CParamPoint* point =
+        static_cast<const CIfcInteract*>(model)->FindConnectionPoint(reference.Mid(slash + 1));
+    if (!point)
+        return CParamPoint(0.0, 0.0, 0.0);
+    if (found)
+        *found = true;
+    return *point;
 }
 
 bool CTemplate::IsEmpty() const
@@ -272,7 +312,7 @@ void CTemplate::RemoveAll()
         static_cast<CTemplate*>(entry.value)->RemoveAll();
     FreeAll<CTemplate>(m_templates);
     FreeAll<CBuJea>(m_members);
-    FreeAll<CJexObject>(m_ifcModels);
+    FreeAll<CIfcInteract>(m_ifcModels);
     FreeAll<CModifyArray>(m_arrays);
     FreeAll<CRotate>(m_rotations);
     m_takenRotations.clear();
@@ -286,7 +326,7 @@ void CTemplate::Build(Handle(AIS_InteractiveContext) context)
     for (const auto& entry : m_members)
         static_cast<CBuJea*>(entry.value)->Build(context);
     for (const auto& entry : m_ifcModels)
-        static_cast<CJexObject*>(entry.value)->Build(context);
+        static_cast<CIfcInteract*>(entry.value)->Build(context);
     for (const auto& entry : m_arrays)
         static_cast<CModifyArray*>(entry.value)->Build(context);
     for (const auto& entry : m_rotations)
@@ -305,7 +345,7 @@ void CTemplate::Update(CStringA name, CParameterTable* table)
     for (const auto& entry : m_members)
         static_cast<CBuJea*>(entry.value)->Update(name, table);
     for (const auto& entry : m_ifcModels)
-        static_cast<CJexObject*>(entry.value)->Update(name, table);
+        static_cast<CIfcInteract*>(entry.value)->Update(name, table);
     for (const auto& entry : m_arrays)
         static_cast<CModifyArray*>(entry.value)->Update(name, table);
     for (const auto& entry : m_rotations)
@@ -318,6 +358,10 @@ void CTemplate::Display(Handle(AIS_InteractiveContext) context)
         static_cast<CTemplate*>(entry.value)->Display(context);
     for (const auto& entry : m_members)
         static_cast<CBuJea*>(entry.value)->Display(context);
+    // IFC models are shown only in a context (members keep their presentation without one).
+    if (!context.IsNull())
+        for (const auto& entry : m_ifcModels)
+            static_cast<CIfcInteract*>(entry.value)->Display(context);
     for (const auto& entry : m_arrays)
         static_cast<CModifyArray*>(entry.value)->Display(context);
     for (const auto& entry : m_rotations)
@@ -334,6 +378,8 @@ void CTemplate::Rotate(CParamPoint p, double angleX, double angleY, double angle
         static_cast<CTemplate*>(entry.value)->Rotate(centre, ax, ay, az);
     for (const auto& entry : m_members)
         RotateShapeXYZ(static_cast<CBuJea*>(entry.value), centre, ax, ay, az);
+    for (const auto& entry : m_ifcModels)
+        RotateObjectXYZ(static_cast<CIfcInteract*>(entry.value), centre, ax, ay, az);
 }
 
 namespace {

@@ -59,7 +59,7 @@ public:
     CParamPoint GetConnectionPoint(const CStringA& reference, bool* found = nullptr) const;
 
     // Frees every child (sub-templates after emptying them, members, IFC models, arrays,
-    // rotations and the objects they selected) and empties the maps.
+    // rotations and the objects they selected) and empties the maps. The destructor runs it.
     void RemoveAll();
 
     void Build(Handle(AIS_InteractiveContext) context) override;
@@ -68,7 +68,7 @@ public:
     void Display(Handle(AIS_InteractiveContext) context);
     // Turns the template's contents, as a rotation that selected it asks: sub-templates get
     // (insertion point + p) and (rotation + angles) and pass them on; members are turned by
-    // RotateShapeXYZ with the same centre and angles.
+    // RotateShapeXYZ, IFC models by RotateObjectXYZ, with the same centre and angles.
     void Rotate(CParamPoint p, double angleX, double angleY, double angleZ);
 
     // Every shape the template shows after Build: members' display shapes, arrays' copies and
@@ -98,8 +98,6 @@ public:
 
     // The message of a value list that has fewer than three values ("%s": the element name).
     static const char* const kShortValueListFormat;
-    // The message of an IFC model insert, which this build cannot place yet.
-    static const char* const kIfcUnsupported;
 
 private:
     void ReadInsert(const IXMLDOMNodePtr& node, const CStringA& folder, CMapStringToPtr* tables);

@@ -2,6 +2,10 @@
 
 #include "zorvdb/zorvdbfiler.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QString>
+
 #include <cstdio>
 #include <ctime>
 #include <pwd.h>
@@ -49,7 +53,18 @@ std::wstring DefaultLocalDate()
     return FromUtf8(text);
 }
 
+bool DefaultFolderBrowser(void*, const std::wstring& title, const std::wstring& initialFolder, std::wstring& chosen)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    const QString folder = QFileDialog::getExistingDirectory(nullptr, QString::fromStdWString(title),
+        QString::fromStdWString(initialFolder), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty()) return false;
+    chosen = folder.toStdWString();
+    return true;
+}
+
 ZorvDbMessageSink g_sink = &DefaultSink;
+ZorvDbFolderBrowser g_folderBrowser = &DefaultFolderBrowser;
 ZorvDbTextSource g_computer = &DefaultComputerName;
 ZorvDbTextSource g_user = &DefaultUserName;
 ZorvDbTextSource g_date = &DefaultLocalDate;
@@ -72,3 +87,9 @@ ZorvDbTextSource ZorvDbHost::SetLocalDateSource(ZorvDbTextSource s) { return Swa
 std::wstring ZorvDbHost::ComputerName() { return g_computer(); }
 std::wstring ZorvDbHost::UserName() { return g_user(); }
 std::wstring ZorvDbHost::LocalDate() { return g_date(); }
+ZorvDbFolderBrowser ZorvDbHost::SetFolderBrowser(ZorvDbFolderBrowser b) { return Swap(g_folderBrowser, b, &DefaultFolderBrowser); }
+bool ZorvDbHost::BrowseForFolder(void* owner, const std::wstring& title, const std::wstring& initialFolder,
+    std::wstring& chosen)
+{
+    return g_folderBrowser(owner, title, initialFolder, chosen);
+}

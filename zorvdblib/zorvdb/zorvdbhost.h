@@ -1,12 +1,18 @@
 #pragma once
 // What the library asks of its host, behind functions the host (or a test) can replace:
-// message boxes, the computer and user names and the local date that a saved drawing records.
+// message boxes, the computer and user names and the local date that a saved drawing records,
+// and the folder browser.
+#include "win/windef.h"
 #include "zorvdb/zorvexport.h"
 
 #include <string>
 
 using ZorvDbMessageSink = void (*)(const wchar_t* text);
 using ZorvDbTextSource = std::wstring (*)();
+// Lets the user choose a folder in a modal browser owned by `owner`, titled `title`, with
+// `initialFolder` preselected when not empty; true with `chosen` set, false when cancelled.
+using ZorvDbFolderBrowser = bool (*)(void* owner, const std::wstring& title, const std::wstring& initialFolder,
+    std::wstring& chosen);
 
 struct ZORVDB_EXPORT ZorvDbHost {
     // Shows a message to the user (default: written to the standard error stream).
@@ -19,4 +25,9 @@ struct ZORVDB_EXPORT ZorvDbHost {
     static std::wstring ComputerName();
     static std::wstring UserName();
     static std::wstring LocalDate();
+    // The folder browser (default: the toolkit's folder dialog when an application object exists,
+    // otherwise nothing is chosen).
+    static ZorvDbFolderBrowser SetFolderBrowser(ZorvDbFolderBrowser browser);
+    static bool BrowseForFolder(void* owner, const std::wstring& title, const std::wstring& initialFolder,
+        std::wstring& chosen);
 };

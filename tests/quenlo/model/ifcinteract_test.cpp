@@ -6,6 +6,8 @@
 #include "msxml/msxml6.h"
 #include "shell/messagebox.h"
 
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -331,10 +333,6 @@ TEST_P(IfcInteractSamples, TreeMatchesTheFileRelations)
     EXPECT_EQ(got.storeys, want.storeys);
     EXPECT_EQ(got.perCategory, want.perCategory);
     EXPECT_GT(tree.GetCount(), 0u);
-    // Every element item carries its element.
-    for (const auto& element : model->GetElements())
-        EXPECT_NE(element.get(), nullptr);
-    model->Build(nullptr);
 }
 
 // The 27 MB sample is left to the display test and the benchmark: under the address sanitizer

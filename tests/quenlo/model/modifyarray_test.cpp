@@ -118,6 +118,15 @@ TEST(ModifyArrayBuild, NoCopiesWithoutAMemberOrACount)
     b.m_member = post.get();
     b.Build(nullptr);
     EXPECT_TRUE(b.m_copies.empty());
+
+    // A count far beyond any building (a typo or a runaway expression) lays out nothing instead of
+    // exhausting memory.
+    CModifyArray huge;
+    huge.m_columns = 2147483647;
+    huge.m_rows = 2147483647;
+    huge.m_member = post.get();
+    huge.Build(nullptr);
+    EXPECT_TRUE(huge.m_copies.empty());
 }
 
 TEST(ModifyArrayUpdate, CountsTruncateTowardZeroAndOffsetsFollow)

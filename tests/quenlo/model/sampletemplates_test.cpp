@@ -132,10 +132,6 @@ TEST(SampleTemplates, BayWidthEditMovesAndResizes)
     const auto last = Box(columns->m_copies.back());
     EXPECT_NEAR((last[0] + last[3]) / 2, 9000.0, 1.0);
 
-    // Out of range: refused, nothing changes.
-    EXPECT_FALSE(structure->GetParameterTable()->SetValue("칸너비", "9000"));
-    structure->GetParameterTable()->DiscardValues();
-
     // The roof: more rafters after the count is raised.
     auto* roof = Get<CTemplate>(s.tpl.GetTemplates(), "지붕부");
     ASSERT_NE(roof, nullptr);
@@ -144,5 +140,54 @@ TEST(SampleTemplates, BayWidthEditMovesAndResizes)
     EXPECT_EQ(rafters->m_copies.size(), 19u);
     ASSERT_TRUE(s.Edit(*roof, "서까래수", "23"));
     EXPECT_EQ(rafters->m_copies.size(), 23u);
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().front();
+
+    // Out of range: refused.
+    EXPECT_FALSE(structure->GetParameterTable()->SetValue("칸너비", "9000"));
+    structure->GetParameterTable()->DiscardValues();
+}
+
+// Each modelling command the samples use gives its solid: revolved stones, lofted columns,
+// spline capitals, cut openings with line and arc edges, an arc-cornered platform.
+TEST(SampleTemplates, EveryCommandBuildsItsShape)
+{
+    MessageBoxRecorder boxes;
+    Sample structure("01_GUJO_Template.xml");
+    ASSERT_TRUE(structure.ok);
+    structure.tpl.Build(nullptr);
+    for (const char* name : {"초석들", "기둥들", "주두들"}) {
+        SCOPED_TRACE(name);
+        auto* array = Get<CModifyArray>(structure.tpl.GetArrays(), name);
+        ASSERT_NE(array, nullptr);
+        EXPECT_EQ(array->m_copies.size(), 8u);
+    }
+    // A round stone 600 across and 300 high: between a 480 and a 600 cylinder.
+    const double stone = membertest::Volume(Get<CModifyArray>(structure.tpl.GetArrays(), "초석들")->m_copies[0]);
+    EXPECT_GT(stone, membertest::kPi * 240.0 * 240.0 * 300.0);
+    EXPECT_LT(stone, membertest::kPi * 300.0 * 300.0 * 300.0);
+
+    struct Case {
+        const char* file;
+        const char* member;
+        double volume;
+    };
+    const double halfDisc = membertest::kPi * 400.0 * 400.0 / 2.0;
+    const double panel = 2100.0 * 2700.0 * 120.0;
+    const Case cases[] = {
+        {"01_IBMYEON_Template.xml", "왼창벽", panel - (800.0 * 700.0 + halfDisc) * 120.0},
+        {"01_IBMYEON_Template.xml", "문벽", panel - (800.0 * 1700.0 + halfDisc) * 120.0},
+        {"01_PYEONGMYEON_Template.xml", "기단",
+         (8400.0 * 3300.0 - 200.0 * 200.0 + membertest::kPi * 200.0 * 200.0 / 4.0) * 300.0},
+        {"01_PYEONGMYEON_Template.xml", "마루", 2100.0 * 2100.0 * 60.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        Sample s(c.file);
+        ASSERT_TRUE(s.ok);
+        s.tpl.Build(nullptr);
+        auto* member = Get<CBuJea>(s.tpl.GetMembers(), c.member);
+        ASSERT_NE(member, nullptr);
+        EXPECT_NEAR(membertest::Volume(member->GetDisplayShape()), c.volume, c.volume * 0.01);
+    }
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().front();
 }

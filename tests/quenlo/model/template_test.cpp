@@ -188,14 +188,31 @@ TEST(TemplateRead, SecondInsertOfANameReplacesTheFirst)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST(TemplateRead, IfcInsertIsReportedAndLeavesNoObject)
+TEST(TemplateRead, IfcInsertsRotationsAndConnectionPoints)
 {
-    MessageBoxRecorder boxes;
+    MessageBoxRecorder boxes;  // the missing IFC file is reported by the model
     CTemplate t;
-    t.ReadElements(membertest::Inner("<INSERT><TYPE>IFC</TYPE><result_object_name>M</result_object_name></INSERT>"),
+    t.ReadElements(membertest::Inner(
+                       "<INSERT><TYPE>IFC</TYPE><result_object_name>M</result_object_name>"
+                       "<selected_part>no_such_model.ifc</selected_part></INSERT>"
+                       "<INSERT><TYPE>IFC</TYPE><TYPE>TEMPLATE</TYPE><result_object_name>Both</result_object_name>"
+                       "</INSERT>"
+                       "<ROTATE><result_object_name>R</result_object_name><selected_object>M</selected_object>"
+                       "<Z>90</Z></ROTATE>"),
                    TemplatesFolder(), nullptr);
-    EXPECT_TRUE(t.IsEmpty());
-    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    // A model whose file could not be opened is entered all the same; the rotation took it.
+    EXPECT_TRUE(t.GetMembers().IsEmpty());
+    EXPECT_EQ(Keys(t.GetIfcModels()), (std::vector<CStringA>{"Both"}));
+    EXPECT_EQ(Keys(t.GetTemplates()), (std::vector<CStringA>{"Both"}));
+    auto* r = Get<CRotate>(t.GetRotations(), "R");
+    ASSERT_NE(r, nullptr);
+    EXPECT_NE(r->m_ifcModel, nullptr);
+    bool found = true;
+    const CParamPoint p = t.GetConnectionPoint("Both\\nothing", &found);
+    EXPECT_FALSE(found);
+    EXPECT_DOUBLE_EQ(p.x, 0.0);
+    t.GetConnectionPoint("no backslash", &found);
+    EXPECT_FALSE(found);
 }
 
 TEST(TemplateRead, RemoveAllFreesEveryChild)
@@ -273,4 +290,61 @@ TEST(TemplateBuild, RotationOfATemplateTurnsItsDirectMembers)
     // Building again does not turn it twice.
     l.tpl.Build(nullptr);
     EXPECT_NEAR(TemplateBox(l.tpl)[4], 1000.0, 1e-6);
+}
+
+TEST(TemplateRead, MemberPlacedOnAConnectionPoint)
+{
+    MessageBoxRecorder boxes;  // the IFC file is missing; its connection points are read all the same
+    Tables tables;
+    CTemplate t;
+    t.SetName("t");
+    t.ReadElements(membertest::Inner("<INSERT><TYPE>IFC</TYPE><result_object_name>Col</result_object_name>"
+                                     "<selected_part>no_such_model.ifc</selected_part>"
+                                     "<ConnPoint><name>Top</name><x>100</x><!--c--><y>200</y><z>3000</z></ConnPoint>"
+                                     "</INSERT>"
+                                     "<INSERT><result_object_name>Cap</result_object_name>"
+                                     "<selected_part>post.xml</selected_part><point>Col\\Top</point></INSERT>"),
+                   TemplatesFolder(), &tables.map);
+    bool found = false;
+    const CParamPoint p = t.GetConnectionPoint("Col\\Top", &found);
+    EXPECT_TRUE(found);
+    EXPECT_DOUBLE_EQ(p.x, 100.0);
+    EXPECT_DOUBLE_EQ(p.y, 200.0);
+    EXPECT_DOUBLE_EQ(p.z, 3000.0);
+    t.GetConnectionPoint("Col\\Bottom", &found);
+    EXPECT_FALSE(found);
+
+    auto* cap = Get<CBuJea>(t.GetMembers(), "Cap");
+    ASSERT_NE(cap, nullptr);
+    EXPECT_EQ(cap->GetRawInsertPoint().reference, "Col\\Top");
+    // With the document's resolver asking this template, the member stands on the point.
+    CBuJea::SetConnPointResolver([&t](const CStringA& reference) -> std::optional<CParamPoint> {
+        return t.GetConnectionPoint(reference);
+    });
+    cap->Build(nullptr);
+    CBuJea::SetConnPointResolver(nullptr);
+    const auto box = Box(cap->GetDisplayShape());
+    EXPECT_NEAR(box[0], 0.0, 1e-6);
+    EXPECT_NEAR(box[1], 100.0, 1e-6);
+    EXPECT_NEAR(box[2], 3000.0, 1e-6);
+}
+
+TEST(TemplateRead, ReadingAgainKeepsTheTablesAndTheirValues)
+{
+    MessageBoxRecorder boxes;
+    Loaded l("assembly.xml");
+    ASSERT_TRUE(l.ok);
+    CParameterTable* top = l.tables.Find("assembly.xml");
+    ASSERT_TRUE(top->SetValue("BAY", "3000"));
+    top->CommitValues();
+    // The document empties its template and reads the file again into the same tables.
+    l.tpl.RemoveAll();
+    ASSERT_TRUE(CTemplate::Load(&l.tpl, TemplatesFolder(), "assembly.xml", &l.tables.map));
+    EXPECT_EQ(l.tables.map.GetCount(), 3);
+    EXPECT_EQ(l.tpl.GetParameterTable(), top);
+    // The group was already there, so it was not read again: the edited value stays.
+    l.tpl.Update("BAY", top);
+    l.tpl.Build(nullptr);
+    EXPECT_NEAR(Box(Get<CBuJea>(l.tpl.GetMembers(), "Post1")->GetDisplayShape())[0], 2900.0, 1e-6);
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
