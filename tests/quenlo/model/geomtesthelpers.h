@@ -3,12 +3,8 @@
 // measuring Open CASCADE shapes.
 #include "ifcengine/ifcengine.h"
 
-#include <BRepBndLib.hxx>
-#include <BRepGProp.hxx>
-#include <Bnd_Box.hxx>
-#include <GProp_GProps.hxx>
-#include <TopAbs_ShapeEnum.hxx>
-#include <TopExp_Explorer.hxx>
+#include "quenlo/model/shapemeasures.h"
+
 #include <TopoDS_Shape.hxx>
 
 #include <array>
@@ -17,6 +13,11 @@
 #include <string>
 
 namespace geomtest {
+
+using shapetest::Area;
+using shapetest::Box;
+using shapetest::Count;
+using shapetest::Volume;
 
 inline std::string SchemaPath() { return std::string(ZORV_SOURCE_DIR) + "/data/IFC2X3_TC1.exp"; }
 inline std::string Fixture(const std::string& name) { return std::string(ZORV_FIXTURES) + "/ifc/" + name; }
@@ -59,38 +60,6 @@ inline std::string WriteTempIfc(const std::string& name, const std::string& data
            "FILE_SCHEMA(('IFC2X3'));\nENDSEC;\nDATA;\n"
         << data << "ENDSEC;\nEND-ISO-10303-21;\n";
     return path.string();
-}
-
-inline double Volume(const TopoDS_Shape& shape)
-{
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
-    return props.Mass();
-}
-
-inline double Area(const TopoDS_Shape& shape)
-{
-    GProp_GProps props;
-    BRepGProp::SurfaceProperties(shape, props);
-    return props.Mass();
-}
-
-// xmin, ymin, zmin, xmax, ymax, zmax of the shape's exact bounding box.
-inline std::array<double, 6> Box(const TopoDS_Shape& shape)
-{
-    Bnd_Box box;
-    BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
-    std::array<double, 6> b{};
-    box.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
-    return b;
-}
-
-inline int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind)
-{
-    int n = 0;
-    for (TopExp_Explorer e(shape, kind); e.More(); e.Next())
-        ++n;
-    return n;
 }
 
 } // namespace geomtest

@@ -645,24 +645,31 @@ double CZorvGePolyline2d::distanceTo(CZorvGeLine2d const& line, double tol) cons
     return m_vertices.empty() ? kNoDistance : line.distanceTo(m_vertices.front(), tol);
 }
 
-CZorvGePoint2d CZorvGePolyline2d::closestPointTo(CZorvGeLine2d const& line, CZorvGePoint2d& onLine, double tol) const
+namespace {
+
+// The point of the polyline nearest to another curve, over its line and arc segments; `onCurve`
+// is the matching point of the curve. Without a measured segment: the first vertex (or the
+// origin) and the curve's point nearest to it.
+template <class Curve>
+CZorvGePoint2d ClosestPointToCurve(CZorvGePolyline2d const& pl, Curve const& curve, CZorvGePoint2d& onCurve,
+    double tol)
 {
     bool found = false;
     double best = 0.0;
     CZorvGePoint2d result;
-    for (unsigned int i = 0; i < numVerts(); ++i) {
+    for (unsigned int i = 0; i < pl.numVerts(); ++i) {
         CZorvGePoint2d x, q;
-        switch (segType(i)) {
-        case kLineSeg: {
+        switch (pl.segType(i)) {
+        case CZorvGePolyline2d::kLineSeg: {
             CZorvGeLine2d seg;
-            getLineSegAt(i, seg);
-            x = seg.closestPointTo(line, q, tol);
+            pl.getLineSegAt(i, seg);
+            x = seg.closestPointTo(curve, q, tol);
             break;
         }
-        case kArcSeg: {
+        case CZorvGePolyline2d::kArcSeg: {
             CZorvGeCircArc2d seg;
-            getArcSegAt(i, seg);
-            x = seg.closestPointTo(line, q, tol);
+            pl.getArcSegAt(i, seg);
+            x = seg.closestPointTo(curve, q, tol);
             break;
         }
         default:
@@ -673,52 +680,27 @@ CZorvGePoint2d CZorvGePolyline2d::closestPointTo(CZorvGeLine2d const& line, CZor
             found = true;
             best = d;
             result = x;
-            onLine = q;
+            onCurve = q;
         }
     }
     if (found)
         return result;
-    result = m_vertices.empty() ? CZorvGePoint2d::kOrigin : m_vertices.front();
-    onLine = line.closestPointTo(result, tol);
+    result = CZorvGePoint2d::kOrigin;
+    pl.getPointAt(0, result);
+    onCurve = curve.closestPointTo(result, tol);
     return result;
+}
+
+} // namespace
+
+CZorvGePoint2d CZorvGePolyline2d::closestPointTo(CZorvGeLine2d const& line, CZorvGePoint2d& onLine, double tol) const
+{
+    return ClosestPointToCurve(*this, line, onLine, tol);
 }
 
 CZorvGePoint2d CZorvGePolyline2d::closestPointTo(CZorvGeCircArc2d const& arc, CZorvGePoint2d& onArc, double tol) const
 {
-    bool found = false;
-    double best = 0.0;
-    CZorvGePoint2d result;
-    for (unsigned int i = 0; i < numVerts(); ++i) {
-        CZorvGePoint2d x, q;
-        switch (segType(i)) {
-        case kLineSeg: {
-            CZorvGeLine2d seg;
-            getLineSegAt(i, seg);
-            x = seg.closestPointTo(arc, q, tol);
-            break;
-        }
-        case kArcSeg: {
-            CZorvGeCircArc2d seg;
-            getArcSegAt(i, seg);
-            x = seg.closestPointTo(arc, q, tol);
-            break;
-        }
-        default:
-            continue;
-        }
-        double const d = x.distanceTo(q);
-        if (!found || d < best) {
-            found = true;
-            best = d;
-            result = x;
-            onArc = q;
-        }
-    }
-    if (found)
-        return result;
-    result = m_vertices.empty() ? CZorvGePoint2d::kOrigin : m_vertices.front();
-    onArc = arc.closestPointTo(result, tol);
-    return result;
+    return ClosestPointToCurve(*this, arc, onArc, tol);
 }
 
 bool CZorvGePolyline2d::perpVecFromPoint(CZorvGePoint2d& p, CZorvGeVector2d& v, double tol)
