@@ -6,6 +6,7 @@
 #include "model/ifcobject.h"
 #include "shell/ifcschemapath.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,14 @@ namespace modeltest {
 
 inline std::string Fixture(const std::string& name) { return std::string(ZORV_FIXTURES) + "/ifc/" + name; }
 inline std::string SharedIfc(const std::string& name) { return std::string(ZORV_SHARED_DATA) + "/ifc/" + name; }
+
+// A shared sample larger than `limit` bytes: such files are slow under the address sanitizer.
+inline bool IsLargeSample(const std::string& name, std::uintmax_t limit)
+{
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(SharedIfc(name), ec);
+    return !ec && size > limit;
+}
 inline void UseSchema() { InitIfcSchemaPath(std::string(ZORV_SOURCE_DIR) + "/data"); }
 
 inline std::unique_ptr<CIfcInteract> OpenModel(const std::string& path)

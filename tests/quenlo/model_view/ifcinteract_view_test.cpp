@@ -125,6 +125,8 @@ TEST_P(IfcInteractViewSamples, DisplaysWithoutException)
     const std::string path = modeltest::SharedIfc(GetParam());
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << "shared sample missing: " << path;
+    if (modeltest::IsLargeSample(GetParam(), 500u * 1024) && !std::getenv("ZORV_LARGE_SAMPLES"))
+        GTEST_SKIP() << "large sample: set ZORV_LARGE_SAMPLES=1 to include it";
     Scene scene = MakeScene();
     if (scene.context.IsNull())
         GTEST_SKIP() << "no X display";
@@ -140,11 +142,14 @@ TEST_P(IfcInteractViewSamples, DisplaysWithoutException)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-// The samples that display in about a second under the address sanitizer; the others (all
-// files above 500 kB) take a minute or more each here. Their trees are checked headless in
-// the model tests.
+// Every shared sample; the files above 500 kB take a minute or more each under the address
+// sanitizer, so they run only when ZORV_LARGE_SAMPLES is set.
 INSTANTIATE_TEST_SUITE_P(Shared, IfcInteractViewSamples,
-                         testing::Values("BathroomWindow.ifc", "TST.ifc", "WallStandardCase-01A.ifc",
+                         testing::Values("AC11-FZK-Haus-IFC.ifc", "AC90R1-Jasmin-Sun-105-2x3.ifc",
+                                         "ISSUE_021_Mini_Project.ifc", "Office_A_20110811.ifc",
+                                         "acad2010_objects.ifc", "duplex.ifc",
+                                         "revit2012_janesville_restaurant.ifc", "tested_sample_project.ifc",
+                                         "BathroomWindow.ifc", "TST.ifc", "WallStandardCase-01A.ifc",
                                          "acad2010_walls.ifc", "revit2011_wall1.ifc",
                                          "revit2014_multiple_bounded_halfspaces.ifc"),
                          [](const testing::TestParamInfo<const char*>& info) {
