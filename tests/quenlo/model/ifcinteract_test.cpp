@@ -10,8 +10,6 @@
 #include <Bnd_Box.hxx>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -324,8 +322,6 @@ TEST_P(IfcInteractSamples, TreeMatchesTheFileRelations)
     const std::string path = modeltest::SharedIfc(GetParam());
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << "shared sample missing: " << path;
-    if (modeltest::IsLargeSample(GetParam(), 10u * 1024 * 1024) && !std::getenv("ZORV_LARGE_SAMPLES"))
-        GTEST_SKIP() << "large sample: set ZORV_LARGE_SAMPLES=1 to include it";
     MessageBoxRecorder boxes;
     const auto model = OpenModel(path);
     ASSERT_NE(model->GetModel(), 0);
@@ -339,7 +335,6 @@ TEST_P(IfcInteractSamples, TreeMatchesTheFileRelations)
     EXPECT_GT(tree.GetCount(), 0u);
 }
 
-// The 27 MB sample takes minutes under the address sanitizer: it runs when ZORV_LARGE_SAMPLES is set.
 INSTANTIATE_TEST_SUITE_P(Shared, IfcInteractSamples,
                          testing::Values("revit2012_janesville_restaurant.ifc", "AC11-FZK-Haus-IFC.ifc", "AC90R1-Jasmin-Sun-105-2x3.ifc",
                                          "BathroomWindow.ifc", "ISSUE_021_Mini_Project.ifc",
