@@ -48,4 +48,8 @@ function(zorv_test name)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}"
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;${ARG_ENV}")
+  if(ARG_LABEL STREQUAL "view")
+    # OpenGL under Xvfb's software renderer: one such program at a time.
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endfunction()

@@ -2,6 +2,7 @@
 #include "model/bujea.h"
 #include "model/solid.h"
 #include "shell/messagebox.h"
+#include "quenlo/model_view/viewscene.h"
 
 #include <AIS_InteractiveContext.hxx>
 #include <Aspect_DisplayConnection.hxx>
@@ -16,17 +17,7 @@
 
 namespace {
 
-Handle(AIS_InteractiveContext) MakeContext()
-{
-    if (!std::getenv("DISPLAY"))
-        return nullptr;
-    Handle(Aspect_DisplayConnection) connection = new Aspect_DisplayConnection();
-    Handle(OpenGl_GraphicDriver) driver = new OpenGl_GraphicDriver(connection);
-    Handle(V3d_Viewer) viewer = new V3d_Viewer(driver);
-    viewer->SetDefaultLights();
-    viewer->SetLightOn();
-    return new AIS_InteractiveContext(viewer);
-}
+Handle(AIS_InteractiveContext) MakeContext() { return viewtest::MakeScene(false).context; }
 
 const std::string kParts = std::string(ZORV_FIXTURES) + "/parts";
 

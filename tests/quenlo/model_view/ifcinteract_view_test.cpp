@@ -1,5 +1,6 @@
 // IFC models shown in an interactive context (needs an X display: run under Xvfb).
 #include "quenlo/model/ifcmodeltesthelpers.h"
+#include "quenlo/model_view/viewscene.h"
 
 #include "model/ifcinteract.h"
 #include "model/ifcobject.h"
@@ -19,28 +20,8 @@
 
 namespace {
 
-struct Scene {
-    Handle(AIS_InteractiveContext) context;
-    Handle(V3d_View) view;
-};
-
-Scene MakeScene()
-{
-    Scene scene;
-    if (!std::getenv("DISPLAY"))
-        return scene;
-    Handle(Aspect_DisplayConnection) connection = new Aspect_DisplayConnection();
-    Handle(OpenGl_GraphicDriver) driver = new OpenGl_GraphicDriver(connection);
-    Handle(V3d_Viewer) viewer = new V3d_Viewer(driver);
-    viewer->SetDefaultLights();
-    viewer->SetLightOn();
-    scene.context = new AIS_InteractiveContext(viewer);
-    scene.view = viewer->CreateView();
-    Handle(Xw_Window) window = new Xw_Window(connection, "ifc", 0, 0, 320, 240);
-    scene.view->SetWindow(window);
-    window->Map();
-    return scene;
-}
+using viewtest::MakeScene;
+using viewtest::Scene;
 
 } // namespace
 
