@@ -581,23 +581,27 @@ CZorvGePoint2d CZorvGePolyline2d::closestPointTo(CZorvGePoint2d const& p, double
     return closestPointTo(p, seg, tol);
 }
 
-double CZorvGePolyline2d::distanceTo(CZorvGePoint2d const& p, double tol) const
+namespace {
+
+// The least distance from the polyline's line and arc segments to `target`; false when the
+// polyline has no such segment.
+template <class Target>
+bool NearestSegmentDistance(CZorvGePolyline2d const& pl, Target const& target, double tol, double& best)
 {
     bool found = false;
-    double best = 0.0;
-    for (unsigned int i = 0; i < numVerts(); ++i) {
+    for (unsigned int i = 0; i < pl.numVerts(); ++i) {
         double d;
-        switch (segType(i)) {
-        case kLineSeg: {
-            CZorvGeLine2d line;
-            getLineSegAt(i, line);
-            d = line.distanceTo(p, tol);
+        switch (pl.segType(i)) {
+        case CZorvGePolyline2d::kLineSeg: {
+            CZorvGeLine2d seg;
+            pl.getLineSegAt(i, seg);
+            d = seg.distanceTo(target, tol);
             break;
         }
-        case kArcSeg: {
-            CZorvGeCircArc2d arc;
-            getArcSegAt(i, arc);
-            d = arc.distanceTo(p, tol);
+        case CZorvGePolyline2d::kArcSeg: {
+            CZorvGeCircArc2d seg;
+            pl.getArcSegAt(i, seg);
+            d = seg.distanceTo(target, tol);
             break;
         }
         default:
@@ -608,39 +612,23 @@ double CZorvGePolyline2d::distanceTo(CZorvGePoint2d const& p, double tol) const
             best = d;
         }
     }
-    if (found)
+    return found;
+}
+
+} // namespace
+
+double CZorvGePolyline2d::distanceTo(CZorvGePoint2d const& p, double tol) const
+{
+    double best = 0.0;
+    if (NearestSegmentDistance(*this, p, tol, best))
         return best;
     return m_vertices.empty() ? kNoDistance : m_vertices.front().distanceTo(p);
 }
 
 double CZorvGePolyline2d::distanceTo(CZorvGeLine2d const& line, double tol) const
 {
-    bool found = false;
     double best = 0.0;
-    for (unsigned int i = 0; i < numVerts(); ++i) {
-        double d;
-        switch (segType(i)) {
-        case kLineSeg: {
-            CZorvGeLine2d seg;
-            getLineSegAt(i, seg);
-            d = seg.distanceTo(line, tol);
-            break;
-        }
-        case kArcSeg: {
-            CZorvGeCircArc2d seg;
-            getArcSegAt(i, seg);
-            d = seg.distanceTo(line, tol);
-            break;
-        }
-        default:
-            continue;
-        }
-        if (!found || d < best) {
-            found = true;
-            best = d;
-        }
-    }
-    if (found)
+    if (NearestSegmentDistance(*this, line, tol, best))
         return best;
     return m_vertices.empty() ? kNoDistance : line.distanceTo(m_vertices.front(), tol);
 }
