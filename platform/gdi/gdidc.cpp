@@ -156,106 +156,89 @@ int GetMapMode(HDC hdc)
     return dc ? dc->State().mapping.Mode() : 0;
 }
 
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT previous)
+namespace {
+
+// The origin and extent calls differ only in which value of the mapping they read and write:
+// each answers the previous value through `previous` when asked, and FALSE for an unknown context.
+template <class Value, class Get, class Set>
+BOOL ChangeMapping(HDC hdc, Value* previous, Get get, Set set)
 {
     auto dc = Dc(hdc);
     if (!dc)
         return FALSE;
+    CZorvGdiMapping& mapping = dc->State().mapping;
+    const Value old = (mapping.*get)();
     if (previous)
-        *previous = dc->State().mapping.WindowOrg();
-    dc->State().mapping.SetWindowOrg(POINT{x, y});
+        *previous = old;
+    return set(mapping, old) ? TRUE : FALSE;
+}
+
+template <class Value, class Get>
+BOOL ReadMapping(HDC hdc, Value* out, Get get)
+{
+    auto dc = Dc(hdc);
+    if (!dc || !out)
+        return FALSE;
+    *out = (dc->State().mapping.*get)();
     return TRUE;
+}
+
+} // namespace
+
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT previous)
+{
+    return ChangeMapping(hdc, previous, &CZorvGdiMapping::WindowOrg,
+        [&](CZorvGdiMapping& m, POINT) { m.SetWindowOrg(POINT{x, y}); return true; });
 }
 
 BOOL GetWindowOrgEx(HDC hdc, LPPOINT origin)
 {
-    auto dc = Dc(hdc);
-    if (!dc || !origin)
-        return FALSE;
-    *origin = dc->State().mapping.WindowOrg();
-    return TRUE;
+    return ReadMapping(hdc, origin, &CZorvGdiMapping::WindowOrg);
 }
 
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT previous)
 {
-    auto dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    if (previous)
-        *previous = dc->State().mapping.ViewportOrg();
-    dc->State().mapping.SetViewportOrg(POINT{x, y});
-    return TRUE;
+    return ChangeMapping(hdc, previous, &CZorvGdiMapping::ViewportOrg,
+        [&](CZorvGdiMapping& m, POINT) { m.SetViewportOrg(POINT{x, y}); return true; });
 }
 
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT origin)
 {
-    auto dc = Dc(hdc);
-    if (!dc || !origin)
-        return FALSE;
-    *origin = dc->State().mapping.ViewportOrg();
-    return TRUE;
+    return ReadMapping(hdc, origin, &CZorvGdiMapping::ViewportOrg);
 }
 
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT previous)
 {
-    auto dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    POINT o = dc->State().mapping.ViewportOrg();
-    if (previous)
-        *previous = o;
-    dc->State().mapping.SetViewportOrg(POINT{o.x + dx, o.y + dy});
-    return TRUE;
+    return ChangeMapping(hdc, previous, &CZorvGdiMapping::ViewportOrg,
+        [&](CZorvGdiMapping& m, POINT o) { m.SetViewportOrg(POINT{o.x + dx, o.y + dy}); return true; });
 }
 
 BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT previous)
 {
-    auto dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    POINT o = dc->State().mapping.WindowOrg();
-    if (previous)
-        *previous = o;
-    dc->State().mapping.SetWindowOrg(POINT{o.x + dx, o.y + dy});
-    return TRUE;
+    return ChangeMapping(hdc, previous, &CZorvGdiMapping::WindowOrg,
+        [&](CZorvGdiMapping& m, POINT o) { m.SetWindowOrg(POINT{o.x + dx, o.y + dy}); return true; });
 }
 
 BOOL SetWindowExtEx(HDC hdc, int cx, int cy, LPSIZE previous)
 {
-    auto dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    if (previous)
-        *previous = dc->State().mapping.WindowExt();
-    return dc->State().mapping.SetWindowExt(SIZE{cx, cy}) ? TRUE : FALSE;
+    return ChangeMapping(hdc, previous, &CZorvGdiMapping::WindowExt,
+        [&](CZorvGdiMapping& m, SIZE) { return m.SetWindowExt(SIZE{cx, cy}); });
 }
 
 BOOL GetWindowExtEx(HDC hdc, LPSIZE extent)
 {
-    auto dc = Dc(hdc);
-    if (!dc || !extent)
-        return FALSE;
-    *extent = dc->State().mapping.WindowExt();
-    return TRUE;
+    return ReadMapping(hdc, extent, &CZorvGdiMapping::WindowExt);
 }
 
 BOOL SetViewportExtEx(HDC hdc, int cx, int cy, LPSIZE previous)
 {
-    auto dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    if (previous)
-        *previous = dc->State().mapping.ViewportExt();
-    return dc->State().mapping.SetViewportExt(SIZE{cx, cy}) ? TRUE : FALSE;
+    return ChangeMapping(hdc, previous, &CZorvGdiMapping::ViewportExt,
+        [&](CZorvGdiMapping& m, SIZE) { return m.SetViewportExt(SIZE{cx, cy}); });
 }
 
 BOOL GetViewportExtEx(HDC hdc, LPSIZE extent)
 {
-    auto dc = Dc(hdc);
-    if (!dc || !extent)
-        return FALSE;
-    *extent = dc->State().mapping.ViewportExt();
-    return TRUE;
+    return ReadMapping(hdc, extent, &CZorvGdiMapping::ViewportExt);
 }
 
 BOOL LPtoDP(HDC hdc, LPPOINT points, int count)

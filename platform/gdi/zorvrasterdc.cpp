@@ -225,19 +225,28 @@ QFont CZorvRasterDc::CurrentFont() const
     return c.font;
 }
 
+void CZorvRasterDc::PaintFigure(bool filled, const std::function<void(QPainter&)>& draw)
+{
+    QPainter p;
+    QImage* img;
+    if (!Begin(p, img, true))
+        return;
+    p.setPen(RealizePen());
+    if (filled)
+        p.setBrush(RealizeBrush(*m_state.brush));
+    draw(p);
+    p.end();
+    Changed(QRect());
+}
+
 BOOL CZorvRasterDc::LineTo(int x, int y)
 {
     QPoint a = Dev(m_state.cp.x, m_state.cp.y);
     QPoint b = Dev(x, y);
     m_state.cp = POINT{x, y};
-    QPainter p;
-    QImage* img;
-    if (!Begin(p, img, true))
-        return TRUE;
-    p.setPen(RealizePen());
-    p.drawLine(a, b);
-    p.end();
-    Changed(QRect());
+    PaintFigure(false, [&](QPainter& p) {
+        p.drawLine(a, b);
+    });
     return TRUE;
 }
 
@@ -248,14 +257,9 @@ BOOL CZorvRasterDc::Polyline(const POINT* pts, int count)
     QPolygon poly(count);
     for (int i = 0; i < count; ++i)
         poly[i] = Dev(pts[i].x, pts[i].y);
-    QPainter p;
-    QImage* img;
-    if (!Begin(p, img, true))
-        return TRUE;
-    p.setPen(RealizePen());
-    p.drawPolyline(poly);
-    p.end();
-    Changed(QRect());
+    PaintFigure(false, [&](QPainter& p) {
+        p.drawPolyline(poly);
+    });
     return TRUE;
 }
 
@@ -266,15 +270,9 @@ BOOL CZorvRasterDc::Polygon(const POINT* pts, int count)
     QPolygon poly(count);
     for (int i = 0; i < count; ++i)
         poly[i] = Dev(pts[i].x, pts[i].y);
-    QPainter p;
-    QImage* img;
-    if (!Begin(p, img, true))
-        return TRUE;
-    p.setPen(RealizePen());
-    p.setBrush(RealizeBrush(*m_state.brush));
-    p.drawPolygon(poly, m_state.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    p.end();
-    Changed(QRect());
+    PaintFigure(true, [&](QPainter& p) {
+        p.drawPolygon(poly, m_state.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    });
     return TRUE;
 }
 
@@ -295,15 +293,9 @@ BOOL CZorvRasterDc::PolyPolygon(const POINT* pts, const INT* counts, int polygon
         path.closeSubpath();
         at += counts[i];
     }
-    QPainter p;
-    QImage* img;
-    if (!Begin(p, img, true))
-        return TRUE;
-    p.setPen(RealizePen());
-    p.setBrush(RealizeBrush(*m_state.brush));
-    p.drawPath(path);
-    p.end();
-    Changed(QRect());
+    PaintFigure(true, [&](QPainter& p) {
+        p.drawPath(path);
+    });
     return TRUE;
 }
 
@@ -312,16 +304,10 @@ BOOL CZorvRasterDc::Rectangle(int l, int t, int r, int b)
     QRect d = DeviceRect(l, t, r, b);
     if (d.width() < 1 || d.height() < 1)
         return TRUE;
-    QPainter p;
-    QImage* img;
-    if (!Begin(p, img, true))
-        return TRUE;
-    p.setPen(RealizePen());
-    p.setBrush(RealizeBrush(*m_state.brush));
-    // Right and bottom device edges are excluded.
-    p.drawRect(QRect(d.left(), d.top(), d.width() - 1, d.height() - 1));
-    p.end();
-    Changed(QRect());
+    PaintFigure(true, [&](QPainter& p) {
+        // Right and bottom device edges are excluded.
+        p.drawRect(QRect(d.left(), d.top(), d.width() - 1, d.height() - 1));
+    });
     return TRUE;
 }
 
@@ -330,15 +316,9 @@ BOOL CZorvRasterDc::Ellipse(int l, int t, int r, int b)
     QRect d = DeviceRect(l, t, r, b);
     if (d.width() < 1 || d.height() < 1)
         return TRUE;
-    QPainter p;
-    QImage* img;
-    if (!Begin(p, img, true))
-        return TRUE;
-    p.setPen(RealizePen());
-    p.setBrush(RealizeBrush(*m_state.brush));
-    p.drawEllipse(QRect(d.left(), d.top(), d.width() - 1, d.height() - 1));
-    p.end();
-    Changed(QRect());
+    PaintFigure(true, [&](QPainter& p) {
+        p.drawEllipse(QRect(d.left(), d.top(), d.width() - 1, d.height() - 1));
+    });
     return TRUE;
 }
 

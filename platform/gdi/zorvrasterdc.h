@@ -2,10 +2,12 @@
 // A device context that draws into an image with QPainter, antialiasing off, with Win32's pen,
 // brush, raster-operation and text rules. Subclasses say which image (a selected bitmap, a
 // window's backing image) and which part of it may be drawn.
-#include <QImage>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QRect>
+
+#include <functional>
 
 #include "gdi/zorvdc.h"
 
@@ -57,6 +59,9 @@ private:
     // Starts a painter on the target with clipping and the ROP2 mode; false when there is nothing
     // to draw (no target, R2_NOP).
     bool Begin(QPainter& p, QImage*& image, bool useRop2);
+    // Draws one figure with the current pen (and, when `filled`, the current brush) under the
+    // ROP2 mode; nothing when there is nothing to draw on.
+    void PaintFigure(bool filled, const std::function<void(QPainter&)>& draw);
     QPen RealizePen() const;
     QBrush RealizeBrush(const CZorvGdiBrush& brush) const;
     QFont CurrentFont() const;
