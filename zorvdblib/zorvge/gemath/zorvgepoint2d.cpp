@@ -1,6 +1,7 @@
 #include "zorvge/gemath/zorvgepoint2d.h"
 
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvgehomogeneous2d.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgerecord.h"
 #include "zorvge/gemath/zorvgevector2d.h"
@@ -10,11 +11,6 @@
 #include <cmath>
 
 namespace {
-
-// The homogeneous coordinate handed out by the non-const operator[] for index 2. It is reset
-// before every use, so a caller that writes through the reference cannot change what later
-// calls see.
-thread_local double t_homogeneousOne = 1.0;
 
 // trunc(v + 0.5) as a 32-bit coordinate; values beyond the range saturate and NaN gives 0.
 LONG roundToCoordinate(double v)
@@ -134,29 +130,17 @@ CZorvGeVector2d CZorvGePoint2d::asVector() const
 
 double CZorvGePoint2d::operator[](unsigned int i) const
 {
-    if (i == 0)
-        return x;
-    if (i == 1)
-        return y;
-    return 1.0;
+    return zorvge_detail::HomogeneousAt(x, y, i);
 }
 
 double& CZorvGePoint2d::operator[](unsigned int i)
 {
-    if (i == 0)
-        return x;
-    if (i == 1)
-        return y;
-    t_homogeneousOne = 1.0;
-    return t_homogeneousOne;
+    return zorvge_detail::HomogeneousRef(x, y, i);
 }
 
 CZorvGePoint2d& CZorvGePoint2d::transformBy(CZorvGeMatrix2d const& m)
 {
-    const double nx = m(0, 0) * x + m(0, 1) * y + m(0, 2);
-    const double ny = m(1, 0) * x + m(1, 1) * y + m(1, 2);
-    x = nx;
-    y = ny;
+    zorvge_detail::TransformXY(m, x, y);
     return *this;
 }
 

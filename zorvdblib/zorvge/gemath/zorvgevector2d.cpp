@@ -1,5 +1,6 @@
 #include "zorvge/gemath/zorvgevector2d.h"
 
+#include "zorvge/gemath/zorvgehomogeneous2d.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgepoint2d.h"
 #include "zorvge/gemath/zorvgerecord.h"
@@ -8,10 +9,6 @@
 #include <numbers>
 
 namespace {
-
-// The homogeneous coordinate handed out by the non-const operator[] for index 2; reset
-// before every use so that a write through the reference changes nothing later.
-thread_local double t_homogeneousOne = 1.0;
 
 constexpr double kVectorTolerance = 0.001;
 
@@ -224,29 +221,17 @@ bool CZorvGeVector2d::operator<(CZorvGeVector2d const& b) const
 
 double CZorvGeVector2d::operator[](unsigned int i) const
 {
-    if (i == 0)
-        return x;
-    if (i == 1)
-        return y;
-    return 1.0;
+    return zorvge_detail::HomogeneousAt(x, y, i);
 }
 
 double& CZorvGeVector2d::operator[](unsigned int i)
 {
-    if (i == 0)
-        return x;
-    if (i == 1)
-        return y;
-    t_homogeneousOne = 1.0;
-    return t_homogeneousOne;
+    return zorvge_detail::HomogeneousRef(x, y, i);
 }
 
 CZorvGeVector2d& CZorvGeVector2d::transformBy(CZorvGeMatrix2d const& m)
 {
-    const double nx = m(0, 0) * x + m(0, 1) * y + m(0, 2);
-    const double ny = m(1, 0) * x + m(1, 1) * y + m(1, 2);
-    x = nx;
-    y = ny;
+    zorvge_detail::TransformXY(m, x, y);
     return *this;
 }
 
