@@ -11,13 +11,19 @@ function(zorv_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# zorv_platform_library(<name> <folder> [DEPS libs...]): a static library of one platform folder,
+# zorv_platform_library(<name> <folder> [SHARED] [DEPS libs...]): a library of one platform folder,
 # built from every .cpp in it; its headers are included as "<folder>/<file>.h" from platform/.
+# SHARED: a layer that both the program and ZorvDbLib use is one shared object, so a process holds
+# one copy of its state (application object, window table, queue) whichever modules link it.
 function(zorv_platform_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "DEPS" ${ARGN})
   zorv_sources(srcs "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
   if(srcs)
-    add_library(${name} STATIC ${srcs})
+    if(ARG_SHARED AND ZORV_SHARED_PLATFORM)
+      add_library(${name} SHARED ${srcs})
+    else()
+      add_library(${name} STATIC ${srcs})
+    endif()
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/platform")
     set(scope PUBLIC)
   else()
@@ -49,7 +55,9 @@ function(zorv_test name)
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}"
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;${ARG_ENV}")
   if(ARG_LABEL STREQUAL "view")
-    # OpenGL under Xvfb's software renderer: one such program at a time.
-    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    # OpenGL under Xvfb's software renderer: one such program at a time, on the X display (an
+    # Open CASCADE window needs a real native window, whatever platform the other tests use).
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;QT_QPA_PLATFORM=xcb;${ARG_ENV}")
   endif()
 endfunction()

@@ -21,7 +21,11 @@ BOOL CControlBar::CreateBar(CWnd* parent, DWORD style, UINT id)
     if (!frame || m_hWnd)
         return FALSE;
     RECT rect{0, 0, 0, 0};
-    if (!CreateEx(0, nullptr, L"", WS_CHILD, rect, frame, id))
+    // A bar inside another window (a toolbar in a pane) is a child of that window and is shown
+    // with it; the frame's own bars are hidden children of the frame, presented by Qt bars.
+    bool inside = dynamic_cast<CFrameWnd*>(parent) == nullptr;
+    DWORD windowStyle = inside ? WS_CHILD | (style & WS_VISIBLE) : WS_CHILD;
+    if (!CreateEx(0, nullptr, L"", windowStyle, rect, inside ? parent : frame, id))
         return FALSE;
     m_pDockSite = frame;
     m_nBarId = id;
@@ -34,7 +38,7 @@ void CControlBar::Dock(UINT side)
 {
     auto* toolbar = qobject_cast<QToolBar*>(m_widget.data());
     QMainWindow* window = m_pDockSite ? m_pDockSite->QtWindow() : nullptr;
-    if (!toolbar || !window)
+    if (!toolbar || !window || ::GetParent(m_hWnd) != m_pDockSite->m_hWnd)
         return;
     Qt::ToolBarArea area = Qt::TopToolBarArea;
     if (side & CBRS_ALIGN_LEFT)

@@ -26,6 +26,11 @@ class CFrameWnd;
 #define CBRS_SIZE_DYNAMIC 0x0040L
 #define CBRS_FLOAT_MULTI 0x0004L
 #define CBRS_BORDER_ANY 0x0F00L
+#define CBRS_BORDER_LEFT 0x0100L
+#define CBRS_BORDER_TOP 0x0200L
+#define CBRS_BORDER_RIGHT 0x0400L
+#define CBRS_BORDER_BOTTOM 0x0800L
+#define CBRS_HIDE_INPLACE 0x0008L
 
 class CControlBar : public CWnd {
 public:
@@ -37,8 +42,8 @@ public:
     virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) = 0;
     // Puts the bar at a side of the frame (CBRS_ALIGN_*; 0: where it is, else the top).
     virtual void Dock(UINT side);
-    void ShowBar(BOOL show);
-    BOOL IsBarVisible() const;
+    virtual void ShowBar(BOOL show);
+    virtual BOOL IsBarVisible() const;
     void EnableDocking(DWORD) {}
     void SetPaneStyle(DWORD style) { m_dwBarStyle = style; }
     DWORD GetPaneStyle() const { return m_dwBarStyle; }

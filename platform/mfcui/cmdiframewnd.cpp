@@ -6,6 +6,8 @@
 #include "mfcui/cmdichildwnd.h"
 #include "mfcui/cview.h"
 #include "mfcui/cwinapp.h"
+#include "mfcui/winmenu.h"
+#include "mfcui/zorvmodal.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -193,4 +195,95 @@ BOOL CMDIFrameWndEx::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContex
         app->LoadState(this);
     }
     return TRUE;
+}
+
+BOOL CMDIFrameWndEx::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
+{
+    // With the pane menu, the toolbars command lists every bar and pane instead of toggling one.
+    if (m_bPaneMenu && m_nPaneMenuToolbarsId != 0 && id == m_nPaneMenuToolbarsId) {
+        if (code == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+            if (auto* ui = static_cast<CCmdUI*>(extra))
+                ui->Enable(TRUE);
+            return TRUE;
+        }
+        if (code == CN_COMMAND) {
+            if (!handlerInfo)
+                ShowPaneMenu();
+            return TRUE;
+        }
+    }
+    if (CMDIFrameWnd::OnCmdMsg(id, code, extra, handlerInfo))
+        return TRUE;
+    if (m_nWindowsDialogId == 0 || id != m_nWindowsDialogId)
+        return FALSE;
+    if (code == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+        if (auto* ui = static_cast<CCmdUI*>(extra))
+            ui->Enable(m_bWindowsDialogAlways || !m_children.empty());
+        return TRUE;
+    }
+    if (code != CN_COMMAND)
+        return FALSE;
+    if (!handlerInfo)
+        ShowWindowsDialog();
+    return TRUE;
+}
+
+void CMDIFrameWndEx::ShowWindowsDialog()
+{
+    // Document windows get the commands the framework numbers them with.
+    constexpr UINT firstChild = 0xFF00;
+    HMENU menu = ::CreatePopupMenu();
+    if (!menu)
+        return;
+    std::vector<CMDIChildWnd*> children = m_children;
+    for (std::size_t i = 0; i < children.size() && i < 0xFF; ++i) {
+        CStringW title;
+        children[i]->GetWindowText(title);
+        UINT flags = MF_STRING | (children[i] == m_pActiveChild ? MF_CHECKED : 0);
+        ::AppendMenuW(menu, flags, firstChild + i, title.GetString());
+    }
+    RECT rc{0, 0, 0, 0};
+    if (m_hWnd)
+        ::GetWindowRect(m_hWnd, &rc);
+    UINT chosen = children.empty() ? 0 : CZorvModal::PopupMenu(menu, POINT{rc.left + 40, rc.top + 40});
+    ::DestroyMenu(menu);
+    if (chosen >= firstChild && chosen - firstChild < children.size()) {
+        CMDIChildWnd* child = children[chosen - firstChild];
+        // It may have closed meanwhile.
+        if (std::find(m_children.begin(), m_children.end(), child) != m_children.end())
+            MDIActivate(child);
+    }
+}
+
+void CMDIFrameWndEx::ShowPaneMenu()
+{
+    constexpr UINT firstBar = 0xFE00;
+    HMENU menu = ::CreatePopupMenu();
+    if (!menu)
+        return;
+    std::vector<CControlBar*> bars;
+    for (CControlBar* bar : ControlBars()) {
+        // Only the frame's own bars and panes, by name (a toolbar inside a pane goes with it).
+        if (!bar->m_hWnd || ::GetParent(bar->m_hWnd) != m_hWnd || bars.size() >= 0x100)
+            continue;
+        CStringW name;
+        bar->GetWindowText(name);
+        if (name.IsEmpty())
+            continue;
+        UINT flags = MF_STRING | (bar->IsBarVisible() ? MF_CHECKED : 0);
+        ::AppendMenuW(menu, flags, firstBar + bars.size(), name.GetString());
+        bars.push_back(bar);
+    }
+    RECT rc{0, 0, 0, 0};
+    if (m_hWnd)
+        ::GetWindowRect(m_hWnd, &rc);
+    UINT chosen = bars.empty() ? 0 : CZorvModal::PopupMenu(menu, POINT{rc.left + 40, rc.top + 40});
+    ::DestroyMenu(menu);
+    if (chosen >= firstBar && chosen - firstBar < bars.size()) {
+        CControlBar* bar = bars[chosen - firstBar];
+        // It may have gone meanwhile.
+        const auto& now = ControlBars();
+        if (std::find(now.begin(), now.end(), bar) != now.end())
+            ShowControlBar(bar, !bar->IsBarVisible());
+    }
 }

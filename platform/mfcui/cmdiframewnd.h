@@ -5,6 +5,7 @@
 // child (view, document, child frame) before itself and the application.
 #include "mfcui/cframewnd.h"
 
+#include <string>
 #include <vector>
 
 class CMDIChildWnd;
@@ -62,9 +63,52 @@ class CMDIFrameWndEx : public CMDIFrameWnd {
 public:
     BOOL LoadFrame(UINT id, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
         CCreateContext* context = nullptr) override;
+    // Docks a bar or a pane at `side` (0: the side its style names).
     void DockPane(CControlBar* bar, UINT side = 0) { DockControlBar(bar, side); }
-    void EnableWindowsDialog(UINT, const char*, BOOL = FALSE) {}
-    void EnablePaneMenu(BOOL, UINT, const char*, UINT, BOOL = FALSE, BOOL = FALSE) {}
-    void EnableAutoHidePanes(DWORD) {}
-    void EnableDocking(DWORD) {}
+    void ShowPane(CControlBar* bar, BOOL show, BOOL delay = FALSE, BOOL = FALSE) { ShowControlBar(bar, show, delay); }
+    // The "Windows..." item of the window menu: its command and label.
+    void EnableWindowsDialog(UINT id, const char* text, BOOL showAlways = FALSE, BOOL = FALSE)
+    {
+        m_nWindowsDialogId = id;
+        m_strWindowsDialogText = text ? text : "";
+        m_bWindowsDialogAlways = showAlways;
+    }
+    UINT GetWindowsDialogId() const { return m_nWindowsDialogId; }
+    const std::string& GetWindowsDialogText() const { return m_strWindowsDialogText; }
+    // The list of document windows (the active one checked): the chosen one becomes active.
+    void ShowWindowsDialog();
+    // The windows command runs the list unless the program's own maps handle it.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+    // The context menu of the bars: the customise command and label, the toolbars entry.
+    void EnablePaneMenu(BOOL enable, UINT customizeId, const char* label, UINT toolbarsId, BOOL = FALSE, BOOL = FALSE)
+    {
+        m_bPaneMenu = enable;
+        m_nPaneMenuCustomizeId = customizeId;
+        m_strPaneMenuLabel = label ? label : "";
+        m_nPaneMenuToolbarsId = toolbarsId;
+    }
+    BOOL IsPaneMenuEnabled() const { return m_bPaneMenu; }
+    UINT GetPaneMenuCustomizeId() const { return m_nPaneMenuCustomizeId; }
+    const std::string& GetPaneMenuLabel() const { return m_strPaneMenuLabel; }
+    UINT GetPaneMenuToolbarsId() const { return m_nPaneMenuToolbarsId; }
+    // The list of named bars and panes (the shown ones checked): the chosen one is shown or
+    // hidden. The pane menu's toolbars command runs it.
+    void ShowPaneMenu();
+    // The sides (CBRS_ALIGN_*) at which panes may be auto-hidden.
+    void EnableAutoHidePanes(DWORD alignment) { m_dwAutoHideSides = alignment; }
+    DWORD GetAutoHideSides() const { return m_dwAutoHideSides; }
+    // The sides at which panes may dock.
+    void EnableDocking(DWORD alignment) { m_dwDockingSides = alignment; }
+    DWORD GetDockingSides() const { return m_dwDockingSides; }
+
+private:
+    UINT m_nWindowsDialogId = 0;
+    std::string m_strWindowsDialogText;
+    BOOL m_bWindowsDialogAlways = FALSE;
+    BOOL m_bPaneMenu = FALSE;
+    UINT m_nPaneMenuCustomizeId = 0;
+    std::string m_strPaneMenuLabel;
+    UINT m_nPaneMenuToolbarsId = 0;
+    DWORD m_dwAutoHideSides = 0;
+    DWORD m_dwDockingSides = 0;
 };

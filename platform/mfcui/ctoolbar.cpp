@@ -3,6 +3,7 @@
 #include "mfcui/cframewnd.h"
 #include "mfcui/zorvresources.h"
 #include "win/unicodeconv.h"
+#include "winhost/zorvembeddedwidget.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -53,14 +54,57 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD, DWORD style, RECT, UINT id)
     auto* toolbar = new QToolBar();
     toolbar->setObjectName(QString("ZorvToolBar%1").arg(id));
     m_widget = toolbar;
-    if (QMainWindow* window = m_pDockSite->QtWindow())
+    m_bInside = dynamic_cast<CFrameWnd*>(parent) == nullptr;
+    if (m_bInside) {
+        // The bar stands in for its window inside the pane, which owns it from now on.
+        toolbar->setMovable(false);
+        m_ownsWidget = false;
+        ZorvEmbedWidget(m_hWnd, toolbar);
+    } else if (QMainWindow* window = m_pDockSite->QtWindow()) {
         window->addToolBar(Qt::TopToolBarArea, toolbar);
-    CFrameWnd* frame = m_pDockSite;
-    QObject::connect(toolbar, &QToolBar::actionTriggered, toolbar, [frame, this](QAction* action) {
-        if (m_pDockSite == frame && frame->m_hWnd && action->data().isValid())
-            frame->SendMessage(WM_COMMAND, MAKEWPARAM(action->data().toUInt(), 0), 0);
+    }
+    QObject::connect(toolbar, &QToolBar::actionTriggered, toolbar, [this](QAction* action) {
+        if (action->data().isValid())
+            SendCommand(action->data().toUInt());
     });
     return TRUE;
+}
+
+CWnd* CToolBar::GetOwner() const
+{
+    if (m_pOwner)
+        return m_pOwner;
+    return m_hWnd ? CWnd::FromHandle(::GetParent(m_hWnd)) : nullptr;
+}
+
+void CToolBar::SendCommand(UINT id)
+{
+    CZorvEmbeddedNotifyScope scope;
+    if (!m_bRouteViaFrame) {
+        if (CWnd* owner = GetOwner(); owner && owner->m_hWnd)
+            owner->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(m_hWnd));
+        return;
+    }
+    if (m_pDockSite && m_pDockSite->m_hWnd)
+        m_pDockSite->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+CSize CToolBar::CalcFixedLayout(BOOL stretch, BOOL horizontal)
+{
+    QToolBar* toolbar = QtToolBar();
+    if (!toolbar)
+        return CSize(0, 0);
+    toolbar->setOrientation(horizontal ? Qt::Horizontal : Qt::Vertical);
+    toolbar->ensurePolished();
+    QSize hint = toolbar->sizeHint();
+    int across = horizontal ? hint.height() : hint.width();
+    int along = horizontal ? hint.width() : hint.height();
+    if (stretch && m_hWnd) {
+        RECT rc{0, 0, 0, 0};
+        ::GetClientRect(::GetParent(m_hWnd), &rc);
+        along = horizontal ? rc.right - rc.left : rc.bottom - rc.top;
+    }
+    return horizontal ? CSize(along, across) : CSize(across, along);
 }
 
 BOOL CToolBar::LoadToolBar(UINT id, UINT, UINT, BOOL locked)
@@ -136,7 +180,12 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
         ui.m_nID = id;
         ui.m_nIndex = static_cast<UINT>(i);
         ui.m_pOther = this;
-        ui.DoUpdate(target, disableIfNoHandler);
+        CCmdTarget* routeTo = target;
+        if (!m_bRouteViaFrame)
+            routeTo = GetOwner();
+        if (!routeTo)
+            continue;
+        ui.DoUpdate(routeTo, disableIfNoHandler);
         QAction* action = m_actions[i];
         if (ui.m_bEnableChanged)
             action->setEnabled(ui.m_bEnabled != FALSE);

@@ -35,7 +35,24 @@ public:
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
     QToolBar* QtToolBar() const;
 
+    // A toolbar inside a pane (created with the pane as parent) sits at its window's place in the
+    // pane. Its commands and update requests go through the frame, or, when told not to, to
+    // its owner alone (the parent unless SetOwner names another window).
+    void SetOwner(CWnd* owner) { m_pOwner = owner; }
+    CWnd* GetOwner() const;
+    void SetRouteCommandsViaFrame(BOOL viaFrame) { m_bRouteViaFrame = viaFrame; }
+    BOOL GetRouteCommandsViaFrame() const { return m_bRouteViaFrame; }
+    BOOL IsInsidePane() const { return m_bInside; }
+    // The size the bar needs: its buttons' height; with `stretch`, the width of its parent.
+    CSize CalcFixedLayout(BOOL stretch, BOOL horizontal);
+
 private:
+    // Sends a button's command where the bar's routing says.
+    void SendCommand(UINT id);
+    CWnd* m_pOwner = nullptr;
+    BOOL m_bRouteViaFrame = TRUE;
+    BOOL m_bInside = FALSE;
+
     std::vector<UINT> m_buttons;
     std::vector<QAction*> m_actions;
     BOOL m_bLocked = FALSE;

@@ -13,14 +13,48 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <vector>
 
 namespace {
 CWinApp* g_app = nullptr;
+
+// The module objects of the loaded libraries, in the order they were made.
+std::vector<CWinApp*>& LibraryModules()
+{
+    static std::vector<CWinApp*> modules;
+    return modules;
 }
 
+// The file name, without folder and extension, of the shared object that holds `address`.
+std::string ModuleFileTitle(const void* address)
+{
+    Dl_info info{};
+    if (!dladdr(address, &info) || !info.dli_fname)
+        return std::string();
+    std::string name = info.dli_fname;
+    if (const std::size_t slash = name.find_last_of('/'); slash != std::string::npos)
+        name.erase(0, slash + 1);
+    if (const std::size_t dot = name.find('.'); dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
+}
+} // namespace
+
 CWinApp* AfxGetApp() { return g_app; }
+
+CWinApp* ZorvGetLibraryModule(const char* moduleName)
+{
+    if (!moduleName)
+        return nullptr;
+    for (CWinApp* module : LibraryModules())
+        if (module->m_pszAppName == moduleName)
+            return module;
+    return nullptr;
+}
+
 CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
@@ -46,12 +80,24 @@ CWinApp::CWinApp(const char* appName)
     });
 }
 
+CWinApp::CWinApp(ZorvLibraryModuleTag, const char* moduleName) : m_libraryModule(true)
+{
+    // The object lives in the library's own data, so its address names the library's file.
+    m_pszAppName = moduleName ? moduleName : ModuleFileTitle(this);
+    if (m_pszAppName.empty())
+        m_pszAppName = "Module";
+    m_pszProfileName = m_pszAppName;
+    LibraryModules().push_back(this);
+}
+
 CWinApp::~CWinApp()
 {
     for (CDocTemplate* t : m_templates)
         delete t;
     if (g_app == this)
         g_app = nullptr;
+    std::vector<CWinApp*>& modules = LibraryModules();
+    std::erase(modules, this);
 }
 
 int CWinApp::ExitInstance()
@@ -62,6 +108,9 @@ int CWinApp::ExitInstance()
 
 int CWinApp::Run()
 {
+    // The loop belongs to the program's application object.
+    if (m_libraryModule)
+        return 0;
     auto* qapp = QCoreApplication::instance();
     if (!qapp)
         return -1;

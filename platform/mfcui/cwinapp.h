@@ -18,11 +18,23 @@ class CDocTemplate;
 class CDocument;
 class CFrameWnd;
 
+// Marks the application object of a shared library (its module object): see CWinApp below.
+struct ZorvLibraryModuleTag {
+    explicit ZorvLibraryModuleTag() = default;
+};
+
 class CWinApp : public CCmdTarget {
 public:
     // The application's name (nullptr: the program's file name without folder and extension).
     explicit CWinApp(const char* appName = nullptr);
+    // A shared library's module object. It never becomes the program's application object
+    // (AfxGetApp keeps answering the host's), installs nothing in the framework and runs no
+    // message loop; it is found by its name with ZorvGetLibraryModule. Name nullptr: the
+    // library's file name without folder and extension ("libZorvDbLib").
+    CWinApp(ZorvLibraryModuleTag, const char* moduleName);
     ~CWinApp() override;
+
+    bool IsLibraryModule() const { return m_libraryModule; }
 
     virtual BOOL InitApplication() { return TRUE; }
     virtual BOOL InitInstance() { return TRUE; }
@@ -87,6 +99,9 @@ protected:
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
     std::vector<std::string> m_args;
     DECLARE_MESSAGE_MAP()
+
+private:
+    bool m_libraryModule = false;
 };
 
 // The feature pack's application: its saved window state (bar layout) in the profile section
@@ -106,7 +121,10 @@ public:
     const char* GetRegSectionPath() const { return "Workspace"; }
 };
 
+// The program's application object (never a library's module object); nullptr when none.
 CWinApp* AfxGetApp();
+// The module object of the loaded shared library of that name; nullptr when none.
+CWinApp* ZorvGetLibraryModule(const char* moduleName);
 CWnd* AfxGetMainWnd();
 // Runs the application object: Qt's widget application must exist. Returns the exit code.
 int AfxWinMain(int argc, char** argv);

@@ -283,6 +283,11 @@ BOOL SetCursorPos(int x, int y)
     return TRUE;
 }
 
+void ZorvNoteCursorPos(POINT screen)
+{
+    CZorvWindowState::Get().cursorPos = screen;
+}
+
 BOOL ClipCursor(const RECT* rect)
 {
     auto& st = CZorvWindowState::Get();

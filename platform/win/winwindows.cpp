@@ -387,6 +387,8 @@ HWND SetParent(HWND hwnd, HWND newParent)
     w->parent = newParent;
     if (newParent && (w->style & WS_CHILD))
         st.Find(newParent)->children.push_back(hwnd);
+    // Its place on the screen follows the new parent.
+    NotifyMoved(hwnd);
     return old;
 }
 

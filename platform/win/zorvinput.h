@@ -51,6 +51,11 @@ void ZorvSetKeyHeld(int virtualKey, bool down);
 // Places a top-level window on the screen (its client origin in screen coordinates).
 void ZorvSetWindowScreenOrigin(HWND window, POINT origin);
 
+// Records where the pointer is (screen coordinates) without a message: input that reached a Qt
+// widget standing in for one of our windows, so that GetCursorPos answers the point of a click
+// while the control notifies its parent.
+void ZorvNoteCursorPos(POINT screen);
+
 // Cursors: the resource id of a cursor handle (IDC_* number, or the id given to ZorvCreateCursor),
 // 0 for none. ZorvCreateCursor makes a host-defined cursor with an id of the caller's choice.
 int ZorvCursorId(HCURSOR cursor);

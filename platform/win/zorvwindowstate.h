@@ -4,6 +4,7 @@
 #include "win/zorvinput.h"
 #include "win/zorvwindowlistener.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -93,8 +94,12 @@ public:
     void Notify(F&& f)
     {
         auto copy = listeners;
-        for (CZorvWindowListener* l : copy)
-            f(l);
+        for (CZorvWindowListener* l : copy) {
+            // A listener removed by an earlier one (a host widget deleted with its window) is
+            // not called any more.
+            if (std::find(listeners.begin(), listeners.end(), l) != listeners.end())
+                f(l);
+        }
     }
     void NoteQueueGrew(bool wasEmpty);
     bool IsQueueEmpty();

@@ -9,6 +9,7 @@
 
 #include "gdi/zorvwindowdc.h"
 #include "win/zorvinput.h"
+#include "winhost/zorvembeddedwidget.h"
 #include "winhost/zorvqtpump.h"
 
 namespace {
@@ -40,7 +41,8 @@ void PaintWindow(QPainter& p, HWND hwnd, QPoint at)
     if (QImage* img = ZorvWindowSurface(hwnd))
         p.drawImage(at, *img);
     for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(c))
+        // An embedded widget shows that window (and what lies inside it).
+        if (!IsWindowVisible(c) || ZorvEmbeddedWidgetOf(c))
             continue;
         POINT o{0, 0};
         ClientToScreen(c, &o);
@@ -63,10 +65,12 @@ CZorvHostWidget::CZorvHostWidget(HWND hwnd, QWidget* parent) : QWidget(parent), 
     RECT rc{0, 0, 0, 0};
     if (GetClientRect(hwnd, &rc) && rc.right > 0 && rc.bottom > 0)
         resize(rc.right, rc.bottom);
+    ZorvEmbedHostAppeared(this);
 }
 
 CZorvHostWidget::~CZorvHostWidget()
 {
+    ZorvEmbedHostGone(this);
     ZorvRemoveWindowListener(this);
 }
 

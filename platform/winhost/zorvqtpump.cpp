@@ -7,7 +7,9 @@
 CZorvQtPump& CZorvQtPump::Install()
 {
     thread_local CZorvQtPump pump;
-    ZorvSetQueueWaiter(&pump);
+    // A waiter someone installed on purpose (a test's input script) stays in charge.
+    if (!ZorvGetQueueWaiter())
+        ZorvSetQueueWaiter(&pump);
     ZorvAddWindowListener(&pump);
     return pump;
 }

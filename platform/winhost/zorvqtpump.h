@@ -10,7 +10,8 @@
 
 class CZorvQtPump : public CZorvQueueWaiter, public CZorvWindowListener {
 public:
-    // The pump of this thread, installed as the queue's waiter and as a window listener.
+    // The pump of this thread, installed as the queue's waiter (unless another waiter is
+    // installed, such as a test's input script) and as a window listener.
     static CZorvQtPump& Install();
     ~CZorvQtPump() override;
 

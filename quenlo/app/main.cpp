@@ -1,11 +1,17 @@
-// Quenlo's entry point. The application window arrives with the application framework;
-// until then the program says so and ends.
-#include <cstdio>
+// Quenlo's entry point: Qt's widget application, then the one application object, run by the
+// framework (InitApplication, InitInstance, the message loop, ExitInstance).
+//
+//   Quenlo [file.ifc | template.xml] [--no-splash]
+#include "app/ifcbrowserapp.h"
+
+#include "mfcui/cwinapp.h"
+
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    std::puts("Quenlo: the application window is not built yet.");
-    return 0;
+    QApplication qtApp(argc, argv);
+    QApplication::setApplicationName("Quenlo");
+    CQerdIfcBrowserApp theApp;
+    return AfxWinMain(argc, argv);
 }

@@ -306,6 +306,11 @@ bool CTemplate::IsEmpty() const
            m_rotations.IsEmpty();
 }
 
+void CTemplate::AddMember(CBuJea* member)
+{
+    if (member) Enter(m_members, member->GetName(), member);
+}
+
 void CTemplate::RemoveAll()
 {
     for (const auto& entry : m_templates)

@@ -88,6 +88,9 @@ public:
     const CMapStringToPtr& GetIfcModels() const { return m_ifcModels; }
     const CMapStringToPtr& GetArrays() const { return m_arrays; }
     const CMapStringToPtr& GetRotations() const { return m_rotations; }
+    // Enters `member` (owned from now on) under its name in the member map; a member entered
+    // earlier under that name is freed.
+    void AddMember(CBuJea* member);
     // True when the five maps are all empty (the file was a part, not an assembly).
     bool IsEmpty() const;
 

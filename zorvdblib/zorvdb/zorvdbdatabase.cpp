@@ -17,6 +17,7 @@ CZorvDbDatabase::CZorvDbDatabase(bool withPaperSpace)
     m_undoHandler = ZorvDbHandlers::MakeUndoHandler();
     InitDatabase(withPaperSpace);
     m_runningTracker = nullptr;
+    m_constructedRecords = storedRecords();
 }
 
 CZorvDbDatabase::~CZorvDbDatabase()
@@ -57,6 +58,29 @@ void CZorvDbDatabase::InitDatabase(bool withPaperSpace)
     m_currentTextStyle.setNull();
     m_textStyleTable.getAt(L"STANDARD", m_currentTextStyle);
     m_blockTable.initBlockTable(withPaperSpace);
+}
+
+std::vector<std::pair<const CZorvDbObject*, std::uint64_t>> CZorvDbDatabase::storedRecords() const
+{
+    std::vector<std::pair<const CZorvDbObject*, std::uint64_t>> records;
+    const CZorvDbTable* tables[] = {&m_colorTable,  &m_linetypeTable,    &m_layerTable,    &m_textStyleTable,
+                                    &m_symbolTable, &m_projectInfoTable, &m_revisionTable, &m_blockTable};
+    for (const CZorvDbTable* table : tables)
+        for (const auto& [name, id] : table->nameMap()) {
+            const CZorvDbObject* object = id.getPObject();
+            records.emplace_back(object, object ? object->getCreatedTime() : 0);
+        }
+    return records;
+}
+
+bool CZorvDbDatabase::IsFreshlyConstructed() const
+{
+    if (m_readInto || storedRecords() != m_constructedRecords) return false;
+    for (const auto& [name, id] : m_blockTable.nameMap()) {
+        const auto* block = static_cast<const CZorvDbBlockTableRecord*>(id.getPObject());
+        if (block && (!block->entities().empty() || !block->attributeDefinitions().empty())) return false;
+    }
+    return true;
 }
 
 bool CZorvDbDatabase::setCurrentLayer(const wchar_t* name)
@@ -319,6 +343,13 @@ bool CZorvDbDatabase::Save(CFile& file)
 
 bool CZorvDbDatabase::Read(CFile& file)
 {
+    // Records read replace only the defaults of the same name: a drawing read into a database
+    // that holds anything else would be mixed with it.
+    if (!IsFreshlyConstructed()) {
+        m_lastError = L"a drawing can be read only into a freshly constructed database";
+        return false;
+    }
+    m_readInto = true;
     if (!beginFile(file, true)) return endFile();
     CZorvDbFiler& f = *m_filer;
     auto header = std::make_unique<ZorvDbFileHeader_tag>();

@@ -6,8 +6,9 @@
 // binary drawing file ("qdx").
 //
 // File operations answer whether they succeeded; LastFileError() tells why one failed. A drawing
-// is read into a freshly constructed database; after a failed Read the database holds what was
-// read before the failure and should be discarded.
+// is read only into a freshly constructed database (a read into any other is refused and changes
+// nothing); after a failed Read the database holds what was read before the failure and should be
+// discarded.
 #include "mfc/cstring.h"
 #include "zorvdb/dbobject/zorvdbblocktable.h"
 #include "zorvdb/dbobject/zorvdbcolortable.h"
@@ -27,6 +28,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CFile;
 class CArchive;
@@ -48,8 +51,12 @@ public:
     virtual bool Save(CFile& file);
     // Reads a drawing from `file` into this freshly constructed database. A damaged or
     // hostile file (bad counts, unknown class types, texts without terminator, records cut
-    // short, an object header of another kind) is refused with false.
+    // short, an object header of another kind) is refused with false. A database that is not
+    // freshly constructed is refused with false before anything is read or changed.
     virtual bool Read(CFile& file);
+    // True from construction until a drawing is read into it or its stored content changes: its
+    // stored tables hold exactly the records construction made and no block holds an entity.
+    bool IsFreshlyConstructed() const;
     // Writes the drawing to `path` through a temporary file in the same folder, which replaces
     // `path` only once it is complete; the previous file is kept as its ".bak".
     bool SaveAs(const CStringW& path);
@@ -152,6 +159,8 @@ public:
 
 private:
     bool beginFile(CFile& file, bool reading);
+    // The records of the stored tables as construction left them (object and handle).
+    std::vector<std::pair<const CZorvDbObject*, std::uint64_t>> storedRecords() const;
     bool endFile();
     void restoreCurrentProperties();
 
@@ -183,6 +192,8 @@ private:
     std::unique_ptr<IZorvDbUndoHandler> m_undoHandler;
     void* m_runningTracker = nullptr;
     std::wstring m_lastError;
+    std::vector<std::pair<const CZorvDbObject*, std::uint64_t>> m_constructedRecords;
+    bool m_readInto = false;
 };
 
 // The current database: objects made with a null database belong to it. The host sets it.

@@ -2,10 +2,13 @@
 
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
+#include "zorvdb/dbobject/dbentity/zorvdbentityroles.h"
+#include "zorvdb/dbobject/zorvdbentitytable.h"
 #include "zorvdb/dbobject/zorvdbblocktable.h"
 #include "zorvdb/dbobject/zorvdbdisplaytable.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbfiler.h"
+#include "mfcui/cview.h"
 
 #include <string>
 
@@ -132,6 +135,35 @@ void CZorvDbBlockTableRecord::GetTextTable(std::vector<CZorvDbEntity*>& tables) 
 {
     for (const CZorvDbObjectId& id : m_entities)
         if (id.getPObject()->classType() == ZorvDb::kTextTable) tables.push_back(static_cast<CZorvDbEntity*>(id.getPObject()));
+}
+
+CZorvDbEntity* CZorvDbBlockTableRecord::GetTextTable(const CStringW& name) const
+{
+    for (const CZorvDbObjectId& id : m_entities) {
+        if (id.getPObject()->classType() != ZorvDb::kTextTable) continue;
+        auto* entity = static_cast<CZorvDbEntity*>(id.getPObject());
+        const auto* table = dynamic_cast<const IZorvDbTextTable*>(entity);
+        if (table && ZorvDbEqualNoCase(table->GetName().GetString(), name.GetString())) return entity;
+    }
+    return nullptr;
+}
+
+void CZorvDbBlockTableRecord::OnCurveChanged(CZorvDbCurve* curve, int mode)
+{
+    CZorvDbDatabase* db = database();
+    if (mode != 1 || !db) return;
+    CZorvDbEntityTableRecord* hatches = nullptr;
+    if (!db->entityTable()->getRecord(L"HATCH", hatches) || !hatches) return;
+    // A hatch that regenerates may change the sets: walk a copy.
+    const ZorvDbIdSet ids = hatches->entities();
+    for (const CZorvDbObjectId& id : ids) {
+        CZorvDbObject* object = id.getPObject();
+        if (!object || object->isErased()) continue;
+        auto* owner = dynamic_cast<IZorvDbBoundaryOwner*>(static_cast<CZorvDbEntity*>(object));
+        if (!owner || !owner->OnBoundaryChanged(curve)) continue;
+        if (CView* view = m_display ? m_display->getView() : nullptr)
+            if (view->GetSafeHwnd()) view->Invalidate(TRUE);
+    }
 }
 
 void CZorvDbBlockTableRecord::save()

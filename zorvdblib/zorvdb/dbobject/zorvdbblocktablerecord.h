@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class CZorvDbCurve;
 class CZorvDbDisplayTableRecord;
 
 class ZORVDB_EXPORT CZorvDbBlockTableRecord : public CZorvDbTableRecord {
@@ -34,8 +35,15 @@ public:
     int removeReference(const CZorvDbObjectId& insertId);
     int ClearReferenceSet();
     const ZorvDbIdSet& references() const { return m_references; }
-    // Appends the text tables (class type 31) of the entity set.
+    // Appends the text tables (class type 31) of the entity set, erased ones included.
     void GetTextTable(std::vector<CZorvDbEntity*>& tables) const;
+    // The first text table of the entity set whose name equals `name` without regard to
+    // letter case; null when none.
+    CZorvDbEntity* GetTextTable(const CStringW& name) const;
+    // A curve changed: with mode 1, every hatch of the database that is not erased is told;
+    // when one of them was bounded by the curve and regenerated, this block's view is
+    // invalidated (erased and repainted). Other modes change nothing.
+    void OnCurveChanged(CZorvDbCurve* curve, int mode);
     // Takes every entity out of the database's sets and deletes all of them (used before the
     // record itself is deleted while the database lives on).
     void releaseEntities();

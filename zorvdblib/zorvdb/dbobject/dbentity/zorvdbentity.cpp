@@ -1,6 +1,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 
 #include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
+#include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvdb/dbobject/zorvdbcolorpalette.h"
 #include "zorvdb/dbobject/zorvdbcolortable.h"
 #include "zorvdb/dbobject/zorvdbdisplaytable.h"
@@ -201,6 +202,8 @@ void CZorvDbEntity::makeProperty()
                       static_cast<std::uintptr_t>(static_cast<std::intptr_t>(m_lineWeight)));
     lists.emplace(CStringW(L"General"), std::move(rows));
 }
+
+CZorvDbRect CZorvDbEntity::GetOutRect() { return CZorvDbRect(nullptr); }
 
 void CZorvDbEntity::UnDraw(CDC* dc)
 {

@@ -24,6 +24,7 @@ class CZorvGeVector2d;
 class CZorvGeLine2d;
 class CZorvGeEllipArc2d;
 class CZorvGeCircArc2d;
+class CZorvDbRect;
 class CZorvDbColorTableRecord;
 class CZorvDbLayerTableRecord;
 class CZorvDbLTypeTableRecord;
@@ -45,6 +46,9 @@ public:
     void setDatabase(CZorvDbDatabase* db) override;
     // The "General" group: Layer, Color, LineType, LineWeight.
     void makeProperty() override;
+    // The bounding rectangle: the base answers the empty rectangle (all four edges 0) of a
+    // rectangle made without a database; each class with an extent answers its own.
+    virtual CZorvDbRect GetOutRect();
 
     virtual void OnCurveChanged() {}
     virtual void UnDraw(CDC* dc);

@@ -1,4 +1,4 @@
-#include "mfc/ctreectrl.h"
+#include "mfcwnd/ctreectrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,344 @@
+#include "mfcui/cbutton.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "gdi/wingdi.h"
+#include "win/unicodeconv.h"
+
+namespace {
+
+// Buttons whose check state only we change (Win32 rules, not Qt's).
+class CZorvCheckWidget : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override {}
+};
+
+class CZorvRadioWidget : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
+class CZorvPushWidget : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
+DWORD TypeOf(DWORD style)
+{
+    return style & BS_TYPEMASK;
+}
+
+bool IsRadio(DWORD style)
+{
+    return TypeOf(style) == BS_RADIOBUTTON || TypeOf(style) == BS_AUTORADIOBUTTON;
+}
+
+bool IsCheck(DWORD style)
+{
+    DWORD t = TypeOf(style);
+    return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE;
+}
+
+class CButtonImpl : public CZorvControlImpl {
+public:
+    using CZorvControlImpl::CZorvControlImpl;
+
+    QWidget* CreateWidget(const CREATESTRUCTW& cs) override
+    {
+        DWORD style = static_cast<DWORD>(cs.style);
+        QString text = ToQt(cs.lpszName);
+        DWORD type = TypeOf(style);
+        if (type == BS_OWNERDRAW || type == BS_USERBUTTON)
+            return nullptr; // painted by its owner through WM_DRAWITEM
+        if (type == BS_GROUPBOX)
+            return new QGroupBox(text);
+        QAbstractButton* button = nullptr;
+        if (IsCheck(style) && !(style & BS_PUSHLIKE)) {
+            auto* box = new CZorvCheckWidget(text);
+            box->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+            button = box;
+        } else if (IsRadio(style) && !(style & BS_PUSHLIKE)) {
+            auto* radio = new CZorvRadioWidget(text);
+            radio->setAutoExclusive(false);
+            button = radio;
+        } else {
+            auto* push = new CZorvPushWidget(text);
+            push->setCheckable(IsCheck(style) || IsRadio(style));
+            push->setDefault(type == BS_DEFPUSHBUTTON);
+            push->setAutoDefault(false);
+            push->setFlat((style & BS_FLAT) != 0);
+            button = push;
+        }
+        button->setFocusPolicy(Qt::StrongFocus);
+        HWND hwnd = m_hwnd;
+        QObject::connect(button, &QAbstractButton::clicked, button, [hwnd] {
+            if (auto* self = dynamic_cast<CButtonImpl*>(ZorvControlOf(hwnd)))
+                self->Clicked();
+        });
+        return button;
+    }
+
+    QAbstractButton* Button() const { return qobject_cast<QAbstractButton*>(Widget()); }
+
+    int Check() const
+    {
+        QAbstractButton* b = Button();
+        if (!b)
+            return m_check;
+        if (auto* box = qobject_cast<QCheckBox*>(b))
+            return box->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE
+                : box->checkState() == Qt::Checked            ? BST_CHECKED
+                                                              : BST_UNCHECKED;
+        return b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    }
+
+    void SetCheck(int check)
+    {
+        m_check = check;
+        QAbstractButton* b = Button();
+        if (!b)
+            return;
+        if (auto* box = qobject_cast<QCheckBox*>(b)) {
+            if (check == BST_INDETERMINATE && !box->isTristate())
+                check = BST_CHECKED;
+            box->setCheckState(check == BST_INDETERMINATE ? Qt::PartiallyChecked
+                    : check == BST_CHECKED                ? Qt::Checked
+                                                          : Qt::Unchecked);
+        } else if (b->isCheckable()) {
+            b->setChecked(check == BST_CHECKED);
+        }
+    }
+
+    // The user (or BM_CLICK) pressed the button: automatic kinds change state, then the parent
+    // hears of it.
+    void Clicked()
+    {
+        DWORD style = Style();
+        switch (TypeOf(style)) {
+        case BS_AUTOCHECKBOX: SetCheck(Check() == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED); break;
+        case BS_AUTO3STATE: SetCheck((Check() + 1) % 3); break;
+        case BS_AUTORADIOBUTTON: CheckInGroup(); break;
+        default: break;
+        }
+        NotifyCommand(BN_CLICKED);
+    }
+
+    void CheckInGroup()
+    {
+        HWND parent = GetParent(m_hwnd);
+        // The group: back to the control with WS_GROUP (itself included), forward to the next one.
+        HWND first = m_hwnd;
+        while (!(GetWindowLongPtrW(first, GWL_STYLE) & WS_GROUP)) {
+            HWND prev = GetWindow(first, GW_HWNDPREV);
+            if (!prev)
+                break;
+            first = prev;
+        }
+        for (HWND h = first; h; h = GetWindow(h, GW_HWNDNEXT)) {
+            if (h != first && (GetWindowLongPtrW(h, GWL_STYLE) & WS_GROUP))
+                break;
+            if (h == m_hwnd || !IsRadio(static_cast<DWORD>(GetWindowLongPtrW(h, GWL_STYLE))))
+                continue;
+            if (ZorvControlOf(h) && GetParent(h) == parent)
+                SendMessageW(h, BM_SETCHECK, BST_UNCHECKED, 0);
+        }
+        SetCheck(BST_CHECKED);
+    }
+
+    void Paint()
+    {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(m_hwnd, &ps);
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_BUTTON;
+        dis.CtlID = static_cast<UINT>(Id());
+        dis.itemID = 0;
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.itemState = (m_pushed ? ODS_SELECTED : 0) | (GetFocus() == m_hwnd ? ODS_FOCUS : 0)
+            | (IsWindowEnabled(m_hwnd) ? 0 : ODS_DISABLED);
+        dis.hwndItem = m_hwnd;
+        dis.hDC = dc;
+        GetClientRect(m_hwnd, &dis.rcItem);
+        ZorvOwnerDraw(m_hwnd, dis);
+        EndPaint(m_hwnd, &ps);
+    }
+
+    UINT DialogCode() const override
+    {
+        DWORD style = Style();
+        DWORD type = TypeOf(style);
+        if (type == BS_GROUPBOX)
+            return DLGC_STATIC;
+        if (IsRadio(style))
+            return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        if (IsCheck(style))
+            return DLGC_BUTTON;
+        return DLGC_BUTTON | (type == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    }
+
+    bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        switch (message) {
+        case WM_SETTEXT: {
+            result = DefWindowProcW(m_hwnd, message, wParam, lParam);
+            QString text = ToQt(reinterpret_cast<LPCWSTR>(lParam));
+            if (auto* b = Button())
+                b->setText(text);
+            else if (auto* g = qobject_cast<QGroupBox*>(Widget()))
+                g->setTitle(text);
+            else
+                InvalidateRect(m_hwnd, nullptr, TRUE);
+            return true;
+        }
+        case BM_GETCHECK: result = Check(); return true;
+        case BM_SETCHECK: SetCheck(static_cast<int>(wParam)); result = 0; return true;
+        case BM_GETSTATE:
+            result = Check() | (m_pushed ? BST_PUSHED : 0) | (GetFocus() == m_hwnd ? BST_FOCUS : 0);
+            return true;
+        case BM_SETSTATE:
+            m_pushed = wParam != 0;
+            if (auto* b = Button())
+                b->setDown(m_pushed);
+            InvalidateRect(m_hwnd, nullptr, FALSE);
+            return true;
+        case BM_SETSTYLE: {
+            DWORD style = (Style() & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFF);
+            SetWindowLongPtrW(m_hwnd, GWL_STYLE, static_cast<LONG_PTR>(style));
+            if (auto* push = qobject_cast<QPushButton*>(Widget()))
+                push->setDefault(TypeOf(style) == BS_DEFPUSHBUTTON);
+            return true;
+        }
+        case BM_CLICK:
+            if (IsWindowEnabled(m_hwnd))
+                ClickNow();
+            return true;
+        case BM_SETIMAGE: {
+            result = reinterpret_cast<LRESULT>(m_image);
+            m_image = reinterpret_cast<HGDIOBJ>(lParam);
+            if (auto* b = Button()) {
+                QImage img = ZorvBitmapImage(m_image);
+                b->setIcon(img.isNull() ? QIcon() : QIcon(QPixmap::fromImage(img)));
+                if (!img.isNull())
+                    b->setIconSize(img.size());
+            }
+            return true;
+        }
+        case BM_GETIMAGE: result = reinterpret_cast<LRESULT>(m_image); return true;
+        case WM_PAINT:
+            if (Widget())
+                return false;
+            Paint();
+            return true;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            // Input that reached the window itself (scripted, or an owner-drawn button).
+            m_pressed = true;
+            if (!Widget())
+                SendMessageW(m_hwnd, BM_SETSTATE, TRUE, 0);
+            SetCapture(m_hwnd);
+            if (GetFocus() != m_hwnd && TypeOf(Style()) != BS_GROUPBOX)
+                SetFocus(m_hwnd);
+            return true;
+        case WM_LBUTTONUP: {
+            bool was = m_pressed;
+            m_pressed = false;
+            if (GetCapture() == m_hwnd)
+                ReleaseCapture();
+            if (!Widget())
+                SendMessageW(m_hwnd, BM_SETSTATE, FALSE, 0);
+            RECT rc;
+            GetClientRect(m_hwnd, &rc);
+            int x = static_cast<short>(LOWORD(lParam));
+            int y = static_cast<short>(HIWORD(lParam));
+            if (was && x >= 0 && y >= 0 && x < rc.right && y < rc.bottom)
+                ClickNow();
+            return true;
+        }
+        case WM_KEYUP:
+            if (wParam == VK_SPACE && IsWindowEnabled(m_hwnd)) {
+                ClickNow();
+                return true;
+            }
+            return false;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: {
+            HWND hwnd = m_hwnd;
+            if (!Widget())
+                InvalidateRect(hwnd, nullptr, FALSE);
+            if (Style() & BS_NOTIFY)
+                NotifyCommand(message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+    void ClickNow()
+    {
+        if (TypeOf(Style()) == BS_GROUPBOX)
+            return;
+        if (auto* b = Button())
+            b->click(); // emits clicked, which runs Clicked()
+        else
+            Clicked();
+    }
+
+private:
+    int m_check = 0;
+    bool m_pushed = false;
+    bool m_pressed = false;
+    HGDIOBJ m_image = nullptr;
+};
+
+CZorvControlImpl* MakeButton(HWND hwnd)
+{
+    return new CButtonImpl(hwnd);
+}
+
+LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ZorvControlProc(hwnd, message, wParam, lParam, MakeButton);
+}
+
+} // namespace
+
+void ZorvRegisterButtonClass()
+{
+    ZorvRegisterControlClass(WC_BUTTONW, ButtonProc);
+}
+
+BOOL CButton::Create(LPCWSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    ZorvRegisterButtonClass();
+    return CWnd::Create(WC_BUTTONW, caption, style, rect, parent, id);
+}
+
+BOOL CButton::Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    std::wstring text = unicode::Utf8ToWide(caption ? caption : "");
+    return Create(text.c_str(), style, rect, parent, id);
+}
+
+HBITMAP CButton::SetBitmap(HBITMAP bitmap)
+{
+    return reinterpret_cast<HBITMAP>(SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+}
+
+HBITMAP CButton::GetBitmap() const
+{
+    return reinterpret_cast<HBITMAP>(SendMessage(BM_GETIMAGE, IMAGE_BITMAP));
+}

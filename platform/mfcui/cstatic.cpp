@@ -1,0 +1,254 @@
+#include "mfcui/cstatic.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+
+#include "gdi/wingdi.h"
+#include "win/unicodeconv.h"
+
+#include <string>
+
+namespace {
+
+DWORD TypeOf(DWORD style)
+{
+    return style & SS_TYPEMASK;
+}
+
+bool IsLabel(DWORD style)
+{
+    DWORD t = TypeOf(style);
+    return t == SS_LEFT || t == SS_CENTER || t == SS_RIGHT || t == SS_SIMPLE || t == SS_LEFTNOWORDWRAP
+        || t == SS_BITMAP || t == SS_ICON;
+}
+
+// A label that tells its window about clicks (Qt input does not pass through our queue).
+class CZorvStaticLabel : public QLabel {
+public:
+    explicit CZorvStaticLabel(HWND hwnd) : m_hwnd(hwnd) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && Notify())
+            PostNotify(STN_CLICKED);
+        else
+            QLabel::mousePressEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && Notify())
+            PostNotify(STN_DBLCLK);
+        else
+            QLabel::mouseDoubleClickEvent(event);
+    }
+
+private:
+    bool Notify() const { return (GetWindowLongPtrW(m_hwnd, GWL_STYLE) & SS_NOTIFY) != 0; }
+    void PostNotify(int code)
+    {
+        if (auto* self = ZorvControlOf(m_hwnd))
+            self->NotifyCommand(code);
+    }
+    HWND m_hwnd;
+};
+
+class CStaticImpl : public CZorvControlImpl {
+public:
+    using CZorvControlImpl::CZorvControlImpl;
+
+    QWidget* CreateWidget(const CREATESTRUCTW& cs) override
+    {
+        DWORD style = static_cast<DWORD>(cs.style);
+        if (!IsLabel(style))
+            return nullptr; // frames, rectangles, owner-drawn: GDI on the backing image
+        auto* label = new CZorvStaticLabel(m_hwnd);
+        switch (TypeOf(style)) {
+        case SS_CENTER: label->setAlignment(Qt::AlignHCenter | Qt::AlignTop); break;
+        case SS_RIGHT: label->setAlignment(Qt::AlignRight | Qt::AlignTop); break;
+        default: label->setAlignment(Qt::AlignLeft | Qt::AlignTop); break;
+        }
+        if (style & SS_CENTERIMAGE)
+            label->setAlignment(label->alignment() & ~Qt::AlignTop | Qt::AlignVCenter);
+        label->setWordWrap(TypeOf(style) != SS_SIMPLE && TypeOf(style) != SS_LEFTNOWORDWRAP);
+        label->setTextFormat(Qt::PlainText);
+        if (style & SS_SUNKEN)
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (style & WS_BORDER)
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        return label;
+    }
+
+    void OnCreated(const CREATESTRUCTW& cs) override
+    {
+        DWORD style = static_cast<DWORD>(cs.style);
+        if (TypeOf(style) == SS_BITMAP || TypeOf(style) == SS_ICON) {
+            // The template names the picture by resource id ("#326" or the number itself).
+            UINT id = 0;
+            if (cs.lpszName && IS_INTRESOURCE(cs.lpszName)) {
+                id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(cs.lpszName));
+            } else if (cs.lpszName) {
+                std::wstring name = cs.lpszName;
+                if (!name.empty() && name[0] == L'#')
+                    name.erase(0, 1);
+                try {
+                    id = name.empty() ? 0 : static_cast<UINT>(std::stoul(name));
+                } catch (...) {
+                    id = 0;
+                }
+            }
+            StoreText(L"");
+            if (id)
+                ShowImage(ZorvResourceImage(id));
+            return;
+        }
+        if (auto* label = qobject_cast<QLabel*>(Widget()))
+            label->setText(MnemonicFree(ToQt(cs.lpszName)));
+    }
+
+    QString MnemonicFree(QString text) const
+    {
+        if (Style() & SS_NOPREFIX)
+            return text;
+        // "&&" is a literal ampersand; a single "&" marks the mnemonic and is not shown.
+        QString out;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
+                out += text[++i];
+                continue;
+            }
+            if (text[i] != QLatin1Char('&'))
+                out += text[i];
+        }
+        return out;
+    }
+
+    void ShowImage(const QImage& image)
+    {
+        if (auto* label = qobject_cast<QLabel*>(Widget())) {
+            label->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+            if (TypeOf(Style()) == SS_BITMAP && !image.isNull() && !(Style() & SS_CENTERIMAGE)) {
+                // A bitmap static takes the size of its picture.
+                SetWindowPos(m_hwnd, nullptr, 0, 0, image.width(), image.height(),
+                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+        }
+    }
+
+    void Paint()
+    {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(m_hwnd, &ps);
+        RECT rc{};
+        GetClientRect(m_hwnd, &rc);
+        DWORD style = Style();
+        switch (TypeOf(style)) {
+        case SS_OWNERDRAW: {
+            DRAWITEMSTRUCT dis{};
+            dis.CtlType = ODT_STATIC;
+            dis.CtlID = static_cast<UINT>(Id());
+            dis.itemAction = ODA_DRAWENTIRE;
+            dis.itemState = IsWindowEnabled(m_hwnd) ? 0 : ODS_DISABLED;
+            dis.hwndItem = m_hwnd;
+            dis.hDC = dc;
+            dis.rcItem = rc;
+            ZorvOwnerDraw(m_hwnd, dis);
+            break;
+        }
+        case SS_BLACKRECT: FillRect(dc, &rc, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))); break;
+        case SS_GRAYRECT: FillRect(dc, &rc, reinterpret_cast<HBRUSH>(GetStockObject(GRAY_BRUSH))); break;
+        case SS_WHITERECT: FillRect(dc, &rc, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))); break;
+        case SS_BLACKFRAME: FrameRect(dc, &rc, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))); break;
+        case SS_GRAYFRAME:
+        case SS_ETCHEDFRAME: FrameRect(dc, &rc, reinterpret_cast<HBRUSH>(GetStockObject(GRAY_BRUSH))); break;
+        case SS_WHITEFRAME: FrameRect(dc, &rc, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))); break;
+        default: break;
+        }
+        EndPaint(m_hwnd, &ps);
+    }
+
+    UINT DialogCode() const override { return DLGC_STATIC; }
+
+    bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        switch (message) {
+        case WM_SETTEXT:
+            result = DefWindowProcW(m_hwnd, message, wParam, lParam);
+            if (auto* label = qobject_cast<QLabel*>(Widget()); label && TypeOf(Style()) != SS_BITMAP)
+                label->setText(MnemonicFree(ToQt(reinterpret_cast<LPCWSTR>(lParam))));
+            else
+                InvalidateRect(m_hwnd, nullptr, TRUE);
+            return true;
+        case STM_SETIMAGE:
+        case STM_SETICON:
+            result = reinterpret_cast<LRESULT>(m_image);
+            m_image = reinterpret_cast<HGDIOBJ>(message == STM_SETICON ? wParam : lParam);
+            ShowImage(ZorvBitmapImage(m_image));
+            return true;
+        case STM_GETIMAGE:
+        case STM_GETICON: result = reinterpret_cast<LRESULT>(m_image); return true;
+        case WM_PAINT:
+            if (Widget())
+                return false;
+            Paint();
+            return true;
+        case WM_LBUTTONDOWN:
+            if (Style() & SS_NOTIFY)
+                NotifyCommand(STN_CLICKED);
+            return true;
+        case WM_LBUTTONDBLCLK:
+            if (Style() & SS_NOTIFY)
+                NotifyCommand(STN_DBLCLK);
+            return true;
+        case WM_ENABLE:
+            InvalidateRect(m_hwnd, nullptr, TRUE);
+            if (Style() & SS_NOTIFY)
+                NotifyCommand(wParam ? STN_ENABLE : STN_DISABLE);
+            return true;
+        default: return false;
+        }
+    }
+
+private:
+    HGDIOBJ m_image = nullptr;
+};
+
+CZorvControlImpl* MakeStatic(HWND hwnd)
+{
+    return new CStaticImpl(hwnd);
+}
+
+LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ZorvControlProc(hwnd, message, wParam, lParam, MakeStatic);
+}
+
+} // namespace
+
+void ZorvRegisterStaticClass()
+{
+    ZorvRegisterControlClass(WC_STATICW, StaticProc);
+}
+
+BOOL CStatic::Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    ZorvRegisterStaticClass();
+    return CWnd::Create(WC_STATICW, text, style, rect, parent, id);
+}
+
+BOOL CStatic::Create(const char* text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    std::wstring w = unicode::Utf8ToWide(text ? text : "");
+    return Create(w.c_str(), style, rect, parent, id);
+}
+
+HBITMAP CStatic::SetBitmap(HBITMAP bitmap)
+{
+    return reinterpret_cast<HBITMAP>(SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+}
+
+HBITMAP CStatic::GetBitmap() const
+{
+    return reinterpret_cast<HBITMAP>(SendMessage(STM_GETIMAGE, IMAGE_BITMAP));
+}

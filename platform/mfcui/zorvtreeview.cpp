@@ -1,0 +1,623 @@
+#include "mfcui/zorvtreeview.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <climits>
+
+#include "mfcui/cimagelist.h"
+#include "mfcui/zorvcommoncontrols.h"
+#include "mfcui/zorvcontrolwnd.h"
+#include "winhost/zorvembeddedwidget.h"
+#include "winhost/zorvhostwidget.h"
+
+namespace {
+
+constexpr int kHandleRole = Qt::UserRole + 1;
+
+// Gives the tree the option the delegate paints with, to find the parts of a row.
+class CTreeDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void Init(QStyleOptionViewItem* option, const QModelIndex& index) const { initStyleOption(option, index); }
+};
+
+class CTreeViewImpl : public CZorvControlImpl {
+public:
+    using CZorvControlImpl::CZorvControlImpl;
+    ~CTreeViewImpl() override
+    {
+        if (m_widget)
+            m_widget->Unbind();
+    }
+
+    QWidget* CreateWidget(const CREATESTRUCTW&) override
+    {
+        m_widget = new CZorvTreeViewWidget(m_hwnd);
+        return m_widget;
+    }
+
+    bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        switch (message) {
+        case ZORV_TVM_BINDMODEL:
+            if (!m_widget)
+                return false;
+            m_widget->Bind(reinterpret_cast<CTreeCtrl*>(lParam));
+            result = reinterpret_cast<LRESULT>(static_cast<CZorvTreePresenter*>(m_widget.data()));
+            return true;
+        case WM_DESTROY:
+            if (m_widget)
+                m_widget->Unbind();
+            return false;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+            if (m_widget)
+                m_widget->Press(message == WM_LBUTTONDOWN ? 1 : 2, pt);
+            return true;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+            if (m_widget)
+                m_widget->Release(message == WM_LBUTTONUP ? 1 : 2, pt);
+            return true;
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK:
+            if (m_widget)
+                m_widget->DoubleClick(message == WM_LBUTTONDBLCLK ? 1 : 2, pt);
+            return true;
+        case WM_KEYDOWN:
+            return m_widget && m_widget->Key(static_cast<int>(wParam));
+        default:
+            return false;
+        }
+    }
+
+    UINT DialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+
+private:
+    QPointer<CZorvTreeViewWidget> m_widget;
+};
+
+LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ZorvControlProc(hwnd, message, wParam, lParam, [](HWND h) -> CZorvControlImpl* { return new CTreeViewImpl(h); });
+}
+
+} // namespace
+
+void ZorvRegisterTreeViewClass()
+{
+    ZorvRegisterControlClass(WC_TREEVIEWW, TreeViewProc, CS_DBLCLKS);
+}
+
+CZorvTreeViewWidget* ZorvTreeViewWidgetOf(HWND hwnd)
+{
+    return dynamic_cast<CZorvTreeViewWidget*>(ZorvEmbeddedWidgetOf(hwnd));
+}
+
+CZorvTreeViewWidget::CZorvTreeViewWidget(HWND hwnd) : m_hwnd(hwnd)
+{
+    setItemDelegate(new CTreeDelegate(this));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformRowHeights(true);
+    setExpandsOnDoubleClick(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::StrongFocus);
+    SyncStyle();
+}
+
+CZorvTreeViewWidget::~CZorvTreeViewWidget()
+{
+    Unbind();
+}
+
+void CZorvTreeViewWidget::Bind(CTreeCtrl* model)
+{
+    if (m_model == model) {
+        return;
+    }
+    if (m_model)
+        m_model->ZorvPresenterGone(this);
+    m_model = model;
+    Rebuild();
+}
+
+void CZorvTreeViewWidget::Unbind()
+{
+    if (m_model)
+        m_model->ZorvPresenterGone(this);
+    m_model = nullptr;
+    m_items.clear();
+    clear();
+}
+
+void CZorvTreeViewWidget::OnTreeDetached(CTreeCtrl* tree)
+{
+    if (tree == m_model) {
+        m_model = nullptr;
+        m_items.clear();
+        clear();
+    }
+}
+
+void CZorvTreeViewWidget::SyncStyle()
+{
+    m_style = static_cast<DWORD>(GetWindowLongPtrW(m_hwnd, GWL_STYLE));
+    setRootIsDecorated((m_style & TVS_LINESATROOT) != 0);
+}
+
+QTreeWidgetItem* CZorvTreeViewWidget::ItemOf(HTREEITEM handle) const
+{
+    auto it = m_items.find(handle);
+    return it == m_items.end() ? nullptr : it->second;
+}
+
+HTREEITEM CZorvTreeViewWidget::HandleOf(const QTreeWidgetItem* item) const
+{
+    if (!item)
+        return nullptr;
+    return reinterpret_cast<HTREEITEM>(item->data(0, kHandleRole).value<quintptr>());
+}
+
+void CZorvTreeViewWidget::Rebuild()
+{
+    m_syncing = true;
+    m_items.clear();
+    clear();
+    SyncStyle();
+    if (m_model) {
+        int index = 0;
+        for (HTREEITEM h = m_model->GetRootItem(); h; h = m_model->GetNextSiblingItem(h))
+            MakeItem(h, invisibleRootItem(), index++);
+        if (QTreeWidgetItem* sel = ItemOf(m_model->GetSelectedItem()))
+            setCurrentItem(sel);
+    }
+    m_syncing = false;
+}
+
+QTreeWidgetItem* CZorvTreeViewWidget::MakeItem(HTREEITEM handle, QTreeWidgetItem* parent, int index)
+{
+    auto* item = new QTreeWidgetItem();
+    item->setData(0, kHandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(handle)));
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    m_items[handle] = item;
+    parent->insertChild(std::min(index, parent->childCount()), item);
+    int childIndex = 0;
+    for (HTREEITEM c = m_model->GetChildItem(handle); c; c = m_model->GetNextSiblingItem(c))
+        MakeItem(c, item, childIndex++);
+    UpdateItem(handle, item);
+    return item;
+}
+
+void CZorvTreeViewWidget::UpdateItem(HTREEITEM handle, QTreeWidgetItem* item)
+{
+    if (!m_model || !item)
+        return;
+    const bool wasSyncing = m_syncing;
+    m_syncing = true;
+    item->setText(0, QString::fromUtf8(m_model->GetItemText(handle).GetString()));
+    if (m_style & TVS_CHECKBOXES)
+        item->setData(0, Qt::CheckStateRole, m_model->GetCheck(handle) ? Qt::Checked : Qt::Unchecked);
+    else
+        item->setData(0, Qt::CheckStateRole, QVariant());
+    QFont f = font();
+    f.setBold(m_model->GetItemState(handle, TVIS_BOLD) != 0);
+    item->setFont(0, f);
+    int image = 0;
+    int selectedImage = 0;
+    m_model->GetItemImage(handle, image, selectedImage);
+    QIcon icon;
+    if (CImageList* list = m_model->GetImageList(TVSIL_NORMAL)) {
+        QImage normal = list->ZorvImage(image);
+        if (!normal.isNull()) {
+            icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal);
+            QImage selected = list->ZorvImage(selectedImage);
+            if (!selected.isNull())
+                icon.addPixmap(QPixmap::fromImage(selected), QIcon::Selected);
+        }
+    }
+    item->setIcon(0, icon);
+    const bool flag = m_model->GetHasChildrenFlag(handle) != FALSE;
+    item->setChildIndicatorPolicy(flag ? QTreeWidgetItem::ShowIndicator
+                                       : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    const bool expanded = m_model->GetItemState(handle, TVIS_EXPANDED) != 0;
+    if (item->isExpanded() != expanded)
+        item->setExpanded(expanded);
+    m_syncing = wasSyncing;
+}
+
+void CZorvTreeViewWidget::Forget(HTREEITEM handle)
+{
+    m_items.erase(handle);
+    if (m_model)
+        for (HTREEITEM c = m_model->GetChildItem(handle); c; c = m_model->GetNextSiblingItem(c))
+            Forget(c);
+}
+
+void CZorvTreeViewWidget::OnTreeChanged(int change, HTREEITEM handle)
+{
+    if (!m_model)
+        return;
+    using C = CTreeCtrl::Change;
+    const bool wasSyncing = m_syncing;
+    m_syncing = true;
+    switch (static_cast<C>(change)) {
+    case C::Inserted: {
+        HTREEITEM parent = m_model->GetParentItem(handle);
+        QTreeWidgetItem* parentItem = parent ? ItemOf(parent) : invisibleRootItem();
+        if (!parentItem)
+            break;
+        int index = parentItem->childCount();
+        if (m_model->GetNextSiblingItem(handle)) {
+            auto siblings = m_model->GetChildren(parent ? parent : TVI_ROOT);
+            index = static_cast<int>(std::find(siblings.begin(), siblings.end(), handle) - siblings.begin());
+        }
+        MakeItem(handle, parentItem, index);
+        if (parent)
+            UpdateItem(parent, parentItem);
+        break;
+    }
+    case C::Deleting: {
+        QTreeWidgetItem* item = ItemOf(handle);
+        Forget(handle);
+        delete item;
+        break;
+    }
+    case C::AllDeleted:
+        m_items.clear();
+        clear();
+        break;
+    case C::Selected: {
+        QTreeWidgetItem* item = ItemOf(handle);
+        setCurrentItem(item);
+        if (!item)
+            clearSelection();
+        else
+            scrollToItem(item);
+        break;
+    }
+    case C::ImageListChanged:
+    case C::StyleChanged:
+        Rebuild();
+        break;
+    case C::DataChanged:
+        break;
+    default:
+        UpdateItem(handle, ItemOf(handle));
+        break;
+    }
+    m_syncing = wasSyncing;
+}
+
+void CZorvTreeViewWidget::paintEvent(QPaintEvent* event)
+{
+    // A control object attached to the window after its creation shows its items from now on.
+    if (!m_model)
+        if (auto* tree = dynamic_cast<CTreeCtrl*>(CWnd::FromHandlePermanent(m_hwnd)))
+            tree->ZorvBindPresenter();
+    FollowStyle();
+    QTreeWidget::paintEvent(event);
+}
+
+void CZorvTreeViewWidget::FollowStyle()
+{
+    // ModifyStyle changes the window's style without telling the control.
+    if (static_cast<DWORD>(GetWindowLongPtrW(m_hwnd, GWL_STYLE)) != m_style && m_model)
+        Rebuild();
+}
+
+void CZorvTreeViewWidget::ItemParts(QTreeWidgetItem* item, QRect* check, QRect* icon, QRect* label)
+{
+    const QModelIndex index = indexFromItem(item, 0);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    static_cast<CTreeDelegate*>(itemDelegate())->Init(&option, index);
+    QStyle* s = style();
+    *check = (option.features & QStyleOptionViewItem::HasCheckIndicator)
+                 ? s->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this)
+                 : QRect();
+    *icon = (option.features & QStyleOptionViewItem::HasDecoration)
+                ? s->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this)
+                : QRect();
+    QRect text = s->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    const int margin = s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int width = QFontMetrics(option.font).horizontalAdvance(item->text(0)) + 2 * margin;
+    text.setWidth(std::min(text.width(), std::max(width, 1)));
+    *label = text;
+}
+
+POINT CZorvTreeViewWidget::ClientOf(const QPoint& viewportPos) const
+{
+    // The widget covers the window's client area; mouse events come in viewport coordinates.
+    const QPoint p = viewport()->mapTo(this, viewportPos);
+    return POINT{p.x(), p.y()};
+}
+
+HTREEITEM CZorvTreeViewWidget::HitTest(POINT client, UINT* flags)
+{
+    UINT f = 0;
+    RECT rc{0, 0, 0, 0};
+    GetClientRect(m_hwnd, &rc);
+    if (client.y < 0)
+        f |= TVHT_ABOVE;
+    else if (client.y >= rc.bottom)
+        f |= TVHT_BELOW;
+    if (client.x < 0)
+        f |= TVHT_TOLEFT;
+    else if (client.x >= rc.right)
+        f |= TVHT_TORIGHT;
+    if (f || !m_model) {
+        if (flags)
+            *flags = f ? f : TVHT_NOWHERE;
+        return nullptr;
+    }
+    FollowStyle();
+    const QPoint offset = viewport()->mapTo(this, QPoint(0, 0));
+    const QPoint vp = QPoint(client.x, client.y) - offset;
+    QTreeWidgetItem* item = itemAt(vp);
+    if (!item) {
+        if (flags)
+            *flags = TVHT_NOWHERE;
+        return nullptr;
+    }
+    QRect check, icon, label;
+    ItemParts(item, &check, &icon, &label);
+    const QRect content = visualItemRect(item);
+    if (check.contains(vp))
+        f = TVHT_ONITEMSTATEICON;
+    else if (icon.contains(vp))
+        f = TVHT_ONITEMICON;
+    else if (label.contains(vp))
+        f = TVHT_ONITEMLABEL;
+    else if (vp.x() < content.left()) {
+        const bool hasButton = item->childCount() > 0 ||
+                               item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
+        const bool decorated = item->parent() != nullptr || rootIsDecorated();
+        f = (hasButton && decorated && vp.x() >= content.left() - indentation()) ? TVHT_ONITEMBUTTON
+                                                                                  : TVHT_ONITEMINDENT;
+    } else if (vp.x() < std::min({check.isNull() ? INT_MAX : check.left(), icon.isNull() ? INT_MAX : icon.left(),
+                                  label.left()}))
+        f = TVHT_ONITEMINDENT;
+    else
+        f = TVHT_ONITEMRIGHT;
+    if (flags)
+        *flags = f;
+    return HandleOf(item);
+}
+
+bool CZorvTreeViewWidget::ItemRect(HTREEITEM handle, RECT* rect, bool textOnly)
+{
+    FollowStyle();
+    QTreeWidgetItem* item = ItemOf(handle);
+    if (!item || !rect)
+        return false;
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+        if (!p->isExpanded())
+            return false;
+    QRect r = visualItemRect(item);
+    if (!r.isValid())
+        return false;
+    if (textOnly) {
+        QRect check, icon, label;
+        ItemParts(item, &check, &icon, &label);
+        r = label;
+    } else {
+        r = QRect(0, r.top(), viewport()->width(), r.height());
+    }
+    r.translate(viewport()->mapTo(this, QPoint(0, 0)));
+    *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    return true;
+}
+
+void CZorvTreeViewWidget::EnsureVisible(HTREEITEM handle)
+{
+    if (QTreeWidgetItem* item = ItemOf(handle))
+        scrollToItem(item);
+}
+
+HTREEITEM CZorvTreeViewWidget::FirstVisible()
+{
+    QTreeWidgetItem* item = itemAt(QPoint(1, 1));
+    if (!item && topLevelItemCount() > 0)
+        item = topLevelItem(0);
+    return HandleOf(item);
+}
+
+LRESULT CZorvTreeViewWidget::NotifySimple(UINT code)
+{
+    NMHDR header{};
+    return ZorvNotifyParent(m_hwnd, &header, code);
+}
+
+void CZorvTreeViewWidget::Press(int button, POINT client)
+{
+    m_afterDouble = false;
+    if (!m_model)
+        return;
+    UINT flags = 0;
+    HTREEITEM hit = HitTest(client, &flags);
+    m_pressItem = hit;
+    m_pressFlags = flags;
+    if (button != 1 || !hit)
+        return;
+    QPointer<CZorvTreeViewWidget> self(this);
+    CTreeCtrl* model = m_model;
+    if (flags & TVHT_ONITEMBUTTON) {
+        model->Expand(hit, TVE_TOGGLE);
+    } else if ((flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON)) ||
+               ((m_style & TVS_FULLROWSELECT) && (flags & (TVHT_ONITEMRIGHT | TVHT_ONITEMINDENT)))) {
+        model->SelectItemBy(hit, TVC_BYMOUSE);
+    }
+}
+
+void CZorvTreeViewWidget::Release(int button, POINT)
+{
+    if (m_afterDouble) {
+        m_afterDouble = false;
+        return;
+    }
+    if (!m_model)
+        return;
+    const HTREEITEM pressed = m_pressItem;
+    const UINT flags = m_pressFlags;
+    m_pressItem = nullptr;
+    m_pressFlags = 0;
+    QPointer<CZorvTreeViewWidget> self(this);
+    const LRESULT answer = NotifySimple(button == 1 ? NM_CLICK : NM_RCLICK);
+    if (!self || !m_model)
+        return;
+    // The check box changes after the parent has heard of the click.
+    if (button == 1 && answer == 0 && (m_style & TVS_CHECKBOXES) && (flags & TVHT_ONITEMSTATEICON) &&
+        m_model->IsItem(pressed))
+        m_model->SetCheck(pressed, !m_model->GetCheck(pressed));
+}
+
+void CZorvTreeViewWidget::DoubleClick(int button, POINT client)
+{
+    if (!m_model)
+        return;
+    UINT flags = 0;
+    HTREEITEM hit = HitTest(client, &flags);
+    m_afterDouble = true;
+    QPointer<CZorvTreeViewWidget> self(this);
+    const LRESULT answer = NotifySimple(button == 1 ? NM_DBLCLK : NM_RDBLCLK);
+    if (!self || !m_model || button != 1 || answer != 0 || !m_model->IsItem(hit))
+        return;
+    if (flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON))
+        m_model->Expand(hit, TVE_TOGGLE);
+    else if ((flags & TVHT_ONITEMSTATEICON) && (m_style & TVS_CHECKBOXES))
+        m_model->SetCheck(hit, !m_model->GetCheck(hit));
+}
+
+bool CZorvTreeViewWidget::Key(int vk)
+{
+    if (!m_model)
+        return false;
+    {
+        NMTVKEYDOWN nm{};
+        nm.wVKey = static_cast<WORD>(vk);
+        QPointer<CZorvTreeViewWidget> self(this);
+        ZorvNotifyParent(m_hwnd, &nm.hdr, TVN_KEYDOWN);
+        if (!self || !m_model)
+            return true;
+    }
+    CTreeCtrl* t = m_model;
+    HTREEITEM caret = t->GetSelectedItem();
+    HTREEITEM target = nullptr;
+    switch (vk) {
+    case VK_UP: target = caret ? t->GetPrevVisibleItem(caret) : t->GetRootItem(); break;
+    case VK_DOWN: target = caret ? t->GetNextVisibleItem(caret) : t->GetRootItem(); break;
+    case VK_HOME: target = t->GetRootItem(); break;
+    case VK_END:
+        for (HTREEITEM h = t->GetRootItem(); h; h = t->GetNextVisibleItem(h))
+            target = h;
+        break;
+    case VK_LEFT:
+        if (caret && t->GetItemState(caret, TVIS_EXPANDED) && t->ItemHasChildren(caret))
+            t->Expand(caret, TVE_COLLAPSE);
+        else if (caret)
+            target = t->GetParentItem(caret);
+        break;
+    case VK_RIGHT:
+        if (caret && t->ItemHasChildren(caret)) {
+            if (!t->GetItemState(caret, TVIS_EXPANDED))
+                t->Expand(caret, TVE_EXPAND);
+            else
+                target = t->GetChildItem(caret);
+        }
+        break;
+    case VK_SPACE:
+        if (caret && (m_style & TVS_CHECKBOXES))
+            t->SetCheck(caret, !t->GetCheck(caret));
+        return true;
+    default: return false;
+    }
+    if (target && target != caret)
+        t->SelectItemBy(target, TVC_BYKEYBOARD);
+    return true;
+}
+
+// Mouse input goes to the window as messages first, so a subclass of the control sees it.
+void CZorvTreeViewWidget::SendMouse(QMouseEvent* event, UINT message)
+{
+    const QPoint pos = event->position().toPoint();
+    ZorvNoteClickAt(m_hwnd, viewport(), pos);
+    const POINT client = ClientOf(pos);
+    WPARAM keys = 0;
+    if (event->buttons() & Qt::LeftButton)
+        keys |= MK_LBUTTON;
+    if (event->buttons() & Qt::RightButton)
+        keys |= MK_RBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier)
+        keys |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier)
+        keys |= MK_CONTROL;
+    CZorvEmbeddedNotifyScope scope;
+    SendMessageW(m_hwnd, message, keys, MAKELPARAM(client.x, client.y));
+}
+
+void CZorvTreeViewWidget::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton)
+        SendMouse(event, WM_LBUTTONDOWN);
+    else if (event->button() == Qt::RightButton)
+        SendMouse(event, WM_RBUTTONDOWN);
+    event->accept();
+}
+
+void CZorvTreeViewWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        SendMouse(event, WM_LBUTTONUP);
+    else if (event->button() == Qt::RightButton)
+        SendMouse(event, WM_RBUTTONUP);
+    event->accept();
+}
+
+void CZorvTreeViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        SendMouse(event, WM_LBUTTONDBLCLK);
+    else if (event->button() == Qt::RightButton)
+        SendMouse(event, WM_RBUTTONDBLCLK);
+    event->accept();
+}
+
+void CZorvTreeViewWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void CZorvTreeViewWidget::keyPressEvent(QKeyEvent* event)
+{
+    const int vk = CZorvHostWidget::VirtualKeyFor(event->key(), event->modifiers());
+    if (!vk) {
+        event->ignore();
+        return;
+    }
+    CZorvEmbeddedNotifyScope scope;
+    SendMessageW(m_hwnd, WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
+    event->accept();
+}
+
+void CZorvTreeViewWidget::focusInEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusInEvent(event);
+    NotifySimple(NM_SETFOCUS);
+}
+
+void CZorvTreeViewWidget::focusOutEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusOutEvent(event);
+    NotifySimple(NM_KILLFOCUS);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The window of the tree controls (class WC_TREEVIEW): a Qt tree widget that shows the items of
+// the CTreeCtrl attached to the window and turns the user's clicks and keys into the control's
+// behaviour and notifications.
+//
+// Clicks, in the order the tree control gives them: a button press on an item's label or icon
+// selects it (TVN_SELCHANGING / TVN_SELCHANGED, action TVC_BYMOUSE), on its button expands or
+// collapses it; the release sends NM_CLICK, and only after that, when the parent answered 0,
+// a click on the state icon of a TVS_CHECKBOXES tree toggles the check box (so a handler of
+// NM_CLICK still reads the old state). A double click sends NM_DBLCLK and, answered 0, toggles
+// the item's expansion. The right button sends NM_RCLICK. While the parent handles a click,
+// GetCursorPos answers the click's point. Mouse messages that reach the window through our
+// queue (scripted input) act the same way.
+#include <QPointer>
+#include <QTreeWidget>
+
+#include <unordered_map>
+
+#include "mfcwnd/ctreectrl.h"
+
+class CZorvTreeViewWidget : public QTreeWidget, public CZorvTreePresenter {
+public:
+    explicit CZorvTreeViewWidget(HWND hwnd);
+    ~CZorvTreeViewWidget() override;
+
+    // Shows `model` (null: nothing) from now on.
+    void Bind(CTreeCtrl* model);
+    void Unbind();
+    CTreeCtrl* Model() const { return m_model; }
+
+    // The user's actions at a client point of the window.
+    void Press(int button, POINT client);
+    void Release(int button, POINT client);
+    void DoubleClick(int button, POINT client);
+    // A navigation key (virtual-key code); true when the tree used it.
+    bool Key(int virtualKey);
+
+    void OnTreeChanged(int change, HTREEITEM item) override;
+    void OnTreeDetached(CTreeCtrl* tree) override;
+    HTREEITEM HitTest(POINT client, UINT* flags) override;
+    bool ItemRect(HTREEITEM item, RECT* rect, bool textOnly) override;
+    void EnsureVisible(HTREEITEM item) override;
+    HTREEITEM FirstVisible() override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Rebuild();
+    QTreeWidgetItem* MakeItem(HTREEITEM handle, QTreeWidgetItem* parent, int index);
+    void UpdateItem(HTREEITEM handle, QTreeWidgetItem* item);
+    void Forget(HTREEITEM handle);
+    void SyncStyle();
+    void FollowStyle();
+    QTreeWidgetItem* ItemOf(HTREEITEM handle) const;
+    HTREEITEM HandleOf(const QTreeWidgetItem* item) const;
+    // Label (text) and state-icon rectangles of an item, in viewport coordinates.
+    void ItemParts(QTreeWidgetItem* item, QRect* check, QRect* icon, QRect* label);
+    LRESULT NotifySimple(UINT code);
+    POINT ClientOf(const QPoint& viewportPos) const;
+    void SendMouse(QMouseEvent* event, UINT message);
+
+    HWND m_hwnd;
+    CTreeCtrl* m_model = nullptr;
+    std::unordered_map<HTREEITEM, QTreeWidgetItem*> m_items;
+    DWORD m_style = 0;
+    bool m_syncing = false;
+    // The press that a release completes.
+    HTREEITEM m_pressItem = nullptr;
+    UINT m_pressFlags = 0;
+    bool m_afterDouble = false;
+};
+
+// The tree widget of a tree control's window; nullptr for other windows.
+CZorvTreeViewWidget* ZorvTreeViewWidgetOf(HWND hwnd);

@@ -1,0 +1,61 @@
+#include "app/customtooltipctrl.h"
+
+#include "app/ifcbrowserview.h"
+
+#include "gdi/gdidefs.h"
+#include "mfcui/cmdichildwnd.h"
+#include "mfcui/cmdiframewnd.h"
+#include "mfcui/cwinapp.h"
+#include "mfcwnd/dc.h"
+
+namespace {
+
+// The view whose tooltip is shown: the active view of the main frame's active child.
+CQerdIfcBrowserView* ActiveBrowserView()
+{
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
+    return child ? dynamic_cast<CQerdIfcBrowserView*>(child->GetActiveView()) : nullptr;
+}
+
+} // namespace
+
+CCustomToolTipCtrl::CCustomToolTipCtrl()
+{
+    m_font.CreatePointFont(90, L"Sans");
+    LOGFONTW bold{};
+    m_font.GetLogFont(&bold);
+    bold.lfWeight = FW_BOLD;
+    m_boldFont.CreateFontIndirect(&bold);
+}
+
+CSize CCustomToolTipCtrl::OnDrawLabel(CDC* dc, CRect rect, BOOL calcOnly)
+{
+    CString label;
+    CString description;
+    if (CQerdIfcBrowserView* view = ActiveBrowserView()) {
+        label = view->GetToolTipLabel();
+        description = view->GetToolTipDescription();
+    }
+    if (!dc)
+        return CSize(rect.Width(), 0);
+
+    const bool bold = m_Params.boldLabel && m_Params.drawDescription && !m_strDescription.IsEmpty();
+    CFont* old = dc->SelectObject(bold ? &m_boldFont : &m_font);
+    CSize size(rect.Width(), 0);
+    if (label.Find('\n') >= 0) {
+        UINT format = DT_NOPREFIX | (calcOnly ? DT_CALCRECT : 0);
+        size.cy = dc->DrawText(label, &rect, format);
+    } else if (calcOnly) {
+        size.cy = dc->GetTextExtent(label).cy;
+    } else {
+        UINT format = DT_NOCLIP | DT_SINGLELINE;
+        if (!m_Params.drawDescription)
+            format |= DT_VCENTER;
+        size.cy = dc->DrawText(label, &rect, format);
+    }
+    if (old)
+        dc->SelectObject(old);
+    SetDescription(description);
+    return size;
+}

@@ -1,0 +1,267 @@
+#include "app/ifcbrowserapp.h"
+
+#include "app/aboutdlg.h"
+#include "app/childframe.h"
+#include "app/dlginit.h"
+#include "app/ifcbrowserdoc.h"
+#include "app/ifcbrowserview.h"
+#include "app/mainframe.h"
+#include "app/res/quenloresources.h"
+#include "app/res/resource.h"
+#include "app/userguide.h"
+
+#include "mfcui/cdoctemplate.h"
+#include "mfcui/cmdichildwnd.h"
+#include "mfcui/zorvmodal.h"
+#include "model/bujea.h"
+#include "shell/ifcschemapath.h"
+#include "shell/messagebox.h"
+#include "shell/modulefolder.h"
+
+#include <Aspect_DisplayConnection.hxx>
+#include <Image_PixMap.hxx>
+#include <OSD_Environment.hxx>
+#include <OpenGl_GraphicDriver.hxx>
+#include <Standard_Failure.hxx>
+#include <TCollection_AsciiString.hxx>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <clocale>
+
+BEGIN_MESSAGE_MAP(CQerdIfcBrowserApp, CWinAppEx)
+    ON_COMMAND(ID_APP_ABOUT, &CQerdIfcBrowserApp::OnAppAbout)
+    ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
+    ON_COMMAND(ID_HELP_USER_MANUAL, &CQerdIfcBrowserApp::OnHelpUserManual)
+END_MESSAGE_MAP()
+
+CQerdIfcBrowserApp* QuenloApp()
+{
+    return dynamic_cast<CQerdIfcBrowserApp*>(AfxGetApp());
+}
+
+CQerdIfcBrowserApp::CQerdIfcBrowserApp() : CWinAppEx(TRUE, "Quenlo")
+{
+    // Every message box of the program, the framework's and the building model's, goes through
+    // the framework's modal seam: one place that shows them, and one that tests script.
+    SetMessageBoxHandler([](const std::string& text, const std::string& caption, UINT type) {
+        return CZorvModal::MessageBox(text, caption.empty() ? CZorvModal::DefaultCaption() : caption, type);
+    });
+}
+
+CQerdIfcBrowserApp::~CQerdIfcBrowserApp()
+{
+    m_pSplash.reset();
+    CBuJea::SetConnPointResolver({});
+    CQerdIfcBrowserDoc::SetDefaultGraphicDriver({});
+    SetMessageBoxHandler({});
+    m_graphicDriver.Nullify();
+}
+
+BOOL CQerdIfcBrowserApp::InitApplication()
+{
+    // Qt has started by now and may have set the locale from the environment: numbers in files
+    // and expressions are read and written with a full stop.
+    std::setlocale(LC_NUMERIC, "C");
+    // The schema file beside the executable, whatever the executable is called and however long
+    // its folder's path is.
+    InitIfcSchemaPath(GetModuleFolder());
+    return CWinAppEx::InitApplication();
+}
+
+BOOL CQerdIfcBrowserApp::InitInstance()
+{
+    m_options = QuenloStartOptions::Read(m_args);
+    RegisterQuenloResources();
+    CZorvModal::SetDefaultCaption(AfxLoadString(AFX_IDS_APP_TITLE));
+
+    // Start-up goes on only once the splash is dismissed.
+    if (m_options.showSplash) {
+        m_pSplash = std::make_unique<CDlgInit>();
+        m_pSplash->DoModal();
+    }
+
+    if (!InitGraphicDriver())
+        return FALSE;
+
+    CWinAppEx::InitInstance();
+
+    SetRegistryKey("Local AppWizard-Generated Applications");
+    LoadStdProfileSettings(4);
+
+    InitContextMenuManager();
+    InitKeyboardManager();
+    InitTooltipManager();
+    InitShellManager();
+
+    // Documents show themselves on the process's driver, and members placed at a connection
+    // point ask the active view's document for it.
+    CQerdIfcBrowserDoc::SetDefaultGraphicDriver([] {
+        CQerdIfcBrowserApp* app = QuenloApp();
+        return app ? app->GetGraphicDriver() : Handle(Graphic3d_GraphicDriver)();
+    });
+    CBuJea::SetConnPointResolver([](const CStringA& reference) -> std::optional<CParamPoint> {
+        auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+        CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
+        CView* view = child ? child->GetActiveView() : nullptr;
+        auto* doc = view ? dynamic_cast<CQerdIfcBrowserDoc*>(view->GetDocument()) : nullptr;
+        if (!doc)
+            return std::nullopt;
+        return doc->ResolveConnectionPoint(reference);
+    });
+
+    auto* docTemplate = new CMultiDocTemplate(IDR_QuenloTYPE, RUNTIME_CLASS(CQerdIfcBrowserDoc),
+        RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CQerdIfcBrowserView));
+    AddDocTemplate(docTemplate);
+
+    auto* mainFrame = new CMainFrame;
+    if (!mainFrame->LoadFrame(IDR_MAINFRAME)) {
+        // A frame whose window was never made does not delete itself.
+        if (!mainFrame->m_hWnd)
+            delete mainFrame;
+        return FALSE;
+    }
+    m_pMainWnd = mainFrame;
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo))
+        return FALSE;
+
+    if (m_pMainWnd && m_pMainWnd->m_hWnd) {
+        m_pMainWnd->ShowWindow(m_nCmdShow);
+        m_pMainWnd->UpdateWindow();
+    }
+    if (m_options.exitAfterOpen)
+        ScheduleExitAfterOpen();
+    m_pSplash.reset();
+    return TRUE;
+}
+
+bool CQerdIfcBrowserApp::InitGraphicDriver()
+{
+    try {
+        // The name by which Open CASCADE would load its OpenGL driver; the driver below is made
+        // directly, so the setting only documents it.
+        OSD_Environment env(TCollection_AsciiString("CSF_GraphicShr"), TCollection_AsciiString("libTKOpenGl.so"));
+        env.Build();
+        Handle(Aspect_DisplayConnection) display = new Aspect_DisplayConnection();
+        m_graphicDriver = new OpenGl_GraphicDriver(display);
+    } catch (const Standard_Failure&) {
+        m_graphicDriver.Nullify();
+        AfxMessageBox("Fatal error during graphic initialization", MB_ICONSTOP);
+        m_nExitCode = 1;
+        return false;
+    }
+    return true;
+}
+
+int CQerdIfcBrowserApp::ExitInstance()
+{
+    int code = CWinAppEx::ExitInstance();
+    return m_nExitCode != 0 ? m_nExitCode : code;
+}
+
+void CQerdIfcBrowserApp::PreLoadState()
+{
+    m_contextMenus[AfxLoadString(IDS_EDIT_MENU)] = IDR_POPUP_EDIT;
+}
+
+UINT CQerdIfcBrowserApp::GetContextMenu(const std::string& name) const
+{
+    auto it = m_contextMenus.find(name);
+    return it == m_contextMenus.end() ? 0 : it->second;
+}
+
+void CQerdIfcBrowserApp::CloseMainWindow()
+{
+    CloseAllDocuments(TRUE);
+    if (m_pMainWnd && m_pMainWnd->m_hWnd) {
+        OnMainFrameClosing(dynamic_cast<CFrameWnd*>(m_pMainWnd));
+        m_pMainWnd->DestroyWindow();
+    }
+    m_pMainWnd = nullptr;
+}
+
+namespace {
+
+// The picture of the active 3D view drawn where its widget lies in `window`, for a picture made
+// by Qt alone (which cannot see what OpenGL drew in a native window).
+void PaintActiveViewInto(QPixmap& shot, QMainWindow* window, CFrameWnd* frame)
+{
+    auto* mdi = dynamic_cast<CMDIFrameWnd*>(frame);
+    CMDIChildWnd* child = mdi ? mdi->MDIGetActive() : nullptr;
+    auto* view = child ? dynamic_cast<CQerdIfcBrowserView*>(child->GetActiveView()) : nullptr;
+    QWidget* widget = view ? view->GetGraphicWidget() : nullptr;
+    if (!widget || view->GetCurrentView().IsNull() || !widget->isVisible() || !window->isAncestorOf(widget))
+        return;
+    const int w = widget->width();
+    const int h = widget->height();
+    if (w <= 0 || h <= 0)
+        return;
+    Image_PixMap pixels;
+    try {
+        if (!pixels.InitZero(Image_Format_RGBA, w, h) || !view->GetCurrentView()->ToPixMap(pixels, w, h))
+            return;
+    } catch (const Standard_Failure&) {
+        return;
+    }
+    QImage image(pixels.Data(), w, h, static_cast<qsizetype>(pixels.SizeRowBytes()), QImage::Format_RGBA8888);
+    image = image.copy();
+    if (!pixels.IsTopDown())
+        image = image.mirrored(false, true);
+    // Qt's picture of the window starts at its client area, in the widgets' own coordinates.
+    QPainter painter(&shot);
+    painter.drawImage(QRect(widget->mapTo(window, QPoint(0, 0)), QSize(w, h)), image);
+}
+
+} // namespace
+
+void CQerdIfcBrowserApp::ScheduleExitAfterOpen()
+{
+    // The screenshot waits a moment for the 3D view's first frames.
+    const int delay = m_options.screenshotFolder.empty() ? 0 : 500;
+    QTimer::singleShot(delay, QCoreApplication::instance(), [] {
+        CQerdIfcBrowserApp* app = QuenloApp();
+        if (!app || !app->m_pMainWnd || !app->m_pMainWnd->m_hWnd)
+            return;
+        auto* frame = dynamic_cast<CFrameWnd*>(app->m_pMainWnd);
+        QMainWindow* window = frame ? frame->QtWindow() : nullptr;
+        if (window && !app->m_options.screenshotFolder.empty()) {
+            QDir().mkpath(QString::fromStdString(app->m_options.screenshotFolder));
+            QString file = QDir(QString::fromStdString(app->m_options.screenshotFolder)).filePath("quenlo-main.png");
+            QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+            // The whole screen cut to the window: the 3D view's own native window is in it.
+            const QRect area = window->frameGeometry();
+            QPixmap shot = screen ? screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()) : QPixmap();
+            if (shot.isNull()) {
+                shot = window->grab();
+                PaintActiveViewInto(shot, window, frame);
+            }
+            shot.save(file);
+        }
+        app->m_pMainWnd->PostMessage(WM_CLOSE);
+    });
+}
+
+void CQerdIfcBrowserApp::OnAppAbout()
+{
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CQerdIfcBrowserApp::OnHelpUserManual()
+{
+    // A missing guide shows nothing.
+    OpenUserGuide();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// CQerdIfcBrowserApp: Quenlo's application object. It fixes the IFC schema path, shows the
+// splash, prepares the one Open CASCADE graphic driver of the process (every document's viewer
+// uses it), sets up the profile, the document template and the main frame, and opens the file
+// named on the command line.
+#include "app/quenlostartoptions.h"
+#include "mfcui/cwinapp.h"
+
+#include <Graphic3d_GraphicDriver.hxx>
+#include <Standard_Handle.hxx>
+
+#include <map>
+#include <memory>
+#include <string>
+
+class CDlgInit;
+
+class CQerdIfcBrowserApp : public CWinAppEx {
+public:
+    CQerdIfcBrowserApp();
+    ~CQerdIfcBrowserApp() override;
+    CQerdIfcBrowserApp(const CQerdIfcBrowserApp&) = delete;
+    CQerdIfcBrowserApp& operator=(const CQerdIfcBrowserApp&) = delete;
+
+    BOOL InitApplication() override;
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    void PreLoadState() override;
+
+    // The graphic driver shared by every viewer of the program; null before InitInstance has
+    // prepared it (or when no display could be opened).
+    const Handle(Graphic3d_GraphicDriver)& GetGraphicDriver() const { return m_graphicDriver; }
+
+    // The switches read at start-up (splash, exit after open, screenshot).
+    const QuenloStartOptions& GetStartOptions() const { return m_options; }
+    // The menu registered with the context-menu manager under `name` (0 when none).
+    UINT GetContextMenu(const std::string& name) const;
+    // The splash while start-up waits for it (nullptr before and after).
+    CDlgInit* GetSplash() const { return m_pSplash.get(); }
+    // Closes the documents and the main frame, as the end of the message loop does (tests).
+    void CloseMainWindow();
+
+    // The visual look in use (command id 210..218).
+    UINT m_nAppLook = 0;
+    // TRUE: the high-colour standard toolbar and pane icon.
+    BOOL m_bHiColorIcons = TRUE;
+
+protected:
+    afx_msg void OnAppAbout();
+    afx_msg void OnHelpUserManual();
+    // Makes the process's display connection and OpenGL driver. False after telling the user
+    // when Open CASCADE fails.
+    bool InitGraphicDriver();
+    // With QUENLO_EXIT_AFTER_OPEN: once the loop runs, saves the screenshot (when asked) and
+    // closes the main window.
+    void ScheduleExitAfterOpen();
+
+    Handle(Graphic3d_GraphicDriver) m_graphicDriver;
+    QuenloStartOptions m_options;
+    std::map<std::string, UINT> m_contextMenus;
+    std::unique_ptr<CDlgInit> m_pSplash;
+    int m_nExitCode = 0;
+    DECLARE_MESSAGE_MAP()
+};
+
+// The running application when it is Quenlo's, else nullptr.
+CQerdIfcBrowserApp* QuenloApp();

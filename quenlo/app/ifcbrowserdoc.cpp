@@ -1,0 +1,379 @@
+#include "app/ifcbrowserdoc.h"
+
+#include "app/documentpanes.h"
+#include "app/ifcbrowserview.h"
+#include "app/res/resource.h"
+#include "mfcui/cframewnd.h"
+#include "mfcui/cwinapp.h"
+#include "model/bujea.h"
+#include "model/parametertable.h"
+#include "model/template.h"
+#include "model/xmlbase.h"
+#include "mfc/ctreectrl.h"
+#include "mfcui/cview.h"
+#include "shell/messagebox.h"
+#include "win/pathutil.h"
+
+#include <Graphic3d_TypeOfShadingModel.hxx>
+#include <Quantity_Color.hxx>
+#include <Standard_Failure.hxx>
+
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <string>
+
+IMPLEMENT_DYNCREATE(CQerdIfcBrowserDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CQerdIfcBrowserDoc, CDocument)
+    ON_COMMAND(ID_OBJECT_ERASE, &CQerdIfcBrowserDoc::OnObjectErase)
+    ON_UPDATE_COMMAND_UI(ID_OBJECT_ERASE, &CQerdIfcBrowserDoc::OnUpdateObjectErase)
+    ON_COMMAND(ID_OBJECT_COLOR, &CQerdIfcBrowserDoc::OnObjectColor)
+    ON_UPDATE_COMMAND_UI(ID_OBJECT_COLOR, &CQerdIfcBrowserDoc::OnUpdateObjectColor)
+    ON_COMMAND(ID_OBJECT_SHADING, &CQerdIfcBrowserDoc::OnObjectShading)
+    ON_UPDATE_COMMAND_UI(ID_OBJECT_SHADING, &CQerdIfcBrowserDoc::OnUpdateObjectShading)
+    ON_COMMAND(ID_OBJECT_WIREFRAME, &CQerdIfcBrowserDoc::OnObjectWireframe)
+    ON_UPDATE_COMMAND_UI(ID_OBJECT_WIREFRAME, &CQerdIfcBrowserDoc::OnUpdateObjectWireframe)
+    ON_COMMAND(ID_OBJECT_MATERIAL, &CQerdIfcBrowserDoc::OnObjectMaterial)
+    ON_UPDATE_COMMAND_UI(ID_OBJECT_MATERIAL, &CQerdIfcBrowserDoc::OnUpdateObjectMaterial)
+    ON_COMMAND_RANGE(ID_OBJECT_MATERIAL_ALUMINIUM, ID_OBJECT_MATERIAL_STONE, &CQerdIfcBrowserDoc::OnObjectMaterialItem)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_OBJECT_MATERIAL_ALUMINIUM, ID_OBJECT_MATERIAL_STONE,
+                               &CQerdIfcBrowserDoc::OnUpdateObjectMaterialItem)
+    ON_COMMAND(ID_OBJECT_TRANSPARENCY, &CQerdIfcBrowserDoc::OnObjectTransparency)
+    ON_UPDATE_COMMAND_UI(ID_OBJECT_TRANSPARENCY, &CQerdIfcBrowserDoc::OnUpdateObjectTransparency)
+    ON_COMMAND(ID_MODE_WIREFRAME, &CQerdIfcBrowserDoc::OnModeWireframe)
+    ON_COMMAND(ID_MODE_SHADING, &CQerdIfcBrowserDoc::OnModeShading)
+    ON_COMMAND(ID_MODE_TEXTURE, &CQerdIfcBrowserDoc::OnModeTexture)
+    ON_COMMAND(ID_FILE_OPEN_PART, &CQerdIfcBrowserDoc::OnFileOpenPart)
+    ON_COMMAND(ID_UNIT_TEMPLATE_ZUD, &CQerdIfcBrowserDoc::OnUnitTemplateZud)
+    ON_COMMAND(ID_TEMPLATE_STRUCTURE1, &CQerdIfcBrowserDoc::OnTemplateStructure1)
+    ON_COMMAND(ID_TEMPLATE_ELEVATION1, &CQerdIfcBrowserDoc::OnTemplateElevation1)
+    ON_COMMAND(ID_TEMPLATE_PLAN1, &CQerdIfcBrowserDoc::OnTemplatePlan1)
+    ON_COMMAND(ID_TEMPLATE_ROOF1, &CQerdIfcBrowserDoc::OnTemplateRoof1)
+    ON_COMMAND(ID_UTIL_INSERT_DIMENSION, &CQerdIfcBrowserDoc::OnUtilInsertDimension)
+    ON_COMMAND(ID_UTIL_SELECTED_WIREFRAME, &CQerdIfcBrowserDoc::OnUtilSelectedWireframe)
+    ON_COMMAND(ID_UTIL_ERASE_SELECTED, &CQerdIfcBrowserDoc::OnUtilEraseSelected)
+    ON_COMMAND(ID_UTIL_REDRAW, &CQerdIfcBrowserDoc::OnUtilRedraw)
+END_MESSAGE_MAP()
+
+namespace {
+CQerdIfcBrowserDoc::GraphicDriverProvider& DriverProvider()
+{
+    static CQerdIfcBrowserDoc::GraphicDriverProvider provider;
+    return provider;
+}
+
+Handle(Graphic3d_GraphicDriver) DefaultDriver()
+{
+    const auto& provider = DriverProvider();
+    return provider ? provider() : Handle(Graphic3d_GraphicDriver)();
+}
+
+bool EndsWithNoCase(const std::string& text, const char* suffix)
+{
+    const std::string s(suffix);
+    if (text.size() < s.size()) return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto a = static_cast<unsigned char>(text[text.size() - s.size() + i]);
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (std::tolower(a) != std::tolower(b)) return false;
+    }
+    return true;
+}
+} // namespace
+
+void CQerdIfcBrowserDoc::SetDefaultGraphicDriver(GraphicDriverProvider provider)
+{
+    DriverProvider() = std::move(provider);
+}
+
+CQerdIfcBrowserDoc::CQerdIfcBrowserDoc() : CQerdIfcBrowserDoc(DefaultDriver()) {}
+
+CQerdIfcBrowserDoc::CQerdIfcBrowserDoc(const Handle(Graphic3d_GraphicDriver)& driver)
+{
+    CreateViewer(driver);
+    m_pMainFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+}
+
+void CQerdIfcBrowserDoc::CreateViewer(const Handle(Graphic3d_GraphicDriver)& driver)
+{
+    if (driver.IsNull()) return;
+    try {
+        Handle(V3d_Viewer) viewer = new V3d_Viewer(driver);
+        viewer->SetDefaultViewSize(5000.0);
+        viewer->SetDefaultViewProj(V3d_XposYnegZpos);
+        viewer->SetDefaultVisualization(V3d_ZBUFFER);
+        viewer->SetDefaultShadingModel(Graphic3d_TypeOfShadingModel_Phong);
+        viewer->SetComputedMode(Standard_True);
+        viewer->SetDefaultComputedMode(Standard_False);
+        viewer->SetDefaultLights();
+        viewer->SetLightOn();
+        viewer->SetDefaultBackgroundColor(Quantity_Color(1.0, 1.0, 1.0, Quantity_TOC_RGB));
+        viewer->SetRectangularGridValues(0.0, 0.0, 50.0, 50.0, 0.0);
+        viewer->SetRectangularGridGraphicValues(1500.0, 1500.0, 0.0);
+
+        Handle(AIS_InteractiveContext) context = new AIS_InteractiveContext(viewer);
+        context->SetDisplayMode(AIS_Shaded, Standard_False);
+        context->SetDeviationCoefficient(0.0001);
+        m_hViewer = viewer;
+        m_hAISContext = context;
+    } catch (const Standard_Failure& failure) {
+        ShowMessageBox(std::string("The 3D viewer could not be created: ") + failure.GetMessageString(), "Quenlo",
+                       MB_OK | MB_ICONERROR);
+        m_hAISContext.Nullify();
+        m_hViewer.Nullify();
+    }
+}
+
+CQerdIfcBrowserDoc::~CQerdIfcBrowserDoc()
+{
+    // Presentations go first, while the objects that made them still exist.
+    if (!m_hAISContext.IsNull()) m_hAISContext->RemoveAll(Standard_False);
+    QerdDocumentPanes().ForgetDocument(this, nullptr);
+    FreeTemplateAndTables();
+    m_partialModels.clear();
+    m_hAISContext.Nullify();
+    m_hViewer.Nullify();
+}
+
+void CQerdIfcBrowserDoc::FreeTemplateAndTables()
+{
+    QerdDocumentPanes().ForgetDocument(nullptr, m_pParameterTables.get());
+    if (m_pTemplate) m_pTemplate->RemoveAll();
+    m_pTemplate.reset();
+    if (m_pParameterTables) {
+        for (auto& entry : *m_pParameterTables) delete static_cast<CParameterTable*>(entry.value);
+        m_pParameterTables.reset();
+    }
+    m_retiredTables.clear();
+}
+
+// ---- The framework's steps -------------------------------------------------------------------
+
+void CQerdIfcBrowserDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading() && ar.GetFile()) m_strPath = CString(ar.GetFile()->GetFilePathA().c_str());
+}
+
+BOOL CQerdIfcBrowserDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
+
+BOOL CQerdIfcBrowserDoc::OnOpenDocument(const char* path)
+{
+    if (!CDocument::OnOpenDocument(path)) return FALSE;
+    m_strPath = path ? path : "";
+
+    std::ifstream in(m_strPath.Str(), std::ios::binary);
+    if (!in) return TRUE;
+    std::vector<CStringA> lines;
+    std::string line;
+    while (lines.size() < kFilePathScanLines && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.emplace_back(line.c_str());
+        if (line.find("FILEPATH") != std::string::npos) break;
+    }
+    in.close();
+
+    const std::optional<CStringA> name = ScanFilePathLines(lines);
+    if (name) {
+        if (m_pTemplate) m_pTemplate->RemoveAll();
+        LoadTemplate(FolderOfPath(m_strPath), *name);
+    }
+    return TRUE;
+}
+
+// ---- Pure rules --------------------------------------------------------------------------------
+
+std::optional<CStringA> CQerdIfcBrowserDoc::TemplateNameOfFilePathLine(const CStringA& line)
+{
+    const int comma = line.Find(',');
+    if (comma <= 0) return std::nullopt;
+    CStringA rest = line;
+    const int quote = line.Find('\'', comma);
+    if (quote >= 0) rest = line.Mid(quote + 1);
+    // Without a quote after the comma the line stays whole, and the name is the text before
+    // its first quote (empty when it has none).
+    const int end = rest.Find('\'');
+    return end >= 0 ? rest.Left(end) : (quote >= 0 ? rest : CStringA());
+}
+
+std::optional<CStringA> CQerdIfcBrowserDoc::ScanFilePathLines(const std::vector<CStringA>& lines)
+{
+    const std::size_t n = std::min<std::size_t>(lines.size(), kFilePathScanLines);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (lines[i].Find("FILEPATH") >= 0) return TemplateNameOfFilePathLine(lines[i]);
+    }
+    return std::nullopt;
+}
+
+CStringA CQerdIfcBrowserDoc::FolderOfPath(const CStringA& path)
+{
+    const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+    return slash >= 0 ? path.Left(slash) : CStringA();
+}
+
+CStringA CQerdIfcBrowserDoc::MemoPathOf(const CStringA& path)
+{
+    if (!EndsWithNoCase(path.Str(), ".ifc")) return CStringA();
+    return path.Left(path.GetLength() - 4) + ".xml";
+}
+
+// ---- Templates ---------------------------------------------------------------------------------
+
+bool CQerdIfcBrowserDoc::LoadTemplate(CString folder, CString fileName)
+{
+    if (!m_pTemplate) m_pTemplate = std::make_unique<CTemplate>();
+    if (!m_pParameterTables) m_pParameterTables = std::make_unique<CMapStringToPtr>(10);
+
+    // A part file that points at its part XML (a text file whose name ends in "ifc") is no XML
+    // document: it is loaded as a part without being read as a template. Any other file must
+    // be a template or part XML; one that cannot be read has been reported once by the loader
+    // and changes nothing.
+    const bool partTextFile = EndsWithNoCase(fileName.Str(), "ifc");
+    const std::string path = pathutil::Resolve(pathutil::Join(folder.Str(), pathutil::ToSlashes(fileName.Str())));
+    XMLBase xml;
+    if (!partTextFile && !xml.Load(CStringA(path.c_str()), "Zed-Ev_PARAMETRICS")) return false;
+
+    auto* table = new CParameterTable();
+    EnterTable(fileName, table);
+
+    m_pTemplate->SetName(fileName);
+    m_pTemplate->SetTableKey(fileName);
+    if (!partTextFile) m_pTemplate->ReadElements(xml.GetChildren(), folder, m_pParameterTables.get());
+
+    if (m_pTemplate->IsEmpty()) {
+        // The file was a part: one member named after the file (up to its first ".").
+        auto* member = new CBuJea();
+        const int dot = fileName.Find('.');
+        member->SetName(dot >= 0 ? fileName.Left(dot) : fileName);
+        CBuJea::LoadPartTemplate(member, folder, fileName, table);
+        member->ReadInsertPoint();
+        m_pTemplate->AddMember(member);
+    }
+
+    UpdatePanes();
+    QerdDocumentPanes().LoadXml(CString(path.c_str()));
+    return true;
+}
+
+void CQerdIfcBrowserDoc::EnterTable(const CString& fileName, CParameterTable* table)
+{
+    void* previous = nullptr;
+    if (m_pParameterTables->Lookup(fileName, previous) && previous) {
+        // Objects read earlier may still point at the table being replaced: it stays alive
+        // until the document goes.
+        m_retiredTables.emplace_back(static_cast<CParameterTable*>(previous));
+    }
+    m_pParameterTables->SetAt(fileName, table);
+}
+
+void CQerdIfcBrowserDoc::UpdatePanes()
+{
+    if (!m_pTemplate) return;
+    const CQerdIfcBrowserView* view = GetActiveBrowserView();
+    QerdDocumentPanes().FillTemplateProperties(m_pTemplate.get(), m_pParameterTables.get(),
+                                               view ? view->IsExpandedAttributes() : FALSE);
+}
+
+void CQerdIfcBrowserDoc::SetViewPointers(CTemplate* tpl, CMapStringToPtr* tables)
+{
+    // The document owns its template and tables; a view's copy can only ever be the same.
+    (void)tpl;
+    (void)tables;
+}
+
+CIfcInteract* CQerdIfcBrowserDoc::NewPartialModel()
+{
+    m_partialModels.push_back(std::make_unique<CIfcInteract>());
+    return m_partialModels.back().get();
+}
+
+std::optional<CParamPoint> CQerdIfcBrowserDoc::ResolveConnectionPoint(const CStringA& reference) const
+{
+    if (!m_pTemplate) return CParamPoint{0.0, 0.0, 0.0};
+    return m_pTemplate->GetConnectionPoint(reference);
+}
+
+// ---- Building and showing ---------------------------------------------------------------------
+
+CQerdIfcBrowserView* CQerdIfcBrowserDoc::GetActiveBrowserView() const
+{
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) {
+        CFrameWnd* child = frame->GetActiveFrame();
+        auto* view = child ? dynamic_cast<CQerdIfcBrowserView*>(child->GetActiveView()) : nullptr;
+        if (view && view->GetDocument() == this) return view;
+    }
+    for (CView* v : m_views) {
+        if (auto* view = dynamic_cast<CQerdIfcBrowserView*>(v)) return view;
+    }
+    return nullptr;
+}
+
+void CQerdIfcBrowserDoc::BuildModel()
+{
+    if (m_bBuilt) return;
+    try {
+        if (m_pTemplate) {
+            m_pTemplate->Build(m_hAISContext);
+            m_pTemplate->Display(m_hAISContext);
+        } else {
+            if (m_strPath.IsEmpty()) return;
+            m_ifcModel.Open(m_strPath);
+            m_ifcModel.Build(m_hAISContext);
+            m_ifcModel.Display(m_hAISContext);
+        }
+    } catch (const Standard_Failure& failure) {
+        ShowMessageBox(std::string("The model could not be built: ") + failure.GetMessageString(), "Quenlo",
+                       MB_OK | MB_ICONERROR);
+    }
+    m_bBuilt = true;
+
+    if (CQerdIfcBrowserView* view = GetActiveBrowserView()) view->FitAll();
+    if (CTreeCtrl* tree = QerdDocumentPanes().PrepareIfcTree(this)) m_ifcModel.FillTree(tree);
+    LoadMemos();
+}
+
+void CQerdIfcBrowserDoc::LoadMemos()
+{
+    // Memos of the model live beside it; reading them is not part of this program yet, so an
+    // existing memo file is only located here.
+    const CStringA memoPath = MemoPathOf(m_strPath);
+    if (memoPath.IsEmpty()) return;
+    std::string resolved;
+    if (!pathutil::ResolveExisting(memoPath.Str(), resolved)) return;
+    (void)QerdDocumentPanes().PrepareMemoTree();
+}
+
+void CQerdIfcBrowserDoc::RedisplayTemplate()
+{
+    if (!m_hAISContext.IsNull()) m_hAISContext->RemoveAll(Standard_True);
+    if (m_pTemplate) {
+        try {
+            m_pTemplate->Build(m_hAISContext);
+            m_pTemplate->Display(m_hAISContext);
+        } catch (const Standard_Failure& failure) {
+            ShowMessageBox(std::string("The model could not be built: ") + failure.GetMessageString(), "Quenlo",
+                           MB_OK | MB_ICONERROR);
+        }
+    }
+    if (CQerdIfcBrowserView* view = GetActiveBrowserView()) view->OnDraw(nullptr);
+}
+
+void CQerdIfcBrowserDoc::ApplyMemoCamera(const MemoViewPort& vp)
+{
+    CQerdIfcBrowserView* view = GetActiveBrowserView();
+    if (!view || view->GetCurrentView().IsNull() || !vp.IsUsable()) return;
+    const Handle(V3d_View)& v = view->GetCurrentView();
+    try {
+        v->SetProj(vp.projX, vp.projY, vp.projZ);
+        v->SetAt(vp.atX, vp.atY, vp.atZ);
+        v->SetUp(vp.upX, vp.upY, vp.upZ);
+        v->SetEye(vp.eyeX, vp.eyeY, vp.eyeZ);
+        const double size = std::sqrt(vp.sizeX * vp.sizeX + vp.sizeY * vp.sizeY);
+        if (size > 0.0) v->SetSize(size);
+        if (vp.sizeZ > 0.0) v->SetZSize(vp.sizeZ);
+        v->SetTwist(vp.twist);
+        v->ZFitAll(1.0);
+    } catch (const Standard_Failure&) {
+        // A viewport whose eye coincides with its at point is not a camera: the view stays.
+    }
+}

@@ -1,0 +1,14 @@
+#include "app/memoviewport.h"
+
+#include <cmath>
+
+bool MemoViewPort::IsUsable() const
+{
+    const double projLen = std::sqrt(projX * projX + projY * projY + projZ * projZ);
+    const double upLen = std::sqrt(upX * upX + upY * upY + upZ * upZ);
+    if (!(projLen > 1e-12) || !(upLen > 1e-12)) return false;
+    const double cx = projY * upZ - projZ * upY;
+    const double cy = projZ * upX - projX * upZ;
+    const double cz = projX * upY - projY * upX;
+    return std::sqrt(cx * cx + cy * cy + cz * cz) > 1e-9 * projLen * upLen;
+}

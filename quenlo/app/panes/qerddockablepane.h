@@ -1,0 +1,46 @@
+#pragma once
+// CQerdDockablePane: one of the main frame's five docking panes. The frame sets the pane's kind
+// (1 to 5) before it creates the window; the window then creates the one dialog of its kind
+// inside itself, modeless, and keeps it filling the pane.
+//
+//   kind 1: library (template 310)          kind 2: IFC Tree, CDlgProperty (312)
+//   kind 3: parameter relations (315)       kind 4: XML window (309)      kind 5: memo (327)
+//
+// The pane holds the IFC Tree dialog itself; the dialogs of the other kinds come from factories
+// their own code registers (SetDialogFactory). A kind outside 1 to 5, or one without a dialog,
+// leaves the pane empty. While a kind-2 pane has its dialog, it answers what the document and
+// the views ask of the IFC Tree pane (it installs its CIfcTreePaneLink).
+#include "app/panes/dlgproperty.h"
+#include "app/panes/ifctreepanelink.h"
+#include "mfcui/cdockablepane.h"
+
+#include <functional>
+#include <memory>
+
+class CQerdDockablePane : public CDockablePane {
+public:
+    CQerdDockablePane() = default;
+    ~CQerdDockablePane() override;
+
+    // Creates the dialog of a kind as a modeless child of `pane`; null when it cannot.
+    using DialogFactory = std::function<std::unique_ptr<CDialog>(CWnd* pane)>;
+    static void SetDialogFactory(int kind, DialogFactory factory);
+
+    // The dialog the pane created (null for an empty pane).
+    CDialog* GetCurrentDialog() const { return m_pCurrentDialog; }
+    // The IFC Tree dialog (it has a window only in a kind-2 pane).
+    CDlgProperty& GetPropertyDialog() { return m_dlgProperty; }
+
+    int m_nKind = 0;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CDlgProperty m_dlgProperty;
+    CIfcTreePaneLink m_link{this};
+    std::unique_ptr<CDialog> m_otherDialog;
+    CDialog* m_pCurrentDialog = nullptr;
+};

@@ -1,0 +1,10 @@
+#include "app/res/quenloresources.h"
+
+void RegisterQuenloResources()
+{
+    RegisterQuenloStrings();
+    RegisterQuenloMenus();
+    RegisterQuenloToolBars();
+    RegisterQuenloImages();
+    RegisterQuenloDialogs();
+}

@@ -1,0 +1,505 @@
+// Docking panes in a main frame: docked at sides, tabbed, split, floating, auto-hidden, shown and
+// hidden; a toolbar inside a pane sending its commands and update requests to the pane.
+#include "panetestsupport.h"
+
+#include "mfcui/cmdichildwnd.h"
+#include "mfcui/zorvmodal.h"
+#include "mfcui/zorvresources.h"
+#include "win/zorvinput.h"
+#include "winhost/zorvembeddedwidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+class DockablePaneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsurePaneApp();
+        zorvres::Clear();
+        RegisterPaneResources();
+        PaneLog().clear();
+        m_frame = MakePaneFrame();
+        ASSERT_NE(m_frame, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (m_frame)
+            m_frame->DestroyWindow();
+        m_frame = nullptr;
+        PumpQt(3);
+        ZorvResetWindowState();
+    }
+
+    CTestPane& Pane(int i) { return m_frame->m_panes[i]; }
+    QMainWindow* Window() const { return m_frame->QtWindow(); }
+
+    void ShowFrame()
+    {
+        Window()->resize(900, 640);
+        m_frame->ShowWindow(SW_SHOW);
+        PumpQt(20);
+    }
+
+    static bool Contains(const std::string& entry)
+    {
+        return std::find(PaneLog().begin(), PaneLog().end(), entry) != PaneLog().end();
+    }
+
+    CPaneTestFrame* m_frame = nullptr;
+};
+
+TEST_F(DockablePaneTest, FivePanesDockAtTheirSidesAndTwoShareTabs)
+{
+    struct Case {
+        int pane;
+        DWORD side;
+        Qt::DockWidgetArea area;
+        bool tabbed;
+    };
+    const Case cases[] = {
+        {0, CBRS_ALIGN_LEFT, Qt::LeftDockWidgetArea, false},
+        {1, CBRS_ALIGN_RIGHT, Qt::RightDockWidgetArea, true}, // its style's side
+        {2, CBRS_ALIGN_RIGHT, Qt::RightDockWidgetArea, true},
+        {3, CBRS_ALIGN_BOTTOM, Qt::BottomDockWidgetArea, false},
+        {4, CBRS_ALIGN_LEFT, Qt::LeftDockWidgetArea, false},
+    };
+    for (const Case& c : cases) {
+        CTestPane& pane = Pane(c.pane);
+        SCOPED_TRACE(pane.GetCaption());
+        ASSERT_NE(pane.QtDock(), nullptr);
+        EXPECT_TRUE(pane.IsDocked());
+        EXPECT_FALSE(pane.IsFloating());
+        EXPECT_TRUE(pane.IsVisible());
+        EXPECT_EQ(pane.GetCurrentAlignment(), c.side);
+        EXPECT_EQ(Window()->dockWidgetArea(pane.QtDock()), c.area);
+        EXPECT_EQ(pane.IsTabbed() != FALSE, c.tabbed);
+        EXPECT_EQ(pane.QtDock()->windowTitle().toStdString(), pane.GetCaption());
+    }
+    auto tabs = Window()->tabifiedDockWidgets(Pane(1).QtDock());
+    ASSERT_EQ(tabs.size(), 1);
+    EXPECT_EQ(tabs.front(), Pane(2).QtDock());
+    // The pane is a child window of the frame with its id and title, found among the frame's bars.
+    EXPECT_EQ(::GetParent(Pane(1).m_hWnd), m_frame->m_hWnd);
+    EXPECT_EQ(Pane(1).GetDlgCtrlID(), 2);
+    EXPECT_EQ(m_frame->GetControlBar(7), &Pane(2));
+    CStringW title;
+    Pane(1).GetWindowText(title);
+    EXPECT_EQ(title, CStringW(L"라이브러리"));
+}
+
+TEST_F(DockablePaneTest, ShownFramePresentsPanesAndTellsThemTheirSize)
+{
+    ShowFrame();
+    for (int i = 0; i < 5; ++i) {
+        CTestPane& pane = Pane(i);
+        SCOPED_TRACE(pane.GetCaption());
+        QWidget* host = pane.QtDock()->widget();
+        ASSERT_NE(host, nullptr);
+        RECT client;
+        pane.GetClientRect(&client);
+        if (i == 2) // behind its tab
+            continue;
+        EXPECT_TRUE(pane.QtDock()->isVisible());
+        EXPECT_EQ(client.right, host->width());
+        EXPECT_EQ(client.bottom, host->height());
+        EXPECT_GT(pane.m_sizeCalls, 0);
+        EXPECT_EQ(pane.m_lastSize.cx, host->width());
+    }
+    // Resizing the frame resizes the panes and their contents follow (the program's OnSize).
+    int before = Pane(0).m_sizeCalls;
+    Window()->resize(1000, 760);
+    PumpQt(20);
+    EXPECT_GT(Pane(0).m_sizeCalls, before);
+    RECT gridRect;
+    Pane(0).m_grid.GetClientRect(&gridRect);
+    RECT paneRect;
+    Pane(0).GetClientRect(&paneRect);
+    EXPECT_EQ(gridRect.right, paneRect.right);
+    EXPECT_EQ(gridRect.bottom, paneRect.bottom);
+    ASSERT_NE(Pane(0).m_grid.QtWidget(), nullptr);
+    EXPECT_TRUE(Pane(0).m_grid.QtWidget()->isVisible());
+    EXPECT_EQ(Pane(0).m_grid.QtWidget()->size(), QSize(paneRect.right, paneRect.bottom));
+}
+
+TEST_F(DockablePaneTest, PaneToolBarSitsInsideThePaneAtItsFixedHeight)
+{
+    ShowFrame();
+    Pane(2).ShowPane(TRUE, FALSE, TRUE); // brings its tab to the front
+    PumpQt(20);
+    EXPECT_TRUE(Pane(2).QtDock()->isVisible());
+    EXPECT_TRUE(::IsWindowVisible(Pane(2).m_hWnd));
+    CMFCToolBar& bar = Pane(2).m_toolBar;
+    ASSERT_NE(bar.m_hWnd, nullptr);
+    EXPECT_EQ(::GetParent(bar.m_hWnd), Pane(2).m_hWnd);
+    EXPECT_TRUE(bar.IsInsidePane());
+    EXPECT_TRUE(bar.IsLocked());
+    EXPECT_EQ(ZorvEmbeddedWidgetOf(bar.m_hWnd), bar.QtToolBar());
+    // Not one of the frame's own toolbars.
+    EXPECT_NE(Window()->toolBarArea(bar.QtToolBar()), Qt::TopToolBarArea);
+    CSize fixed = bar.CalcFixedLayout(FALSE, TRUE);
+    EXPECT_GE(fixed.cy, 24);
+    EXPECT_EQ(Pane(2).m_toolBarHeight, fixed.cy);
+    RECT rc;
+    bar.GetWindowRect(&rc);
+    EXPECT_EQ(rc.bottom - rc.top, fixed.cy);
+    CSize stretched = bar.CalcFixedLayout(TRUE, TRUE);
+    RECT paneClient;
+    Pane(2).GetClientRect(&paneClient);
+    EXPECT_EQ(stretched.cx, paneClient.right);
+}
+
+TEST_F(DockablePaneTest, PaneToolBarCommandsAndUpdatesGoToThePane)
+{
+    CMFCToolBar& bar = Pane(2).m_toolBar;
+    ASSERT_EQ(bar.GetCount(), 4);
+    EXPECT_EQ(bar.GetOwner(), &Pane(2));
+    EXPECT_FALSE(bar.GetRouteCommandsViaFrame());
+    bar.GetButtonAction(3)->trigger(); // fit: the frame has a handler too, the pane's wins alone
+    bar.GetButtonAction(0)->trigger();
+    EXPECT_EQ(PaneLog(), (std::vector<std::string>{"pane:fit", "pane:mode1"}));
+    EXPECT_FALSE(Contains("frame:fit"));
+    EXPECT_EQ(Pane(2).m_mode, 1);
+
+    m_frame->UpdateControlBarsUI();
+    EXPECT_TRUE(bar.GetButtonAction(0)->isChecked());   // the pane's update handler
+    EXPECT_TRUE(bar.GetButtonAction(0)->isEnabled());
+    EXPECT_TRUE(bar.GetButtonAction(1)->isEnabled());   // the pane handles it
+    EXPECT_FALSE(bar.GetButtonAction(2)->isEnabled());  // the pane's update disables it
+    EXPECT_TRUE(bar.GetButtonAction(3)->isEnabled());
+
+    bar.GetButtonAction(1)->trigger();
+    m_frame->UpdateControlBarsUI();
+    EXPECT_FALSE(bar.GetButtonAction(0)->isChecked());
+
+    // Routed through the frame instead, the frame's handler answers.
+    PaneLog().clear();
+    bar.SetRouteCommandsViaFrame(TRUE);
+    bar.GetButtonAction(3)->trigger();
+    EXPECT_EQ(PaneLog(), (std::vector<std::string>{"frame:fit"}));
+}
+
+TEST_F(DockablePaneTest, ShowAndHideKeepThePaneAndItsContents)
+{
+    ShowFrame();
+    CTestPane& pane = Pane(0);
+    HWND grid = pane.m_grid.m_hWnd;
+    pane.ShowPane(FALSE, FALSE, FALSE);
+    PumpQt();
+    EXPECT_FALSE(pane.IsVisible());
+    EXPECT_FALSE(pane.QtDock()->isVisible());
+    EXPECT_FALSE(::IsWindowVisible(pane.m_hWnd));
+    EXPECT_TRUE(::IsWindow(grid));
+    pane.ShowPane(TRUE, FALSE, TRUE);
+    PumpQt();
+    EXPECT_TRUE(pane.IsVisible());
+    EXPECT_TRUE(pane.QtDock()->isVisible());
+    EXPECT_TRUE(::IsWindowVisible(pane.m_hWnd));
+    EXPECT_TRUE(pane.IsDocked());
+    EXPECT_EQ(pane.GetCurrentAlignment(), DWORD(CBRS_ALIGN_LEFT));
+
+    // The frame's bar commands reach panes as bars too.
+    m_frame->ShowControlBar(&Pane(3), FALSE);
+    EXPECT_FALSE(Pane(3).IsBarVisible());
+    m_frame->ShowPane(&Pane(3), TRUE);
+    EXPECT_TRUE(Pane(3).IsBarVisible());
+
+    // Closing the dock hides the pane.
+    Pane(3).QtDock()->close();
+    PumpQt();
+    EXPECT_FALSE(Pane(3).IsVisible());
+}
+
+TEST_F(DockablePaneTest, DialogInsideAPaneShowsItsControlsInTheDock)
+{
+    ShowFrame();
+    CTestPane& pane = Pane(3);
+    ASSERT_NE(pane.m_dialog.m_hWnd, nullptr);
+    EXPECT_EQ(::GetParent(pane.m_dialog.m_hWnd), pane.m_hWnd);
+    CWnd* edit = pane.m_dialog.GetDlgItem(1001);
+    ASSERT_NE(edit, nullptr);
+    QWidget* widget = ZorvEmbeddedWidgetOf(edit->m_hWnd);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(pane.QtDock()->isAncestorOf(widget));
+    EXPECT_TRUE(widget->isVisible());
+    RECT dialogRect;
+    pane.m_dialog.GetClientRect(&dialogRect);
+    RECT paneRect;
+    pane.GetClientRect(&paneRect);
+    EXPECT_EQ(dialogRect.right, paneRect.right); // the program's layout fills the pane
+    pane.ShowPane(FALSE, FALSE, FALSE);
+    PumpQt();
+    EXPECT_FALSE(widget->isVisible());
+    pane.ShowPane(TRUE, FALSE, FALSE);
+    PumpQt();
+    EXPECT_TRUE(widget->isVisible());
+}
+
+TEST_F(DockablePaneTest, AutoHideOnEverySideAndBack)
+{
+    ShowFrame();
+    struct Case {
+        DWORD side;
+        Qt::ToolBarArea area;
+    };
+    const Case cases[] = {{CBRS_ALIGN_LEFT, Qt::LeftToolBarArea}, {CBRS_ALIGN_RIGHT, Qt::RightToolBarArea},
+        {CBRS_ALIGN_TOP, Qt::TopToolBarArea}, {CBRS_ALIGN_BOTTOM, Qt::BottomToolBarArea}};
+    CTestPane& pane = Pane(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        ASSERT_TRUE(pane.SetAutoHideMode(TRUE, c.side));
+        PumpQt();
+        EXPECT_TRUE(pane.IsAutoHideMode());
+        EXPECT_TRUE(pane.IsVisible()); // reachable through its button
+        EXPECT_FALSE(pane.IsDocked());
+        EXPECT_EQ(pane.GetCurrentAlignment(), c.side);
+        EXPECT_FALSE(pane.QtDock()->isVisible());
+        EXPECT_FALSE(::IsWindowVisible(pane.m_hWnd));
+        QAction* button = pane.AutoHideButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text().toStdString(), "XML Window");
+        auto* bar = qobject_cast<QToolBar*>(button->parent());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(Window()->toolBarArea(bar), c.area);
+
+        button->trigger(); // slides the pane in
+        PumpQt();
+        EXPECT_TRUE(pane.IsSlidIn());
+        EXPECT_TRUE(pane.QtDock()->isVisible());
+        EXPECT_TRUE(::IsWindowVisible(pane.m_hWnd));
+        button->trigger(); // and out
+        PumpQt();
+        EXPECT_FALSE(pane.QtDock()->isVisible());
+
+        ASSERT_TRUE(pane.SetAutoHideMode(FALSE, 0));
+        PumpQt();
+        EXPECT_FALSE(pane.IsAutoHideMode());
+        EXPECT_EQ(pane.AutoHideButton(), nullptr);
+        EXPECT_TRUE(pane.IsDocked());
+        EXPECT_EQ(pane.GetCurrentAlignment(), c.side);
+        EXPECT_TRUE(pane.QtDock()->isVisible());
+        EXPECT_TRUE(::IsWindowVisible(pane.m_hWnd));
+        // What the pane holds came through.
+        QWidget* edit = ZorvEmbeddedWidgetOf(pane.m_dialog.GetDlgItem(1001)->m_hWnd);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->isVisible());
+        // The empty auto-hide bar is gone.
+        EXPECT_EQ(Window()->findChildren<QToolBar*>(QRegularExpression("^ZorvAutoHideBar")).count(), 0);
+        pane.Dock(CBRS_ALIGN_BOTTOM);
+    }
+}
+
+TEST_F(DockablePaneTest, AutoHideRefusedWhereTheFrameDoesNotAllowIt)
+{
+    m_frame->EnableAutoHidePanes(CBRS_ALIGN_LEFT);
+    EXPECT_FALSE(Pane(1).SetAutoHideMode(TRUE, CBRS_ALIGN_RIGHT));
+    EXPECT_FALSE(Pane(1).IsAutoHideMode());
+    EXPECT_TRUE(Pane(1).IsDocked());
+    EXPECT_TRUE(Pane(0).SetAutoHideMode(TRUE, 0)); // its own side, allowed
+    EXPECT_EQ(Pane(0).GetCurrentAlignment(), DWORD(CBRS_ALIGN_LEFT));
+    // Hidden while auto-hidden: the button goes too, and comes back.
+    Pane(0).ShowPane(FALSE, FALSE, FALSE);
+    EXPECT_FALSE(Pane(0).IsVisible());
+    EXPECT_FALSE(Pane(0).AutoHideButton()->isVisible());
+    Pane(0).ShowPane(TRUE, FALSE, FALSE);
+    EXPECT_TRUE(Pane(0).AutoHideButton()->isVisible());
+}
+
+TEST_F(DockablePaneTest, FloatAndDockAgain)
+{
+    ShowFrame();
+    CTestPane& pane = Pane(4);
+    ASSERT_TRUE(pane.FloatPane(RECT{100, 100, 400, 350}));
+    PumpQt();
+    EXPECT_TRUE(pane.IsFloating());
+    EXPECT_FALSE(pane.IsDocked());
+    EXPECT_EQ(pane.GetCurrentAlignment(), 0u);
+    EXPECT_TRUE(pane.IsVisible());
+    EXPECT_TRUE(pane.QtDock()->isVisible());
+    m_frame->DockPane(&pane, CBRS_ALIGN_RIGHT);
+    PumpQt();
+    EXPECT_FALSE(pane.IsFloating());
+    EXPECT_EQ(pane.GetCurrentAlignment(), DWORD(CBRS_ALIGN_RIGHT));
+}
+
+TEST_F(DockablePaneTest, TabAndSplitRequestsNeedADockedTarget)
+{
+    CTestPane& pane = Pane(3);
+    EXPECT_EQ(pane.AttachToTabWnd(nullptr, DM_SHOW), nullptr);
+    EXPECT_EQ(pane.AttachToTabWnd(&pane, DM_SHOW), nullptr);
+    EXPECT_FALSE(pane.DockToWindow(&pane, CBRS_ALIGN_BOTTOM));
+    ASSERT_TRUE(Pane(4).FloatPane(RECT{10, 10, 200, 200}));
+    EXPECT_EQ(pane.AttachToTabWnd(&Pane(4), DM_SHOW), nullptr);
+    CDockablePane* tabbed = nullptr;
+    EXPECT_EQ(pane.AttachToTabWnd(&Pane(0), DM_SHOW, TRUE, &tabbed), &pane);
+    EXPECT_EQ(tabbed, &Pane(0));
+    EXPECT_TRUE(pane.IsTabbed());
+    EXPECT_EQ(pane.GetCurrentAlignment(), DWORD(CBRS_ALIGN_LEFT));
+}
+
+TEST_F(DockablePaneTest, RestoredLayoutIsWhatThePanesReport)
+{
+    ShowFrame();
+    // The layout of a later session: one pane hidden, one floating.
+    Pane(3).ShowPane(FALSE, FALSE, FALSE);
+    ASSERT_TRUE(Pane(4).FloatPane(RECT{10, 10, 200, 200}));
+    PumpQt(5);
+    QByteArray later = Window()->saveState();
+    Pane(3).ShowPane(TRUE, FALSE, FALSE);
+    m_frame->DockPane(&Pane(4), CBRS_ALIGN_RIGHT);
+    PumpQt(5);
+    ASSERT_TRUE(Window()->restoreState(later));
+    PumpQt(5);
+    EXPECT_FALSE(Pane(3).IsVisible());
+    EXPECT_TRUE(Pane(4).IsFloating());
+    EXPECT_FALSE(Pane(4).IsDocked());
+    EXPECT_TRUE(Pane(4).IsVisible());
+    // Damaged state changes nothing.
+    EXPECT_FALSE(Window()->restoreState(QByteArray("damaged")));
+    EXPECT_TRUE(Pane(4).IsFloating());
+    EXPECT_TRUE(Pane(0).IsDocked());
+}
+
+TEST_F(DockablePaneTest, ActivatingATabbedPaneBringsItsTabToFront)
+{
+    ShowFrame();
+    auto frontOf = [this]() -> QDockWidget* {
+        for (QTabBar* bar : Window()->findChildren<QTabBar*>())
+            if (bar->count() == 2)
+                return reinterpret_cast<QDockWidget*>(bar->tabData(bar->currentIndex()).value<quintptr>());
+        return nullptr;
+    };
+    EXPECT_EQ(frontOf(), Pane(1).QtDock());
+    Pane(2).ShowPane(TRUE, FALSE, TRUE);
+    PumpQt();
+    EXPECT_EQ(frontOf(), Pane(2).QtDock());
+    Pane(1).ShowPane(TRUE, FALSE, FALSE); // shown, not activated: the front tab stays
+    EXPECT_EQ(frontOf(), Pane(2).QtDock());
+    Pane(1).ShowPane(TRUE, FALSE, TRUE);
+    EXPECT_EQ(frontOf(), Pane(1).QtDock());
+}
+
+TEST_F(DockablePaneTest, PaneIconAndCaption)
+{
+    auto icon = reinterpret_cast<HICON>(static_cast<std::uintptr_t>(0x168));
+    Pane(0).SetIcon(icon, FALSE);
+    EXPECT_EQ(Pane(0).GetIcon(FALSE), icon);
+    EXPECT_EQ(Pane(0).GetIcon(TRUE), nullptr);
+    EXPECT_EQ(Pane(1).GetIcon(FALSE), nullptr);
+    Pane(1).SetCaption("Library");
+    EXPECT_EQ(Pane(1).QtDock()->windowTitle().toStdString(), "Library");
+    EXPECT_TRUE(Pane(1).HasGripper());
+    EXPECT_EQ(Pane(1).GetTabbedStyle(), DWORD(AFX_CBRS_REGULAR_TABS));
+    EXPECT_EQ(Pane(1).GetControlBarStyle(), DWORD(AFX_DEFAULT_DOCKING_PANE_STYLE));
+    EXPECT_EQ(m_frame->GetWindowsDialogId(), 131u);
+    EXPECT_TRUE(m_frame->IsPaneMenuEnabled());
+}
+
+TEST_F(DockablePaneTest, WindowsCommandListsTheDocumentWindows)
+{
+    CCmdUI ui;
+    ui.m_nID = 131;
+    ui.DoUpdate(m_frame, TRUE);
+    EXPECT_TRUE(ui.m_bEnabled); // enabled also without windows (shown always)
+    const char* titles[] = {"House.ifc", "Bridge.ifc"};
+    CMDIChildWnd* children[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        children[i] = new CMDIChildWnd;
+        ASSERT_TRUE(children[i]->LoadFrame(IDR_PANEFRAME, WS_CHILD | WS_OVERLAPPEDWINDOW, m_frame));
+        children[i]->SetTitle(titles[i]);
+        children[i]->OnUpdateFrameTitle(FALSE);
+        children[i]->ActivateFrame();
+    }
+    EXPECT_EQ(m_frame->MDIGetActive(), children[1]);
+    {
+        CZorvModalScript script;
+        script.ChooseCommand(0xFF00);
+        EXPECT_TRUE(m_frame->RouteCommand(131));
+        EXPECT_TRUE(script.Unanswered().empty());
+        EXPECT_EQ(script.PopupRequests(), 1);
+    }
+    EXPECT_EQ(m_frame->MDIGetActive(), children[0]);
+    {
+        CZorvModalScript script;
+        script.ChooseCommand(0); // dismissed
+        EXPECT_TRUE(m_frame->RouteCommand(131));
+    }
+    EXPECT_EQ(m_frame->MDIGetActive(), children[0]);
+    for (CMDIChildWnd* child : children)
+        child->DestroyWindow();
+}
+
+TEST_F(DockablePaneTest, ToolbarsCommandListsThePanesToShowOrHide)
+{
+    // The test frame enabled the pane menu with the toolbars entry 0xE800.
+    CCmdUI ui;
+    ui.m_nID = 0xE800;
+    ui.DoUpdate(m_frame, TRUE);
+    EXPECT_TRUE(ui.m_bEnabled);
+    Pane(3).ShowPane(FALSE, FALSE, FALSE); // closed earlier: the list brings it back
+    {
+        CZorvModalScript script;
+        script.ChooseCommand(0xFE03); // the fourth named bar: the XML Window pane
+        EXPECT_TRUE(m_frame->RouteCommand(0xE800));
+        EXPECT_EQ(script.PopupRequests(), 1);
+    }
+    EXPECT_TRUE(Pane(3).IsVisible());
+    {
+        CZorvModalScript script;
+        script.ChooseCommand(0xFE00);
+        m_frame->RouteCommand(0xE800);
+    }
+    EXPECT_FALSE(Pane(0).IsVisible());
+    EXPECT_TRUE(Pane(1).IsVisible());
+}
+
+TEST(DockablePaneCreateTest, NeedsAFrame)
+{
+    EnsurePaneApp();
+    CDockablePane pane;
+    EXPECT_FALSE(pane.Create("Lonely", nullptr, RECT{0, 0, 200, 200}, TRUE, 5, WS_CHILD | CBRS_LEFT));
+    EXPECT_FALSE(pane.IsVisible());
+    EXPECT_EQ(pane.QtDock(), nullptr);
+    pane.Dock(CBRS_ALIGN_LEFT); // nothing to dock: no effect
+    EXPECT_FALSE(pane.IsDocked());
+}
+
+TEST_F(DockablePaneTest, Screenshot)
+{
+    // Run under Xvfb (or offscreen) with ZORV_SCREENSHOT=<folder> to look at the frame.
+    const char* folder = std::getenv("ZORV_SCREENSHOT");
+    if (!folder)
+        GTEST_SKIP() << "ZORV_SCREENSHOT not set";
+    CMFCPropertyGridCtrl& grid = Pane(0).m_grid;
+    auto* group = new CMFCPropertyGridProperty("Attributes");
+    auto* file = new CMFCPropertyGridProperty("House");
+    file->AddSubItem(new CMFCPropertyGridProperty("Width(WIDTH)", COleVariant("1200"), "", 0));
+    file->AddSubItem(new CMFCPropertyGridProperty("Height(HEIGHT)", COleVariant("2400"), "", 0));
+    auto* name = new CMFCPropertyGridProperty("Name(NAME)", COleVariant("Door A"), "", 0);
+    name->Enable(FALSE);
+    file->AddSubItem(name);
+    group->AddSubItem(file);
+    grid.AddProperty(group);
+    file->GetSubItem(0)->SetValue(COleVariant("1250")); // shown in bold: modified
+    grid.SetCurSel(file->GetSubItem(1));
+    Window()->setWindowTitle("PaneTest");
+    ShowFrame();
+    Pane(2).ShowPane(TRUE, FALSE, TRUE); // the tab with the toolbar in front
+    PumpQt(20);
+    QString path = QString::fromUtf8(folder) + "/panes.png";
+    EXPECT_TRUE(Window()->grab().save(path));
+}
+
+} // namespace

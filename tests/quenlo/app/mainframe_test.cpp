@@ -1,0 +1,362 @@
+// Quenlo starts without its splash into the main frame: menus, toolbars, status bar, the five
+// panes, the look that persists, the document template and the command line.
+#include "quenloapptest.h"
+
+#include "app/childframe.h"
+#include "app/ifcbrowserdoc.h"
+#include "app/mainframe.h"
+#include "app/res/resource.h"
+
+#include "mfcui/cdoctemplate.h"
+#include "mfcui/cmdichildwnd.h"
+#include "mfcui/winmenu.h"
+#include "mfcui/zorvlooks.h"
+#include "mfcui/zorvmodal.h"
+#include "model/bujea.h"
+#include "shell/ifcschemapath.h"
+#include "shell/messagebox.h"
+#include "shell/modulefolder.h"
+
+#include <QDockWidget>
+#include <QIcon>
+#include <QImage>
+#include <QToolBar>
+
+#include <filesystem>
+#include <fstream>
+
+using quenlotest::QuenloAppTest;
+
+namespace {
+
+// The titles of a menu's top-level popups.
+std::vector<std::string> PopupTitles(HMENU menu)
+{
+    std::vector<std::string> titles;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+        titles.push_back(GetMenuStringUtf8(menu, static_cast<UINT>(i), MF_BYPOSITION));
+    return titles;
+}
+
+// Every command id of a menu and its popups, in order.
+void CollectIds(HMENU menu, std::vector<UINT>& ids)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if (HMENU sub = GetSubMenu(menu, i))
+            CollectIds(sub, ids);
+        else if (UINT id = GetMenuItemID(menu, i); id != 0)
+            ids.push_back(id);
+    }
+}
+
+std::vector<UINT> ToolBarIds(CMFCToolBar& bar)
+{
+    std::vector<UINT> ids;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        ids.push_back(bar.GetItemID(i));
+    return ids;
+}
+
+std::string SmallIfc()
+{
+    return std::string(ZORV_SHARED_DATA) + "/ifc/BathroomWindow.ifc";
+}
+
+class QuenloStartTest : public QuenloAppTest {};
+
+TEST_F(QuenloStartTest, StartsWithoutSplashIntoAnEmptyDocument)
+{
+    CZorvModalScript script;
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(script.Boxes().empty());
+    EXPECT_TRUE(script.Unanswered().empty());
+    // No argument: one new, empty document in a child frame of ours.
+    auto* child = dynamic_cast<CChildFrame*>(frame->MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    EXPECT_NE(dynamic_cast<CQerdIfcBrowserDoc*>(frame->GetActiveDocument()), nullptr);
+    EXPECT_EQ(App()->DocTemplates().size(), 1u);
+    EXPECT_EQ(App()->DocTemplates()[0]->GetResourceId(), static_cast<UINT>(IDR_QuenloTYPE));
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(QuenloStartTest, DocumentTemplateStringGivesFilterAndName)
+{
+    ASSERT_TRUE(Start());
+    CDocTemplate* tmpl = App()->DocTemplates().at(0);
+    CStringA text;
+    ASSERT_TRUE(tmpl->GetDocString(text, CDocTemplate::docName));
+    EXPECT_STREQ(text.GetString(), "Quenlo");
+    ASSERT_TRUE(tmpl->GetDocString(text, CDocTemplate::filterName));
+    EXPECT_STREQ(text.GetString(), "Quenlo Files (*.ifc)");
+    ASSERT_TRUE(tmpl->GetDocString(text, CDocTemplate::filterExt));
+    EXPECT_STREQ(text.GetString(), ".ifc");
+    ASSERT_TRUE(tmpl->GetDocString(text, CDocTemplate::regFileTypeId));
+    EXPECT_STREQ(text.GetString(), "Quenlo.Document");
+    EXPECT_EQ(AfxLoadString(AFX_IDS_APP_TITLE), "Quenlo");
+    EXPECT_EQ(AfxLoadString(IDR_MAINFRAME), "Quenlo");
+}
+
+TEST_F(QuenloStartTest, MenusFollowTheOpenDocument)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    // A document is open: its template's menu.
+    EXPECT_EQ(PopupTitles(frame->GetMenu()),
+        (std::vector<std::string>{"파일", "&뷰", "옵션", "템플릿", "도움말", "유틸", "메모"}));
+    std::vector<UINT> ids;
+    CollectIds(frame->GetMenu(), ids);
+    for (UINT id : std::initializer_list<UINT>{ID_FILE_OPEN_PART, ID_VIEW_PERSPECTIVE, ID_VIEWPORT_NW_ISO, ID_LANGUAGE_ENGLISH,
+             ID_TEMPLATE_ROOF2, ID_UNIT_TEMPLATE_IRODANG, ID_TEMPLATE_MANAGER, ID_HELP_USER_MANUAL, ID_UTIL_REDRAW,
+             ID_MEMO_DELETE, static_cast<UINT>(ID_FILE_MRU_FILE1), static_cast<UINT>(ID_APP_EXIT)})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+
+    // No document: the frame's own menu with the looks.
+    App()->CloseAllDocuments(FALSE);
+    EXPECT_EQ(PopupTitles(frame->GetMenu()), (std::vector<std::string>{"&File", "&View", "&Help"}));
+    ids.clear();
+    CollectIds(frame->GetMenu(), ids);
+    for (UINT look = ID_VIEW_APPLOOK_WIN_2000; look <= ID_VIEW_APPLOOK_OFF_2007_AQUA; ++look)
+        EXPECT_NE(std::find(ids.begin(), ids.end(), look), ids.end()) << look;
+    EXPECT_NE(std::find(ids.begin(), ids.end(), static_cast<UINT>(ID_APP_ABOUT)), ids.end());
+}
+
+TEST_F(QuenloStartTest, ToolBarsAndStatusBar)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+
+    CMFCToolBar& standard = frame->GetStandardToolBar();
+    EXPECT_EQ(standard.GetBarId(), static_cast<UINT>(AFX_IDW_TOOLBAR));
+    EXPECT_EQ(ToolBarIds(standard), (std::vector<UINT>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_APP_ABOUT}));
+    EXPECT_FALSE(standard.IsLocked());
+    EXPECT_TRUE(standard.IsCustomizeEnabled());
+    EXPECT_EQ(standard.QtToolBar()->windowTitle().toStdString(), "Standard");
+
+    CMFCToolBar& view = frame->GetViewToolBar();
+    EXPECT_EQ(view.GetBarId(), static_cast<UINT>(IDR_VIEW_TOOLBAR));
+    EXPECT_EQ(ToolBarIds(view),
+        (std::vector<UINT>{ID_VIEW_FITALL, ID_VIEW_ZOOM_WINDOW, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, ID_VIEW_PAN,
+            ID_VIEW_ROTATE, 0, ID_VIEWPORT_SW_ISO, ID_VIEWPORT_SE_ISO, ID_VIEWPORT_NE_ISO, ID_VIEWPORT_NW_ISO, 0,
+            ID_VIEWPORT_TOP, ID_VIEWPORT_BOTTOM, ID_VIEWPORT_FRONT, ID_VIEWPORT_BACK, ID_VIEWPORT_LEFT,
+            ID_VIEWPORT_RIGHT, 0, ID_MODE_WIREFRAME, ID_MODE_SHADING, ID_MODE_TEXTURE, 0, ID_UTIL_INSERT_DIMENSION, 0,
+            ID_UTIL_ERASE_SELECTED, ID_UTIL_SELECTED_WIREFRAME, ID_UTIL_REDRAW}));
+    // Loaded locked: it cannot be customised.
+    EXPECT_TRUE(view.IsLocked());
+    EXPECT_FALSE(view.IsCustomizeEnabled());
+    EXPECT_EQ(view.QtToolBar()->windowTitle().toStdString(), "뷰");
+
+    CMFCStatusBar& status = frame->GetStatusBar();
+    ASSERT_EQ(status.GetCount(), 4);
+    EXPECT_EQ(status.GetItemID(0), static_cast<UINT>(ID_SEPARATOR));
+    EXPECT_EQ(status.GetItemID(1), static_cast<UINT>(ID_INDICATOR_CAPS));
+    EXPECT_EQ(status.GetItemID(2), static_cast<UINT>(ID_INDICATOR_NUM));
+    EXPECT_EQ(status.GetItemID(3), static_cast<UINT>(ID_INDICATOR_SCRL));
+    EXPECT_EQ(frame->GetMenuBar().GetBarId(), static_cast<UINT>(AFX_IDW_MENUBAR));
+
+    // Every button has a tooltip from the string table.
+    for (UINT id : ToolBarIds(view))
+        if (id != 0)
+            EXPECT_FALSE(AfxCommandTip(id).empty()) << id;
+    EXPECT_EQ(AfxCommandTip(ID_VIEW_FITALL), "전체보기");
+    EXPECT_EQ(AfxCommandPrompt(ID_VIEW_ZOOM_IN), "뷰를 확대합니다.");
+}
+
+TEST_F(QuenloStartTest, FivePanesInOrderWithIdsAndTitles)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    const char* titles[] = {"IFC Tree", "라이브러리", "Parameter Relations", "XML Window", "Memo"};
+    const UINT ids[] = {150, 2, 7, 6, 12};
+    for (int i = 0; i < 5; ++i) {
+        CQuenloPane* pane = frame->GetPane(i);
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->GetCaption(), titles[i]);
+        EXPECT_EQ(pane->GetDlgCtrlID(), static_cast<int>(ids[i]));
+        EXPECT_TRUE(pane->HasGripper());
+        EXPECT_EQ(pane->GetTabbedStyle(), static_cast<DWORD>(AFX_CBRS_REGULAR_TABS));
+        EXPECT_EQ(pane->GetControlBarStyle(), static_cast<DWORD>(AFX_DEFAULT_DOCKING_PANE_STYLE));
+        EXPECT_TRUE(pane->IsDocked());
+        EXPECT_EQ(pane->GetCurrentAlignment(), static_cast<DWORD>(CBRS_ALIGN_RIGHT));
+        EXPECT_EQ(frame->GetControlBar(ids[i]), pane);
+    }
+    EXPECT_EQ(frame->GetPane(5), nullptr);
+    // Only the IFC Tree pane has an icon of its own.
+    ASSERT_NE(frame->GetPane(0)->QtDock(), nullptr);
+    EXPECT_FALSE(frame->GetPane(0)->QtDock()->windowIcon().isNull());
+    for (int i = 1; i < 5; ++i)
+        EXPECT_TRUE(frame->GetPane(i)->QtDock()->windowIcon().cacheKey() !=
+            frame->GetPane(0)->QtDock()->windowIcon().cacheKey());
+}
+
+TEST_F(QuenloStartTest, LookPersistsAcrossRestart)
+{
+    ASSERT_TRUE(Start());
+    // Nothing stored: Visual Studio.NET 2005.
+    EXPECT_EQ(App()->m_nAppLook, static_cast<UINT>(ID_VIEW_APPLOOK_VS_2005));
+    App()->CloseAllDocuments(FALSE);
+    Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_APPLOOK_OFF_2003, 0), 0);
+    EXPECT_EQ(App()->m_nAppLook, static_cast<UINT>(ID_VIEW_APPLOOK_OFF_2003));
+    EXPECT_EQ(zorvlooks::Current(), static_cast<UINT>(ID_VIEW_APPLOOK_OFF_2003));
+    // The radio mark is on the look in use only.
+    Frame()->UpdateMenuUI();
+    HMENU menu = Frame()->GetMenu();
+    for (UINT look = ID_VIEW_APPLOOK_WIN_2000; look <= ID_VIEW_APPLOOK_OFF_2007_AQUA; ++look) {
+        bool checked = (GetMenuState(menu, look, MF_BYCOMMAND) & MF_CHECKED) != 0;
+        EXPECT_EQ(checked, look == ID_VIEW_APPLOOK_OFF_2003) << look;
+    }
+    EXPECT_EQ(Destroy(), 0);
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(App()->m_nAppLook, static_cast<UINT>(ID_VIEW_APPLOOK_OFF_2003));
+    EXPECT_EQ(zorvlooks::Current(), static_cast<UINT>(ID_VIEW_APPLOOK_OFF_2003));
+}
+
+TEST_F(QuenloStartTest, CommandLineFileOpensThatFile)
+{
+    if (!std::filesystem::exists(SmallIfc()))
+        GTEST_SKIP() << "shared sample missing: " << SmallIfc();
+    ASSERT_TRUE(Start({SmallIfc()}));
+    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(std::filesystem::path(doc->GetPath().GetString()).filename(), "BathroomWindow.ifc");
+    EXPECT_EQ(Frame()->Children().size(), 1u);
+}
+
+TEST_F(QuenloStartTest, CommandLineFileThatCannotBeOpenedEndsStartUp)
+{
+    CZorvModalScript script;
+    script.AnswerBox(IDOK);
+    EXPECT_FALSE(Start({TempPath("no such file.ifc")}));
+}
+
+TEST_F(QuenloStartTest, SchemaPathIsBesideTheRealExecutable)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(IfcSchemaPath, nullptr);
+    // The test program is not called "Quenlo": the folder is still the executable's own.
+    EXPECT_EQ(std::string(IfcSchemaPath), GetModuleFolder() + "/IFC2X3_TC1.exp");
+    EXPECT_TRUE(std::filesystem::exists(IfcSchemaPath));
+    // A folder longer than any fixed buffer keeps every character.
+    const std::string deep = "/opt/" + std::string(300, 'q') + "/" + std::string(700, 'z');
+    InitIfcSchemaPath(deep);
+    EXPECT_EQ(std::string(IfcSchemaPath), deep + "/IFC2X3_TC1.exp");
+    InitIfcSchemaPath(GetModuleFolder());
+}
+
+TEST_F(QuenloStartTest, ConnectionPointsResolveThroughTheActiveDocument)
+{
+    ASSERT_TRUE(Start());
+    CBuJea member;
+    CParamPoint point(5.0, 6.0, 7.0);
+    point.reference = "GIDUNG\\TOP";
+    member.SetInsertPoint(point);
+    // The active document has no template: the named point is the origin.
+    CParamPoint resolved = member.GetInsertPoint();
+    EXPECT_EQ(resolved.x, 0.0);
+    EXPECT_EQ(resolved.y, 0.0);
+    EXPECT_EQ(resolved.z, 0.0);
+    // No document: the point stays as read.
+    App()->CloseAllDocuments(FALSE);
+    resolved = member.GetInsertPoint();
+    EXPECT_EQ(resolved.x, 5.0);
+    EXPECT_EQ(resolved.z, 7.0);
+}
+
+TEST_F(QuenloStartTest, EditMenuRegisteredBeforeStateIsLoaded)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(App()->GetContextMenu("Edit"), static_cast<UINT>(IDR_POPUP_EDIT));
+    EXPECT_EQ(App()->GetContextMenu("Nothing"), 0u);
+}
+
+TEST_F(QuenloStartTest, EveryMessageBoxGoesThroughTheModalSeam)
+{
+    ASSERT_TRUE(Start());
+    CZorvModalScript script;
+    script.AnswerBox(IDOK).AnswerBox(IDOK);
+    ShowMessageBox("from the building model");
+    AfxMessageBox("from the framework");
+    ASSERT_EQ(script.Boxes().size(), 2u);
+    EXPECT_EQ(script.Boxes()[0].text, "from the building model");
+    EXPECT_EQ(script.Boxes()[0].caption, "Quenlo");
+    EXPECT_EQ(script.Boxes()[1].text, "from the framework");
+}
+
+TEST_F(QuenloStartTest, GraphicDriverIsSharedWithDocuments)
+{
+    if (!quenlotest::HasDisplay())
+        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(App()->GetGraphicDriver().IsNull());
+    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_FALSE(doc->GetViewer().IsNull());
+    EXPECT_EQ(doc->GetViewer()->Driver(), App()->GetGraphicDriver());
+}
+
+TEST_F(QuenloStartTest, NoDisplayIsAFatalGraphicError)
+{
+    std::string saved = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    setenv("DISPLAY", ":9999", 1);
+    CZorvModalScript script;
+    script.AnswerBox(IDOK);
+    bool started = Start();
+    if (saved.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_FALSE(started);
+    ASSERT_EQ(script.Boxes().size(), 1u);
+    EXPECT_EQ(script.Boxes()[0].text, "Fatal error during graphic initialization");
+    EXPECT_EQ(script.Boxes()[0].type & 0xF0, static_cast<UINT>(MB_ICONSTOP));
+    EXPECT_EQ(Frame(), nullptr);
+    EXPECT_EQ(Stop(), 1);
+}
+
+TEST(QuenloMainFrame, MenuButtonToolTip)
+{
+    struct Case {
+        std::string text;
+        UINT id;
+        std::optional<std::string> tip;
+    } cases[] = {
+        {"&File", 57600, "File"},
+        {"Save &As && Close", 57604, "Save As  Close"},
+        {"&", 57600, std::nullopt},
+        {"", 57600, std::nullopt},
+        {"&File", 0, std::nullopt},
+        {"&File", static_cast<UINT>(-1), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMainFrame::MenuButtonToolTip(c.text, c.id), c.tip) << c.text << " " << c.id;
+}
+
+TEST(QuenloMainFrame, UserImagesUpToTheSizeLimit)
+{
+    quenlotest::EnsureQtApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string small = dir.filePath("UserImages.bmp").toStdString();
+    QImage image(64, 16, QImage::Format_RGB888);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(small), "BMP"));
+    EXPECT_EQ(CMainFrame::LoadUserImages(small).size(), QSize(64, 16));
+
+    // A file over 819200 bytes is not taken.
+    const std::string large = dir.filePath("Large.bmp").toStdString();
+    QImage big(640, 440, QImage::Format_RGB888);
+    big.fill(Qt::blue);
+    ASSERT_TRUE(big.save(QString::fromStdString(large), "BMP"));
+    ASSERT_GT(std::filesystem::file_size(large), CMainFrame::kMaxUserImagesBytes);
+    EXPECT_TRUE(CMainFrame::LoadUserImages(large).isNull());
+
+    // Missing or not an image: nothing.
+    EXPECT_TRUE(CMainFrame::LoadUserImages(dir.filePath("none.bmp").toStdString()).isNull());
+    const std::string junk = dir.filePath("junk.bmp").toStdString();
+    std::ofstream(junk) << "not an image";
+    EXPECT_TRUE(CMainFrame::LoadUserImages(junk).isNull());
+}
+
+} // namespace

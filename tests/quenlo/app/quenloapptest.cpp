@@ -1,0 +1,85 @@
+#include "quenloapptest.h"
+
+#include "app/mainframe.h"
+#include "registry/registry.h"
+#include "win/zorvinput.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+
+namespace quenlotest {
+
+bool HasDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+QApplication* EnsureQtApp()
+{
+    if (!QCoreApplication::instance()) {
+        // The 3D view draws into a native X window: with a display the program's windows are on
+        // it (whatever platform the test run chose for the others), without one they are offscreen.
+        setenv("QT_QPA_PLATFORM", HasDisplay() ? "xcb" : "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "test_app";
+        static char* argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+    }
+    return qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+void QuenloAppTest::SetUp()
+{
+    EnsureQtApp();
+    ASSERT_TRUE(m_dir.isValid());
+    RegSetRootFolder(HKEY_CURRENT_USER, m_dir.path().toStdString());
+}
+
+void QuenloAppTest::TearDown()
+{
+    Destroy();
+    ZorvResetWindowState();
+    RegSetRootFolder(HKEY_CURRENT_USER, "");
+}
+
+bool QuenloAppTest::Start(std::vector<std::string> args)
+{
+    Destroy();
+    m_app = std::make_unique<CQerdIfcBrowserApp>();
+    m_running = true;
+    args.push_back("--no-splash");
+    m_app->SetCommandLine(std::move(args));
+    if (!m_app->InitApplication())
+        return false;
+    return m_app->InitInstance() != FALSE;
+}
+
+int QuenloAppTest::Stop()
+{
+    if (!m_app || !m_running)
+        return 0;
+    m_running = false;
+    m_app->CloseMainWindow();
+    return m_app->ExitInstance();
+}
+
+int QuenloAppTest::Destroy()
+{
+    int code = Stop();
+    m_app.reset();
+    return code;
+}
+
+CMainFrame* QuenloAppTest::Frame() const
+{
+    return m_app ? dynamic_cast<CMainFrame*>(m_app->m_pMainWnd) : nullptr;
+}
+
+std::string QuenloAppTest::TempPath(const std::string& name) const
+{
+    return m_dir.filePath(QString::fromStdString(name)).toStdString();
+}
+
+} // namespace quenlotest
