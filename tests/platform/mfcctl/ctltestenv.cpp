@@ -1,5 +1,7 @@
 #include "ctltestenv.h"
 
+#include "support/qttestapp.h"
+
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
@@ -10,35 +12,6 @@
 #include <cstdlib>
 
 namespace {
-
-// The application lives from the first test to the end of the run; it is deleted before the
-// program's exit handlers run, as Qt requires.
-class QtAppEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        ZorvResetWindowState();
-        delete m_app;
-        m_app = nullptr;
-    }
-    QApplication* App()
-    {
-        if (!m_app) {
-            setenv("QT_QPA_PLATFORM", "offscreen", 0);
-            m_app = new QApplication(m_argc, m_argv);
-        }
-        return m_app;
-    }
-
-private:
-    int m_argc = 1;
-    char m_name[24] = "test_platform_mfcctl";
-    char* m_argv[2] = {m_name, nullptr};
-    QApplication* m_app = nullptr;
-};
-
-QtAppEnvironment* const g_env =
-    static_cast<QtAppEnvironment*>(::testing::AddGlobalTestEnvironment(new QtAppEnvironment));
 
 CtlNotifyHandler& Handler()
 {
@@ -65,7 +38,7 @@ void Send(QWidget* widget, QEvent::Type type, const QPoint& pos, Qt::MouseButton
 
 QApplication* CtlTestApp()
 {
-    return g_env->App();
+    return ZorvTestQtApp();
 }
 
 void CtlSetNotifyHandler(CtlNotifyHandler handler)

@@ -1,5 +1,7 @@
 #include "panetestsupport.h"
 
+#include "support/qttestapp.h"
+
 #include "mfcui/cdockingmanager.h"
 #include "mfcui/zorvdialogtemplate.h"
 #include "mfcui/zorvresources.h"
@@ -20,40 +22,11 @@ std::vector<std::string>& PaneLog()
 
 namespace {
 
-// The application lives from the first test to the end of the run and is deleted before the
-// program's exit handlers run, as Qt requires.
-class PaneAppEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        ZorvResetWindowState();
-        delete m_app;
-        m_app = nullptr;
-    }
-    QApplication* App()
-    {
-        if (!m_app) {
-            setenv("QT_QPA_PLATFORM", "offscreen", 0);
-            m_app = new QApplication(m_argc, m_argv);
-        }
-        return m_app;
-    }
-
-private:
-    int m_argc = 1;
-    char m_name[24] = "test_platform_mfcpane";
-    char* m_argv[2] = {m_name, nullptr};
-    QApplication* m_app = nullptr;
-};
-
-PaneAppEnvironment* const g_env =
-    static_cast<PaneAppEnvironment*>(::testing::AddGlobalTestEnvironment(new PaneAppEnvironment));
-
 } // namespace
 
 QApplication* EnsurePaneApp()
 {
-    return g_env->App();
+    return ZorvTestQtApp();
 }
 
 void RegisterPaneResources()

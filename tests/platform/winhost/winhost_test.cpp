@@ -1,6 +1,8 @@
 // The Qt host widget: painting from the backing image, Qt input into our queue, the modal wait.
 #include <gtest/gtest.h>
 
+#include "support/qttestapp.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -23,38 +25,9 @@
 
 namespace {
 
-// The application lives from the first test to the end of the test run; it is deleted before
-// the program's exit handlers run, as Qt requires.
-class QtAppEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        ZorvResetWindowState();
-        delete m_app;
-        m_app = nullptr;
-    }
-    QApplication* App()
-    {
-        if (!m_app) {
-            setenv("QT_QPA_PLATFORM", "offscreen", 0);
-            m_app = new QApplication(m_argc, m_argv);
-        }
-        return m_app;
-    }
-
-private:
-    int m_argc = 1;
-    char m_name[24] = "test_platform_winhost";
-    char* m_argv[2] = {m_name, nullptr};
-    QApplication* m_app = nullptr;
-};
-
-QtAppEnvironment* const g_env =
-    static_cast<QtAppEnvironment*>(::testing::AddGlobalTestEnvironment(new QtAppEnvironment));
-
 QApplication* App()
 {
-    return g_env->App();
+    return ZorvTestQtApp();
 }
 
 std::vector<UINT> g_user;
