@@ -36,6 +36,13 @@ function(zorv_platform_library name folder)
   endif()
 endfunction()
 
+# zorv_share_platform_with_library(<executable>): ZorvDbLib carries the static platform layers it
+# uses; the executable exports its own copies so that the library binds to them and the process has
+# one window table, queue and application object.
+function(zorv_share_platform_with_library name)
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()
+
 # zorv_test(<name> LABEL <label> DIRS <dirs...> LIBS <libs...> [ENV vars...])
 # One GoogleTest executable from every .cpp below the given test folders.
 function(zorv_test name)
@@ -45,6 +52,7 @@ function(zorv_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  zorv_share_platform_with_library(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(${name} PRIVATE
