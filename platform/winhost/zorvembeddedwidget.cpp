@@ -39,11 +39,25 @@ public:
         if (qApp && m_focusHooked != qApp) {
             QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
                 HWND h = ZorvWindowOfWidgetOrAncestor(now);
-                if (h && IsWindow(h) && GetFocus() != h)
+                if (h && IsWindow(h) && GetFocus() != h && Enabled(h))
                     SetFocus(h);
             });
             m_focusHooked = qApp;
         }
+    }
+
+    // Whether the window and all its ancestors take input: a window under a modal dialog's
+    // disabled owner does not take the focus when Qt moves its own focus there.
+    static bool Enabled(HWND hwnd)
+    {
+        for (HWND h = hwnd; h; h = GetParent(h)) {
+            if (!IsWindowEnabled(h))
+                return false;
+            // A top-level window's owner does not count.
+            if (!(GetWindowLongPtrW(h, GWL_STYLE) & WS_CHILD))
+                break;
+        }
+        return true;
     }
 
     // The most recently created host presenting `hwnd` (nullptr when none).

@@ -244,4 +244,23 @@ TEST_F(EmbeddedWidgetTest, QtFocusMakesTheWindowOurFocus)
     EXPECT_EQ(GetFocus(), m_child);
 }
 
+TEST_F(EmbeddedWidgetTest, QtFocusDoesNotEnterAWindowUnderADisabledTopLevel)
+{
+    // A modal dialog disables its owner: Qt focus arriving in the owner's widgets leaves ours alone.
+    HWND other = DlgTestPlainWindow(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 0, 100, 100);
+    SetFocus(other);
+    CZorvHostWidget host(m_top);
+    host.show();
+    QWidget* w = ZorvEmbedWidget(m_child, new QLabel("x"));
+    w->setFocusPolicy(Qt::StrongFocus);
+    EnableWindow(m_top, FALSE);
+    host.activateWindow();
+    w->setFocus();
+    QCoreApplication::processEvents();
+    if (QApplication::focusWidget() != w)
+        GTEST_SKIP() << "the platform gives no keyboard focus";
+    EXPECT_EQ(GetFocus(), other);
+    EnableWindow(m_top, TRUE);
+}
+
 } // namespace
