@@ -13,6 +13,7 @@
 #include "mfcui/cimagelist.h"
 #include "mfcui/zorvcommoncontrols.h"
 #include "mfcui/zorvcontrolwnd.h"
+#include "mfcui/zorvwidgetinput.h"
 #include "winhost/zorvembeddedwidget.h"
 #include "winhost/zorvhostwidget.h"
 
@@ -568,28 +569,22 @@ void CZorvTreeViewWidget::SendMouse(QMouseEvent* event, UINT message)
 void CZorvTreeViewWidget::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton)
-        SendMouse(event, WM_LBUTTONDOWN);
-    else if (event->button() == Qt::RightButton)
-        SendMouse(event, WM_RBUTTONDOWN);
+    if (UINT message = ZorvButtonMessage(event, WM_LBUTTONDOWN, WM_RBUTTONDOWN))
+        SendMouse(event, message);
     event->accept();
 }
 
 void CZorvTreeViewWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        SendMouse(event, WM_LBUTTONUP);
-    else if (event->button() == Qt::RightButton)
-        SendMouse(event, WM_RBUTTONUP);
+    if (UINT message = ZorvButtonMessage(event, WM_LBUTTONUP, WM_RBUTTONUP))
+        SendMouse(event, message);
     event->accept();
 }
 
 void CZorvTreeViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        SendMouse(event, WM_LBUTTONDBLCLK);
-    else if (event->button() == Qt::RightButton)
-        SendMouse(event, WM_RBUTTONDBLCLK);
+    if (UINT message = ZorvButtonMessage(event, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK))
+        SendMouse(event, message);
     event->accept();
 }
 
@@ -600,14 +595,7 @@ void CZorvTreeViewWidget::mouseMoveEvent(QMouseEvent* event)
 
 void CZorvTreeViewWidget::keyPressEvent(QKeyEvent* event)
 {
-    const int vk = CZorvHostWidget::VirtualKeyFor(event->key(), event->modifiers());
-    if (!vk) {
-        event->ignore();
-        return;
-    }
-    CZorvEmbeddedNotifyScope scope;
-    SendMessageW(m_hwnd, WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
-    event->accept();
+    ZorvForwardKey(m_hwnd, event, true);
 }
 
 void CZorvTreeViewWidget::focusInEvent(QFocusEvent* event)
