@@ -55,14 +55,33 @@ int CQerdDockablePane::OnCreate(LPCREATESTRUCT cs)
         m_pCurrentDialog->MoveWindow(&client, TRUE);
         m_pCurrentDialog->ShowWindow(SW_SHOW);
     }
+    if (m_nKind == 3 || m_nKind == 5) {
+        if (m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
+                WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_GRIPPER | CBRS_HIDE_INPLACE,
+                RECT{0, 0, 0, 0}, IDR_PANE_TOOLBAR)) {
+            m_wndToolBar.LoadToolBar(IDR_PANE_TOOLBAR, 0, 0, TRUE);
+            m_wndToolBar.SetOwner(this);
+            m_wndToolBar.SetRouteCommandsViaFrame(FALSE);
+        }
+    }
     return 0;
 }
 
 void CQerdDockablePane::OnSize(UINT type, int cx, int cy)
 {
     CDockablePane::OnSize(type, cx, cy);
-    if (!GetSafeHwnd() || !m_pCurrentDialog || !m_pCurrentDialog->GetSafeHwnd()) return;
+    if (!GetSafeHwnd()) return;
     RECT client{};
     GetClientRect(&client);
-    m_pCurrentDialog->MoveWindow(&client, TRUE);
+    if (m_nKind == 3 && m_wndToolBar.GetSafeHwnd()) {
+        // The toolbar keeps its own height on top; the dialog takes the rest.
+        const int bar = m_wndToolBar.CalcFixedLayout(FALSE, TRUE).cy;
+        m_wndToolBar.SetWindowPos(nullptr, client.left, client.top, client.right - client.left, bar,
+            SWP_NOACTIVATE | SWP_NOZORDER);
+        if (m_pCurrentDialog && m_pCurrentDialog->GetSafeHwnd())
+            m_pCurrentDialog->SetWindowPos(nullptr, client.left, client.top + bar, client.right - client.left,
+                client.bottom - client.top - bar, SWP_NOACTIVATE | SWP_NOZORDER);
+        return;
+    }
+    if (m_pCurrentDialog && m_pCurrentDialog->GetSafeHwnd()) m_pCurrentDialog->MoveWindow(&client, TRUE);
 }

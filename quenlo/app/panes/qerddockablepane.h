@@ -8,11 +8,13 @@
 //
 // The pane holds the IFC Tree dialog itself; the dialogs of the other kinds come from factories
 // their own code registers (SetDialogFactory). A kind outside 1 to 5, or one without a dialog,
-// leaves the pane empty. While a kind-2 pane has its dialog, it answers what the document and
+// leaves the pane empty. Kinds 3 and 5 also carry the pane toolbar (its commands go to the pane
+// alone); only kind 3 gives it a place, above its dialog. While a kind-2 pane has its dialog, it answers what the document and
 // the views ask of the IFC Tree pane (it installs its CIfcTreePaneLink).
 #include "app/panes/dlgproperty.h"
 #include "app/panes/ifctreepanelink.h"
 #include "mfcui/cdockablepane.h"
+#include "mfcui/ctoolbar.h"
 
 #include <functional>
 #include <memory>
@@ -30,6 +32,8 @@ public:
     CDialog* GetCurrentDialog() const { return m_pCurrentDialog; }
     // The IFC Tree dialog (it has a window only in a kind-2 pane).
     CDlgProperty& GetPropertyDialog() { return m_dlgProperty; }
+    // The pane's own toolbar (a window only in kind-3 and kind-5 panes).
+    CToolBar& GetToolBar() { return m_wndToolBar; }
 
     int m_nKind = 0;
 
@@ -40,6 +44,7 @@ protected:
 
 private:
     CDlgProperty m_dlgProperty;
+    CToolBar m_wndToolBar;
     CIfcTreePaneLink m_link{this};
     std::unique_ptr<CDialog> m_otherDialog;
     CDialog* m_pCurrentDialog = nullptr;

@@ -190,6 +190,34 @@ TEST_F(QuenloStartTest, FivePanesInOrderWithIdsAndTitles)
             frame->GetPane(0)->QtDock()->windowIcon().cacheKey());
 }
 
+TEST_F(QuenloStartTest, ParameterRelationsAndMemoPanesCarryThePaneToolbar)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    // Panes in creation order: IFC Tree (kind 2), library (1), parameter relations (3), XML (4), memo (5).
+    const bool withToolBar[] = {false, false, true, false, true};
+    for (int i = 0; i < 5; ++i) {
+        CToolBar& bar = frame->GetPane(i)->GetToolBar();
+        EXPECT_EQ(bar.GetSafeHwnd() != nullptr, withToolBar[i]) << i;
+        if (!withToolBar[i] || !bar.GetSafeHwnd())
+            continue;
+        EXPECT_EQ(bar.GetDlgCtrlID(), IDR_PANE_TOOLBAR);
+        const UINT commands[] = {32787, 32788, 32790, 32789};
+        for (int b = 0; b < 4; ++b)
+            EXPECT_EQ(bar.GetItemID(b), commands[b]) << i << " button " << b;
+    }
+    // In the parameter relations pane the toolbar sits on top at its own height.
+    CQuenloPane* relations = frame->GetPane(2);
+    relations->MoveWindow(0, 0, 300, 400);
+    RECT client{}, bar{};
+    relations->GetClientRect(&client);
+    relations->GetToolBar().GetWindowRect(&bar);
+    relations->ScreenToClient(&bar);
+    EXPECT_EQ(bar.top, 0);
+    EXPECT_EQ(bar.right - bar.left, client.right);
+    EXPECT_EQ(bar.bottom - bar.top, relations->GetToolBar().CalcFixedLayout(FALSE, TRUE).cy);
+}
+
 TEST_F(QuenloStartTest, LookPersistsAcrossRestart)
 {
     ASSERT_TRUE(Start());
