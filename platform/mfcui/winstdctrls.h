@@ -2,6 +2,7 @@
 // The standard controls' and dialogs' vocabulary (Win32 values): class names, styles, messages,
 // notification codes, owner-draw structures, the up-down and trackbar controls.
 #include "win/windef.h"
+#include "win/winmsgbox.h"
 #include "win/winuser.h"
 
 #ifndef ZORV_HAVE_NMHDR
@@ -26,16 +27,6 @@ using LPNMHDR = NMHDR*;
 #endif
 #ifndef WM_DELETEITEM
 #define WM_DELETEITEM 0x002D
-#endif
-
-#ifndef IDOK
-#define IDOK 1
-#define IDCANCEL 2
-#define IDABORT 3
-#define IDRETRY 4
-#define IDIGNORE 5
-#define IDYES 6
-#define IDNO 7
 #endif
 
 // Window classes of the standard controls
