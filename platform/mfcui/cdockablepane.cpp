@@ -38,17 +38,24 @@ private:
     CDockablePane* m_pane;
 };
 
+// One side of CBRS_ALIGN_ANY (the first named, in the order left, right, top, bottom).
+DWORD OneSide(DWORD alignment)
+{
+    for (DWORD side : {DWORD(CBRS_ALIGN_LEFT), DWORD(CBRS_ALIGN_RIGHT), DWORD(CBRS_ALIGN_TOP), DWORD(CBRS_ALIGN_BOTTOM)})
+        if (alignment & side)
+            return side;
+    return 0;
+}
+
 Qt::DockWidgetArea AreaFor(DWORD side)
 {
-    if (side & CBRS_ALIGN_LEFT)
-        return Qt::LeftDockWidgetArea;
-    if (side & CBRS_ALIGN_RIGHT)
-        return Qt::RightDockWidgetArea;
-    if (side & CBRS_ALIGN_TOP)
-        return Qt::TopDockWidgetArea;
-    if (side & CBRS_ALIGN_BOTTOM)
-        return Qt::BottomDockWidgetArea;
-    return Qt::NoDockWidgetArea;
+    switch (OneSide(side)) {
+    case CBRS_ALIGN_LEFT: return Qt::LeftDockWidgetArea;
+    case CBRS_ALIGN_RIGHT: return Qt::RightDockWidgetArea;
+    case CBRS_ALIGN_TOP: return Qt::TopDockWidgetArea;
+    case CBRS_ALIGN_BOTTOM: return Qt::BottomDockWidgetArea;
+    default: return Qt::NoDockWidgetArea;
+    }
 }
 
 DWORD SideFor(Qt::DockWidgetArea area)
@@ -62,15 +69,6 @@ DWORD SideFor(Qt::DockWidgetArea area)
     }
 }
 
-// One side of CBRS_ALIGN_ANY (the first named, in the order left, right, top, bottom).
-DWORD OneSide(DWORD alignment)
-{
-    for (DWORD side : {DWORD(CBRS_ALIGN_LEFT), DWORD(CBRS_ALIGN_RIGHT), DWORD(CBRS_ALIGN_TOP), DWORD(CBRS_ALIGN_BOTTOM)})
-        if (alignment & side)
-            return side;
-    return 0;
-}
-
 QString AutoHideBarName(DWORD side)
 {
     return QString("ZorvAutoHideBar%1").arg(side, 4, 16, QChar('0'));
@@ -78,13 +76,12 @@ QString AutoHideBarName(DWORD side)
 
 Qt::ToolBarArea ToolBarAreaFor(DWORD side)
 {
-    if (side & CBRS_ALIGN_LEFT)
-        return Qt::LeftToolBarArea;
-    if (side & CBRS_ALIGN_RIGHT)
-        return Qt::RightToolBarArea;
-    if (side & CBRS_ALIGN_TOP)
-        return Qt::TopToolBarArea;
-    return Qt::BottomToolBarArea;
+    switch (OneSide(side)) {
+    case CBRS_ALIGN_LEFT: return Qt::LeftToolBarArea;
+    case CBRS_ALIGN_RIGHT: return Qt::RightToolBarArea;
+    case CBRS_ALIGN_TOP: return Qt::TopToolBarArea;
+    default: return Qt::BottomToolBarArea;
+    }
 }
 
 // The frame's bar at `side` holding the buttons of auto-hidden panes (made on first use).
