@@ -43,6 +43,34 @@ function(zorv_share_platform_with_library name)
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
 endfunction()
 
+# zorv_precompiled_headers(<target> <set>...): precompiles the named header sets of cmake/pch/
+# (std, gtest, qt, occt) for the target. Off with -DZORV_PCH=OFF.
+function(zorv_precompiled_headers name)
+  if(NOT ZORV_PCH)
+    return()
+  endif()
+  set(headers)
+  foreach(set IN LISTS ARGN)
+    list(APPEND headers "${PROJECT_SOURCE_DIR}/cmake/pch/${set}.h")
+  endforeach()
+  target_precompile_headers(${name} PRIVATE ${headers})
+endfunction()
+
+# zorv_test_precompiled_headers(<test>): the header sets a test program parses most, chosen by what
+# it links: every test the framework; Qt for those above the GDI layer; Open CASCADE for the
+# program's.
+function(zorv_test_precompiled_headers name)
+  get_target_property(libs ${name} LINK_LIBRARIES)
+  set(sets std gtest)
+  if(libs MATCHES "quenlo_|platform_(gdi|winhost|mfcwnd|mfcui|odbc)|ZorvDbLib")
+    list(APPEND sets qt)
+  endif()
+  if(libs MATCHES "quenlo_(ifc|parametric|app)")
+    list(APPEND sets occt)
+  endif()
+  zorv_precompiled_headers(${name} ${sets})
+endfunction()
+
 # zorv_test(<name> LABEL <label> DIRS <dirs...> LIBS <libs...> [ENV vars...])
 # One GoogleTest executable from every .cpp below the given test folders.
 function(zorv_test name)
@@ -55,6 +83,10 @@ function(zorv_test name)
   zorv_share_platform_with_library(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  # The code under test is optimised in its own libraries; the test sources themselves are mostly
+  # headers to parse and compile fastest unoptimised.
+  target_compile_options(${name} PRIVATE -O0)
+  zorv_test_precompiled_headers(${name})
   target_compile_definitions(${name} PRIVATE
     ZORV_SHARED_DATA="${ZORV_SHARED_DATA}"
     ZORV_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"

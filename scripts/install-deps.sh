@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs, with apt, every Debian package the build, the program and the tests need.
+# Installs, with apt, every Debian package the build, the program and the tests need: each library
+# the build links by name (Open CASCADE's CMake files link fontconfig, freetype, FreeImage, X11 and
+# OpenGL without pulling in their development packages), each tool it calls (sqlite3, xvfb-run).
 # Only what is missing is installed; the package lists are refreshed only then.
 set -euo pipefail
 
@@ -8,7 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libocct-visualization-dev libocct-data-exchange-dev libocct-ocaf-dev libtbb-dev
-  qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  libfontconfig-dev libfreetype-dev libfreeimage-dev libx11-dev
+  qt6-base-dev libqt6opengl6-dev libgl-dev libglx-dev libopengl-dev libglu1-mesa-dev libgl1-mesa-dri
   libxml2-dev libsqlite3-dev sqlite3
   xvfb xauth fonts-noto-cjk
 )

@@ -23,11 +23,6 @@ namespace {
 
 const char* const kWhiteSpace = " \t\r\n";
 
-bool IsWhite(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 std::string Content(xmlNodePtr node)
 {
     xmlChar* c = xmlNodeGetContent(node);
