@@ -44,7 +44,7 @@ function(zorv_share_platform_with_library name)
 endfunction()
 
 # zorv_precompiled_headers(<target> <set>...): precompiles the named header sets of cmake/pch/
-# (std, gtest, qt, occt) for the target. Off with -DZORV_PCH=OFF.
+# (std, gtest, qtgui, qt for Qt Widgets, occt) for the target. Off with -DZORV_PCH=OFF.
 function(zorv_precompiled_headers name)
   if(NOT ZORV_PCH)
     return()
@@ -57,12 +57,15 @@ function(zorv_precompiled_headers name)
 endfunction()
 
 # zorv_test_precompiled_headers(<test>): the header sets a test program parses most, chosen by what
-# it links: every test the framework; Qt for those above the GDI layer; Open CASCADE for the
-# program's.
+# it links: every test the framework; Qt's drawing headers for those on the GDI layer, its widgets
+# for those above it; Open CASCADE for the program's.
 function(zorv_test_precompiled_headers name)
   get_target_property(libs ${name} LINK_LIBRARIES)
   set(sets std gtest)
-  if(libs MATCHES "quenlo_|platform_(gdi|winhost|mfcwnd|mfcui|odbc)|ZorvDbLib")
+  if(libs MATCHES "quenlo_(ifc|parametric|app)|platform_(gdi|winhost|mfcwnd|mfcui)|ZorvDbLib")
+    list(APPEND sets qtgui)
+  endif()
+  if(libs MATCHES "quenlo_(ifc|parametric|app)|platform_(winhost|mfcui)|ZorvDbLib")
     list(APPEND sets qt)
   endif()
   if(libs MATCHES "quenlo_(ifc|parametric|app)")

@@ -70,7 +70,7 @@ public:
         default: label->setAlignment(Qt::AlignLeft | Qt::AlignTop); break;
         }
         if (style & SS_CENTERIMAGE)
-            label->setAlignment(label->alignment() & ~Qt::AlignTop | Qt::AlignVCenter);
+            label->setAlignment((label->alignment() & ~Qt::AlignTop) | Qt::AlignVCenter);
         label->setWordWrap(TypeOf(style) != SS_SIMPLE && TypeOf(style) != SS_LEFTNOWORDWRAP);
         label->setTextFormat(Qt::PlainText);
         if (style & SS_SUNKEN)

@@ -132,8 +132,9 @@ TEST(GePolyline3dIntersect, PlaneCrossings)
         EXPECT_EQ(result, c.count > 0) << c.name;
         EXPECT_EQ(count, c.count) << c.name;
         ASSERT_EQ(points.size(), static_cast<std::size_t>(c.count)) << c.name; // the list is emptied first
-        if (c.count > 0)
+        if (c.count > 0) {
             EXPECT_POINT3_NEAR(points[0], c.first.x, c.first.y, c.first.z, 1e-12);
+        }
     }
 }
 

@@ -55,10 +55,12 @@ TEST(GeCircArc2dIntersect, ArcAndLineTable)
         bool const result = c.arc.intersectWith(c.line, count, p1, p2, c.mode, 1e-6);
         EXPECT_EQ(count, c.count) << c.name;
         EXPECT_EQ(result, c.count > 0) << c.name;
-        if (c.count >= 1)
+        if (c.count >= 1) {
             EXPECT_POINT_NEAR(p1, c.x1, c.y1, 1e-6);
-        if (c.count == 2)
+        }
+        if (c.count == 2) {
             EXPECT_POINT_NEAR(p2, c.x2, c.y2, 1e-6);
+        }
     }
 }
 
@@ -92,10 +94,12 @@ TEST(GeCircArc2dIntersect, ArcAndArcTable)
         bool const result = c.a.intersectWith(c.b, count, p1, p2, c.mode, 1e-6);
         EXPECT_EQ(count, c.count) << c.name;
         EXPECT_EQ(result, c.count > 0) << c.name;
-        if (c.count >= 1)
+        if (c.count >= 1) {
             EXPECT_POINT_NEAR(p1, c.x1, c.y1, 1e-6);
-        if (c.count == 2)
+        }
+        if (c.count == 2) {
             EXPECT_POINT_NEAR(p2, c.x2, c.y2, 1e-6);
+        }
     }
 }
 

@@ -235,8 +235,9 @@ TEST(GePolyline2dIntersect, PolylineModesKeepTheirMeaning)
         CZorvGePolyline2d const& arg = c.thisFirst ? crossing : shortOne;
         self.intersectWith(arg, count, points, c.mode, 1e-9);
         ASSERT_EQ(points.size(), c.expected) << c.mode << (c.thisFirst ? " short first" : " crossing first");
-        if (c.expected == 1)
+        if (c.expected == 1) {
             EXPECT_POINT_NEAR(points[0], 3, 0, 1e-12);
+        }
     }
 }
 

@@ -71,8 +71,9 @@ TEST(StepLexer, NumbersReferencesAndStrings)
         const std::string t = n.text;
         double v = 0;
         EXPECT_EQ(ParseNumber(t.data(), t.data() + t.size(), v), n.ok) << n.text;
-        if (n.ok)
+        if (n.ok) {
             EXPECT_DOUBLE_EQ(v, n.value) << n.text;
+        }
     }
     std::uint64_t id = 0;
     const std::string ref = "#9876543210,";

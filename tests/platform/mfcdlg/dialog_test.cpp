@@ -316,8 +316,9 @@ TEST_F(DialogTest, DoublesReadAndWrittenInTheFrameworkForm)
         CZorvModalScript boxes;
         boxes.AnswerBox(IDOK);
         EXPECT_EQ(dlg.UpdateData(TRUE), c.ok ? TRUE : FALSE) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_DOUBLE_EQ(dlg.m_value, c.value) << c.text;
+        }
         dlg.DestroyWindow();
     }
     EXPECT_EQ(ZorvFormatDouble(0.1), "0.1");

@@ -223,8 +223,9 @@ TEST(XmlDomDocument, ExternalEntitiesAreNotFetched)
 {
     IXMLDOMDocument2 doc;
     const std::string xml = "<!DOCTYPE r [<!ENTITY e SYSTEM 'file:///etc/hostname'>]><r>&e;</r>";
-    if (doc.loadXML(xml))
+    if (doc.loadXML(xml)) {
         EXPECT_EQ(doc.documentElement()->text(), "");
+    }
 }
 
 TEST(XmlDomDocument, MutatedInputNeverCrashes)

@@ -157,8 +157,9 @@ TEST_F(QuenloStartTest, ToolBarsAndStatusBar)
 
     // Every button has a tooltip from the string table.
     for (UINT id : ToolBarIds(view))
-        if (id != 0)
+        if (id != 0) {
             EXPECT_FALSE(AfxCommandTip(id).empty()) << id;
+        }
     EXPECT_EQ(AfxCommandTip(ID_VIEW_FITALL), "전체보기");
     EXPECT_EQ(AfxCommandPrompt(ID_VIEW_ZOOM_IN), "뷰를 확대합니다.");
 }

@@ -155,8 +155,9 @@ TEST_P(PartFileScan, FindsThePartXmlAndTheScale)
         EXPECT_EQ(table.GetGroupCount(), 0);
     }
     EXPECT_EQ(member.GetPartScale().has_value(), c.hasScale) << c.file;
-    if (c.hasScale && member.GetPartScale())
+    if (c.hasScale && member.GetPartScale()) {
         EXPECT_DOUBLE_EQ(*member.GetPartScale(), c.scale) << c.file;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
