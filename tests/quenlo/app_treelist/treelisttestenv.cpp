@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "gdi/wingdi.h"
-#include "mfcui/zorvcontrolwnd.h"
 #include "win/zorvinput.h"
 
 namespace {
