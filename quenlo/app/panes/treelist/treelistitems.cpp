@@ -95,6 +95,14 @@ void CTreeListWnd::FillItem(TVITEMA& out, UINT mask, unsigned h, int column)
 LRESULT CTreeListWnd::NotifyItem(UINT code, UINT mask, unsigned h, int column, UINT action, unsigned oldItem,
     int oldColumn, POINT pt, const char* text)
 {
+    if (code == TVN_BEGINLABELEDIT || code == TVN_ENDLABELEDIT) {
+        // Label edits carry the item alone (NMTVDISPINFOA), with the text.
+        NMTVDISPINFOA info{};
+        FillItem(info.item, mask, h, column);
+        info.item.pszText = const_cast<char*>(text);
+        info.item.cchTextMax = text ? static_cast<int>(std::strlen(text)) + 1 : 0;
+        return NotifyParent(info.hdr, code);
+    }
     NMTREEVIEWA nm{};
     nm.action = action;
     FillItem(nm.itemNew, mask, h, column);
