@@ -27,7 +27,11 @@ Result Run(int rows, int paints)
 {
     ZorvResetWindowState();
     CTreeListCtrl::RegisterClass();
-    HWND parent = CreateWindowExW(0, L"Static", L"", WS_VISIBLE | WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"TreeListBenchParent";
+    RegisterClassW(&wc);
+    HWND parent = CreateWindowExW(0, L"TreeListBenchParent", L"", WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
     HWND tree = CreateWindowExW(0, TREELIST_CLASSW, L"", WS_CHILD | WS_VISIBLE | 0x100F, 0, 0, 800, 600, parent,
         reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(10)), nullptr, nullptr);
     CTreeListCtrl ctrl;
@@ -47,6 +51,8 @@ Result Run(int rows, int paints)
     r.insertMs = Ms(std::chrono::steady_clock::now() - t0);
     // The middle of the list: a page of rows.
     SendMessageW(tree, TVM_SELECTITEM, TVGN_FIRSTVISIBLE, static_cast<LPARAM>(rows / 2));
+    if (SendMessageW(tree, TVM_GETCOUNT, 0, 0) != rows)
+        std::fprintf(stderr, "the control holds %ld rows, not %d\n", static_cast<long>(SendMessageW(tree, TVM_GETCOUNT, 0, 0)), rows);
     const auto t1 = std::chrono::steady_clock::now();
     for (int i = 0; i < paints; ++i) {
         InvalidateRect(tree, nullptr, FALSE);

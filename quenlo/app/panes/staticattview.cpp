@@ -47,11 +47,22 @@ void CStaticAttView::BuildFigure(CMapStringToPtr* tables, int language)
     m_bHasTemplate = false;
     if (!tables || tables->GetCount() == 0)
         return;
-    POSITION pos = tables->GetStartPosition();
-    CString file;
-    void* value = nullptr;
-    tables->GetNextAssoc(pos, file, value);
-    auto* table = static_cast<CParameterTable*>(value);
+    // One table is shown. The map holds a table per file read (the template's own first, in
+    // reading order); a file without parameters, such as a template that only assembles others,
+    // has an empty one, so the first table that has a group is taken, else the first.
+    CParameterTable* table = nullptr;
+    for (POSITION pos = tables->GetStartPosition(); pos;) {
+        CString file;
+        void* value = nullptr;
+        tables->GetNextAssoc(pos, file, value);
+        auto* candidate = static_cast<CParameterTable*>(value);
+        if (!table)
+            table = candidate;
+        if (candidate && candidate->GetGroupCount() > 0) {
+            table = candidate;
+            break;
+        }
+    }
     m_bHasTemplate = true;
     // The size is that of the figure on show: a build starts it afresh.
     m_dWidth = 0;
