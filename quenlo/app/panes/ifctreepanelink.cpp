@@ -1,6 +1,7 @@
 #include "app/panes/ifctreepanelink.h"
 
 #include "app/panes/qerddockablepane.h"
+#include "app/panes/dlgxmlattributeview.h"
 #include "parametric/template.h"
 
 void CIfcTreePaneLink::FillTemplateProperties(CTemplate* tpl, CMapStringToPtr* tables, BOOL expanded)
@@ -50,4 +51,29 @@ void CIfcTreePaneLink::ForgetDocument(const void* owner, CMapStringToPtr* tables
 void CIfcTreePaneLink::SetLanguage(int language)
 {
     if (m_pane && m_pane->GetPropertyDialog().GetSafeHwnd()) m_pane->GetPropertyDialog().SetLanguage(language);
+}
+
+namespace {
+
+// The kind-3 pane beside the IFC Tree pane (its dialog holds the figure).
+CQerdDockablePane* FigurePane(CQerdDockablePane*)
+{
+    return CQerdDockablePane::FindKind(3);
+}
+
+} // namespace
+
+void CIfcTreePaneLink::BuildFigure(CMapStringToPtr* tables, int language)
+{
+    if (CQerdDockablePane* pane = FigurePane(m_pane)) {
+        CStaticAttView& figure = pane->GetAttributeDialog().m_staticAttView;
+        figure.BuildFigure(tables, language);
+        if (figure.GetSafeHwnd()) figure.Invalidate();
+    }
+}
+
+HWND CIfcTreePaneLink::GetFigureWindow()
+{
+    CQerdDockablePane* pane = FigurePane(m_pane);
+    return pane ? pane->GetAttributeDialog().m_staticAttView.GetSafeHwnd() : nullptr;
 }

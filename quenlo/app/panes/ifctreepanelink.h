@@ -14,6 +14,8 @@ public:
     CTreeCtrl* PrepareIfcTree(const void* owner) override;
     void ForgetDocument(const void* owner, CMapStringToPtr* tables) override;
     void SetLanguage(int language) override;
+    void BuildFigure(CMapStringToPtr* tables, int language) override;
+    HWND GetFigureWindow() override;
 
 private:
     CQerdDockablePane* m_pane;
