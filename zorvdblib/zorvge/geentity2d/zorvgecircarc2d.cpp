@@ -2,6 +2,7 @@
 
 #include "mfc/atltypes.h"
 #include "zorvge/geentity2d/zorvgeconstruction.h"
+#include "zorvge/geentity2d/zorvgeelliparc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 #include "zorvge/geentity2d/zorvgerecordlimit.h"
@@ -492,4 +493,9 @@ void CZorvGeCircArc2d::getGrVertexArray(std::vector<CPoint>& pts, int n, double 
         add(s);
     }
     add(e);
+}
+
+void CZorvGeCircArc2d::getEllipse(CZorvGeEllipArc2d& e) const
+{
+    e.set(m_center, CZorvGeVector2d::kXAxis, CZorvGeVector2d::kYAxis, m_radius, m_radius, m_startAng, m_endAng);
 }

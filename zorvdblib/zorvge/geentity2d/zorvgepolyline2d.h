@@ -20,6 +20,7 @@
 
 class CZorvGeLine2d;
 class CZorvGeCircArc2d;
+class CZorvGeEllipArc2d;
 class CZorvDbRect;
 
 class ZORVDB_EXPORT CZorvGePolyline2d : public CZorvGeEntity2d {
@@ -143,6 +144,8 @@ public:
                        CZorvGeEntity2d::Intersect mode, double tol) const;
     bool intersectWith(CZorvGeCircArc2d const& arc, int& count, std::vector<CZorvGePoint2d>& points,
                        CZorvGeEntity2d::Intersect mode, double tol) const;
+    bool intersectWith(CZorvGeEllipArc2d const& ellipse, int& count, std::vector<CZorvGePoint2d>& points,
+                       CZorvGeEntity2d::Intersect mode, double tol) const;
     bool intersectWith(CZorvGePolyline2d const& other, int& count, std::vector<CZorvGePoint2d>& points,
                        CZorvGeEntity2d::Intersect mode, double tol) const;
     // Keyed by the parameter along this polyline truncated to 8 decimals; an existing key keeps
@@ -150,6 +153,8 @@ public:
     bool intersectWith(CZorvGeLine2d const& line, int& count, std::map<double, CZorvGePoint2d>& points,
                        CZorvGeEntity2d::Intersect mode, double tol) const;
     bool intersectWith(CZorvGeCircArc2d const& arc, int& count, std::map<double, CZorvGePoint2d>& points,
+                       CZorvGeEntity2d::Intersect mode, double tol) const;
+    bool intersectWith(CZorvGeEllipArc2d const& ellipse, int& count, std::map<double, CZorvGePoint2d>& points,
                        CZorvGeEntity2d::Intersect mode, double tol) const;
     bool intersectWith(CZorvGePolyline2d const& other, int& count, std::map<double, CZorvGePoint2d>& points,
                        CZorvGeEntity2d::Intersect mode, double tol) const;
@@ -175,6 +180,8 @@ private:
     void segmentIntersections(unsigned int i, CZorvGeLine2d const& line, CZorvGeEntity2d::Intersect mode,
                               double tol, std::vector<CZorvGePoint2d>& out) const;
     void segmentIntersections(unsigned int i, CZorvGeCircArc2d const& arc, CZorvGeEntity2d::Intersect mode,
+                              double tol, std::vector<CZorvGePoint2d>& out) const;
+    void segmentIntersections(unsigned int i, CZorvGeEllipArc2d const& ellipse, CZorvGeEntity2d::Intersect mode,
                               double tol, std::vector<CZorvGePoint2d>& out) const;
     void segmentIntersections(unsigned int i, CZorvGePolyline2d const& other, CZorvGeEntity2d::Intersect mode,
                               double tol, std::vector<CZorvGePoint2d>& out) const;
