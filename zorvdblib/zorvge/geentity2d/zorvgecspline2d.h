@@ -106,6 +106,11 @@ public:
     // Resamples the control points (at most six pieces per span, about d long; no new points for
     // a d of 0 or less) and sets out to the polyline through them.
     bool getOffsetPolyline(CZorvGePolyline2d& out, double d);
+    // Resamples by dist, offsets the polyline through the control points towards the pick point
+    // and takes its vertices (less those within 0.5 of their predecessor) as the new control
+    // points; the option bytes follow the points. False, and the spline unchanged, when the
+    // polyline has no offset. The owner generates the curve again before using it.
+    bool offset(CZorvGePoint2d& pick, double dist);
 
     // Virtual operations in the base's slot order.
     bool isEqualTo(CZorvGeEntity2d const& other, double const& tol) const override;

@@ -399,3 +399,28 @@ bool CZorvGeCSpline2d::getOffsetPolyline(CZorvGePolyline2d& out, double d)
         out.setClosed(true);
     return true;
 }
+
+bool CZorvGeCSpline2d::offset(CZorvGePoint2d& pick, double dist)
+{
+    std::vector<CZorvGePoint2d> const savedPts = m_ctrlPts;
+    std::vector<unsigned char> const savedOpts = m_ctrlOptions;
+    CZorvGePolyline2d tmp;
+    getOffsetPolyline(tmp, dist);
+    if (!tmp.offset(pick, dist)) {
+        m_ctrlPts = savedPts;
+        m_ctrlOptions = savedOpts;
+        return false;
+    }
+    std::vector<CZorvGePoint2d> pts;
+    for (unsigned int i = 0; i < tmp.numVerts(); ++i) {
+        CZorvGePoint2d p;
+        tmp.getPointAt(i, p);
+        if (pts.empty() || p.distanceTo(pts.back()) > 0.5)
+            pts.push_back(p);
+    }
+    if (isClosed() && pts.size() >= 2 && pts.back().distanceTo(pts.front()) < 0.5)
+        pts.pop_back();
+    m_ctrlPts = pts;
+    keepOptionsInStep();
+    return true;
+}

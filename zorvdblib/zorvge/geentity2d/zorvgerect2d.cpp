@@ -406,3 +406,18 @@ bool CZorvGeRect2d::intersectWith(CZorvGePolyline2d const& polyline, int& count,
 {
     return outline().intersectWith(polyline, count, points, mode, tol);
 }
+
+bool CZorvGeRect2d::offset(CZorvGePoint2d& side, double dist)
+{
+    CZorvGePolyline2d pl = outline();
+    if (!pl.offset(side, dist) || pl.numVerts() < 4)
+        return false;
+    CZorvGePoint2d k1, k3;
+    pl.getPointAt(0, m_base);
+    pl.getPointAt(1, k1);
+    pl.getPointAt(2, m_corner);
+    pl.getPointAt(3, k3);
+    m_width = m_base.distanceTo(k1);
+    m_height = m_base.distanceTo(k3);
+    return true;
+}

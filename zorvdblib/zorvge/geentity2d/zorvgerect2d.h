@@ -101,6 +101,12 @@ public:
     bool intersectWith(CZorvGePolyline2d const& polyline, int& count, std::vector<CZorvGePoint2d>& points,
                        CZorvGeEntity2d::Intersect mode, double tol) const;
 
+    // Offsets the outline towards the side point (its in-place polyline offset): the base and
+    // corner become the offset outline's vertices 0 and 2, width and height the (non-negative)
+    // lengths of its first and last edge; the rotation stays. False, and the rectangle
+    // unchanged, when the outline has no offset.
+    bool offset(CZorvGePoint2d& side, double dist);
+
 private:
     CZorvGePolyline2d outline() const;
     void rebuildCorner();

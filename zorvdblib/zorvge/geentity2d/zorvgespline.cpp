@@ -196,6 +196,14 @@ void CZorvGeSpline::setGePolylineToCtrlPoint()
     }
 }
 
+bool CZorvGeSpline::offset(CZorvGePoint2d& pick, double dist)
+{
+    if (!m_polyline.offset(pick, dist))
+        return false;
+    setGePolylineToCtrlPoint();
+    return true;
+}
+
 bool CZorvGeSpline::operator==(CZorvGeSpline const& other) const
 {
     if (m_fitParam != other.m_fitParam || m_ctrlPts.size() != other.m_ctrlPts.size())

@@ -40,6 +40,11 @@ public:
     // The control points become the polyline's vertex points.
     void setGePolylineToCtrlPoint();
 
+    // Offsets the polyline as it was last built (its in-place polyline offset), then takes its
+    // vertices as the control points. False, and the spline unchanged, when the polyline has
+    // no offset.
+    bool offset(CZorvGePoint2d& pick, double dist);
+
     bool operator==(CZorvGeSpline const& other) const;
     bool operator!=(CZorvGeSpline const& other) const;
 
