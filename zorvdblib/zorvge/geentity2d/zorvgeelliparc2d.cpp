@@ -219,9 +219,11 @@ CZorvGeEllipArc2d& CZorvGeEllipArc2d::set(CZorvGeCircArc2d const& arc)
 
 CZorvGePoint2d CZorvGeEllipArc2d::pointAtAngle(double polarAngle, int toDrawingFrame, double) const
 {
+    // The eccentric angle E of the point on the ray at the polar angle: (a cos E, b sin E) is a
+    // positive multiple of (cos theta, sin theta). Taken by atan2, so that an axis direction
+    // given below zero (-pi/2, say) cannot fall into the opposite quadrant by rounding.
     double const a = m_majorRadius, b = m_minorRadius;
-    double const e = std::atan(std::tan(polarAngle) * (a / b));
-    double const E = byQuadrant(polarAngle, e);
+    double const E = std::atan2(std::sin(polarAngle) / b, std::cos(polarAngle) / a);
     CZorvGePoint2d const local(a * std::cos(E), b * std::sin(E));
     return toDrawingFrame != 0 ? toDrawing(local) : local;
 }
