@@ -121,12 +121,18 @@ bool CZorvGeSpline::GetPolyVertex(CZorvGePoint2d const pts[3], CZorvGePoint2d ou
         t2 = l2.pointAtParam(m_fitParam);
     }
 
+    // The arc's centre is where the perpendiculars to the legs through the tangent points meet.
+    // They are built one unit long and crossed as infinite lines, so the crossing keeps full
+    // precision. Collinear legs, or a leg without length, have no arc.
     bulge = 0.0;
-    CZorvGeLine2d perp1, perp2;
-    l1.getPerpLine(t1, perp1);
-    l2.getPerpLine(t2, perp2);
+    CZorvGeVector2d const d1 = pts[0] - pts[1];
+    CZorvGeVector2d const d2 = pts[2] - pts[1];
+    double const cross = d1.x * d2.y - d1.y * d2.x;
+    bool const turns = len1 > 0.0 && len2 > 0.0 && std::fabs(cross) > 1e-12 * len1 * len2;
+    CZorvGeLine2d const perp1(t1, (d1 / len1).perpVector());
+    CZorvGeLine2d const perp2(t2, (d2 / len2).perpVector());
     CZorvGePoint2d centre;
-    if (perp1.intersectWith(perp2, centre, CZorvGeEntity2d::kOnBoth, FLT_EPSILON)) {
+    if (turns && perp1.intersectWith(perp2, centre, CZorvGeEntity2d::kBothUnbounded, FLT_EPSILON)) {
         double const a1 = centre.angleTo(t1);
         double const a2 = centre.angleTo(t2);
         if (turnsCounterClockwise(pts[0], pts[1], pts[2])) {
