@@ -2,7 +2,7 @@
 // one drawing that holds an entity of each curve-record kind (box, ellipse, spline, cubic
 // spline, spiral), and copies of it in which one record is truncated (the file cut inside it)
 // or inflated (a count that claims more than the file holds). The drawings in
-// tests/fixtures/qdx/curves-*.qdx were made with it.
+// tests/fixtures/qdx/curves/*.qdx were made with it.
 #include "mfc/afxfile.h"
 #include "qdxcurveentities.h"
 #include "zorvdb/zorvdbdatabase.h"
