@@ -6,6 +6,7 @@
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <cfloat>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -108,7 +109,13 @@ public:
         CZorvGePoint2d const triangle[3] = {e, s, m};
         bool const cw = !_isCounterClockwise(triangle, 3);
         CZorvGeCircArc2d const J(v, m_distance, v.angleTo(e), v.angleTo(s), CZorvGeVector2d::kXAxis, cw);
-        out(e, cw ? -J.bulge() : J.bulge());
+        double b = cw ? -J.bulge() : J.bulge();
+        // A joining arc turns round the vertex by less than a half turn; when the two ends
+        // (nearly) coincide the orientation test cannot tell, and the long way round would
+        // loop about the vertex: take the short arc between the same ends instead.
+        if (std::fabs(b) > 1.0)
+            b = -1.0 / b;
+        out(e, b);
     }
 
     void join(CZorvGePoint2d const& V, OffsetSeg& cur, double bk)
