@@ -49,9 +49,10 @@ int main(int argc, char** argv)
     struct Shape {
         char const* name;
         double dist;
-        CZorvGePoint2d inside;
-    } const shapes[] = {
-        {"flower", 2.28, {0, 0}}, {"flower-gentle", 2.28, {0, 0}}, {"beads", 2.0, {5, 0}}};
+        CZorvGePoint2d inside, outside;
+    } const shapes[] = {{"flower", 2.28, {0, 0}, {0, 200}},
+                        {"flower-gentle", 2.28, {0, 0}, {0, 200}},
+                        {"beads", 2.0, {5, 0}, {5, 50}}};
     std::printf("%-15s %6s %-8s %10s %10s %9s %9s\n", "shape", "n", "side", "median ms", "min ms", "polylines",
                 "vertices");
     for (Shape const& s : shapes) {
@@ -65,7 +66,7 @@ int main(int argc, char** argv)
                 continue;
             }
             for (int side = 0; side < 2; ++side) {
-                CZorvGePoint2d pick = side == 0 ? s.inside : CZorvGePoint2d(1000.0, 1000.0);
+                CZorvGePoint2d pick = side == 0 ? s.inside : s.outside;
                 std::vector<double> ms;
                 std::size_t polylines = 0, vertices = 0;
                 for (int r = 0; r < runs; ++r) {
