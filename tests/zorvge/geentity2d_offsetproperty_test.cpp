@@ -39,7 +39,7 @@ std::string checkResult(CZorvGePolyline2d const& src, CZorvGePolyline2d const& r
     for (unsigned int i = 0; i < n; ++i) {
         CZorvGePoint2d p;
         res.getPointAt(i, p);
-        double const dist = src.distanceTo(p, 1e-9);
+        double const dist = zorvtest::distanceToPolyline(src, p);
         if (dist < d - kTol)
             return "vertex " + std::to_string(i) + " nearer than the distance: " + std::to_string(dist);
         if (dist > d + kTol && i > 0 && i + 1 < n) {
@@ -65,7 +65,7 @@ std::string checkResult(CZorvGePolyline2d const& src, CZorvGePolyline2d const& r
                 if (len > 0.0)
                     mid = CZorvGePoint2d(mid.x + chord.y / len * s, mid.y - chord.x / len * s);
             }
-            double const md = src.distanceTo(mid, 1e-9);
+            double const md = zorvtest::distanceToPolyline(src, mid);
             if (md < d - kTol)
                 return "segment " + std::to_string(i) + " nearer than the distance: " + std::to_string(md);
         }
