@@ -2,6 +2,7 @@
 // outward by the distance each is made for, at 1,000 and 10,000 vertices. One line per case:
 // median and minimum time, the number of result polylines and their vertices; then the growth
 // from 1,000 to 10,000 vertices beside that of n log n (13.3) and n^2 (100).
+#include "mfc/afxfile.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
@@ -36,9 +37,15 @@ bool readShape(std::string const& path, CZorvGePolyline2d& out)
         }
     }
     out.set(pts, bulges);
-    // The flag alone: setClosed would reshape the closing arc.
-    out.appendVertex(pts.front(), 0.0, -1.0, -1.0);
-    return !pts.empty();
+    // The closed flag alone, through the record (setClosed would reshape the closing arc): the
+    // last vertex's bulge is that of the closing segment.
+    CMemFile record;
+    out.save(&record);
+    std::vector<BYTE> bytes = record.Data();
+    bytes[4] = 1;
+    CMemFile closed(bytes);
+    out.read(&closed);
+    return !pts.empty() && out.isClosed();
 }
 
 } // namespace

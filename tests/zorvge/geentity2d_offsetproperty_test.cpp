@@ -91,15 +91,13 @@ std::string shapePath(char const* name)
 
 } // namespace
 
-// Not yet passing, so disabled until the outline joins are mended: the flowers still fall into
-// a few pieces, beads outward keeps stray pieces, and a share of the generated cases still
-// leave self-crossings or vertices off the distance.
-TEST(PolylineOffsetShapes, DISABLED_FlowersGiveOneClosedPolylineEachWay)
+static void expectOneClosedPolylineEachWay(char const* name)
 {
-    for (char const* name : {"flower-1000", "flower-gentle-1000"}) {
+    {
         CZorvGePolyline2d src;
         if (!zorvtest::readShape(shapePath(name), src))
             GTEST_SKIP() << "shared shape missing: " << shapePath(name);
+        EXPECT_TRUE(src.isClosed());
         for (CZorvGePoint2d side : {CZorvGePoint2d(0, 0), CZorvGePoint2d(500, 0)}) {
             SCOPED_TRACE(std::string(name) + (side.x == 0 ? " inward" : " outward"));
             std::vector<void*> results;
@@ -114,7 +112,18 @@ TEST(PolylineOffsetShapes, DISABLED_FlowersGiveOneClosedPolylineEachWay)
     }
 }
 
-TEST(PolylineOffsetShapes, DISABLED_BeadsInwardFallApartIntoTwentyIslands)
+TEST(PolylineOffsetShapes, FlowerGivesOneClosedPolylineEachWay)
+{
+    expectOneClosedPolylineEachWay("flower-1000");
+}
+
+// Not yet passing: the gentle flower's outward offset still falls into a few pieces.
+TEST(PolylineOffsetShapes, DISABLED_GentleFlowerGivesOneClosedPolylineEachWay)
+{
+    expectOneClosedPolylineEachWay("flower-gentle-1000");
+}
+
+TEST(PolylineOffsetShapes, BeadsInwardFallApartIntoTwentyIslands)
 {
     CZorvGePolyline2d src;
     if (!zorvtest::readShape(shapePath("beads-1000"), src))
@@ -205,6 +214,8 @@ Generated generate(std::mt19937& rng, int kind)
 
 } // namespace
 
+// Not yet passing: a share of the generated cases (stars whose corner extensions cross near
+// the middle, and a few random shapes) still leave crossings or vertices off the distance.
 TEST(PolylineOffsetProperty, DISABLED_GeneratedPolylines)
 {
     int failures = 0;

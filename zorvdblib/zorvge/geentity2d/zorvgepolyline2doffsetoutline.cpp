@@ -294,7 +294,8 @@ private:
             if (prev.line && cur.line && !prev.line->isParallelTo(*cur.line, FLT_EPSILON) &&
                 prev.line->intersectWith(*cur.line, corner, CZorvGeEntity2d::kBothUnbounded, kSamePoint) &&
                 corner.distanceTo(prev.line->endPoint()) < corner.distanceTo(prev.line->startPoint()) &&
-                corner.distanceTo(cur.line->startPoint()) <= corner.distanceTo(cur.line->endPoint())) {
+                corner.distanceTo(cur.line->startPoint()) <= corner.distanceTo(cur.line->endPoint()) &&
+                corner.distanceTo(V) <= m_distance * std::numbers::sqrt2 * (1.0 + 1e-9)) {
                 out(corner, 0.0);
                 return;
             }
