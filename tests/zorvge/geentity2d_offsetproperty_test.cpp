@@ -117,7 +117,8 @@ TEST(PolylineOffsetShapes, FlowerGivesOneClosedPolylineEachWay)
     expectOneClosedPolylineEachWay("flower-1000");
 }
 
-// Not yet passing: the gentle flower's outward offset still falls into a few pieces.
+// Not yet passing: the gentle flower's inward offset keeps one short zigzag where two nearly
+// tangent offsets meet at an inside corner.
 TEST(PolylineOffsetShapes, DISABLED_GentleFlowerGivesOneClosedPolylineEachWay)
 {
     expectOneClosedPolylineEachWay("flower-gentle-1000");

@@ -68,6 +68,16 @@ bool offsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulg
     return true;
 }
 
+// The bulge of an arc from its angles. The arc's own bulge counts a sweep below a thousandth of a
+// radian as none; an offset must keep even such short arcs round.
+double sweepBulge(CZorvGeCircArc2d const& a)
+{
+    double s = a.endAng() - a.startAng();
+    if (s < 0.0)
+        s += 2.0 * std::numbers::pi;
+    return std::tan(s / 4.0);
+}
+
 CZorvGePoint2d nearest(int m, CZorvGePoint2d const& q1, CZorvGePoint2d const& q2, CZorvGePoint2d const& x)
 {
     return (m == 2 && q2.distanceTo(x) < q1.distanceTo(x)) ? q2 : q1;
@@ -101,10 +111,10 @@ public:
         double const angle = A.center().angleTo(q);
         if (bk > 0.0) {
             A.setStartAngle(angle);
-            out(q, A.bulge());
+            out(q, sweepBulge(A));
         } else {
             A.setEndAngle(angle);
-            out(q, -A.bulge());
+            out(q, -sweepBulge(A));
         }
     }
 
@@ -115,10 +125,10 @@ public:
         double const angle = P.center().angleTo(q);
         if (positive) {
             P.setEndAngle(angle);
-            bulges[prevStart] = P.bulge();
+            bulges[prevStart] = sweepBulge(P);
         } else {
             P.setStartAngle(angle);
-            bulges[prevStart] = -P.bulge();
+            bulges[prevStart] = -sweepBulge(P);
         }
     }
 
@@ -128,7 +138,7 @@ public:
         CZorvGePoint2d const triangle[3] = {e, s, m};
         bool const cw = !_isCounterClockwise(triangle, 3);
         CZorvGeCircArc2d const J(v, m_distance, v.angleTo(e), v.angleTo(s), CZorvGeVector2d::kXAxis, cw);
-        double b = cw ? -J.bulge() : J.bulge();
+        double b = cw ? -sweepBulge(J) : sweepBulge(J);
         // A joining arc turns round the vertex by less than a half turn; when the two ends
         // (nearly) coincide the orientation test cannot tell, and the long way round would
         // loop about the vertex: take the short arc between the same ends instead.
@@ -152,7 +162,8 @@ public:
     {
         if (cur.line)
             return 0.0;
-        return bk > 0.0 ? cur.arc->bulge() : -cur.arc->bulge();
+        // An untrimmed concentric offset keeps the sweep, and so the bulge, of its source.
+        return bk;
     }
 
     // Joins the current offset segment to the previous one. chain holds the source vertices
@@ -344,6 +355,8 @@ private:
         }
         std::sort(pts.begin(), pts.end(),
                   [&](CZorvGePoint2d const& a, CZorvGePoint2d const& b) { return a.distanceTo(E1) < b.distanceTo(E1); });
+        // A part cut away must lie within the distance of the other source segment, else it
+        // would be part of the offset.
         double const limit = m_distance - m_same;
         for (CZorvGePoint2d const& q : pts) {
             double const tq = paramOn(prev, q), te = paramOn(prev, E1);
@@ -394,7 +407,7 @@ private:
     {
         CZorvGePoint2d const E1 = P.endPoint();
         CZorvGePoint2d const S = travelStart(A, bk);
-        double const signedBulge = bk > 0.0 ? A.bulge() : -A.bulge();
+        double const signedBulge = bk > 0.0 ? sweepBulge(A) : -sweepBulge(A);
         int m = 0;
         CZorvGePoint2d q1, q2;
         if (E1.distanceTo(S) <= kSamePoint) {
@@ -454,7 +467,7 @@ private:
         int m = 0;
         CZorvGePoint2d q1, q2;
         if (S.distanceTo(E1) <= kSamePoint) {
-            out(S, bk > 0.0 ? A.bulge() : -A.bulge());
+            out(S, bk > 0.0 ? sweepBulge(A) : -sweepBulge(A));
         } else if (P.intersectWith(A, m, q1, q2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON)) {
             CZorvGePoint2d const Q = nearest(m, q1, q2, E1);
             endPrevArcAt(Q, positive);
@@ -580,10 +593,10 @@ void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
                 double const angle = arc.center().angleTo(ob.vertices.back());
                 if (ob.bulges[0] > 0.0) {
                     arc.setStartAngle(angle);
-                    ob.bulges[0] = arc.bulge();
+                    ob.bulges[0] = sweepBulge(arc);
                 } else {
                     arc.setEndAngle(angle);
-                    ob.bulges[0] = -arc.bulge();
+                    ob.bulges[0] = -sweepBulge(arc);
                 }
             }
             ob.vertices[0] = ob.vertices.back();
