@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -71,6 +72,8 @@ inline bool readShape(std::string const& path, CZorvGePolyline2d& out)
 
 struct Segment {
     bool arc = false;
+    CZorvGePoint2d a, b;
+    double bulge = 0.0;
     CZorvGeLine2d line;
     CZorvGeCircArc2d circ;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -89,6 +92,9 @@ inline std::vector<Segment> segmentsOf(CZorvGePolyline2d const& pl)
         if (a.distanceTo(b) < 1e-12)
             continue;
         double const bulge = pl.getBulgeAt(i);
+        s.a = a;
+        s.b = b;
+        s.bulge = bulge;
         s.arc = bulge != 0.0;
         if (s.arc) {
             s.circ = CZorvGeCircArc2d(a, b, bulge, true);
@@ -107,6 +113,57 @@ inline std::vector<Segment> segmentsOf(CZorvGePolyline2d const& pl)
         out.push_back(s);
     }
     return out;
+}
+
+// Distance from p to the segment, worked out from its ends and bulge in full precision.
+inline double segmentDistance(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, CZorvGePoint2d const& p)
+{
+    double const dx = b.x - a.x, dy = b.y - a.y;
+    double const chord = std::hypot(dx, dy);
+    if (bulge == 0.0 || !(chord > 0.0)) {
+        double const dd = dx * dx + dy * dy;
+        double t = dd > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / dd : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+    }
+    double const theta = 4.0 * std::atan(bulge);
+    double const r = chord / (2.0 * std::fabs(std::sin(theta / 2.0)));
+    double const off = (chord / 2.0) / std::tan(theta / 2.0);
+    double const cx = (a.x + b.x) / 2.0 - dy / chord * off, cy = (a.y + b.y) / 2.0 + dx / chord * off;
+    double const twoPi = 8.0 * std::atan(1.0);
+    double const a0 = std::atan2(a.y - cy, a.x - cx), ap = std::atan2(p.y - cy, p.x - cx);
+    double delta = std::fmod(theta > 0.0 ? ap - a0 : a0 - ap, twoPi);
+    if (delta < 0.0)
+        delta += twoPi;
+    if (delta <= std::fabs(theta))
+        return std::fabs(std::hypot(p.x - cx, p.y - cy) - r);
+    return std::min(p.distanceTo(a), p.distanceTo(b));
+}
+
+// Distance from p to the polyline (its closing segment too when it is closed).
+inline double distanceToPolyline(CZorvGePolyline2d const& pl, CZorvGePoint2d const& p)
+{
+    unsigned int const n = pl.numVerts();
+    double best = std::numeric_limits<double>::infinity();
+    unsigned int const count = pl.isClosed() ? n : (n > 0 ? n - 1 : 0);
+    for (unsigned int i = 0; i < count; ++i) {
+        CZorvGePoint2d a, b;
+        pl.getPointAt(i, a);
+        pl.getPointAt((i + 1) % n, b);
+        best = std::min(best, segmentDistance(a, b, pl.getBulgeAt(i), p));
+    }
+    if (n == 1) {
+        CZorvGePoint2d a;
+        pl.getPointAt(0, a);
+        best = p.distanceTo(a);
+    }
+    return best;
+}
+
+// True when p lies on the segment within tol (a length).
+inline bool onSegment(Segment const& s, CZorvGePoint2d const& p, double tol)
+{
+    return segmentDistance(s.a, s.b, s.bulge, p) <= tol;
 }
 
 inline std::vector<CZorvGePoint2d> meet(Segment const& a, Segment const& b)
@@ -158,6 +215,10 @@ inline bool selfIntersection(CZorvGePolyline2d const& pl, CZorvGePoint2d& where,
                 continue;
             bool const neighbours = j == i + 1 || (loop && i == 0 && j == n - 1);
             for (CZorvGePoint2d const& p : meet(a, b)) {
+                // The kernel's intersections accept points near the ends of nearly touching
+                // arcs; only a point on both counts.
+                if (!onSegment(a, p, tol) || !onSegment(b, p, tol))
+                    continue;
                 if (neighbours) {
                     // Where they join is allowed; so is a point within tol of a common end.
                     bool shared = false;

@@ -3,9 +3,13 @@
 // connection or a joining arc about the source vertex.
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/geentity2d/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
+#include <algorithm>
+#include <numbers>
 #include <cfloat>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -36,6 +40,22 @@ bool offsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulg
         return true;
     }
     CZorvGeCircArc2d A(a, b, bulge, true);
+    // The centre and angles worked out directly from the chord: the three-point construction
+    // loses digits on flat arcs, and the offset must keep the distance to the last digits.
+    ZorvGeOffsetCurve const exact = ZorvGeOffsetCurve::segment(a, b, bulge);
+    if (exact.isArc) {
+        A.setCenter(CZorvGePoint2d(exact.cx, exact.cy));
+        A.setRadius(exact.r);
+        auto wrap = [](double x) {
+            double const twoPi = 2.0 * std::numbers::pi;
+            x = std::fmod(x, twoPi);
+            return x < 0.0 ? x + twoPi : x;
+        };
+        if (exact.sweep > 0.0)
+            A.setAngles(wrap(exact.a0), wrap(exact.a0 + exact.sweep));
+        else
+            A.setAngles(wrap(exact.a0 + exact.sweep), wrap(exact.a0));
+    }
     bool const shrink = (bulge > 0.0) == (direction > 0);
     if (shrink) {
         if (!(distance < A.radius()))
@@ -46,6 +66,16 @@ bool offsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulg
     }
     out.arc = A;
     return true;
+}
+
+// The bulge of an arc from its angles. The arc's own bulge counts a sweep below a thousandth of a
+// radian as none; an offset must keep even such short arcs round.
+double sweepBulge(CZorvGeCircArc2d const& a)
+{
+    double s = a.endAng() - a.startAng();
+    if (s < 0.0)
+        s += 2.0 * std::numbers::pi;
+    return std::tan(s / 4.0);
 }
 
 CZorvGePoint2d nearest(int m, CZorvGePoint2d const& q1, CZorvGePoint2d const& q2, CZorvGePoint2d const& x)
@@ -81,10 +111,10 @@ public:
         double const angle = A.center().angleTo(q);
         if (bk > 0.0) {
             A.setStartAngle(angle);
-            out(q, A.bulge());
+            out(q, sweepBulge(A));
         } else {
             A.setEndAngle(angle);
-            out(q, -A.bulge());
+            out(q, -sweepBulge(A));
         }
     }
 
@@ -95,10 +125,10 @@ public:
         double const angle = P.center().angleTo(q);
         if (positive) {
             P.setEndAngle(angle);
-            bulges[prevStart] = P.bulge();
+            bulges[prevStart] = sweepBulge(P);
         } else {
             P.setStartAngle(angle);
-            bulges[prevStart] = -P.bulge();
+            bulges[prevStart] = -sweepBulge(P);
         }
     }
 
@@ -108,21 +138,244 @@ public:
         CZorvGePoint2d const triangle[3] = {e, s, m};
         bool const cw = !_isCounterClockwise(triangle, 3);
         CZorvGeCircArc2d const J(v, m_distance, v.angleTo(e), v.angleTo(s), CZorvGeVector2d::kXAxis, cw);
-        out(e, cw ? -J.bulge() : J.bulge());
+        double b = cw ? -sweepBulge(J) : sweepBulge(J);
+        // A joining arc turns round the vertex by less than a half turn; when the two ends
+        // (nearly) coincide the orientation test cannot tell, and the long way round would
+        // loop about the vertex: take the short arc between the same ends instead.
+        if (std::fabs(b) > 1.0)
+            b = -1.0 / b;
+        out(e, b);
     }
 
-    void join(CZorvGePoint2d const& V, OffsetSeg& cur, double bk)
+    // The travel end of the previous offset segment and the travel start of the current one.
+    CZorvGePoint2d prevEnd() const
     {
+        if (prev.line)
+            return prev.line->endPoint();
+        return prevPositive ? prev.arc->endPoint() : prev.arc->startPoint();
+    }
+    static CZorvGePoint2d curStart(OffsetSeg const& cur, double bk)
+    {
+        return cur.line ? cur.line->startPoint() : travelStart(*cur.arc, bk);
+    }
+    static double curBulge(OffsetSeg const& cur, double bk)
+    {
+        if (cur.line)
+            return 0.0;
+        // An untrimmed concentric offset keeps the sweep, and so the bulge, of its source.
+        return bk;
+    }
+
+    // Joins the current offset segment to the previous one. chain holds the source vertices
+    // from the end of the previous source segment to the start of the current one: one vertex
+    // when they are neighbours, more when arcs too small to offset lie between them.
+    void join(std::vector<CZorvGePoint2d> const& chain, OffsetSeg& cur, double bk, ZorvGeOffsetCurve const& prevSrc,
+              ZorvGeOffsetCurve const& curSrc, std::vector<ZorvGeOffsetCurve> const& skipped)
+    {
+        CZorvGePoint2d const E1 = prevEnd();
+        CZorvGePoint2d const S = curStart(cur, bk);
+        if (E1.distanceTo(S) <= m_same) {
+            out(E1, curBulge(cur, bk));
+            return;
+        }
+        if (chain.size() == 1) {
+            neighbourJoin(chain.front(), cur, bk, E1, S, prevSrc, curSrc);
+            return;
+        }
+        // Across arcs too small to offset: the joins for neighbours, unless what they make
+        // comes nearer to the arcs left out than the distance; then round each vertex of the
+        // chain to the point where the circles of the distance about it and the next meet.
+        std::size_t const mark = vertices.size();
+        double const savedBulge = bulges[prevStart];
+        OffsetSeg const savedPrev = prev;
+        OffsetSeg const savedCur = cur;
         if (prev.line && cur.line)
             lineAfterLine(*prev.line, *cur.line);
         else if (prev.line)
-            arcAfterLine(V, *prev.line, *cur.arc, bk);
+            arcAfterLine(chain.back(), *prev.line, *cur.arc, bk);
         else if (cur.line)
-            lineAfterArc(V, *cur.line);
+            lineAfterArc(chain.back(), *cur.line);
         else
-            arcAfterArc(V, *cur.arc, bk);
+            arcAfterArc(chain.back(), *cur.arc, bk);
+        if (!dipsInto(skipped, cur, bk))
+            return;
+        vertices.resize(mark);
+        bulges.resize(mark);
+        bulges[prevStart] = savedBulge;
+        prev = savedPrev;
+        cur = savedCur;
+        CZorvGePoint2d from = E1;
+        for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+            CZorvGePoint2d const M = circlesMeet(chain[i], chain[i + 1]);
+            out(from, roundBulge(chain[i], from, M));
+            from = M;
+        }
+        out(from, roundBulge(chain.back(), from, S));
+        out(S, curBulge(cur, bk));
     }
 
+    bool prevPositive = true;
+    double m_same = 1e-9;
+    int m_direction = 1;
+
+private:
+    // The bulge of the joining arc about v from a to b (both at the distance from v) when it
+    // turns round the outside of the corner; 0 (a straight connection, which clipping removes)
+    // when the turn goes the other way.
+    double roundBulge(CZorvGePoint2d const& v, CZorvGePoint2d const& a, CZorvGePoint2d const& b) const
+    {
+        double const ax = a.x - v.x, ay = a.y - v.y, bx = b.x - v.x, by = b.y - v.y;
+        double const cr = ax * by - ay * bx, dt = ax * bx + ay * by;
+        double sweep = std::atan2(cr, dt);
+        // The outside of the corner lies to the right when offsetting to the left, so the
+        // joining arc turns clockwise there, and counter-clockwise for the other side.
+        if (std::fabs(cr) <= 1e-12 * (ax * ax + ay * ay) && dt < 0.0)
+            sweep = -m_direction * std::numbers::pi;
+        if (sweep * m_direction >= 0.0)
+            return 0.0;
+        return std::tan(sweep / 4.0);
+    }
+
+    // Where the circles of the distance about a and b meet on the offset side of a to b.
+    CZorvGePoint2d circlesMeet(CZorvGePoint2d const& a, CZorvGePoint2d const& b) const
+    {
+        double const dx = b.x - a.x, dy = b.y - a.y;
+        double const len = std::hypot(dx, dy);
+        if (!(len > 0.0))
+            return a;
+        double const half = len / 2.0;
+        double const h = std::sqrt(std::max(0.0, m_distance * m_distance - half * half));
+        double const nx = -dy / len * m_direction, ny = dx / len * m_direction;
+        return CZorvGePoint2d(a.x + dx / 2.0 + nx * h, a.y + dy / 2.0 + ny * h);
+    }
+
+    // True when the outline from the previous segment's start on, or the current segment,
+    // comes nearer than the distance to the source arcs that were left out.
+    bool dipsInto(std::vector<ZorvGeOffsetCurve> const& skipped, OffsetSeg const& cur, double bk) const
+    {
+        double const limit = m_distance - m_same;
+        auto tooNear = [&](CZorvGePoint2d const& p) {
+            for (ZorvGeOffsetCurve const& s : skipped)
+                if (s.distanceTo(p.x, p.y) < limit)
+                    return true;
+            return false;
+        };
+        std::vector<CZorvGePoint2d> pts(vertices.begin() + static_cast<std::ptrdiff_t>(prevStart), vertices.end());
+        std::vector<double> bs(bulges.begin() + static_cast<std::ptrdiff_t>(prevStart), bulges.end());
+        OffsetSeg c = cur;
+        if (c.line) {
+            pts.push_back(c.line->endPoint());
+        } else {
+            pts.push_back(bk > 0.0 ? c.arc->endPoint() : c.arc->startPoint());
+        }
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            ZorvGeOffsetCurve const seg = ZorvGeOffsetCurve::segment(pts[i], pts[i + 1], i < bs.size() ? bs[i] : 0.0);
+            for (int k = 0; k <= 32; ++k) {
+                double x, y;
+                seg.pointAt(k / 32.0, x, y);
+                if (tooNear(CZorvGePoint2d(x, y)))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // The join of the offsets of two neighbouring source segments meeting at V.
+    void neighbourJoin(CZorvGePoint2d const& V, OffsetSeg& cur, double bk, CZorvGePoint2d const& E1,
+                       CZorvGePoint2d const& S, ZorvGeOffsetCurve const& prevSrc, ZorvGeOffsetCurve const& curSrc)
+    {
+        // Where the offsets cross near the corner, both are cut there, when the parts cut away
+        // lie within the distance of the other source segment (this also holds on the outside
+        // of a corner where the next segment curves back faster than the corner opens).
+        CZorvGePoint2d Q;
+        if (crossingNear(cur, bk, E1, S, prevSrc, curSrc, Q)) {
+            if (prev.arc)
+                endPrevArcAt(Q, prevPositive);
+            if (cur.arc)
+                startArcAt(*cur.arc, bk, Q);
+            else
+                out(Q, 0.0);
+            return;
+        }
+        double const rb = roundBulge(V, E1, S);
+        if (rb != 0.0) {
+            // The outside of the corner: straight offsets are extended to their meeting point;
+            // anything else is rounded about the vertex.
+            CZorvGePoint2d corner;
+            if (prev.line && cur.line && !prev.line->isParallelTo(*cur.line, FLT_EPSILON) &&
+                prev.line->intersectWith(*cur.line, corner, CZorvGeEntity2d::kBothUnbounded, kSamePoint) &&
+                corner.distanceTo(prev.line->endPoint()) < corner.distanceTo(prev.line->startPoint()) &&
+                corner.distanceTo(cur.line->startPoint()) <= corner.distanceTo(cur.line->endPoint()) &&
+                corner.distanceTo(V) <= m_distance * std::numbers::sqrt2 * (1.0 + 1e-9)) {
+                out(corner, 0.0);
+                return;
+            }
+            out(E1, rb);
+            out(S, curBulge(cur, bk));
+            return;
+        }
+        // The inside of the corner without a crossing: a straight connection, which the clipping
+        // removes.
+        out(E1, 0.0);
+        out(S, curBulge(cur, bk));
+    }
+
+    static double paramOn(OffsetSeg const& s, CZorvGePoint2d const& p)
+    {
+        OffsetSeg c = s;
+        return c.line ? c.line->paramAtPoint(p, 1e-6) : c.arc->paramAtPoint(p, 1e-6);
+    }
+    static CZorvGePoint2d pointOn(OffsetSeg const& s, double t)
+    {
+        OffsetSeg c = s;
+        return c.line ? c.line->pointAtParam(t) : c.arc->pointAtParam(t);
+    }
+
+    bool crossingNear(OffsetSeg const& cur, double, CZorvGePoint2d const& E1, CZorvGePoint2d const& S,
+                      ZorvGeOffsetCurve const& prevSrc, ZorvGeOffsetCurve const& curSrc, CZorvGePoint2d& Q) const
+    {
+        std::vector<CZorvGePoint2d> pts;
+        int m = 0;
+        CZorvGePoint2d q1, q2;
+        if (prev.line && cur.line) {
+            if (prev.line->intersectWith(*cur.line, q1, CZorvGeEntity2d::kOnBoth, kSamePoint))
+                pts.push_back(q1);
+        } else {
+            bool hit = false;
+            if (prev.arc && cur.arc)
+                hit = prev.arc->intersectWith(*cur.arc, m, q1, q2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON);
+            else if (prev.arc)
+                hit = prev.arc->intersectWith(*cur.line, m, q1, q2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON);
+            else
+                hit = cur.arc->intersectWith(*prev.line, m, q1, q2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON);
+            if (hit && m >= 1)
+                pts.push_back(q1);
+            if (hit && m == 2)
+                pts.push_back(q2);
+        }
+        std::sort(pts.begin(), pts.end(),
+                  [&](CZorvGePoint2d const& a, CZorvGePoint2d const& b) { return a.distanceTo(E1) < b.distanceTo(E1); });
+        // A part cut away must lie within the distance of the other source segment, else it
+        // would be part of the offset.
+        double const limit = m_distance - m_same;
+        for (CZorvGePoint2d const& q : pts) {
+            double const tq = paramOn(prev, q), te = paramOn(prev, E1);
+            double const sq = paramOn(cur, q), ss = paramOn(cur, S);
+            if (tq < 0.0 || te < 0.0 || sq < 0.0 || ss < 0.0)
+                continue;
+            CZorvGePoint2d const a = pointOn(prev, (tq + te) / 2.0);
+            CZorvGePoint2d const b = pointOn(cur, (sq + ss) / 2.0);
+            bool const aGone = a.distanceTo(q) <= m_same || curSrc.distanceTo(a.x, a.y) < limit;
+            bool const bGone = b.distanceTo(q) <= m_same || prevSrc.distanceTo(b.x, b.y) < limit;
+            if (aGone && bGone) {
+                Q = q;
+                return true;
+            }
+        }
+        return false;
+    }
+
+public:
 private:
     void lineAfterLine(CZorvGeLine2d const& P, CZorvGeLine2d const& L)
     {
@@ -154,7 +407,7 @@ private:
     {
         CZorvGePoint2d const E1 = P.endPoint();
         CZorvGePoint2d const S = travelStart(A, bk);
-        double const signedBulge = bk > 0.0 ? A.bulge() : -A.bulge();
+        double const signedBulge = bk > 0.0 ? sweepBulge(A) : -sweepBulge(A);
         int m = 0;
         CZorvGePoint2d q1, q2;
         if (E1.distanceTo(S) <= kSamePoint) {
@@ -214,7 +467,7 @@ private:
         int m = 0;
         CZorvGePoint2d q1, q2;
         if (S.distanceTo(E1) <= kSamePoint) {
-            out(S, bk > 0.0 ? A.bulge() : -A.bulge());
+            out(S, bk > 0.0 ? sweepBulge(A) : -sweepBulge(A));
         } else if (P.intersectWith(A, m, q1, q2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON)) {
             CZorvGePoint2d const Q = nearest(m, q1, q2, E1);
             endPrevArcAt(Q, positive);
@@ -268,8 +521,16 @@ void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
     bool const wraps = V.front().isEqualTo(V.back(), kSamePoint);
     std::size_t const segments = V.size() - 1;
 
+    // Points closer than this are the same point: the joins of tangent segments.
+    double extent = 1.0;
+    for (CZorvGePoint2d const& p : V)
+        extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
+    auto sourceCurve = [&](std::size_t k) { return ZorvGeOffsetCurve::segment(V[k], V[k + 1], B[k]); };
+
     // First pass: the first segment that can be offset starts the outline.
     OutlineBuilder ob(distance);
+    ob.m_same = 1e-9 * std::max(extent, distance);
+    ob.m_direction = direction > 0 ? 1 : -1;
     std::size_t first = segments;
     for (std::size_t i = 0; i < segments; ++i) {
         OffsetSeg seg;
@@ -287,6 +548,7 @@ void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
         }
         ob.prev = seg;
         ob.prevStart = 0;
+        ob.prevPositive = B[i] > 0.0;
         first = i;
         break;
     }
@@ -300,16 +562,28 @@ void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
         ob.bulges.pop_back();
 
         // Join pass: every following segment once; a wrapping outline goes round to the first
-        // offset segment again and closes on it.
+        // offset segment again and closes on it. Segments that cannot be offset are passed
+        // over; the join across them knows the vertices and arcs it skips.
         std::size_t const steps = wraps ? segments : segments - first - 1;
+        ZorvGeOffsetCurve prevSrc = sourceCurve(first);
+        std::vector<CZorvGePoint2d> chain{V[first + 1]};
+        std::vector<ZorvGeOffsetCurve> skipped;
         for (std::size_t step = 1; step <= steps; ++step) {
             std::size_t const k = (first + step) % segments;
             OffsetSeg cur;
-            if (!offsetSegment(V[k], V[k + 1], B[k], distance, direction, cur))
+            if (!offsetSegment(V[k], V[k + 1], B[k], distance, direction, cur)) {
+                chain.push_back(V[k + 1]);
+                skipped.push_back(sourceCurve(k));
                 continue;
-            ob.join(V[k], cur, B[k]);
+            }
+            ZorvGeOffsetCurve const curSrc = sourceCurve(k);
+            ob.join(chain, cur, B[k], prevSrc, curSrc, skipped);
             ob.prev = cur;
             ob.prevStart = ob.vertices.size() - 1;
+            ob.prevPositive = B[k] > 0.0;
+            prevSrc = curSrc;
+            chain.assign(1, V[k + 1]);
+            skipped.clear();
         }
 
         if (wraps) {
@@ -319,17 +593,17 @@ void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
                 double const angle = arc.center().angleTo(ob.vertices.back());
                 if (ob.bulges[0] > 0.0) {
                     arc.setStartAngle(angle);
-                    ob.bulges[0] = arc.bulge();
+                    ob.bulges[0] = sweepBulge(arc);
                 } else {
                     arc.setEndAngle(angle);
-                    ob.bulges[0] = -arc.bulge();
+                    ob.bulges[0] = -sweepBulge(arc);
                 }
             }
             ob.vertices[0] = ob.vertices.back();
         } else if (ob.prev.line) {
             ob.out(ob.prev.line->endPoint(), 0.0);
         } else {
-            ob.out(ob.bulges[ob.prevStart] > 0.0 ? ob.prev.arc->endPoint() : ob.prev.arc->startPoint(), 0.0);
+            ob.out(ob.prevEnd(), 0.0);
         }
     }
     V = ob.vertices;

@@ -2,9 +2,11 @@
 // becomes straight, and a segment that cuts back through the one before it splits that one.
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/geentity2d/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <cfloat>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -53,26 +55,21 @@ bool strictlyInside(double t)
 // parameter) between the crossing at t and the shared vertex i; the two halves' bulges describe
 // them in the direction of travel.
 void splitArc(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges, std::size_t i,
-              CZorvGeCircArc2d& arc, double t)
+              CZorvGeCircArc2d const&, double t)
 {
+    // The arc's parameter runs counter-clockwise: from vertex i - 1 for a positive bulge, from
+    // vertex i for a negative one. f is the new vertex's share of the sweep in the direction of
+    // travel; the point and both bulges come from the segment's own chord and bulge, so that
+    // the halves reproduce the arc to the last digits.
     double const pb = bulges[i - 1];
-    CZorvGePoint2d const C = arc.center();
-    CZorvGePoint2d const P = arc.pointAtParam(pb < 0.0 ? t / 2.0 : (1.0 + t) / 2.0);
-    double const angle = (P - C).angle();
-    CZorvGeCircArc2d first = arc, second = arc;
-    double newBulge;
-    if (pb < 0.0) {
-        first.setStartAngle(angle);
-        bulges[i - 1] = -first.bulge();
-        second.setEndAngle(angle);
-        newBulge = -second.bulge();
-    } else {
-        first.setEndAngle(angle);
-        bulges[i - 1] = first.bulge();
-        second.setStartAngle(angle);
-        newBulge = second.bulge();
-    }
-    vertices.insert(vertices.begin() + static_cast<std::ptrdiff_t>(i), P);
+    double const f = pb < 0.0 ? 1.0 - t / 2.0 : (1.0 + t) / 2.0;
+    ZorvGeOffsetCurve const seg = ZorvGeOffsetCurve::segment(vertices[i - 1], vertices[i], pb);
+    double x = 0.0, y = 0.0;
+    seg.pointAt(f, x, y);
+    double const sweep = 4.0 * std::atan(pb);
+    bulges[i - 1] = std::tan(sweep * f / 4.0);
+    double const newBulge = std::tan(sweep * (1.0 - f) / 4.0);
+    vertices.insert(vertices.begin() + static_cast<std::ptrdiff_t>(i), CZorvGePoint2d(x, y));
     bulges.insert(bulges.begin() + static_cast<std::ptrdiff_t>(i), newBulge);
 }
 

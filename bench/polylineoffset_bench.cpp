@@ -1,0 +1,104 @@
+// Polyline offset: the closed bulge polylines of the shared offset shapes, offset inward and
+// outward by the distance each is made for, at 1,000 and 10,000 vertices. One line per case:
+// median and minimum time, the number of result polylines and their vertices; then the growth
+// from 1,000 to 10,000 vertices beside that of n log n (13.3) and n^2 (100).
+#include "mfc/afxfile.h"
+#include "zorvge/geentity2d/zorvgepolyline2d.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool readShape(std::string const& path, CZorvGePolyline2d& out)
+{
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::vector<CZorvGePoint2d> pts;
+    std::vector<double> bulges;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || line[0] == 'x')
+            continue;
+        std::replace(line.begin(), line.end(), ',', ' ');
+        std::istringstream f(line);
+        double x, y, b;
+        if (f >> x >> y >> b) {
+            pts.emplace_back(x, y);
+            bulges.push_back(b);
+        }
+    }
+    out.set(pts, bulges);
+    // The closed flag alone, through the record (setClosed would reshape the closing arc): the
+    // last vertex's bulge is that of the closing segment.
+    CMemFile record;
+    out.save(&record);
+    std::vector<BYTE> bytes = record.Data();
+    bytes[4] = 1;
+    CMemFile closed(bytes);
+    out.read(&closed);
+    return !pts.empty() && out.isClosed();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int const runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    struct Shape {
+        char const* name;
+        double dist;
+        CZorvGePoint2d inside, outside;
+    } const shapes[] = {{"flower", 2.28, {0, 0}, {0, 200}},
+                        {"flower-gentle", 2.28, {0, 0}, {0, 200}},
+                        {"beads", 2.0, {5, 0}, {5, 50}}};
+    std::printf("%-15s %6s %-8s %10s %10s %9s %9s\n", "shape", "n", "side", "median ms", "min ms", "polylines",
+                "vertices");
+    for (Shape const& s : shapes) {
+        double medians[2][2] = {};
+        for (int size = 0; size < 2; ++size) {
+            int const n = size == 0 ? 1000 : 10000;
+            std::string const path = std::string(ZORV_SHARED_DATA) + "/offset/" + s.name + "-" + std::to_string(n) + ".csv";
+            CZorvGePolyline2d src;
+            if (!readShape(path, src)) {
+                std::printf("%-15s %6d missing %s\n", s.name, n, path.c_str());
+                continue;
+            }
+            for (int side = 0; side < 2; ++side) {
+                CZorvGePoint2d pick = side == 0 ? s.inside : s.outside;
+                std::vector<double> ms;
+                std::size_t polylines = 0, vertices = 0;
+                for (int r = 0; r < runs; ++r) {
+                    std::vector<void*> results;
+                    auto const t0 = std::chrono::steady_clock::now();
+                    src.offset(pick, s.dist, results, false);
+                    auto const t1 = std::chrono::steady_clock::now();
+                    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                    polylines = results.size();
+                    vertices = 0;
+                    for (void* p : results) {
+                        vertices += static_cast<CZorvGePolyline2d*>(p)->numVerts();
+                        delete static_cast<CZorvGePolyline2d*>(p);
+                    }
+                }
+                std::sort(ms.begin(), ms.end());
+                medians[size][side] = ms[ms.size() / 2];
+                std::printf("%-15s %6d %-8s %10.2f %10.2f %9zu %9zu\n", s.name, n, side == 0 ? "inward" : "outward",
+                            ms[ms.size() / 2], ms.front(), polylines, vertices);
+            }
+        }
+        for (int side = 0; side < 2; ++side)
+            if (medians[0][side] > 0.0)
+                std::printf("%-15s growth 1,000 -> 10,000 %-8s x%.1f (n log n x13.3, n^2 x100)\n", s.name,
+                            side == 0 ? "inward" : "outward", medians[1][side] / medians[0][side]);
+    }
+    return 0;
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the polyline offset fuzz target with clang (Debian package "clang") and runs it for a
+# while. Usage: fuzz/run_offset_fuzz.sh [seconds, default 180]
+# Seeds: a few polylines written by the target's own record format (made here, in
+# fuzz/corpus-offset/, which git ignores); crashes go to $BUILD_DIR/artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_TO_RUN=${1:-180}
+BUILD_DIR=${BUILD_DIR:-build-fuzz}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+      -DZORV_BUILD_FUZZ=ON -DZORV_BUILD_TESTS=OFF -DZORV_SANITIZE=OFF > /dev/null
+cmake --build "$BUILD_DIR" --target fuzz_polylineoffset > /dev/null
+mkdir -p fuzz/corpus-offset "$BUILD_DIR/artifacts"
+python3 - fuzz/corpus-offset <<'PY'
+import struct, sys, os
+out = sys.argv[1]
+shapes = {
+    "l": ([(0, 0, 0), (10, 0, 0), (10, 10, 0)], 0),
+    "square": ([(0, 0, 0), (10, 0, 0), (10, 10, 0), (0, 10, 0)], 1),
+    "arcs": ([(0, 0, 0.5), (10, 0, -0.3), (10, 10, 1.0), (0, 10, 0)], 1),
+    "beads": ([(0, -1.5, 0.3), (10, -1.5, 0.3), (20, -1.5, 0), (20, 1.5, 0.3), (10, 1.5, 0.3), (0, 1.5, 0)], 1),
+}
+for name, (verts, closed) in shapes.items():
+    rec = struct.pack("<ddd", 1.0, 5.0, 3.0) + struct.pack("<IB", len(verts), closed)
+    for x, y, b in verts:
+        rec += struct.pack("<ddI", x, y, 0) + struct.pack("<ddd", b, -1.0, -1.0)
+    open(os.path.join(out, name), "wb").write(rec)
+PY
+"$BUILD_DIR/bin/fuzz_polylineoffset" fuzz/corpus-offset -max_total_time="$SECONDS_TO_RUN" -max_len=20000 \
+    -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$BUILD_DIR/artifacts/" -print_final_stats=1

@@ -1,0 +1,236 @@
+// The polyline offset on the shared test shapes and on generated polylines: every run ends,
+// no result crosses itself, and every result vertex keeps the distance from the source (a
+// vertex farther away must be a corner, where neighbouring offsets were extended to meet).
+#include "geentity2d_offset_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+
+using zorvtest::makePolyline;
+using zorvtest::owned;
+
+namespace {
+
+constexpr double kTol = 1e-6;
+
+// Unit tangent leaving (start) or arriving at (end) a segment with this bulge.
+CZorvGeVector2d tangent(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, bool atStart)
+{
+    CZorvGeVector2d chord = b - a;
+    double const half = 2.0 * std::atan(bulge);
+    double const turn = atStart ? -half : half;
+    CZorvGeVector2d t(chord.x * std::cos(turn) - chord.y * std::sin(turn),
+                      chord.x * std::sin(turn) + chord.y * std::cos(turn));
+    double const len = t.length();
+    return len > 0.0 ? CZorvGeVector2d(t.x / len, t.y / len) : t;
+}
+
+// Checks one result against its source; returns a description of the first fault, or "".
+std::string checkResult(CZorvGePolyline2d const& src, CZorvGePolyline2d const& res, double d)
+{
+    CZorvGePoint2d where;
+    if (zorvtest::selfIntersection(res, where, kTol))
+        return "self-intersection at " + std::to_string(where.x) + "," + std::to_string(where.y);
+    unsigned int const n = res.numVerts();
+    for (unsigned int i = 0; i < n; ++i) {
+        CZorvGePoint2d p;
+        res.getPointAt(i, p);
+        double const dist = zorvtest::distanceToPolyline(src, p);
+        if (dist < d - kTol)
+            return "vertex " + std::to_string(i) + " nearer than the distance: " + std::to_string(dist);
+        if (dist > d + kTol && i > 0 && i + 1 < n) {
+            CZorvGePoint2d prev, next;
+            res.getPointAt(i - 1, prev);
+            res.getPointAt(i + 1, next);
+            CZorvGeVector2d const in = tangent(prev, p, res.getBulgeAt(i - 1), false);
+            CZorvGeVector2d const out = tangent(p, next, res.getBulgeAt(i), true);
+            if (std::fabs(in.x * out.y - in.y * out.x) < 1e-3 && in.x * out.x + in.y * out.y > 0.0)
+                return "smooth vertex " + std::to_string(i) + " off the distance: " + std::to_string(dist);
+        }
+        if (i + 1 < n) {
+            // The middle of each segment keeps the distance too.
+            CZorvGePoint2d q;
+            res.getPointAt(i + 1, q);
+            double const b = res.getBulgeAt(i);
+            CZorvGePoint2d mid((p.x + q.x) / 2.0, (p.y + q.y) / 2.0);
+            if (b != 0.0) {
+                CZorvGeVector2d const chord = q - p;
+                // The arc's middle lies the sagitta to the right of the chord for a positive bulge.
+                double const s = b * chord.length() / 2.0;
+                double const len = chord.length();
+                if (len > 0.0)
+                    mid = CZorvGePoint2d(mid.x + chord.y / len * s, mid.y - chord.x / len * s);
+            }
+            double const md = zorvtest::distanceToPolyline(src, mid);
+            if (md < d - kTol)
+                return "segment " + std::to_string(i) + " nearer than the distance: " + std::to_string(md);
+        }
+    }
+    return "";
+}
+
+std::string checkAll(CZorvGePolyline2d const& src, std::vector<std::unique_ptr<CZorvGePolyline2d>> const& res,
+                     double d)
+{
+    for (std::size_t k = 0; k < res.size(); ++k) {
+        std::string const fault = checkResult(src, *res[k], d);
+        if (!fault.empty())
+            return "result " + std::to_string(k) + ": " + fault;
+    }
+    return "";
+}
+
+std::string shapePath(char const* name)
+{
+    return std::string(ZORV_SHARED_DATA) + "/offset/" + name + ".csv";
+}
+
+} // namespace
+
+static void expectOneClosedPolylineEachWay(char const* name)
+{
+    {
+        CZorvGePolyline2d src;
+        if (!zorvtest::readShape(shapePath(name), src))
+            GTEST_SKIP() << "shared shape missing: " << shapePath(name);
+        EXPECT_TRUE(src.isClosed());
+        for (CZorvGePoint2d side : {CZorvGePoint2d(0, 0), CZorvGePoint2d(500, 0)}) {
+            SCOPED_TRACE(std::string(name) + (side.x == 0 ? " inward" : " outward"));
+            std::vector<void*> results;
+            ASSERT_EQ(src.offset(side, 2.28, results, false), 1);
+            auto res = owned(results);
+            CZorvGePoint2d first, last;
+            res[0]->getPointAt(0, first);
+            res[0]->getPointAt(res[0]->numVerts() - 1, last);
+            EXPECT_LT(first.distanceTo(last), 1e-6);
+            EXPECT_EQ(checkAll(src, res, 2.28), "");
+        }
+    }
+}
+
+TEST(PolylineOffsetShapes, FlowerGivesOneClosedPolylineEachWay)
+{
+    expectOneClosedPolylineEachWay("flower-1000");
+}
+
+// Not yet passing: the gentle flower's inward offset keeps one short zigzag where two nearly
+// tangent offsets meet at an inside corner.
+TEST(PolylineOffsetShapes, DISABLED_GentleFlowerGivesOneClosedPolylineEachWay)
+{
+    expectOneClosedPolylineEachWay("flower-gentle-1000");
+}
+
+TEST(PolylineOffsetShapes, BeadsInwardFallApartIntoTwentyIslands)
+{
+    CZorvGePolyline2d src;
+    if (!zorvtest::readShape(shapePath("beads-1000"), src))
+        GTEST_SKIP() << "shared shape missing: " << shapePath("beads-1000");
+    std::vector<void*> results;
+    CZorvGePoint2d inside(5, 0);
+    ASSERT_EQ(src.offset(inside, 2.0, results, false), 20);
+    auto res = owned(results);
+    for (auto const& r : res) {
+        CZorvGePoint2d first, last;
+        r->getPointAt(0, first);
+        r->getPointAt(r->numVerts() - 1, last);
+        EXPECT_LT(first.distanceTo(last), 1e-6);
+    }
+    EXPECT_EQ(checkAll(src, res, 2.0), "");
+
+    CZorvGePoint2d outside(5, 50);
+    ASSERT_EQ(src.offset(outside, 2.0, results, false), 1);
+    res = owned(results);
+    EXPECT_EQ(checkAll(src, res, 2.0), "");
+}
+
+namespace {
+
+struct Generated {
+    CZorvGePolyline2d pl;
+    CZorvGePoint2d side;
+    double dist;
+};
+
+Generated generate(std::mt19937& rng, int kind)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<CZorvGePoint2d> pts;
+    std::vector<double> bulges;
+    bool closed = false;
+    double const pi = std::numbers::pi;
+    switch (kind) {
+    case 0: { // random lines and arcs
+        int const n = 2 + static_cast<int>(unit(rng) * 10);
+        for (int i = 0; i < n; ++i) {
+            pts.emplace_back(unit(rng) * 40, unit(rng) * 40);
+            bulges.push_back(unit(rng) < 0.5 ? 0.0 : (unit(rng) * 2 - 1));
+        }
+        closed = unit(rng) < 0.5;
+        break;
+    }
+    case 1: { // star
+        int const spikes = 3 + static_cast<int>(unit(rng) * 8);
+        double const inner = 3 + unit(rng) * 8, outer = inner + 2 + unit(rng) * 15;
+        for (int i = 0; i < 2 * spikes; ++i) {
+            double const a = pi * i / spikes;
+            double const r = i % 2 ? inner : outer;
+            pts.emplace_back(r * std::cos(a), r * std::sin(a));
+            bulges.push_back(unit(rng) < 0.3 ? (unit(rng) - 0.5) * 0.6 : 0.0);
+        }
+        closed = true;
+        break;
+    }
+    case 2: { // spiral
+        int const n = 8 + static_cast<int>(unit(rng) * 40);
+        double const step = 0.2 + unit(rng) * 0.6, growth = 0.5 + unit(rng) * 2;
+        double const b = (unit(rng) - 0.5) * 0.4;
+        for (int i = 0; i < n; ++i) {
+            double const a = step * i;
+            pts.emplace_back((2 + growth * a) * std::cos(a), (2 + growth * a) * std::sin(a));
+            bulges.push_back(b);
+        }
+        break;
+    }
+    default: { // self-touching: a loop whose vertex touches an earlier edge or vertex
+        double const w = 5 + unit(rng) * 10, h = 5 + unit(rng) * 10;
+        pts = {{0, 0}, {w, 0}, {w, h}, {w / 2, h}, {w / 2, 0}, {w / 2, -h}, {0, -h}};
+        if (unit(rng) < 0.5)
+            pts[3] = CZorvGePoint2d(w / 2, 0); // touches the first edge
+        bulges.assign(pts.size(), 0.0);
+        for (double& b : bulges)
+            if (unit(rng) < 0.3)
+                b = (unit(rng) - 0.5) * 0.8;
+        closed = unit(rng) < 0.5;
+        break;
+    }
+    }
+    Generated g{makePolyline(pts, bulges, closed), CZorvGePoint2d(unit(rng) * 60 - 10, unit(rng) * 60 - 10),
+                0.2 + unit(rng) * 4};
+    return g;
+}
+
+} // namespace
+
+// Not yet passing: a share of the generated cases (stars whose corner extensions cross near
+// the middle, and a few random shapes) still leave crossings or vertices off the distance.
+TEST(PolylineOffsetProperty, DISABLED_GeneratedPolylines)
+{
+    int failures = 0;
+    for (int kind = 0; kind < 4; ++kind) {
+        for (unsigned int seed = 1; seed <= 600; ++seed) {
+            std::mt19937 rng(seed * 7919u + static_cast<unsigned int>(kind));
+            Generated g = generate(rng, kind);
+            std::vector<void*> results;
+            g.pl.offset(g.side, g.dist, results, seed % 3 == 0);
+            auto res = owned(results);
+            std::string const fault = checkAll(g.pl, res, g.dist);
+            if (!fault.empty() && ++failures <= 10)
+                ADD_FAILURE() << "kind " << kind << " seed " << seed << " dist " << g.dist << ": " << fault;
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
