@@ -1,4 +1,5 @@
 #include "ifcmodeltesthelpers.h"
+#include "placedproducts.h"
 
 #include "ifcengine/ifcengine.h"
 #include "ifc/ifcrelcontainedinspatialstructure.h"
@@ -12,6 +13,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -210,8 +212,9 @@ TEST(IfcInteract, RotateObjectTurnsTheShape)
 }
 
 // Counts what the file's own relations say: for each storey named by containment relations
-// the number of related elements, and per category the number of elements below the
-// storeys of every building of every site of every project.
+// (its own or those of the spaces below it) the number of related elements, and per category
+// the number of elements below the storeys of every building of every site of every project
+// (or of every building the project aggregates directly).
 namespace {
 
 struct Expected {
@@ -219,44 +222,16 @@ struct Expected {
     std::map<std::string, int> perCategory;
 };
 
-SdaiInstance Inst(SdaiInstance i, const char* a)
-{
-    SdaiInstance v = 0;
-    sdaiGetAttrBN(i, a, sdaiINSTANCE, &v);
-    return v;
-}
-
-std::vector<SdaiInstance> Members(SdaiInstance i, const char* a)
-{
-    SdaiAggr g = 0;
-    sdaiGetAttrBN(i, a, sdaiAGGR, &g);
-    std::vector<SdaiInstance> out;
-    for (SdaiInteger k = 0; k < sdaiGetMemberCount(g); ++k) {
-        SdaiInstance v = 0;
-        engiGetAggrElement(g, k, sdaiINSTANCE, &v);
-        out.push_back(v);
-    }
-    return out;
-}
-
-std::vector<SdaiInstance> Extent(SdaiModel m, const char* e)
-{
-    const SdaiAggr g = sdaiGetEntityExtentBN(m, e);
-    std::vector<SdaiInstance> out;
-    for (SdaiInteger k = 0; k < sdaiGetMemberCount(g); ++k) {
-        SdaiInstance v = 0;
-        engiGetAggrElement(g, k, sdaiINSTANCE, &v);
-        out.push_back(v);
-    }
-    return out;
-}
+SdaiInstance Inst(SdaiInstance i, const char* a) { return placedproducts::Ref(i, a); }
+std::vector<SdaiInstance> Members(SdaiInstance i, const char* a) { return placedproducts::Refs(i, a); }
+std::vector<SdaiInstance> Extent(SdaiModel m, const char* e) { return placedproducts::All(m, e); }
 
 // Independent count: buildings are the objects aggregated by what a project's related objects
-// aggregate; storeys are a building's related objects named by a containment relation.
-Expected CountFromRelations(const std::string& path)
+// aggregate, or a project's related objects that are buildings; storeys are a building's
+// related objects named by a containment relation, or with a space below them that is.
+Expected CountFromRelations(SdaiModel m)
 {
     Expected e;
-    const SdaiModel m = sdaiOpenModelBN(0, path.c_str(), IfcSchemaPath);
     const auto aggregations = Extent(m, "IFCRELAGGREGATES");
     const auto containments = Extent(m, "IFCRELCONTAINEDINSPATIALSTRUCTURE");
     auto aggregationsOf = [&](SdaiInstance x) {
@@ -266,35 +241,81 @@ Expected CountFromRelations(const std::string& path)
                 out.push_back(a);
         return out;
     };
+    // Doors and windows that fill an opening of an element and are contained nowhere are listed
+    // with that element.
+    std::set<SdaiInstance> placed;
+    for (SdaiInstance k : containments)
+        for (SdaiInstance element : Members(k, "RelatedElements"))
+            placed.insert(element);
+    std::map<SdaiInstance, std::vector<SdaiInstance>> openings, fillings;
+    for (SdaiInstance v : Extent(m, "IFCRELVOIDSELEMENT"))
+        openings[Inst(v, "RelatingBuildingElement")].push_back(Inst(v, "RelatedOpeningElement"));
+    for (SdaiInstance f : Extent(m, "IFCRELFILLSELEMENT"))
+        fillings[Inst(f, "RelatingOpeningElement")].push_back(Inst(f, "RelatedBuildingElement"));
+    auto count = [&](SdaiInstance element) {
+        const int c = CIfcRelContainedInSpatialStructure::CategoryOf(engiGetInstanceClassInfoUC(element));
+        ++e.perCategory[CIfcRelContainedInSpatialStructure::GetCategoryInfo(c).label];
+    };
+    auto isA = [](SdaiInstance x, const char* name) { return std::string(engiGetInstanceClassInfoUC(x)) == name; };
+    // The storey and the spaces (and spaces of spaces) below it.
+    std::function<void(SdaiInstance, std::vector<SdaiInstance>&)> structuresBelow =
+        [&](SdaiInstance x, std::vector<SdaiInstance>& out) {
+            out.push_back(x);
+            for (SdaiInstance a : aggregationsOf(x))
+                for (SdaiInstance y : Members(a, "RelatedObjects"))
+                    if (isA(y, "IFCSPACE") || isA(y, "IFCBUILDINGSTOREY"))
+                        structuresBelow(y, out);
+        };
+    auto countBuilding = [&](SdaiInstance buildingRel) {
+        for (SdaiInstance storey : Members(buildingRel, "RelatedObjects")) {
+            std::vector<SdaiInstance> structures;
+            structuresBelow(storey, structures);
+            bool named = false;
+            for (SdaiInstance structure : structures)
+                for (SdaiInstance k : containments) {
+                    if (Inst(k, "RelatingStructure") != structure)
+                        continue;
+                    named = true;
+                    for (SdaiInstance element : Members(k, "RelatedElements")) {
+                        count(element);
+                        for (SdaiInstance opening : openings[element])
+                            for (SdaiInstance filling : fillings[opening])
+                                if (filling != 0 && placed.insert(filling).second)
+                                    count(filling);
+                    }
+                }
+            if (named)
+                ++e.storeys;
+        }
+    };
     for (SdaiInstance projectRel : aggregations) {
-        if (std::string(engiGetInstanceClassInfoUC(Inst(projectRel, "RelatingObject"))) != "IFCPROJECT")
+        if (!isA(Inst(projectRel, "RelatingObject"), "IFCPROJECT"))
             continue;
-        for (SdaiInstance site : Members(projectRel, "RelatedObjects"))
+        for (SdaiInstance site : Members(projectRel, "RelatedObjects")) {
+            if (isA(site, "IFCBUILDING")) {
+                for (SdaiInstance buildingRel : aggregationsOf(site))
+                    countBuilding(buildingRel);
+                continue;
+            }
             for (SdaiInstance siteRel : aggregationsOf(site))
                 for (SdaiInstance building : Members(siteRel, "RelatedObjects"))
                     for (SdaiInstance buildingRel : aggregationsOf(building))
-                        for (SdaiInstance storey : Members(buildingRel, "RelatedObjects")) {
-                            bool named = false;
-                            for (SdaiInstance k : containments) {
-                                if (Inst(k, "RelatingStructure") != storey)
-                                    continue;
-                                named = true;
-                                for (SdaiInstance element : Members(k, "RelatedElements")) {
-                                    const int c = CIfcRelContainedInSpatialStructure::CategoryOf(
-                                        engiGetInstanceClassInfoUC(element));
-                                    ++e.perCategory[CIfcRelContainedInSpatialStructure::GetCategoryInfo(c).label];
-                                }
-                            }
-                            if (named)
-                                ++e.storeys;
-                        }
+                        countBuilding(buildingRel);
+        }
     }
-    sdaiCloseModel(m);
     return e;
 }
 
-// What the tree shows below the building items: storeys (depth 3) and, per category item
-// (depth 4), its element items (depth 5).
+// A category item: its children are element items, which carry data.
+bool IsCategoryItem(const CTreeCtrl& tree, HTREEITEM item)
+{
+    const HTREEITEM child = tree.GetChildItem(item);
+    return child != nullptr && tree.GetItemData(child) != 0;
+}
+
+// What the tree shows below the building items: storeys (depth 3; the categories of elements
+// contained directly in the building are left aside) and, per category item (depth 4), its
+// element items (depth 5).
 Expected CountFromTree(const CTreeCtrl& tree)
 {
     Expected e;
@@ -304,6 +325,8 @@ Expected CountFromTree(const CTreeCtrl& tree)
                 continue; // a category under the project
             for (HTREEITEM building : tree.GetChildren(site))
                 for (HTREEITEM storey : tree.GetChildren(building)) {
+                    if (IsCategoryItem(tree, storey))
+                        continue;
                     ++e.storeys;
                     for (HTREEITEM category : tree.GetChildren(storey))
                         e.perCategory[tree.GetItemText(category).GetString()] +=
@@ -313,11 +336,27 @@ Expected CountFromTree(const CTreeCtrl& tree)
     return e;
 }
 
+// Every element item of the tree (items with data), wherever it hangs.
+void ElementItems(const CTreeCtrl& tree, HTREEITEM parent, std::vector<DWORD_PTR>& out)
+{
+    for (HTREEITEM item = tree.GetChildItem(parent); item != nullptr; item = tree.GetNextSiblingItem(item)) {
+        if (tree.GetItemData(item) != 0)
+            out.push_back(tree.GetItemData(item));
+        ElementItems(tree, item, out);
+    }
+}
+
+// Files whose products are not all shown because they hold geometry the program does not read;
+// the products left out are reported with their reasons, and shown + left out still equals the
+// products with a body.
+const std::set<std::string> kFilesWithUnreadGeometry = {"ISSUE_021_Mini_Project.ifc"};
+
 } // namespace
 
 class IfcInteractSamples : public testing::TestWithParam<const char*> {};
 
-TEST_P(IfcInteractSamples, TreeMatchesTheFileRelations)
+// One open per file for the tree and the products: the large files are slow under the sanitizer.
+TEST_P(IfcInteractSamples, TreeAndProductsMatchTheFileRelations)
 {
     const std::string path = modeltest::SharedIfc(GetParam());
     if (!std::filesystem::exists(path))
@@ -328,11 +367,26 @@ TEST_P(IfcInteractSamples, TreeMatchesTheFileRelations)
     EXPECT_TRUE(boxes.Boxes().empty());
     CTreeCtrl tree;
     model->FillTree(&tree);
-    const Expected want = CountFromRelations(path);
+    const Expected want = CountFromRelations(model->GetModel());
     const Expected got = CountFromTree(tree);
     EXPECT_EQ(got.storeys, want.storeys);
     EXPECT_EQ(got.perCategory, want.perCategory);
     EXPECT_GT(tree.GetCount(), 0u);
+
+    // Each element once in the tree, and every element of the model in it.
+    std::vector<DWORD_PTR> items;
+    ElementItems(tree, TVI_ROOT, items);
+    EXPECT_EQ(std::set<DWORD_PTR>(items.begin(), items.end()).size(), items.size());
+    EXPECT_EQ(items.size(), model->GetElements().size());
+
+    // Products: what the file places with a body is shown, or left out with a reason.
+    const placedproducts::Count placed = placedproducts::CountPlacedProducts(model->GetModel());
+    const CIfcLoadReport& report = model->GetLoadReport();
+    EXPECT_EQ(report.withBody, placed.withBody);
+    EXPECT_EQ(report.shown + report.LeftOutCount(), placed.withBody);
+    if (kFilesWithUnreadGeometry.count(GetParam()) == 0)
+        EXPECT_EQ(report.shown, placed.withBody) << testing::PrintToString(report.leftOut);
+    EXPECT_TRUE(report.fileProblems.empty()) << testing::PrintToString(report.fileProblems);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, IfcInteractSamples,
