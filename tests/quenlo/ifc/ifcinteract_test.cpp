@@ -1,5 +1,6 @@
 #include "ifcmodeltesthelpers.h"
 #include "placedproducts.h"
+#include "shapemeasures.h"
 
 #include "ifcengine/ifcengine.h"
 #include "ifc/ifcrelcontainedinspatialstructure.h"
@@ -17,6 +18,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdlib.h>
 
 using modeltest::DumpTree;
 using modeltest::Fixture;
@@ -403,3 +405,127 @@ INSTANTIATE_TEST_SUITE_P(Shared, IfcInteractSamples,
                                      c = '_';
                              return name;
                          });
+
+namespace {
+
+// A private temporary folder, removed with everything in it at the end of the test.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zorv_ifc_XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ec);
+    }
+    std::string File(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+} // namespace
+
+// No site, a wall contained in a space below the storey, a beam contained directly in the
+// building, a roof made of two slabs, a door that fills an opening and is contained nowhere, and
+// a column whose placement refers to an instance the file does not hold.
+TEST(IfcInteract, ModelWalkPlacesEveryProductOnce)
+{
+    MessageBoxRecorder boxes;
+    const auto model = OpenModel(Fixture("model_walk.ifc"));
+    ASSERT_NE(model->GetModel(), 0);
+    CTreeCtrl tree;
+    model->FillTree(&tree);
+    const std::vector<std::string> want = {
+        "Project [x]",
+        "  Site",
+        "    Building B",
+        "      Level 1 [x]",
+        "        Cloumns [x]",
+        "          Column [x] *",
+        "        WallStandardcases [x]",
+        "          Wall with door [x] *",
+        "        Walls [x]",
+        "          Wall in room [x] *",
+        "        Doors [x]",
+        "          Door [x] *",
+        "        Others [x]",
+        "          Roof [x] *",
+        "      Beams [x]",
+        "        Beam in building [x] *",
+    };
+    EXPECT_EQ(DumpTree(tree), want);
+
+    const CIfcLoadReport& report = model->GetLoadReport();
+    EXPECT_EQ(report.withBody, 7);
+    EXPECT_EQ(report.shown, 6);
+    const std::map<std::string, int> leftOut = {{"placement refers to a missing instance", 1}};
+    EXPECT_EQ(report.leftOut, leftOut);
+    EXPECT_TRUE(report.fileProblems.empty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    // The column is not moved to the origin: it has no body at all.
+    EXPECT_TRUE(modeltest::FindElement(*model, "Column")->GetBody().IsNull());
+    // The roof shows both slabs; the door's opening is cut from its wall.
+    const auto roof = modeltest::FindElement(*model, "Roof");
+    EXPECT_EQ(roof->GetProductsShown(), 2);
+    EXPECT_NEAR(shapetest::Volume(roof->GetBody()), 2e9, 1.0);
+    const auto wall = modeltest::FindElement(*model, "Wall with door");
+    EXPECT_EQ(wall->GetOpeningsCut(), 1);
+    EXPECT_NEAR(shapetest::Volume(wall->GetBody()), 1e9 - 200.0 * 1000 * 500, 1.0);
+    EXPECT_EQ(report.Summary("model_walk.ifc"), "model_walk.ifc: 6 products shown, 1 left out (see the log)");
+}
+
+// A file cut short opens as far as it goes and says so; so does a file with a record that does
+// not parse and a header that names another schema.
+TEST(IfcInteract, DamagedFilesOpenPartiallyAndReportIt)
+{
+    const std::string whole = ReadAll(modeltest::SharedIfc("acad2010_walls.ifc"));
+    if (whole.empty())
+        GTEST_SKIP() << "shared sample missing";
+    TempFolder folder;
+    const std::string cutPath = folder.File("cut.ifc");
+    WriteAll(cutPath, whole.substr(0, whole.size() * 3 / 4));
+    MessageBoxRecorder boxes;
+    const auto full = OpenModel(modeltest::SharedIfc("acad2010_walls.ifc"));
+    const auto cut = OpenModel(cutPath);
+    ASSERT_NE(cut->GetModel(), 0);
+    EXPECT_TRUE(boxes.Boxes().empty()); // told once, in the status bar and the log, not in boxes
+    const CIfcLoadReport& report = cut->GetLoadReport();
+    ASSERT_FALSE(report.fileProblems.empty());
+    EXPECT_NE(report.fileProblems.front().find("ends early"), std::string::npos);
+    EXPECT_LE(report.shown, full->GetLoadReport().shown);
+    EXPECT_NE(report.Summary("cut.ifc").find("damaged"), std::string::npos);
+    EXPECT_TRUE(full->GetLoadReport().fileProblems.empty());
+
+    std::string other = ReadAll(Fixture("model_walk.ifc"));
+    other.replace(other.find("('IFC2X3')"), 10, "('IFC4')");
+    other.replace(other.find("#61="), 4, "#61 IFCWALL(;\n#62=");
+    const std::string otherPath = folder.File("other.ifc");
+    WriteAll(otherPath, other);
+    const auto damaged = OpenModel(otherPath);
+    ASSERT_NE(damaged->GetModel(), 0);
+    const std::vector<std::string>& problems = damaged->GetLoadReport().fileProblems;
+    ASSERT_EQ(problems.size(), 2u) << testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("1 record(s) do not parse"), std::string::npos);
+    EXPECT_NE(problems[1].find("IFC4"), std::string::npos);
+}

@@ -37,6 +37,12 @@ const SolidCase kSolids[] = {
     {"composite with an arc trimmed by points", 94, {0, 0, 0, 150, 100, 10}, kDShape * 10},
     {"I-shape placed by its own position", 103, {800, -100, 0, 1200, 100, 100}, (2 * 200.0 * 20 + 10.0 * 360) * 100},
     {"circle profile", 111, {-150, -150, 0, 150, 150, 1000}, kPi * 150 * 150 * 1000},
+    {"hollow rectangle (a subtype of the rectangle)", 141, {-100, -50, 0, 100, 50, 1000},
+     (200.0 * 100 - 180.0 * 80) * 1000},
+    {"hollow circle (a subtype of the circle): a tube", 151, {-50, -50, 0, 50, 50, 1000},
+     kPi * (50.0 * 50 - 45.0 * 45) * 1000},
+    {"arbitrary profile with two voids", 176, {0, 0, 0, 1000, 1000, 10}, (1000.0 * 1000 - 2 * 200.0 * 200) * 10},
+    {"outline given as a 2D composite curve", 189, {0, 0, 0, 300, 200, 10}, 300.0 * 200 * 10},
 };
 
 class ProfileSolids : public ::testing::TestWithParam<SolidCase> {
