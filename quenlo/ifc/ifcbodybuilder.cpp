@@ -192,8 +192,15 @@ bool CIfcBodyBuilder::BuildRepresentation(SdaiInstance representation, TopoDS_Sh
 
 bool CIfcBodyBuilder::BuildItem(const std::string& type, SdaiInstance item, int index, TopoDS_Shape& out)
 {
-    if (IfcRead::EqualNoCase(type, "SWEPTSOLID"))
+    if (IfcRead::EqualNoCase(type, "SWEPTSOLID")) {
+        // Extrusions (and their subtypes) are read; another swept solid is named as such.
+        if (!IfcRead::IsKindOf(item, "IfcExtrudedAreaSolid") &&
+            (IfcRead::IsKindOf(item, "IfcSolidModel") || IfcRead::IsKindOf(item, "IfcBooleanResult"))) {
+            Note("solid " + IfcRead::EntityName(item) + " not supported");
+            return false;
+        }
         return BuildExtrudedAreaSolid(item, out);
+    }
     if (IfcRead::EqualNoCase(type, "Brep")) {
         if (index == 0)
             ReadSurfaceColour(item);
