@@ -15,15 +15,9 @@ if [ "$#" -eq 0 ]; then
     SHARED=${ZORV_SHARED_DATA:-$(cd .. && pwd)/shared/data}
     set -- "$SHARED"/ifc/*.ifc
 fi
-run() {
-    for file in "$@"; do
-        "$BUILD_DIR/bin/bench_ifcopen" "$file" "$RUNS" || true
-    done
-}
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-    export -f run
-    export BUILD_DIR RUNS
-    xvfb-run -a -s "-screen 0 1600x1000x24" bash -c 'run "$@"' _ "$@"
-else
-    run "$@"
+    exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
 fi
+for file in "$@"; do
+    "$BUILD_DIR/bin/bench_ifcopen" "$file" "$RUNS" || true
+done

@@ -335,7 +335,7 @@ void CIfcInteract::MeshBodies()
     // One deflection for the whole model, a small fraction of its size: a house and a town
     // block are drawn with the same number of triangles per screen.
     const double diagonal = std::sqrt(box.SquareExtent());
-    m_meshDeflection = std::max(diagonal * 1e-4, Precision::Confusion() * 10.0);
+    m_meshDeflection = std::max(diagonal * 5e-4, Precision::Confusion() * 10.0);
     BRepMesh_IncrementalMesh mesher(all, m_meshDeflection, Standard_False, kMeshAngle, Standard_True);
 }
 
@@ -404,6 +404,10 @@ void CIfcInteract::Display(Handle(AIS_InteractiveContext) context)
                 presentation->Attributes()->SetTypeOfDeflection(Aspect_TOD_ABSOLUTE);
                 presentation->Attributes()->SetMaximalChordialDeviation(m_meshDeflection);
                 presentation->Attributes()->SetDeviationAngle(kMeshAngle);
+                // A presentation that shares its element's body (not scaled) is drawn from the
+                // triangulation made above, never triangulated again one by one.
+                if (presentation->Shape().TShape() == element->GetBody().TShape())
+                    presentation->Attributes()->SetAutoTriangulation(Standard_False);
             }
         }
     }
