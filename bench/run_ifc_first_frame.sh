@@ -2,7 +2,7 @@
 # Starts Quenlo on an IFC file under its own Xvfb display and measures how long after the start
 # the first frame that shows the loaded model is on the screen. The screen is grabbed every
 # 0.1 s; the model is taken as shown at the first grab that equals the screen once it has
-# settled (no change for 3 s, or the time limit). Prints one JSON line and keeps the settled
+# settled (changed from the empty screen, then no change for 3 s; or the time limit). Prints one JSON line and keeps the settled
 # screenshot (and one grab per second before it) in SHOTS_DIR when it is set.
 # Usage: bench/run_ifc_first_frame.sh FILE [time limit in seconds, 60 by default]
 set -euo pipefail
@@ -39,6 +39,7 @@ APP_PID=$!
 
 declare -a TIMES SUMS
 last=""
+initial=""
 stable_since=""
 i=0
 while :; do
@@ -46,6 +47,7 @@ while :; do
     elapsed=$(echo "$t - $START" | bc)
     xwd -root -silent > "$WORK/grab.xwd" 2> /dev/null || true
     sum=$(md5sum < "$WORK/grab.xwd" | cut -d' ' -f1)
+    [ -z "$initial" ] && initial=$sum
     TIMES[$i]=$elapsed
     SUMS[$i]=$sum
     if [ -n "${SHOTS_DIR:-}" ] && [ $((i % 10)) -eq 0 ]; then
@@ -58,7 +60,8 @@ while :; do
         cp "$WORK/grab.xwd" "$WORK/settled.xwd"
     fi
     i=$((i + 1))
-    if [ "$(echo "$elapsed - $stable_since > 3" | bc)" = 1 ] || [ "$(echo "$elapsed > $LIMIT" | bc)" = 1 ]; then
+    # Settled: changed from the empty screen, then unchanged for 3 s.
+    if { [ "$last" != "$initial" ] && [ "$(echo "$elapsed - $stable_since > 3" | bc)" = 1 ]; } || [ "$(echo "$elapsed > $LIMIT" | bc)" = 1 ]; then
         break
     fi
     kill -0 "$APP_PID" 2> /dev/null || break
