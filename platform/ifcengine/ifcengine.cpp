@@ -5,7 +5,9 @@
 #include "ifcengine/ifcmodel.h"
 #include "ifcengine/steplexer.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -346,6 +348,55 @@ SdaiInteger engiGetInstanceLocalId(SdaiInstance instance)
     if (!DecodeInstance(instance, model, slot, index))
         return 0;
     return static_cast<SdaiInteger>(model->Index().At(index).id);
+}
+
+int sdaiIsKindOfBN(SdaiInstance instance, const char* entityName)
+{
+    CIfcModel* model = nullptr;
+    std::uint32_t slot = 0;
+    std::uint32_t index = 0;
+    if (!entityName || !DecodeInstance(instance, model, slot, index))
+        return 0;
+    const std::uint32_t entity = model->FindEntity(entityName);
+    if (entity == CIfcModel::kNone)
+        return 0;
+    return model->IsKindOf(model->EntityOf(index), entity) ? 1 : 0;
+}
+
+int engiIsUnresolvedReference(SdaiInstance instance, const char* attributeName)
+{
+    CIfcModel* model = nullptr;
+    std::uint32_t slot = 0;
+    std::uint32_t index = 0;
+    if (!attributeName || !DecodeInstance(instance, model, slot, index))
+        return 0;
+    const CExpressSchema::Slot s = model->Schema().Lookup(model->EntityOf(index), model->FindName(attributeName));
+    CIfcModel::Span v;
+    if (s.kind != CExpressSchema::Slot::Explicit || !model->Attribute(index, s.index, v))
+        return 0;
+    return model->IsUnresolvedReference(v) ? 1 : 0;
+}
+
+int engiGetFileReport(SdaiModel model, EngiFileReport* report)
+{
+    if (!report)
+        return 0;
+    *report = EngiFileReport{};
+    if (model <= 0 || model > static_cast<SdaiModel>(kMaxModels))
+        return 0;
+    const CIfcModel* m = g_models[static_cast<std::size_t>(model)].get();
+    if (!m)
+        return 0;
+    const CIfcModel::FileReport& r = m->Report();
+    report->hasEnd = r.hasEnd ? 1 : 0;
+    report->lastRecordUnterminated = r.unterminated ? 1 : 0;
+    report->badRecords = static_cast<SdaiInteger>(r.badRecords);
+    report->duplicateIds = static_cast<SdaiInteger>(r.duplicates);
+    report->instanceCount = static_cast<SdaiInteger>(m->Count());
+    const std::size_t n = std::min(r.schemaName.size(), sizeof report->schemaName - 1);
+    std::memcpy(report->schemaName, r.schemaName.data(), n);
+    report->schemaName[n] = '\0';
+    return 1;
 }
 
 } // extern "C"

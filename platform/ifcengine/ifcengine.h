@@ -71,6 +71,29 @@ const char* engiGetInstanceClassInfoUC(SdaiInstance instance);
 // The instance's number in the file (#1234 gives 1234); 0 for instance 0.
 SdaiInteger engiGetInstanceLocalId(SdaiInstance instance);
 
+// ---- This reader's additions to the interface ----
+
+// 1 when the instance is of the named entity or of one of its subtypes; 0 otherwise (instance
+// 0 and names the schema does not know included).
+int sdaiIsKindOfBN(SdaiInstance instance, const char* entityName);
+
+// 1 when the attribute holds a reference ("#123") to an instance number the file does not
+// define; 0 otherwise (set, unset, or not a reference).
+int engiIsUnresolvedReference(SdaiInstance instance, const char* attributeName);
+
+// What the opened file tells about its own completeness.
+typedef struct EngiFileReport {
+    int hasEnd;                // 1 when "END-ISO-10303-21" closes the file
+    int lastRecordUnterminated; // 1 when the last record runs to the end of the file without ';'
+    SdaiInteger badRecords;    // statements starting with '#' that are not instance records
+    SdaiInteger duplicateIds;  // instance numbers defined more than once
+    SdaiInteger instanceCount; // instance records read
+    char schemaName[64];       // first name of the header's FILE_SCHEMA, in capitals; "" when none
+} EngiFileReport;
+
+// Fills the report; 0 (report zeroed) for model 0 or a closed model, else 1.
+int engiGetFileReport(SdaiModel model, EngiFileReport* report);
+
 #ifdef __cplusplus
 }
 #endif

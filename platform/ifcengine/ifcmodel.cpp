@@ -79,7 +79,35 @@ std::unique_ptr<CIfcModel> CIfcModel::Open(const std::string& path,
     } resolver;
     resolver.m = model.get();
     model->m_index.Build(model->m_file.Begin(), model->m_file.End(), resolver);
+    model->ReadReport();
     return model;
+}
+
+void CIfcModel::ReadReport()
+{
+    const char* begin = m_file.Begin();
+    const std::size_t size = m_file.Size();
+    static const char kEnd[] = "END-ISO-10303-21";
+    const std::size_t tail = std::min<std::size_t>(size, 4096);
+    m_report.hasEnd = memmem(begin + size - tail, tail, kEnd, sizeof kEnd - 1) != nullptr;
+    m_report.unterminated = m_index.LastRecordUnterminated();
+    m_report.badRecords = m_index.BadRecordCount();
+    m_report.duplicates = m_index.DuplicateCount();
+    // FILE_SCHEMA (('IFC2X3')): the first quoted name after the keyword, in the header.
+    static const char kSchema[] = "FILE_SCHEMA";
+    const std::size_t head = std::min<std::size_t>(size, 65536);
+    const char* at = static_cast<const char*>(memmem(begin, head, kSchema, sizeof kSchema - 1));
+    if (at == nullptr)
+        return;
+    const char* end = begin + head;
+    const char* q = static_cast<const char*>(memchr(at, '\'', static_cast<std::size_t>(end - at)));
+    const char* semi = static_cast<const char*>(memchr(at, ';', static_cast<std::size_t>(end - at)));
+    if (q == nullptr || (semi != nullptr && semi < q))
+        return;
+    const char* close = static_cast<const char*>(memchr(q + 1, '\'', static_cast<std::size_t>(end - q - 1)));
+    if (close == nullptr || close - q > 128)
+        return;
+    m_report.schemaName = Upper(std::string_view(q + 1, static_cast<std::size_t>(close - q - 1)));
 }
 
 std::uint32_t CIfcModel::FindName(const char* name)
@@ -158,6 +186,13 @@ bool CIfcModel::ToInstance(Span v, std::uint32_t& instance) const
         return false;
     instance = i;
     return true;
+}
+
+bool CIfcModel::IsUnresolvedReference(Span v) const
+{
+    const char* p = Unwrap(SkipSpace(v.begin, v.end), v.end);
+    std::uint64_t id = 0;
+    return Classify(p, v.end) == ValueKind::Reference && ParseReference(p, v.end, id) && m_index.Find(id) == kNone;
 }
 
 bool CIfcModel::ToReal(Span v, double& value) const

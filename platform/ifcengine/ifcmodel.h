@@ -42,6 +42,16 @@ public:
                                            std::shared_ptr<const CExpressSchema> schema,
                                            std::string* error = nullptr);
 
+    // What the file itself tells about its completeness, found while it was opened.
+    struct FileReport {
+        bool hasEnd = false;      // "END-ISO-10303-21" closes the file
+        bool unterminated = false; // the last record runs to the end without its ';'
+        std::size_t badRecords = 0; // statements starting with '#' that are no instance record
+        std::size_t duplicates = 0; // instance numbers defined more than once
+        std::string schemaName;    // the first name of the header's FILE_SCHEMA; empty when none
+    };
+    const FileReport& Report() const { return m_report; }
+
     const CExpressSchema& Schema() const { return *m_schema; }
     const CStepIndex& Index() const { return m_index; }
     std::size_t Count() const { return m_index.Count(); }
@@ -62,6 +72,8 @@ public:
 
     // Conversions of one value; false (nothing stored) when the value is not of that kind.
     bool ToInstance(Span v, std::uint32_t& instance) const;
+    // True when the value is a reference to an instance number the file does not define.
+    bool IsUnresolvedReference(Span v) const;
     bool ToReal(Span v, double& value) const;
     bool ToList(Span v, std::uint64_t& offset) const;
     // Text of a value (see sdaiGetAttrBN); nullptr for none. Valid for the next 255 texts.
@@ -85,7 +97,10 @@ private:
     const char* RecordLimit(std::uint64_t offset) const;
     std::unique_ptr<InverseTable> BuildInverse(std::uint32_t source, std::uint32_t attrName);
 
+    void ReadReport();
+
     std::shared_ptr<const CExpressSchema> m_schema;
+    FileReport m_report;
     CStepMappedFile m_file;
     CStepIndex m_index;
     std::vector<std::string> m_otherNames;                              // entities outside the schema

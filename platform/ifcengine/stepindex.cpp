@@ -29,6 +29,8 @@ void CStepIndex::Build(const char* begin, const char* end, CStepIndex::Resolver&
     m_instances.clear();
     m_instances.reserve(static_cast<std::size_t>(end - begin) / 48 + 16); // records average 50-60 bytes
     m_duplicates = 0;
+    m_badRecords = 0;
+    m_unterminated = false;
     // Records of one entity often follow each other: the last name is remembered.
     std::string_view lastName;
     std::uint32_t lastEntity = 0;
@@ -66,10 +68,13 @@ void CStepIndex::Build(const char* begin, const char* end, CStepIndex::Resolver&
             ok = q < end && *q == '(';
         }
         if (!ok) {
+            ++m_badRecords;
             p = SkipOtherStatement(p, end);
             continue;
         }
         const char* recEnd = RecordEnd(q, end);
+        if (recEnd >= end)
+            m_unterminated = true;
         Instance inst;
         inst.id = id;
         inst.args = static_cast<std::uint64_t>(q - begin);

@@ -35,6 +35,11 @@ public:
     // Numbers that were defined more than once (the later records keep their place but are
     // reached only by position).
     std::size_t DuplicateCount() const { return m_duplicates; }
+    // Statements that start like an instance record ('#') but are not one ("#12 IFCWALL(" without
+    // '=', "#x=", a name without its attribute list): they are skipped.
+    std::size_t BadRecordCount() const { return m_badRecords; }
+    // True when the last record runs to the end of the file without its closing ';'.
+    bool LastRecordUnterminated() const { return m_unterminated; }
 
 private:
     void BuildLookup();
@@ -46,4 +51,6 @@ private:
     std::vector<std::uint64_t> m_keys;
     std::vector<std::uint32_t> m_values;
     std::size_t m_duplicates = 0;
+    std::size_t m_badRecords = 0;
+    bool m_unterminated = false;
 };

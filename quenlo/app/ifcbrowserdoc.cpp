@@ -20,6 +20,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -317,9 +318,14 @@ void CQerdIfcBrowserDoc::BuildModel()
             m_pTemplate->Display(m_hAISContext);
         } else {
             if (m_strPath.IsEmpty()) return;
-            m_ifcModel.Open(m_strPath);
-            m_ifcModel.Build(m_hAISContext);
-            m_ifcModel.Display(m_hAISContext);
+            if (m_ifcModel.Open(m_strPath)) {
+                m_ifcModel.Build(m_hAISContext);
+                m_ifcModel.Display(m_hAISContext);
+                // Told once after loading: products shown and left out, and what the file lacks.
+                m_ifcModel.LogLoadReport();
+                const std::string name = std::filesystem::path(m_strPath.GetString()).filename().string();
+                if (m_pMainFrame) m_pMainFrame->SetMessageText(m_ifcModel.GetLoadReport().Summary(name).c_str());
+            }
         }
     } catch (const Standard_Failure& failure) {
         ShowMessageBox(std::string("The model could not be built: ") + failure.GetMessageString(), "Quenlo",

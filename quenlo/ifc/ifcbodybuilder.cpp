@@ -7,6 +7,7 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRep_Builder.hxx>
 #include <Standard_Failure.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Compound.hxx>
 
 #include <exception>
@@ -33,12 +34,39 @@ std::string FailureText(const Standard_Failure& failure)
 
 CIfcBodyBuilder::CIfcBodyBuilder(const CIfcUnits& units) : m_units(units) {}
 
+bool CIfcBodyBuilder::HasBodyRepresentation(SdaiInstance product)
+{
+    const SdaiAggr representations = IfcRead::Aggregate(IfcRead::Instance(product, "Representation"), "Representations");
+    const SdaiInteger n = sdaiGetMemberCount(representations);
+    for (SdaiInteger i = 0; i < n; ++i) {
+        const std::string identifier =
+            IfcRead::Text(IfcRead::Element(representations, i), "RepresentationIdentifier");
+        if (IfcRead::EqualNoCase(identifier, "BODY") || IfcRead::EqualNoCase(identifier, "MODEL"))
+            return true;
+    }
+    return false;
+}
+
 bool CIfcBodyBuilder::BuildShape(TopoDS_Shape& out, SdaiInstance product)
 {
+    m_lastFailure.clear();
+    // A product whose placement cannot be followed is left out, never put at the origin.
+    if (IfcRead::IsUnresolved(product, "ObjectPlacement")) {
+        Note("placement refers to a missing instance");
+        return false;
+    }
+    if (IfcRead::IsUnresolved(product, "Representation")) {
+        Note("representation refers to a missing instance");
+        return false;
+    }
     CIfcLocalPlacement placement;
     const SdaiInstance objectPlacement = IfcRead::Instance(product, "ObjectPlacement");
     if (objectPlacement != 0) {
         placement.Read(objectPlacement);
+        if (!placement.GetUnresolved().empty()) {
+            Note(placement.GetUnresolved());
+            return false;
+        }
         if (placement.HadLoop())
             Note("placement chain returns to itself (stopped there)");
     }
@@ -62,8 +90,11 @@ bool CIfcBodyBuilder::BuildShape(TopoDS_Shape& out, SdaiInstance product)
     }
     if (!anyBody)
         Note("no Body representation");
-    if (result.IsNull())
+    if (result.IsNull()) {
+        if (m_lastFailure.empty())
+            Note("body representation gives no shape");
         return false;
+    }
     try {
         out = placement.Apply(result);
     } catch (const Standard_Failure& failure) {
@@ -77,16 +108,43 @@ int CIfcBodyBuilder::CutOpenings(SdaiInstance element, TopoDS_Shape& body)
 {
     if (body.IsNull())
         return 0;
-    int cut = 0;
     const SdaiAggr voids = IfcRead::Aggregate(element, "HasOpenings");
     const SdaiInteger n = sdaiGetMemberCount(voids);
+    TopTools_ListOfShape tools;
+    const std::string failureBefore = m_lastFailure;
     for (SdaiInteger i = 0; i < n; ++i) {
         const SdaiInstance opening = IfcRead::Instance(IfcRead::Element(voids, i), "RelatedOpeningElement");
         TopoDS_Shape shape;
-        if (!BuildShape(shape, opening))
-            continue;
+        if (BuildShape(shape, opening))
+            tools.Append(shape);
+    }
+    // The openings' own notes are no reason for the element.
+    m_lastFailure = failureBefore;
+    if (tools.IsEmpty())
+        return 0;
+    try {
+        TopTools_ListOfShape arguments;
+        arguments.Append(body);
+        BRepAlgoAPI_Cut cutter;
+        cutter.SetArguments(arguments);
+        cutter.SetTools(tools);
+        cutter.SetRunParallel(Standard_True);
+        cutter.Build();
+        ++m_cutOperations;
+        if (cutter.IsDone() && !cutter.HasErrors()) {
+            body = cutter.Shape();
+            return tools.Extent();
+        }
+    } catch (const Standard_Failure&) {
+        // Cut one after the other below.
+    }
+    // One opening that cannot take part (a face set that is no solid, say) spoils the cut of
+    // all: then each is cut on its own, and those that fail are skipped.
+    int cut = 0;
+    for (const TopoDS_Shape& tool : tools) {
         try {
-            BRepAlgoAPI_Cut cutter(body, shape);
+            BRepAlgoAPI_Cut cutter(body, tool);
+            ++m_cutOperations;
             if (!cutter.IsDone() || cutter.HasErrors()) {
                 Note("opening cut failed");
                 continue;
@@ -134,8 +192,15 @@ bool CIfcBodyBuilder::BuildRepresentation(SdaiInstance representation, TopoDS_Sh
 
 bool CIfcBodyBuilder::BuildItem(const std::string& type, SdaiInstance item, int index, TopoDS_Shape& out)
 {
-    if (IfcRead::EqualNoCase(type, "SWEPTSOLID"))
+    if (IfcRead::EqualNoCase(type, "SWEPTSOLID")) {
+        // Extrusions (and their subtypes) are read; another swept solid is named as such.
+        if (!IfcRead::IsKindOf(item, "IfcExtrudedAreaSolid") &&
+            (IfcRead::IsKindOf(item, "IfcSolidModel") || IfcRead::IsKindOf(item, "IfcBooleanResult"))) {
+            Note("solid " + IfcRead::EntityName(item) + " not supported");
+            return false;
+        }
         return BuildExtrudedAreaSolid(item, out);
+    }
     if (IfcRead::EqualNoCase(type, "Brep")) {
         if (index == 0)
             ReadSurfaceColour(item);

@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 class Bnd_Box;
 class gp_Trsf;
@@ -40,10 +41,23 @@ public:
     // product has no representation, no BODY or MODEL representation builds, or its placement
     // makes no coordinate system.
     bool BuildShape(TopoDS_Shape& out, SdaiInstance product);
-    // Cuts each opening of the element ("HasOpenings") out of the body, one after the other;
-    // an opening that builds nothing, or a cut that fails, is skipped. The number of openings
-    // cut.
+    // Cuts the openings of the element ("HasOpenings") out of the body in one boolean
+    // operation; an opening that builds nothing is skipped; when the one cut fails the body
+    // stays whole. The number of openings cut.
     int CutOpenings(SdaiInstance element, TopoDS_Shape& body);
+
+    // True when the product has a shape representation identified "Body" or "Model" (any case).
+    static bool HasBodyRepresentation(SdaiInstance product);
+    // Why the last BuildShape gave no body: the first reason noted while building it.
+    const std::string& GetLastFailure() const { return m_lastFailure; }
+
+    // Every product of the model is placed in the scene once: the first reader that claims it
+    // makes it; false when it was claimed before.
+    bool ClaimProduct(SdaiInstance product) { return m_claimed.insert(product).second; }
+    bool IsClaimed(SdaiInstance product) const { return m_claimed.count(product) != 0; }
+
+    // Openings cut one boolean per element (all openings at once); counts the booleans run.
+    int GetCutOperations() const { return m_cutOperations; }
 
     // One shape representation into a compound (possibly empty); true when something was added.
     bool BuildRepresentation(SdaiInstance representation, TopoDS_Shape& out);
@@ -79,7 +93,12 @@ private:
     bool MakeFace(SdaiInstance face, TopoDS_Shape& out);
     bool MakeClipped(const std::string& op, const TopoDS_Shape& first, const TopoDS_Shape& second,
                      TopoDS_Shape& out);
-    void Note(const std::string& reason) { m_log.Note(reason); }
+    void Note(const std::string& reason)
+    {
+        m_log.Note(reason);
+        if (m_lastFailure.empty())
+            m_lastFailure = reason;
+    }
 
     // A mapped representation is built once and shared by every item that maps it.
     struct MappedShape {
@@ -94,4 +113,7 @@ private:
     std::unordered_map<SdaiInstance, MappedShape> m_mapped;
     std::optional<Quantity_Color> m_surfaceColour;
     int m_depth = 0; // nesting of mapped representations and clipping results
+    std::string m_lastFailure;
+    std::unordered_set<SdaiInstance> m_claimed;
+    int m_cutOperations = 0;
 };

@@ -60,9 +60,9 @@ TopoDS_Shape Placed(const TopoDS_Shape& shape, const gp_Trsf& trsf)
 
 bool CIfcBodyBuilder::BuildOperand(SdaiInstance item, TopoDS_Shape& out)
 {
-    if (IfcRead::IsEntity(item, "IFCEXTRUDEDAREASOLID") || IfcRead::IsEntity(item, "IFCEXTRUDE"))
+    if (IfcRead::IsKindOf(item, "IfcExtrudedAreaSolid") || IfcRead::IsEntity(item, "IFCEXTRUDE"))
         return BuildExtrudedAreaSolid(item, out);
-    if (IfcRead::IsEntity(item, "IfcBooleanClippingResult"))
+    if (IfcRead::IsKindOf(item, "IfcBooleanClippingResult"))
         return BuildClippingResult(item, out);
     Note("operand " + IfcRead::EntityName(item) + " not supported");
     return false;
@@ -87,8 +87,7 @@ bool CIfcBodyBuilder::BuildClippingResult(SdaiInstance item, TopoDS_Shape& out)
 
     TopoDS_Shape second;
     bool secondBuilt = false;
-    if (IfcRead::IsEntity(secondItem, "IfcHalfSpaceSolid") || IfcRead::IsEntity(secondItem, "IfcBoxedHalfSpace") ||
-        IfcRead::IsEntity(secondItem, "IfcPolygonalBoundedHalfSpace")) {
+    if (IfcRead::IsKindOf(secondItem, "IfcHalfSpaceSolid")) {
         Bnd_Box box;
         BRepBndLib::Add(first, box);
         secondBuilt = !box.IsVoid() && BuildHalfSpace(secondItem, box, second);
@@ -153,7 +152,7 @@ bool CIfcBodyBuilder::BuildHalfSpace(SdaiInstance item, const Bnd_Box& around, T
     const gp_Pnt high(e.max[0] + margin, e.max[1] + margin, zHigh);
     TopoDS_Shape halfSpace = Placed(BRepPrimAPI_MakeBox(low, high).Shape(), planeTrsf);
 
-    if (!IfcRead::IsEntity(item, "IfcPolygonalBoundedHalfSpace")) {
+    if (!IfcRead::IsKindOf(item, "IfcPolygonalBoundedHalfSpace")) {
         out = halfSpace;
         return true;
     }

@@ -9,8 +9,14 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <Precision.hxx>
+#include <ShapeFix_Face.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Vec.hxx>
+
+#include <memory>
+#include <vector>
 
 bool CIfcBodyBuilder::BuildExtrudedAreaSolid(SdaiInstance item, TopoDS_Shape& out)
 {
@@ -27,8 +33,9 @@ bool CIfcBodyBuilder::BuildExtrudedAreaSolid(SdaiInstance item, TopoDS_Shape& ou
     ReadIfcDirection(direction, along);
 
     CIfcCompositeCurve curves;
+    std::vector<std::unique_ptr<CIfcCompositeCurve>> holes;
     std::string reason;
-    if (!ReadIfcProfile(area, m_units, curves, reason) || curves.IsEmpty()) {
+    if (!ReadIfcProfile(area, m_units, curves, reason, &holes) || curves.IsEmpty()) {
         Note(reason.empty() ? std::string("profile gives no curve") : reason);
         return false;
     }
@@ -44,12 +51,28 @@ bool CIfcBodyBuilder::BuildExtrudedAreaSolid(SdaiInstance item, TopoDS_Shape& ou
         Note("profile face not made");
         return false;
     }
+    TopoDS_Shape face = faceMaker.Shape();
+    if (!holes.empty()) {
+        // Each inner outline becomes a hole of the face; the orientation of the wires is put
+        // right afterwards (outer counter-clockwise, holes the other way round).
+        for (const auto& hole : holes) {
+            TopoDS_Wire inner;
+            if (hole->MakeClosedWire(inner))
+                faceMaker.Add(inner);
+            else
+                Note("profile hole wire not made");
+        }
+        ShapeFix_Face fix(faceMaker.Face());
+        fix.FixOrientation();
+        fix.Perform();
+        face = fix.Face();
+    }
     const gp_Vec vector(along.x * depth, along.y * depth, along.z * depth);
     if (vector.Magnitude() <= Precision::Confusion()) {
         Note("extrusion without direction or depth");
         return false;
     }
-    BRepPrimAPI_MakePrism prism(faceMaker.Shape(), vector, Standard_False, Standard_True);
+    BRepPrimAPI_MakePrism prism(face, vector, Standard_False, Standard_True);
     if (!prism.IsDone()) {
         Note("prism not made");
         return false;

@@ -117,7 +117,7 @@ bool CIfcBodyBuilder::MakeFace(SdaiInstance face, TopoDS_Shape& out)
     // The outer bound: the first IfcFaceOuterBound, else the first bound.
     SdaiInteger outerIndex = 0;
     for (SdaiInteger i = 0; i < n; ++i) {
-        if (IfcRead::IsEntity(IfcRead::Element(bounds, i), "IfcFaceOuterBound")) {
+        if (IfcRead::IsKindOf(IfcRead::Element(bounds, i), "IfcFaceOuterBound")) {
             outerIndex = i;
             break;
         }

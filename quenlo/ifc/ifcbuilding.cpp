@@ -18,10 +18,19 @@ void CIfcBuilding::Read(CIfcBodyBuilder* builder)
     m_name = ReadStepString(m_instance, "Name");
     m_description = ReadStepString(m_instance, "Description");
     m_globalId = ReadStepString(m_instance, "GlobalId");
-    // Every containment relation that names a storey counts, not only the first.
-    for (const auto& relations :
-         RelationsPerRelatedObject(m_model, m_relation, "IFCRELCONTAINEDINSPATIALSTRUCTURE", "RelatingStructure"))
-        m_storeys.push_back(std::make_shared<CIfcBuildingStorey>(m_model, relations, builder));
+    // Every containment relation that names a storey counts, not only the first, and so do
+    // those of the spaces (and other structures) the storey aggregates: their elements are
+    // listed under the storey.
+    SdaiAggr related = 0;
+    sdaiGetAttrBN(m_relation, "RelatedObjects", sdaiAGGR, &related);
+    const SdaiInteger n = sdaiGetMemberCount(related);
+    for (SdaiInteger i = 0; i < n; ++i) {
+        SdaiInstance storey = 0;
+        engiGetAggrElement(related, i, sdaiINSTANCE, &storey);
+        const std::vector<SdaiInstance> relations = ContainmentsBelow(storey);
+        if (!relations.empty())
+            m_storeys.push_back(std::make_shared<CIfcBuildingStorey>(m_model, storey, relations, builder));
+    }
 }
 
 void CIfcBuilding::FillTree(CTreeCtrl* tree, HTREEITEM item)

@@ -19,6 +19,14 @@ CIfcBuildingStorey::CIfcBuildingStorey(SdaiModel model, const std::vector<SdaiIn
         m_containment->AddRelation(relations[i], builder);
 }
 
+CIfcBuildingStorey::CIfcBuildingStorey(SdaiModel model, SdaiInstance storey, const std::vector<SdaiInstance>& relations,
+                                       CIfcBodyBuilder* builder)
+    : CIfcBuildingStorey(model, relations, builder)
+{
+    if (m_containment && storey != 0 && m_containment->GetStructure() != storey)
+        m_containment->SetStructure(storey);
+}
+
 void CIfcBuildingStorey::Build(Handle(AIS_InteractiveContext) context, CParamPoint point, CZorvGeVector3d scale,
                                CZorvGeVector3d referenceDirection, CZorvGeVector3d axis, double angle)
 {

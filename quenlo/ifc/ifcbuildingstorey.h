@@ -13,8 +13,13 @@ class CIfcBodyBuilder;
 
 class CIfcBuildingStorey {
 public:
-    // `relations`: the containment relations of the storey, in file order (at least one).
+    // `relations`: the containment relations of the storey, in file order (at least one),
+    // then those of the structures below it.
     CIfcBuildingStorey(SdaiModel model, const std::vector<SdaiInstance>& relations, CIfcBodyBuilder* builder = nullptr);
+    // The same for the storey instance `storey`: the containment carries the storey's own
+    // name also when the first relation names a space below it.
+    CIfcBuildingStorey(SdaiModel model, SdaiInstance storey, const std::vector<SdaiInstance>& relations,
+                       CIfcBodyBuilder* builder = nullptr);
     CIfcBuildingStorey(const CIfcBuildingStorey&) = delete;
     CIfcBuildingStorey& operator=(const CIfcBuildingStorey&) = delete;
 

@@ -34,7 +34,7 @@ bool TrimAngle(SdaiAggr trim, const CIfcUnits& units, const CZorvGePoint2d& cent
     for (SdaiInteger i = 0; i < n; ++i) {
         const SdaiInstance point = IfcRead::Element(trim, i);
         CZorvGePoint3d p;
-        if (IfcRead::IsEntity(point, "IfcCartesianPoint") && ReadIfcPoint(point, p)) {
+        if (IfcRead::IsKindOf(point, "IfcCartesianPoint") && ReadIfcPoint(point, p)) {
             angle = std::atan2(p.y - centre.y, p.x - centre.x) - refAngle;
             return true;
         }
@@ -102,7 +102,7 @@ void CIfcCompositeCurve::Read(SdaiInstance compositeCurve, const CIfcUnits& unit
         const SdaiInstance parent = IfcRead::Instance(segment, "ParentCurve");
         // A segment that runs against its parent curve is joined from the parent's end.
         const bool sameSense = !IfcRead::EqualNoCase(IfcRead::Text(segment, "SameSense"), ".F.");
-        if (IfcRead::IsEntity(parent, "IfcPolyline")) {
+        if (IfcRead::IsKindOf(parent, "IfcPolyline")) {
             auto polyline = std::make_unique<CPolyline3D>();
             const SdaiAggr points = IfcRead::Aggregate(parent, "Points");
             const SdaiInteger count = sdaiGetMemberCount(points);
@@ -113,7 +113,7 @@ void CIfcCompositeCurve::Read(SdaiInstance compositeCurve, const CIfcUnits& unit
             }
             if (polyline->numVerts() > 0)
                 Append(std::move(polyline), !sameSense);
-        } else if (IfcRead::IsEntity(parent, "IfcTrimmedCurve")) {
+        } else if (IfcRead::IsKindOf(parent, "IfcTrimmedCurve")) {
             ReadTrimmedCircle(parent, sameSense, units);
         }
     }
@@ -122,7 +122,7 @@ void CIfcCompositeCurve::Read(SdaiInstance compositeCurve, const CIfcUnits& unit
 bool CIfcCompositeCurve::ReadTrimmedCircle(SdaiInstance trimmed, bool sameSense, const CIfcUnits& units)
 {
     const SdaiInstance circle = IfcRead::Instance(trimmed, "BasisCurve");
-    if (!IfcRead::IsEntity(circle, "IfcCircle"))
+    if (!IfcRead::IsKindOf(circle, "IfcCircle"))
         return false;
     const bool same = IfcRead::Text(trimmed, "SenseAgreement") == ".T.";
 

@@ -3,6 +3,7 @@
 #include "ifc/ifcbodybuilder.h"
 #include "ifc/ifcobject.h"
 #include "ifc/ifcproject.h"
+#include "ifc/ifcread.h"
 #include "ifc/ifcrelcontainedinspatialstructure.h"
 #include "ifc/ifctreeitem.h"
 #include "ifc/ifcunits.h"
@@ -18,8 +19,33 @@
 #include <gp_Ax1.hxx>
 #include <gp_Trsf.hxx>
 
+#include <BRepBndLib.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
+#include <Precision.hxx>
+#include <Prs3d_Drawer.hxx>
+#include <TopoDS_Compound.hxx>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <numbers>
+#include <set>
 #include <string>
+
+namespace {
+
+// Angular deflection of the display triangulation (radians).
+constexpr double kMeshAngle = 0.5;
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
 
 CIfcInteract::CIfcInteract() = default;
 
@@ -51,6 +77,9 @@ bool CIfcInteract::Open(CStringA path)
     m_path = path;
     Close();
     m_buildLog.Clear();
+    m_report.Clear();
+    m_meshDeflection = 0.0;
+    const auto started = std::chrono::steady_clock::now();
     m_boxCorner = CParamPoint();
     m_boxDimensions = {1.0, 1.0, 1.0};
     m_hasBox = false;
@@ -68,6 +97,10 @@ bool CIfcInteract::Open(CStringA path)
         return false;
     }
 
+    m_report.stageMs["open"] = MillisecondsSince(started);
+    const auto walk = std::chrono::steady_clock::now();
+    ReadFileProblems();
+
     const SdaiAggr relations = sdaiGetEntityExtentBN(m_model, "IFCRELAGGREGATES");
     const SdaiInteger n = sdaiGetMemberCount(relations);
     ReadBoundingBox();
@@ -82,13 +115,84 @@ bool CIfcInteract::Open(CStringA path)
         if (entity.CompareNoCase("IFCPROJECT") == 0)
             m_projects.push_back(std::make_shared<CIfcProject>(m_model, relation, &builder));
     }
+    AddFillingElements(builder);
     m_buildLog = builder.GetLog();
     if (!m_buildLog.IsEmpty()) {
         for (const auto& [reason, count] : m_buildLog.GetCounts())
             ZorvLogWriter::GetInstance()->Write("%s: %d body part(s) left out: %s", path.GetString(), count,
                                                 reason.c_str());
     }
+    CountProducts();
+    m_report.stageMs["bodies"] = MillisecondsSince(walk);
     return true;
+}
+
+void CIfcInteract::ReadFileProblems()
+{
+    EngiFileReport file;
+    if (!engiGetFileReport(m_model, &file))
+        return;
+    if (!file.hasEnd || file.lastRecordUnterminated)
+        m_report.fileProblems.push_back("the file ends early: its end section is missing, records after the cut are lost");
+    if (file.badRecords > 0)
+        m_report.fileProblems.push_back(std::to_string(file.badRecords) + " record(s) do not parse and were skipped");
+    if (file.duplicateIds > 0)
+        m_report.fileProblems.push_back(std::to_string(file.duplicateIds) +
+                                        " instance number(s) defined more than once (the first is used)");
+    const std::string schema = file.schemaName;
+    if (schema.empty())
+        m_report.fileProblems.push_back("the header names no schema; read as IFC2X3");
+    else if (schema != "IFC2X3")
+        m_report.fileProblems.push_back("the header names the schema " + schema + ", not IFC2X3; read as IFC2X3");
+}
+
+void CIfcInteract::AddFillingElements(CIfcBodyBuilder& builder)
+{
+    // A door or window that fills an opening of an element and is contained nowhere is shown
+    // with that element (in the same structure, in its own category).
+    for (CIfcRelContainedInSpatialStructure* containment : GetContainments()) {
+        for (const auto& element : containment->GetAllElements()) {
+            const SdaiAggr voids = IfcRead::Aggregate(element->GetInstance(), "HasOpenings");
+            for (SdaiInteger i = 0, n = sdaiGetMemberCount(voids); i < n; ++i) {
+                const SdaiInstance opening = IfcRead::Instance(IfcRead::Element(voids, i), "RelatedOpeningElement");
+                const SdaiAggr fills = IfcRead::Aggregate(opening, "HasFillings");
+                for (SdaiInteger k = 0, m = sdaiGetMemberCount(fills); k < m; ++k) {
+                    const SdaiInstance filling =
+                        IfcRead::Instance(IfcRead::Element(fills, k), "RelatedBuildingElement");
+                    if (filling == 0 || !builder.ClaimProduct(filling))
+                        continue;
+                    const int category =
+                        CIfcRelContainedInSpatialStructure::CategoryOf(engiGetInstanceClassInfoUC(filling));
+                    containment->AddElement(std::make_shared<CIfcObject>(
+                        filling, m_model, CIfcRelContainedInSpatialStructure::DefaultColour(category),
+                        CIfcRelContainedInSpatialStructure::GetCategoryInfo(category).transparency, &builder));
+                }
+            }
+        }
+    }
+}
+
+void CIfcInteract::CountProducts()
+{
+    for (const auto& element : GetElements()) {
+        m_report.withBody += element->GetProductsWithBody();
+        m_report.shown += element->GetProductsShown();
+        if (!element->GetBody().IsNull())
+            ++m_report.bodies;
+        for (const std::string& reason : element->GetLeftOutReasons())
+            ++m_report.leftOut[reason.empty() ? std::string("body not built") : reason];
+    }
+}
+
+void CIfcInteract::LogLoadReport() const
+{
+    ZorvLogWriter* log = ZorvLogWriter::GetInstance();
+    const std::string name = std::filesystem::path(m_path.GetString()).filename().string();
+    log->Write("%s", m_report.Summary(name).c_str());
+    for (const std::string& problem : m_report.fileProblems)
+        log->Write("%s: %s", name.c_str(), problem.c_str());
+    for (const auto& [reason, count] : m_report.leftOut)
+        log->Write("%s: %d product(s) left out: %s", name.c_str(), count, reason.c_str());
 }
 
 void CIfcInteract::ReadBoundingBox()
@@ -203,9 +307,36 @@ CParamPoint CIfcInteract::PlacementPoint() const
 
 void CIfcInteract::Build(Handle(AIS_InteractiveContext) context)
 {
+    const auto started = std::chrono::steady_clock::now();
     const CParamPoint point = PlacementPoint();
     for (const auto& project : m_projects)
         project->Build(context, point, m_scale, m_referenceDirection, m_rotationAxis, m_rotationAngle);
+    m_report.stageMs["presentations"] = MillisecondsSince(started);
+}
+
+void CIfcInteract::MeshBodies()
+{
+    BRep_Builder make;
+    TopoDS_Compound all;
+    make.MakeCompound(all);
+    bool any = false;
+    for (const auto& element : GetElements()) {
+        if (!element->GetBody().IsNull()) {
+            make.Add(all, element->GetBody());
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    Bnd_Box box;
+    BRepBndLib::Add(all, box, Standard_False);
+    if (box.IsVoid())
+        return;
+    // One deflection for the whole model, a small fraction of its size: a house and a town
+    // block are drawn with the same number of triangles per screen.
+    const double diagonal = std::sqrt(box.SquareExtent());
+    m_meshDeflection = std::max(diagonal * 5e-4, Precision::Confusion() * 10.0);
+    BRepMesh_IncrementalMesh mesher(all, m_meshDeflection, Standard_False, kMeshAngle, Standard_True);
 }
 
 void CIfcInteract::BuildArray(Handle(AIS_InteractiveContext) /*context*/, int countX, int countY, double spacingX,
@@ -252,8 +383,42 @@ void CIfcInteract::Update(CStringA name, CParameterTable* table)
 
 void CIfcInteract::Display(Handle(AIS_InteractiveContext) context)
 {
+    if (context.IsNull() || m_projects.empty())
+        return;
+    auto started = std::chrono::steady_clock::now();
+    if (m_meshDeflection == 0.0) {
+        try {
+            MeshBodies();
+        } catch (const Standard_Failure&) {
+            // Whatever was not meshed here is meshed by the viewer when it is shown.
+        }
+    }
+    // The presentations use the triangulation made above instead of making their own.
+    if (m_meshDeflection > 0.0) {
+        for (const auto& element : GetElements()) {
+            std::vector<Handle(AIS_Shape)> all = element->GetArrayPresentations();
+            all.push_back(element->GetPresentation());
+            for (const Handle(AIS_Shape)& presentation : all) {
+                if (presentation.IsNull())
+                    continue;
+                presentation->Attributes()->SetTypeOfDeflection(Aspect_TOD_ABSOLUTE);
+                presentation->Attributes()->SetMaximalChordialDeviation(m_meshDeflection);
+                presentation->Attributes()->SetDeviationAngle(kMeshAngle);
+                // A presentation that shares its element's body (not scaled) is drawn from the
+                // triangulation made above, never triangulated again one by one.
+                if (presentation->Shape().TShape() == element->GetBody().TShape())
+                    presentation->Attributes()->SetAutoTriangulation(Standard_False);
+            }
+        }
+    }
+    m_report.stageMs["mesh"] = MillisecondsSince(started);
+    started = std::chrono::steady_clock::now();
     for (const auto& project : m_projects)
         project->Display(context);
+    // One redraw after every element is shown.
+    context->UpdateCurrentViewer();
+    CIfcObject::CountViewerUpdate();
+    m_report.stageMs["display"] = MillisecondsSince(started);
 }
 
 void CIfcInteract::FillTree(CTreeCtrl* tree)
@@ -263,15 +428,34 @@ void CIfcInteract::FillTree(CTreeCtrl* tree)
     tree->DeleteAllItems();
     for (const auto& project : m_projects) {
         const HTREEITEM projectItem = InsertCheckedTreeItem(tree, TVI_ROOT, 0, project->GetLabel(), 1);
+        // Elements contained directly in a building are listed under that building, whichever
+        // level holds their relation; each relation is listed once.
+        std::set<const CIfcRelContainedInSpatialStructure*> listed;
+        const auto listBuildingElements = [&](const CIfcBuilding& building, HTREEITEM item,
+                                              const std::vector<std::shared_ptr<CIfcRelContainedInSpatialStructure>>& held) {
+            for (const auto& containment : held) {
+                if (containment->GetStructure() == building.GetInstance() && building.GetInstance() != 0 &&
+                    listed.insert(containment.get()).second)
+                    containment->FillTree(tree, item);
+            }
+        };
         for (const auto& site : project->GetSites()) {
             const HTREEITEM siteItem = InsertTreeItem(tree, projectItem, 0, site->GetLabel(), 1);
             for (const auto& building : site->GetBuildings()) {
                 const HTREEITEM buildingItem = InsertTreeItem(tree, siteItem, 0, building->GetLabel(), 1);
                 building->FillTree(tree, buildingItem);
+                listBuildingElements(*building, buildingItem, site->GetContainments());
+                listBuildingElements(*building, buildingItem, project->GetContainments());
             }
+            // Relations of the site level whose structure has no building item (a building
+            // without storeys) are listed under the site.
+            for (const auto& containment : site->GetContainments())
+                if (listed.insert(containment.get()).second)
+                    containment->FillTree(tree, siteItem);
         }
         for (const auto& containment : project->GetContainments())
-            containment->FillTree(tree, projectItem);
+            if (listed.insert(containment.get()).second)
+                containment->FillTree(tree, projectItem);
     }
 }
 

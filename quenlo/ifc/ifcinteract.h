@@ -18,6 +18,7 @@
 #include "mfc/ctreectrl.h"
 #include "mfc/cstring.h"
 #include "ifc/ifcbuildlog.h"
+#include "ifc/ifcloadreport.h"
 #include "ifc/jexobject.h"
 #include "ifc/parampoint.h"
 #include "msxml/xmldomtypes.h"
@@ -89,6 +90,11 @@ public:
     const CMapStringToPtrA& GetConnectionPoints() const { return m_connectionPoints; }
     // Why parts of bodies were left out while reading, counted by reason.
     const CIfcBuildLog& GetBuildLog() const { return m_buildLog; }
+    // What the last Open gave: products shown and left out, the file's problems, stage times.
+    const CIfcLoadReport& GetLoadReport() const { return m_report; }
+    // Writes the load report to the log: the summary, each reason with its count, and each
+    // problem of the file.
+    void LogLoadReport() const;
 
     // Every containment relation of the model, in build order, and every element.
     std::vector<CIfcRelContainedInSpatialStructure*> GetContainments() const;
@@ -96,6 +102,11 @@ public:
 
 private:
     void Close();
+    void ReadFileProblems();
+    void AddFillingElements(CIfcBodyBuilder& builder);
+    void CountProducts();
+    // Triangulates every body for display, in parallel, with one deflection for the model.
+    void MeshBodies();
     void ReleaseConnectionPoints();
     CParamPoint PlacementPoint() const;
     // Reads three value nodes into numbers and expressions (expressions untouched when the node
@@ -121,6 +132,8 @@ private:
     CMapStringToPtrA m_connectionPoints{10};
     double m_rotationAngle = 0.0;
     CIfcBuildLog m_buildLog;
+    CIfcLoadReport m_report;
+    double m_meshDeflection = 0.0; // 0 until the bodies are meshed
 };
 
 // Turns the object's shape about the axes through the centre parallel to X, then Y, then Z by

@@ -11,12 +11,21 @@ void CIfcLocalPlacement::Read(SdaiInstance placement)
     m_instance = placement;
     m_chain.clear();
     m_loop = false;
+    m_unresolved.clear();
     if (placement == 0)
         return;
     std::unordered_set<SdaiInstance> visited;
     SdaiInstance level = placement;
     while (level != 0) {
         visited.insert(level);
+        if (!IfcRead::IsKindOf(level, "IfcLocalPlacement")) {
+            m_unresolved = "placement " + IfcRead::EntityName(level) + " not read";
+            return;
+        }
+        if (IfcRead::IsUnresolved(level, "RelativePlacement") || IfcRead::IsUnresolved(level, "PlacementRelTo")) {
+            m_unresolved = "placement refers to a missing instance";
+            return;
+        }
         auto record = std::make_shared<CIfcAxis2Placement3D>();
         record->Read(IfcRead::Instance(level, "RelativePlacement"));
         m_chain.push_back(std::move(record));

@@ -10,6 +10,7 @@
 #include <TopoDS_Shape.hxx>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CIfcLocalPlacement {
@@ -26,9 +27,13 @@ public:
     const std::vector<std::shared_ptr<CIfcAxis2Placement3D>>& GetChain() const { return m_chain; }
     // True when the chain returned to a placement it had already visited.
     bool HadLoop() const { return m_loop; }
+    // Why the chain cannot be followed to its root (a reference to an instance the file does
+    // not define, a placement of another kind than a local placement); empty when it can.
+    const std::string& GetUnresolved() const { return m_unresolved; }
 
 private:
     SdaiInstance m_instance = 0;
     std::vector<std::shared_ptr<CIfcAxis2Placement3D>> m_chain;
     bool m_loop = false;
+    std::string m_unresolved;
 };

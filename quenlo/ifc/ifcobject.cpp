@@ -2,21 +2,25 @@
 
 #include "ifc/ifcbodybuilder.h"
 #include "ifc/ifcproperty.h"
+#include "ifc/ifcread.h"
 #include "ifc/ifcunits.h"
 #include "ifc/stepstring.h"
 
-#include <BRepBuilderAPI_Copy.hxx>
+#include <BRep_Builder.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <Graphic3d_MaterialAspect.hxx>
 #include <Prs3d_Drawer.hxx>
 #include <Standard_Failure.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS_Compound.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_GTrsf.hxx>
 #include <gp_Mat.hxx>
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -68,8 +72,22 @@ void CIfcObject::Read(CIfcBodyBuilder& builder)
     // Only the element's own body may give its colour: the colour is taken before the
     // openings are built, so that an opening's style never becomes the element's.
     builder.ResetSurfaceColour();
+    if (!CIfcBodyBuilder::HasBodyRepresentation(m_instance)) {
+        // No body of its own: the bodies of its parts, when it is decomposed into some.
+        BRep_Builder make;
+        TopoDS_Compound parts;
+        make.MakeCompound(parts);
+        TopoDS_Shape compound = parts;
+        ReadParts(builder, m_instance, compound, 0);
+        if (m_productsShown > 0)
+            m_body = compound;
+        builder.ResetSurfaceColour();
+        return;
+    }
+    m_productsWithBody = 1;
     TopoDS_Shape body;
     if (!builder.BuildShape(body, m_instance)) {
+        m_leftOut.push_back(builder.GetLastFailure());
         builder.ResetSurfaceColour();
         return;
     }
@@ -78,6 +96,47 @@ void CIfcObject::Read(CIfcBodyBuilder& builder)
     m_openingsCut = builder.CutOpenings(m_instance, body);
     builder.ResetSurfaceColour();
     m_body = body;
+    m_productsShown = 1;
+}
+
+void CIfcObject::ReadParts(CIfcBodyBuilder& builder, SdaiInstance whole, TopoDS_Shape& compound, int depth)
+{
+    // Parts of parts (a stair's flights) are followed a few levels down.
+    if (depth > 8)
+        return;
+    BRep_Builder make;
+    const SdaiAggr decompositions = IfcRead::Aggregate(whole, "IsDecomposedBy");
+    const SdaiInteger n = sdaiGetMemberCount(decompositions);
+    for (SdaiInteger i = 0; i < n; ++i) {
+        const SdaiInstance relation = IfcRead::Element(decompositions, i);
+        if (!IfcRead::IsKindOf(relation, "IfcRelAggregates"))
+            continue;
+        const SdaiAggr parts = IfcRead::Aggregate(relation, "RelatedObjects");
+        const SdaiInteger m = sdaiGetMemberCount(parts);
+        for (SdaiInteger k = 0; k < m; ++k) {
+            const SdaiInstance part = IfcRead::Element(parts, k);
+            if (part == 0 || !builder.ClaimProduct(part))
+                continue;
+            if (!CIfcBodyBuilder::HasBodyRepresentation(part)) {
+                ReadParts(builder, part, compound, depth + 1);
+                continue;
+            }
+            ++m_productsWithBody;
+            const bool firstPart = m_productsShown == 0;
+            builder.ResetSurfaceColour();
+            TopoDS_Shape body;
+            if (!builder.BuildShape(body, part)) {
+                m_leftOut.push_back(builder.GetLastFailure());
+                continue;
+            }
+            // The first part shown gives the whole its colour, as the first item of a body does.
+            if (firstPart && builder.GetSurfaceColour())
+                m_colour = *builder.GetSurfaceColour();
+            m_openingsCut += builder.CutOpenings(part, body);
+            make.Add(compound, body);
+            ++m_productsShown;
+        }
+    }
 }
 
 Handle(AIS_Shape) CIfcObject::PlacedPresentation(const CParamPoint& point, const CZorvGeVector3d& scale,
@@ -86,9 +145,9 @@ Handle(AIS_Shape) CIfcObject::PlacedPresentation(const CParamPoint& point, const
     if (m_body.IsNull())
         return Handle(AIS_Shape)();
     try {
-        BRepBuilderAPI_Copy copier;
-        copier.Perform(m_body, true);
-        TopoDS_Shape shape = copier.Shape();
+        // The presentation shares the body's geometry (and its triangulation): the placement
+        // only moves it.
+        TopoDS_Shape shape = m_body;
 
         // A unit scale changes nothing: the general transformation (which converts every
         // surface to a general one) is only made for a real scale.
@@ -101,13 +160,13 @@ Handle(AIS_Shape) CIfcObject::PlacedPresentation(const CParamPoint& point, const
         if (point.x != 0.0 || point.y != 0.0 || point.z != 0.0) {
             gp_Trsf translation;
             translation.SetTranslation(gp_Vec(point.x, point.y, point.z));
-            shape = BRepBuilderAPI_Transform(shape, translation, false).Shape();
+            shape = shape.Moved(TopLoc_Location(translation));
         }
         if (angle != 0.0) {
             gp_Trsf rotation;
             rotation.SetRotation(gp_Ax1(gp_Pnt(point.x, point.y, point.z), gp_Dir(axis.x, axis.y, axis.z)),
                                  angle * std::numbers::pi / 180.0);
-            shape = BRepBuilderAPI_Transform(shape, rotation, false).Shape();
+            shape = shape.Moved(TopLoc_Location(rotation));
         }
         return new AIS_Shape(shape);
     } catch (const Standard_Failure&) {
@@ -153,12 +212,22 @@ std::vector<Handle(AIS_Shape)> CIfcObject::AllPresentations() const
 
 void CIfcObject::ShowOne(const Handle(AIS_Shape)& presentation)
 {
-    m_context->SetColor(presentation, m_colour, true);
-    m_context->SetMaterial(presentation, Graphic3d_MaterialAspect(kElementMaterial), true);
+    // Colour, material and transparency are set before the presentation is shown; nothing is
+    // redrawn here.
+    m_context->SetColor(presentation, m_colour, false);
+    m_context->SetMaterial(presentation, Graphic3d_MaterialAspect(kElementMaterial), false);
     if (m_transparency != 0.0)
         m_context->SetTransparency(presentation, m_transparency, false);
     m_context->Display(presentation, false);
 }
+
+namespace {
+std::atomic<int> g_viewerUpdates{0};
+}
+
+int CIfcObject::ViewerUpdates() { return g_viewerUpdates.load(); }
+
+void CIfcObject::CountViewerUpdate() { ++g_viewerUpdates; }
 
 void CIfcObject::EraseOne(const Handle(AIS_Shape)& presentation)
 {
@@ -172,7 +241,7 @@ void CIfcObject::RemoveOne(const Handle(AIS_Shape)& presentation)
         m_context->Remove(presentation, false);
 }
 
-void CIfcObject::Display(Handle(AIS_InteractiveContext) context)
+void CIfcObject::Display(Handle(AIS_InteractiveContext) context, bool update)
 {
     const std::vector<Handle(AIS_Shape)> all = AllPresentations();
     if (all.empty() || context.IsNull())
@@ -180,6 +249,10 @@ void CIfcObject::Display(Handle(AIS_InteractiveContext) context)
     m_context = context;
     for (const Handle(AIS_Shape)& presentation : all)
         ShowOne(presentation);
+    if (update) {
+        m_context->UpdateCurrentViewer();
+        CountViewerUpdate();
+    }
 }
 
 void CIfcObject::Erase()

@@ -7,8 +7,13 @@
 // boundary-representation body, else the default colour given by its category; the styles of
 // openings are not looked at. The transparency is always the given default.
 //
-// MakePresentation wraps a copy of the body, placed by the IFC model, in an AIS_Shape;
-// Display shows it. An arrayed model gives an element one further presentation per grid
+// An element without a body representation of its own that is decomposed into parts
+// (IfcRelAggregates: assemblies, curtain walls, stairs, roofs) takes its parts' bodies, each
+// with its openings cut, as its body. A product whose body cannot be built is left out, and
+// the reason is kept (GetLeftOutReasons).
+//
+// MakePresentation wraps the body, placed by the IFC model (sharing its geometry), in an
+// AIS_Shape; Display shows it. An arrayed model gives an element one further presentation per grid
 // position (AddArrayPresentation). Erase, Highlight and Unhighlight act on every
 // presentation the element shows.
 #include "ifcengine/ifcengine.h"
@@ -24,6 +29,7 @@
 #include <TopoDS_Shape.hxx>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CIfcBodyBuilder;
@@ -52,8 +58,12 @@ public:
     void ClearArrayPresentations();
 
     // Shows every presentation in the context with the element's colour, material and
-    // transparency, and keeps the context.
-    void Display(Handle(AIS_InteractiveContext) context);
+    // transparency, and keeps the context. Without `update` the viewer is not redrawn (the
+    // caller redraws once after showing many elements).
+    void Display(Handle(AIS_InteractiveContext) context, bool update = true);
+    // Viewer redraws asked for by the display of IFC elements since the program started.
+    static int ViewerUpdates();
+    static void CountViewerUpdate();
     void Erase();
     void Highlight();
     // Restores colour and transparency.
@@ -85,6 +95,13 @@ public:
     const std::vector<Handle(AIS_Shape)>& GetArrayPresentations() const { return m_copies; }
     const Handle(AIS_InteractiveContext)& GetContext() const { return m_context; }
     int GetOpeningsCut() const { return m_openingsCut; }
+    // Products this element stands for that have a Body or Model representation: 1 for an
+    // element with one, the number of such parts for a decomposed element, else 0.
+    int GetProductsWithBody() const { return m_productsWithBody; }
+    // Of those, the products whose bodies were built and so are shown.
+    int GetProductsShown() const { return m_productsShown; }
+    // For each product with a body representation that was left out, why.
+    const std::vector<std::string>& GetLeftOutReasons() const { return m_leftOut; }
 
     // Property-set name (with case) to a CPtrArray of CIfcProperty*, both owned by the element.
     const CMapStringToPtrA& GetPropertySets() const { return *m_propertySets; }
@@ -93,6 +110,7 @@ public:
 
 private:
     void Read(CIfcBodyBuilder& builder);
+    void ReadParts(CIfcBodyBuilder& builder, SdaiInstance whole, TopoDS_Shape& compound, int depth);
     Handle(AIS_Shape) PlacedPresentation(const CParamPoint& point, const CZorvGeVector3d& scale,
                                          const CZorvGeVector3d& axis, double angle) const;
     std::vector<Handle(AIS_Shape)> AllPresentations() const;
@@ -113,6 +131,9 @@ private:
     double m_transparency = 0.0;
     TopoDS_Shape m_body;
     int m_openingsCut = 0;
+    int m_productsWithBody = 0;
+    int m_productsShown = 0;
+    std::vector<std::string> m_leftOut;
     Handle(AIS_InteractiveContext) m_context;
     std::unique_ptr<CMapStringToPtrA> m_propertySets;
     int m_complexDepth = 0; // nesting of complex properties being read

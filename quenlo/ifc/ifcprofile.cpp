@@ -50,7 +50,7 @@ std::unique_ptr<CZorvGePolyline2d> MakeOutline(std::initializer_list<CZorvGePoin
 
 bool ReadIfcOutline(SdaiInstance curve, const CIfcUnits& units, CIfcCompositeCurve& curves, std::string& reason)
 {
-    if (IfcRead::IsEntity(curve, "IfcCompositeCurve")) {
+    if (IfcRead::IsKindOf(curve, "IfcCompositeCurve")) {
         const int before = curves.GetCount();
         curves.Read(curve, units);
         if (curves.GetCount() == before) {
@@ -59,7 +59,7 @@ bool ReadIfcOutline(SdaiInstance curve, const CIfcUnits& units, CIfcCompositeCur
         }
         return true;
     }
-    if (IfcRead::IsEntity(curve, "IfcPolyline")) {
+    if (IfcRead::IsKindOf(curve, "IfcPolyline")) {
         if (!curves.ReadPolyline(curve)) {
             reason = "polyline without points";
             return false;
@@ -70,18 +70,43 @@ bool ReadIfcOutline(SdaiInstance curve, const CIfcUnits& units, CIfcCompositeCur
     return false;
 }
 
-bool ReadIfcProfile(SdaiInstance profile, const CIfcUnits& units, CIfcCompositeCurve& curves, std::string& reason)
+bool ReadIfcProfile(SdaiInstance profile, const CIfcUnits& units, CIfcCompositeCurve& curves, std::string& reason,
+                    std::vector<std::unique_ptr<CIfcCompositeCurve>>* holes)
 {
-    if (IfcRead::IsEntity(profile, "IfcRectangleProfileDef")) {
+    if (IfcRead::IsKindOf(profile, "IfcRectangleProfileDef")) {
         const ProfilePosition position = ReadProfilePosition(profile);
         const double x = IfcRead::Real(profile, "XDim") / 2.0;
         const double y = IfcRead::Real(profile, "YDim") / 2.0;
         curves.Append(MakeOutline({{x, -y}, {-x, -y}, {-x, y}, {x, y}, {x, -y}}, position));
+        if (holes != nullptr && IfcRead::IsKindOf(profile, "IfcRectangleHollowProfileDef")) {
+            const double t = IfcRead::Real(profile, "WallThickness");
+            const double ix = x - t;
+            const double iy = y - t;
+            if (t > 0.0 && ix > 0.0 && iy > 0.0) {
+                auto hole = std::make_unique<CIfcCompositeCurve>();
+                hole->Append(MakeOutline({{ix, -iy}, {-ix, -iy}, {-ix, iy}, {ix, iy}, {ix, -iy}}, position));
+                holes->push_back(std::move(hole));
+            }
+        }
         return true;
     }
-    if (IfcRead::IsEntity(profile, "IfcArbitraryClosedProfileDef"))
-        return ReadIfcOutline(IfcRead::Instance(profile, "OuterCurve"), units, curves, reason);
-    if (IfcRead::IsEntity(profile, "IfcIShapeProfileDef")) {
+    if (IfcRead::IsKindOf(profile, "IfcArbitraryClosedProfileDef")) {
+        if (!ReadIfcOutline(IfcRead::Instance(profile, "OuterCurve"), units, curves, reason))
+            return false;
+        if (holes != nullptr && IfcRead::IsKindOf(profile, "IfcArbitraryProfileDefWithVoids")) {
+            const SdaiAggr inner = IfcRead::Aggregate(profile, "InnerCurves");
+            const SdaiInteger n = sdaiGetMemberCount(inner);
+            for (SdaiInteger i = 0; i < n; ++i) {
+                auto hole = std::make_unique<CIfcCompositeCurve>();
+                std::string ignored;
+                // An inner curve that cannot be read leaves no hole; the outline stays.
+                if (ReadIfcOutline(IfcRead::Element(inner, i), units, *hole, ignored))
+                    holes->push_back(std::move(hole));
+            }
+        }
+        return true;
+    }
+    if (IfcRead::IsKindOf(profile, "IfcIShapeProfileDef")) {
         // The profile's own position places the outline, as for a rectangle; the fillet radius
         // is not drawn (sharp corners).
         const ProfilePosition position = ReadProfilePosition(profile);
@@ -105,11 +130,19 @@ bool ReadIfcProfile(SdaiInstance profile, const CIfcUnits& units, CIfcCompositeC
                                   position));
         return true;
     }
-    if (IfcRead::IsEntity(profile, "IfcCircleProfileDef")) {
+    if (IfcRead::IsKindOf(profile, "IfcCircleProfileDef")) {
         CZorvGePoint3d centre;
         ReadIfcPoint(IfcRead::Instance(IfcRead::Instance(profile, "Position"), "Location"), centre);
         const double radius = IfcRead::Real(profile, "Radius");
         curves.Append(std::make_unique<CCircleArc>(CZorvGePoint2d(centre.x, centre.y), radius, 0.0, 0.0));
+        if (holes != nullptr && IfcRead::IsKindOf(profile, "IfcCircleHollowProfileDef")) {
+            const double inner = radius - IfcRead::Real(profile, "WallThickness");
+            if (inner > 0.0 && inner < radius) {
+                auto hole = std::make_unique<CIfcCompositeCurve>();
+                hole->Append(std::make_unique<CCircleArc>(CZorvGePoint2d(centre.x, centre.y), inner, 0.0, 0.0));
+                holes->push_back(std::move(hole));
+            }
+        }
         return true;
     }
     reason = profile == 0 ? std::string("extrusion without profile")

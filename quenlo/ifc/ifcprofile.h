@@ -8,17 +8,27 @@
 // - IfcIShapeProfileDef: the 13-vertex outline from OverallWidth, OverallDepth, WebThickness
 //   and FlangeThickness (sharp corners), placed by the profile's position like a rectangle;
 // - IfcCircleProfileDef: the full circle of "Radius" around the position's location.
-// Entity names are compared whole, so subtypes of these entities are not read.
+// Subtypes are read as the entity they derive from (a rounded rectangle as a rectangle, an
+// asymmetric I-shape as an I-shape, an Ifc2DCompositeCurve as a composite curve); where a
+// subtype's own attributes change the area, they give holes:
+// - IfcRectangleHollowProfileDef: the rectangle inset by "WallThickness" (inner corners sharp);
+// - IfcCircleHollowProfileDef: the circle of "Radius" less "WallThickness";
+// - IfcArbitraryProfileDefWithVoids: each of its "InnerCurves".
 #include "ifcengine/ifcengine.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class CIfcCompositeCurve;
 class CIfcUnits;
 
 // Appends the profile's curves. False with a reason when the profile adds nothing (another
 // kind, an outer curve of another kind, a polyline without points).
-bool ReadIfcProfile(SdaiInstance profile, const CIfcUnits& units, CIfcCompositeCurve& curves, std::string& reason);
+// The holes of a hollow profile or a profile with voids go to `holes` (one container each) when
+// it is given; without it they are not read.
+bool ReadIfcProfile(SdaiInstance profile, const CIfcUnits& units, CIfcCompositeCurve& curves, std::string& reason,
+                    std::vector<std::unique_ptr<CIfcCompositeCurve>>* holes = nullptr);
 
 // Appends an IfcPolyline or IfcCompositeCurve used as a closed outline; false with a reason
 // for any other curve.

@@ -1,9 +1,22 @@
 #include "ifc/ifcproject.h"
 
+#include "ifc/ifcread.h"
+
 CIfcProject::CIfcProject(SdaiModel model, SdaiInstance relation, CIfcBodyBuilder* builder)
     : CIfcSpatialNode(model, relation, "Project")
 {
+    // A building the project aggregates directly is read as a building, below a site level of
+    // its own (one for all such buildings of the project).
+    std::shared_ptr<CIfcSite> siteLevel;
     ReadNode([&](SdaiInstance aggregation) {
+        if (IfcRead::IsKindOf(IfcRead::Instance(aggregation, "RelatingObject"), "IfcBuilding")) {
+            if (!siteLevel) {
+                siteLevel = std::make_shared<CIfcSite>(m_model);
+                m_sites.push_back(siteLevel);
+            }
+            siteLevel->AddBuilding(aggregation, builder);
+            return;
+        }
         m_sites.push_back(std::make_shared<CIfcSite>(m_model, aggregation, builder));
     }, builder);
 }

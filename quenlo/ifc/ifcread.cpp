@@ -111,6 +111,16 @@ bool IsEntity(SdaiInstance instance, const char* entityName)
     return instance != 0 && EqualNoCase(EntityName(instance), entityName);
 }
 
+bool IsKindOf(SdaiInstance instance, const char* entityName)
+{
+    return instance != 0 && sdaiIsKindOfBN(instance, entityName) != 0;
+}
+
+bool IsUnresolved(SdaiInstance instance, const char* attribute)
+{
+    return instance != 0 && engiIsUnresolvedReference(instance, attribute) != 0;
+}
+
 SdaiInstance First(SdaiModel model, const char* entityName)
 {
     return Element(sdaiGetEntityExtentBN(model, entityName), 0);

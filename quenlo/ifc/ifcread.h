@@ -34,6 +34,10 @@ std::string EntityName(SdaiInstance instance);
 bool EqualNoCase(const std::string& a, const std::string& b);
 // The instance is of the named entity (whole name, any case; subtypes do not count).
 bool IsEntity(SdaiInstance instance, const char* entityName);
+// The instance is of the named entity or of one of its subtypes (the schema's inheritance).
+bool IsKindOf(SdaiInstance instance, const char* entityName);
+// The attribute refers to an instance number that the file does not define.
+bool IsUnresolved(SdaiInstance instance, const char* attribute);
 // The first instance of an entity in the model; 0 when there is none.
 SdaiInstance First(SdaiModel model, const char* entityName);
 

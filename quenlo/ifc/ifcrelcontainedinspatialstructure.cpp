@@ -1,5 +1,6 @@
 #include "ifc/ifcrelcontainedinspatialstructure.h"
 
+#include "ifc/ifcbodybuilder.h"
 #include "ifc/ifcobject.h"
 #include "ifc/ifctreeitem.h"
 #include "ifc/stepstring.h"
@@ -103,13 +104,29 @@ void Rel::ReadRelatedElements(SdaiInstance relation, CIfcBodyBuilder* builder)
     for (SdaiInteger i = 0; i < n; ++i) {
         SdaiInstance element = 0;
         engiGetAggrElement(elements, i, sdaiINSTANCE, &element);
-        if (element == 0)
+        // Every product is placed once: an element that an earlier relation listed is skipped.
+        if (element == 0 || (builder != nullptr && !builder->ClaimProduct(element)))
             continue;
         const int category = CategoryOf(engiGetInstanceClassInfoUC(element));
         const CategoryInfo& info = GetCategoryInfo(category);
         m_elements[static_cast<std::size_t>(category)].push_back(
             std::make_shared<CIfcObject>(element, m_model, DefaultColour(category), info.transparency, builder));
     }
+}
+
+void Rel::SetStructure(SdaiInstance structure)
+{
+    m_structure = structure;
+    m_name = ReadStepString(structure, "Name");
+    m_description = ReadStepString(structure, "Description");
+}
+
+void Rel::AddElement(std::shared_ptr<CIfcObject> element)
+{
+    if (!element)
+        return;
+    const int category = CategoryOf(engiGetInstanceClassInfoUC(element->GetInstance()));
+    m_elements[static_cast<std::size_t>(category)].push_back(std::move(element));
 }
 
 const std::vector<std::shared_ptr<CIfcObject>>& Rel::GetElements(int category) const
@@ -171,5 +188,5 @@ void Rel::ClearArrayCopies()
 void Rel::Display(Handle(AIS_InteractiveContext) context)
 {
     for (const auto& element : GetAllElements())
-        element->Display(context);
+        element->Display(context, false);
 }

@@ -76,6 +76,12 @@ public:
     void ClearArrayCopies();
     void Display(Handle(AIS_InteractiveContext) context);
 
+    // Takes the structure and its Name and Description from `structure` (a storey whose first
+    // relation names a space below it).
+    void SetStructure(SdaiInstance structure);
+    // Adds an element that is contained nowhere but fills an opening of one of these elements.
+    void AddElement(std::shared_ptr<CIfcObject> element);
+
     void SetModel(SdaiModel model) { m_model = model; }
     void SetRelation(SdaiInstance relation) { m_relation = relation; }
     SdaiModel GetModel() const { return m_model; }

@@ -8,6 +8,13 @@ CIfcSite::CIfcSite(SdaiModel model, SdaiInstance relation, CIfcBodyBuilder* buil
     }, builder);
 }
 
+CIfcSite::CIfcSite(SdaiModel model) : CIfcSpatialNode(model, 0, "Site") {}
+
+void CIfcSite::AddBuilding(SdaiInstance aggregation, CIfcBodyBuilder* builder)
+{
+    m_buildings.push_back(std::make_shared<CIfcBuilding>(m_model, aggregation, builder));
+}
+
 void CIfcSite::Build(Handle(AIS_InteractiveContext) context, CParamPoint point, CZorvGeVector3d scale,
                      CZorvGeVector3d referenceDirection, CZorvGeVector3d axis, double angle)
 {

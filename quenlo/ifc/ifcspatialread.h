@@ -13,3 +13,7 @@ std::vector<SdaiInstance> RelationsBelowRelatedObjects(SdaiModel model, SdaiInst
 std::vector<std::vector<SdaiInstance>> RelationsPerRelatedObject(SdaiModel model, SdaiInstance aggregation,
                                                                  const char* relationEntity,
                                                                  const char* relatingAttribute);
+
+// The containment relations of a spatial structure and, after them, those of the structures
+// it aggregates (spaces below a storey, and so on down), each in file order.
+std::vector<SdaiInstance> ContainmentsBelow(SdaiInstance structure);

@@ -1,4 +1,6 @@
 #include "ifcmodeltesthelpers.h"
+#include "placedproducts.h"
+#include "shapemeasures.h"
 
 #include "ifcengine/ifcengine.h"
 #include "ifc/ifcrelcontainedinspatialstructure.h"
@@ -12,9 +14,11 @@
 
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdlib.h>
 
 using modeltest::DumpTree;
 using modeltest::Fixture;
@@ -210,8 +214,9 @@ TEST(IfcInteract, RotateObjectTurnsTheShape)
 }
 
 // Counts what the file's own relations say: for each storey named by containment relations
-// the number of related elements, and per category the number of elements below the
-// storeys of every building of every site of every project.
+// (its own or those of the spaces below it) the number of related elements, and per category
+// the number of elements below the storeys of every building of every site of every project
+// (or of every building the project aggregates directly).
 namespace {
 
 struct Expected {
@@ -219,44 +224,16 @@ struct Expected {
     std::map<std::string, int> perCategory;
 };
 
-SdaiInstance Inst(SdaiInstance i, const char* a)
-{
-    SdaiInstance v = 0;
-    sdaiGetAttrBN(i, a, sdaiINSTANCE, &v);
-    return v;
-}
-
-std::vector<SdaiInstance> Members(SdaiInstance i, const char* a)
-{
-    SdaiAggr g = 0;
-    sdaiGetAttrBN(i, a, sdaiAGGR, &g);
-    std::vector<SdaiInstance> out;
-    for (SdaiInteger k = 0; k < sdaiGetMemberCount(g); ++k) {
-        SdaiInstance v = 0;
-        engiGetAggrElement(g, k, sdaiINSTANCE, &v);
-        out.push_back(v);
-    }
-    return out;
-}
-
-std::vector<SdaiInstance> Extent(SdaiModel m, const char* e)
-{
-    const SdaiAggr g = sdaiGetEntityExtentBN(m, e);
-    std::vector<SdaiInstance> out;
-    for (SdaiInteger k = 0; k < sdaiGetMemberCount(g); ++k) {
-        SdaiInstance v = 0;
-        engiGetAggrElement(g, k, sdaiINSTANCE, &v);
-        out.push_back(v);
-    }
-    return out;
-}
+SdaiInstance Inst(SdaiInstance i, const char* a) { return placedproducts::Ref(i, a); }
+std::vector<SdaiInstance> Members(SdaiInstance i, const char* a) { return placedproducts::Refs(i, a); }
+std::vector<SdaiInstance> Extent(SdaiModel m, const char* e) { return placedproducts::All(m, e); }
 
 // Independent count: buildings are the objects aggregated by what a project's related objects
-// aggregate; storeys are a building's related objects named by a containment relation.
-Expected CountFromRelations(const std::string& path)
+// aggregate, or a project's related objects that are buildings; storeys are a building's
+// related objects named by a containment relation, or with a space below them that is.
+Expected CountFromRelations(SdaiModel m)
 {
     Expected e;
-    const SdaiModel m = sdaiOpenModelBN(0, path.c_str(), IfcSchemaPath);
     const auto aggregations = Extent(m, "IFCRELAGGREGATES");
     const auto containments = Extent(m, "IFCRELCONTAINEDINSPATIALSTRUCTURE");
     auto aggregationsOf = [&](SdaiInstance x) {
@@ -266,35 +243,81 @@ Expected CountFromRelations(const std::string& path)
                 out.push_back(a);
         return out;
     };
+    // Doors and windows that fill an opening of an element and are contained nowhere are listed
+    // with that element.
+    std::set<SdaiInstance> placed;
+    for (SdaiInstance k : containments)
+        for (SdaiInstance element : Members(k, "RelatedElements"))
+            placed.insert(element);
+    std::map<SdaiInstance, std::vector<SdaiInstance>> openings, fillings;
+    for (SdaiInstance v : Extent(m, "IFCRELVOIDSELEMENT"))
+        openings[Inst(v, "RelatingBuildingElement")].push_back(Inst(v, "RelatedOpeningElement"));
+    for (SdaiInstance f : Extent(m, "IFCRELFILLSELEMENT"))
+        fillings[Inst(f, "RelatingOpeningElement")].push_back(Inst(f, "RelatedBuildingElement"));
+    auto count = [&](SdaiInstance element) {
+        const int c = CIfcRelContainedInSpatialStructure::CategoryOf(engiGetInstanceClassInfoUC(element));
+        ++e.perCategory[CIfcRelContainedInSpatialStructure::GetCategoryInfo(c).label];
+    };
+    auto isA = [](SdaiInstance x, const char* name) { return std::string(engiGetInstanceClassInfoUC(x)) == name; };
+    // The storey and the spaces (and spaces of spaces) below it.
+    std::function<void(SdaiInstance, std::vector<SdaiInstance>&)> structuresBelow =
+        [&](SdaiInstance x, std::vector<SdaiInstance>& out) {
+            out.push_back(x);
+            for (SdaiInstance a : aggregationsOf(x))
+                for (SdaiInstance y : Members(a, "RelatedObjects"))
+                    if (isA(y, "IFCSPACE") || isA(y, "IFCBUILDINGSTOREY"))
+                        structuresBelow(y, out);
+        };
+    auto countBuilding = [&](SdaiInstance buildingRel) {
+        for (SdaiInstance storey : Members(buildingRel, "RelatedObjects")) {
+            std::vector<SdaiInstance> structures;
+            structuresBelow(storey, structures);
+            bool named = false;
+            for (SdaiInstance structure : structures)
+                for (SdaiInstance k : containments) {
+                    if (Inst(k, "RelatingStructure") != structure)
+                        continue;
+                    named = true;
+                    for (SdaiInstance element : Members(k, "RelatedElements")) {
+                        count(element);
+                        for (SdaiInstance opening : openings[element])
+                            for (SdaiInstance filling : fillings[opening])
+                                if (filling != 0 && placed.insert(filling).second)
+                                    count(filling);
+                    }
+                }
+            if (named)
+                ++e.storeys;
+        }
+    };
     for (SdaiInstance projectRel : aggregations) {
-        if (std::string(engiGetInstanceClassInfoUC(Inst(projectRel, "RelatingObject"))) != "IFCPROJECT")
+        if (!isA(Inst(projectRel, "RelatingObject"), "IFCPROJECT"))
             continue;
-        for (SdaiInstance site : Members(projectRel, "RelatedObjects"))
+        for (SdaiInstance site : Members(projectRel, "RelatedObjects")) {
+            if (isA(site, "IFCBUILDING")) {
+                for (SdaiInstance buildingRel : aggregationsOf(site))
+                    countBuilding(buildingRel);
+                continue;
+            }
             for (SdaiInstance siteRel : aggregationsOf(site))
                 for (SdaiInstance building : Members(siteRel, "RelatedObjects"))
                     for (SdaiInstance buildingRel : aggregationsOf(building))
-                        for (SdaiInstance storey : Members(buildingRel, "RelatedObjects")) {
-                            bool named = false;
-                            for (SdaiInstance k : containments) {
-                                if (Inst(k, "RelatingStructure") != storey)
-                                    continue;
-                                named = true;
-                                for (SdaiInstance element : Members(k, "RelatedElements")) {
-                                    const int c = CIfcRelContainedInSpatialStructure::CategoryOf(
-                                        engiGetInstanceClassInfoUC(element));
-                                    ++e.perCategory[CIfcRelContainedInSpatialStructure::GetCategoryInfo(c).label];
-                                }
-                            }
-                            if (named)
-                                ++e.storeys;
-                        }
+                        countBuilding(buildingRel);
+        }
     }
-    sdaiCloseModel(m);
     return e;
 }
 
-// What the tree shows below the building items: storeys (depth 3) and, per category item
-// (depth 4), its element items (depth 5).
+// A category item: its children are element items, which carry data.
+bool IsCategoryItem(const CTreeCtrl& tree, HTREEITEM item)
+{
+    const HTREEITEM child = tree.GetChildItem(item);
+    return child != nullptr && tree.GetItemData(child) != 0;
+}
+
+// What the tree shows below the building items: storeys (depth 3; the categories of elements
+// contained directly in the building are left aside) and, per category item (depth 4), its
+// element items (depth 5).
 Expected CountFromTree(const CTreeCtrl& tree)
 {
     Expected e;
@@ -304,6 +327,8 @@ Expected CountFromTree(const CTreeCtrl& tree)
                 continue; // a category under the project
             for (HTREEITEM building : tree.GetChildren(site))
                 for (HTREEITEM storey : tree.GetChildren(building)) {
+                    if (IsCategoryItem(tree, storey))
+                        continue;
                     ++e.storeys;
                     for (HTREEITEM category : tree.GetChildren(storey))
                         e.perCategory[tree.GetItemText(category).GetString()] +=
@@ -313,11 +338,27 @@ Expected CountFromTree(const CTreeCtrl& tree)
     return e;
 }
 
+// Every element item of the tree (items with data), wherever it hangs.
+void ElementItems(const CTreeCtrl& tree, HTREEITEM parent, std::vector<DWORD_PTR>& out)
+{
+    for (HTREEITEM item = tree.GetChildItem(parent); item != nullptr; item = tree.GetNextSiblingItem(item)) {
+        if (tree.GetItemData(item) != 0)
+            out.push_back(tree.GetItemData(item));
+        ElementItems(tree, item, out);
+    }
+}
+
+// Files whose products are not all shown because they hold geometry the program does not read;
+// the products left out are reported with their reasons, and shown + left out still equals the
+// products with a body.
+const std::set<std::string> kFilesWithUnreadGeometry = {"ISSUE_021_Mini_Project.ifc"};
+
 } // namespace
 
 class IfcInteractSamples : public testing::TestWithParam<const char*> {};
 
-TEST_P(IfcInteractSamples, TreeMatchesTheFileRelations)
+// One open per file for the tree and the products: the large files are slow under the sanitizer.
+TEST_P(IfcInteractSamples, TreeAndProductsMatchTheFileRelations)
 {
     const std::string path = modeltest::SharedIfc(GetParam());
     if (!std::filesystem::exists(path))
@@ -328,11 +369,26 @@ TEST_P(IfcInteractSamples, TreeMatchesTheFileRelations)
     EXPECT_TRUE(boxes.Boxes().empty());
     CTreeCtrl tree;
     model->FillTree(&tree);
-    const Expected want = CountFromRelations(path);
+    const Expected want = CountFromRelations(model->GetModel());
     const Expected got = CountFromTree(tree);
     EXPECT_EQ(got.storeys, want.storeys);
     EXPECT_EQ(got.perCategory, want.perCategory);
     EXPECT_GT(tree.GetCount(), 0u);
+
+    // Each element once in the tree, and every element of the model in it.
+    std::vector<DWORD_PTR> items;
+    ElementItems(tree, TVI_ROOT, items);
+    EXPECT_EQ(std::set<DWORD_PTR>(items.begin(), items.end()).size(), items.size());
+    EXPECT_EQ(items.size(), model->GetElements().size());
+
+    // Products: what the file places with a body is shown, or left out with a reason.
+    const placedproducts::Count placed = placedproducts::CountPlacedProducts(model->GetModel());
+    const CIfcLoadReport& report = model->GetLoadReport();
+    EXPECT_EQ(report.withBody, placed.withBody);
+    EXPECT_EQ(report.shown + report.LeftOutCount(), placed.withBody);
+    if (kFilesWithUnreadGeometry.count(GetParam()) == 0)
+        EXPECT_EQ(report.shown, placed.withBody) << testing::PrintToString(report.leftOut);
+    EXPECT_TRUE(report.fileProblems.empty()) << testing::PrintToString(report.fileProblems);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, IfcInteractSamples,
@@ -349,3 +405,127 @@ INSTANTIATE_TEST_SUITE_P(Shared, IfcInteractSamples,
                                      c = '_';
                              return name;
                          });
+
+namespace {
+
+// A private temporary folder, removed with everything in it at the end of the test.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zorv_ifc_XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ec);
+    }
+    std::string File(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+} // namespace
+
+// No site, a wall contained in a space below the storey, a beam contained directly in the
+// building, a roof made of two slabs, a door that fills an opening and is contained nowhere, and
+// a column whose placement refers to an instance the file does not hold.
+TEST(IfcInteract, ModelWalkPlacesEveryProductOnce)
+{
+    MessageBoxRecorder boxes;
+    const auto model = OpenModel(Fixture("model_walk.ifc"));
+    ASSERT_NE(model->GetModel(), 0);
+    CTreeCtrl tree;
+    model->FillTree(&tree);
+    const std::vector<std::string> want = {
+        "Project [x]",
+        "  Site",
+        "    Building B",
+        "      Level 1 [x]",
+        "        Cloumns [x]",
+        "          Column [x] *",
+        "        WallStandardcases [x]",
+        "          Wall with door [x] *",
+        "        Walls [x]",
+        "          Wall in room [x] *",
+        "        Doors [x]",
+        "          Door [x] *",
+        "        Others [x]",
+        "          Roof [x] *",
+        "      Beams [x]",
+        "        Beam in building [x] *",
+    };
+    EXPECT_EQ(DumpTree(tree), want);
+
+    const CIfcLoadReport& report = model->GetLoadReport();
+    EXPECT_EQ(report.withBody, 7);
+    EXPECT_EQ(report.shown, 6);
+    const std::map<std::string, int> leftOut = {{"placement refers to a missing instance", 1}};
+    EXPECT_EQ(report.leftOut, leftOut);
+    EXPECT_TRUE(report.fileProblems.empty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    // The column is not moved to the origin: it has no body at all.
+    EXPECT_TRUE(modeltest::FindElement(*model, "Column")->GetBody().IsNull());
+    // The roof shows both slabs; the door's opening is cut from its wall.
+    const auto roof = modeltest::FindElement(*model, "Roof");
+    EXPECT_EQ(roof->GetProductsShown(), 2);
+    EXPECT_NEAR(shapetest::Volume(roof->GetBody()), 2e9, 1.0);
+    const auto wall = modeltest::FindElement(*model, "Wall with door");
+    EXPECT_EQ(wall->GetOpeningsCut(), 1);
+    EXPECT_NEAR(shapetest::Volume(wall->GetBody()), 1e9 - 200.0 * 1000 * 500, 1.0);
+    EXPECT_EQ(report.Summary("model_walk.ifc"), "model_walk.ifc: 6 products shown, 1 left out (see the log)");
+}
+
+// A file cut short opens as far as it goes and says so; so does a file with a record that does
+// not parse and a header that names another schema.
+TEST(IfcInteract, DamagedFilesOpenPartiallyAndReportIt)
+{
+    const std::string whole = ReadAll(modeltest::SharedIfc("acad2010_walls.ifc"));
+    if (whole.empty())
+        GTEST_SKIP() << "shared sample missing";
+    TempFolder folder;
+    const std::string cutPath = folder.File("cut.ifc");
+    WriteAll(cutPath, whole.substr(0, whole.size() * 3 / 4));
+    MessageBoxRecorder boxes;
+    const auto full = OpenModel(modeltest::SharedIfc("acad2010_walls.ifc"));
+    const auto cut = OpenModel(cutPath);
+    ASSERT_NE(cut->GetModel(), 0);
+    EXPECT_TRUE(boxes.Boxes().empty()); // told once, in the status bar and the log, not in boxes
+    const CIfcLoadReport& report = cut->GetLoadReport();
+    ASSERT_FALSE(report.fileProblems.empty());
+    EXPECT_NE(report.fileProblems.front().find("ends early"), std::string::npos);
+    EXPECT_LE(report.shown, full->GetLoadReport().shown);
+    EXPECT_NE(report.Summary("cut.ifc").find("damaged"), std::string::npos);
+    EXPECT_TRUE(full->GetLoadReport().fileProblems.empty());
+
+    std::string other = ReadAll(Fixture("model_walk.ifc"));
+    other.replace(other.find("('IFC2X3')"), 10, "('IFC4')");
+    other.replace(other.find("#61="), 4, "#61 IFCWALL(;\n#62=");
+    const std::string otherPath = folder.File("other.ifc");
+    WriteAll(otherPath, other);
+    const auto damaged = OpenModel(otherPath);
+    ASSERT_NE(damaged->GetModel(), 0);
+    const std::vector<std::string>& problems = damaged->GetLoadReport().fileProblems;
+    ASSERT_EQ(problems.size(), 2u) << testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("1 record(s) do not parse"), std::string::npos);
+    EXPECT_NE(problems[1].find("IFC4"), std::string::npos);
+}

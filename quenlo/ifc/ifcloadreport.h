@@ -1,0 +1,49 @@
+#pragma once
+// CIfcLoadReport: what opening an IFC file gave: how many of the file's products with a body
+// were shown and how many were left out (by reason), what was wrong with the file itself, and
+// how long each stage took. The program tells the user once after loading (status bar and log).
+#include <map>
+#include <string>
+#include <vector>
+
+class CIfcLoadReport {
+public:
+    // Products placed in the spatial structure that have a Body or Model representation.
+    int withBody = 0;
+    // Of those, the products whose bodies were built.
+    int shown = 0;
+    // Elements that carry a body (a decomposed element counts once).
+    int bodies = 0;
+    // Products with a body representation that were left out, by reason.
+    std::map<std::string, int> leftOut;
+    // What the file itself lacks or holds wrongly (an end section, records that do not parse,
+    // another schema), one text each.
+    std::vector<std::string> fileProblems;
+    // Milliseconds per stage ("open", "bodies", "presentations", "mesh", "display").
+    std::map<std::string, double> stageMs;
+
+    int LeftOutCount() const
+    {
+        int n = 0;
+        for (const auto& entry : leftOut)
+            n += entry.second;
+        return n;
+    }
+    bool IsClean() const { return leftOut.empty() && fileProblems.empty(); }
+    void Clear() { *this = CIfcLoadReport(); }
+
+    // One line for the status bar: "<file>: 12 products shown" and, when something was lost,
+    // how many products were left out and that the file is damaged, pointing at the log.
+    std::string Summary(const std::string& fileName) const
+    {
+        std::string text = fileName + ": " + std::to_string(shown) + " product" + (shown == 1 ? "" : "s") + " shown";
+        const int left = LeftOutCount();
+        if (left > 0)
+            text += ", " + std::to_string(left) + " left out";
+        if (!fileProblems.empty())
+            text += "; the file is damaged or not IFC2X3";
+        if (!IsClean())
+            text += " (see the log)";
+        return text;
+    }
+};
