@@ -1,4 +1,5 @@
 #include "ifcmodeltesthelpers.h"
+#include "support/testtempdir.h"
 
 #include "ifcengine/ifcengine.h"
 #include "ifc/ifcrelcontainedinspatialstructure.h"
@@ -68,7 +69,7 @@ TEST(IfcInteract, FileThatCannotBeOpenedIsReported)
 
 TEST(IfcInteract, CorruptFileIsReportedAndLeavesTheModelEmpty)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "zorv_model_corrupt.ifc").string();
+    const std::string path = (zorvtest::TempDir() / "zorv_model_corrupt.ifc").string();
     {
         std::ofstream out(path, std::ios::binary);
         out << "this is not a STEP file \x01\x02\xff";
