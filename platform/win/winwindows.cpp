@@ -833,6 +833,23 @@ void ZorvSetWindowScreenOriginSource(HWND hwnd, std::function<POINT()> origin)
         w->screenOrigin = std::move(origin);
 }
 
+bool ZorvClientOffsetIn(HWND hwnd, HWND ancestor, POINT& offset)
+{
+    auto& st = CZorvWindowState::Get();
+    POINT pt{0, 0};
+    for (CZorvWindow* w = st.Find(hwnd); w; w = st.Find(w->parent)) {
+        if (w->handle == ancestor) {
+            offset = pt;
+            return true;
+        }
+        if (!(w->style & WS_CHILD))
+            return false;
+        pt.x += w->origin.x;
+        pt.y += w->origin.y;
+    }
+    return false;
+}
+
 void ZorvWinDestroyAll()
 {
     auto& st = CZorvWindowState::Get();

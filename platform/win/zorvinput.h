@@ -56,6 +56,9 @@ void ZorvSetWindowScreenOrigin(HWND window, POINT origin);
 // of its children then follow the real place, wherever a layout put it. An empty function
 // takes it back.
 void ZorvSetWindowScreenOriginSource(HWND window, std::function<POINT()> origin);
+// Where the client area of `window` lies in the client area of its ancestor `ancestor`, from the
+// windows' own places alone (whoever presents them); false when `ancestor` is not an ancestor.
+bool ZorvClientOffsetIn(HWND window, HWND ancestor, POINT& offset);
 
 // Records where the pointer is (screen coordinates) without a message: input that reached a Qt
 // widget standing in for one of our windows, so that GetCursorPos answers the point of a click
