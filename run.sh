@@ -3,6 +3,15 @@
 # the sample house beside the program when none is.
 # Usage: ./run.sh [file.ifc | template.xml] [--no-splash]
 set -euo pipefail
+# File arguments are taken relative to the folder the command was given in.
+args=()
+for arg in "$@"; do
+  case "$arg" in
+    -*|/*) args+=("$arg") ;;
+    *) args+=("$PWD/$arg") ;;
+  esac
+done
+set -- ${args[@]+"${args[@]}"}
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 

@@ -163,3 +163,25 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const char* path, BOOL makeVisibl
     InitialUpdateFrame(frame, doc, makeVisible);
     return doc;
 }
+
+std::string CDocTemplate::FilterPattern(const std::string& extensions)
+{
+    std::string pattern;
+    std::size_t start = 0;
+    while (start <= extensions.size()) {
+        std::size_t end = extensions.find(';', start);
+        if (end == std::string::npos)
+            end = extensions.size();
+        const std::string ext = extensions.substr(start, end - start);
+        if (!ext.empty())
+            pattern += (pattern.empty() ? "*" : ";*") + ext;
+        start = end + 1;
+    }
+    return pattern;
+}
+
+std::string CDocTemplate::FirstExtension(const std::string& extensions)
+{
+    const std::string first = extensions.substr(0, extensions.find(';'));
+    return first.size() > 1 && first[0] == '.' ? first.substr(1) : std::string();
+}

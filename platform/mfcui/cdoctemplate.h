@@ -8,6 +8,7 @@
 #include "mfcui/zorvresources.h"
 #include "win/winuser.h"
 
+#include <string>
 #include <vector>
 
 struct CRuntimeClass;
@@ -32,6 +33,11 @@ public:
     // Loads the document string, menu and accelerators of the resource id.
     virtual void LoadTemplate();
     BOOL GetDocString(CStringA& text, DocStringIndex index) const;
+    // The file dialog's pattern of a filter extension text: ".ifc" gives "*.ifc", and several
+    // extensions separated by ";" (".ifc;.xml") give "*.ifc;*.xml".
+    static std::string FilterPattern(const std::string& extensions);
+    // The first extension of such a text, without its dot ("ifc").
+    static std::string FirstExtension(const std::string& extensions);
     UINT GetResourceId() const { return m_nIDResource; }
     HMENU GetSharedMenu() const { return m_hMenuShared; }
     const std::vector<ACCEL>& GetAccelerators() const { return m_accelerators; }

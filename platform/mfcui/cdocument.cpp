@@ -198,9 +198,8 @@ BOOL CDocument::DoSave(const char* path, BOOL replace)
             m_pDocTemplate->GetDocString(filter, CDocTemplate::filterName);
             m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt);
             if (!filter.IsEmpty() && !ext.IsEmpty()) {
-                std::string e = ext.GetString();
-                request.filter = std::string(filter.GetString()) + "|*" + e + "||";
-                request.defaultExt = e.size() > 1 ? e.substr(1) : std::string();
+                request.filter = std::string(filter.GetString()) + "|" + CDocTemplate::FilterPattern(ext.GetString()) + "||";
+                request.defaultExt = CDocTemplate::FirstExtension(ext.GetString());
             }
         }
         if (!CZorvModal::FileDialog(request, target))

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QThread>
 
 namespace {
 
@@ -65,9 +66,19 @@ CFrameWnd::~CFrameWnd()
         bar->m_pDockSite = nullptr;
     if (m_hMenuDefault)
         ::DestroyMenu(m_hMenuDefault);
-    if (m_ownedWindow)
-        static_cast<ZorvFrameWindow*>(m_ownedWindow.get())->Release();
-    m_ownedWindow.reset();
+    if (m_ownedWindow) {
+        auto* window = static_cast<ZorvFrameWindow*>(m_ownedWindow.release());
+        window->Release();
+        // The frame may go from inside an event of its own window (File > Exit runs in the menu's
+        // key or mouse handler, whose menu the window owns): while an event loop runs, the window
+        // goes once that event has returned; the application's loop deletes what is left as it ends.
+        if (QThread::currentThread()->loopLevel() > 0) {
+            window->hide();
+            window->deleteLater();
+        } else {
+            delete window;
+        }
+    }
 }
 
 CFrameWnd* ZorvFrameOf(CWnd* wnd)
@@ -469,6 +480,9 @@ void CFrameWnd::SaveBarState(const char* section) const
         return;
     QByteArray state = m_pMainWindow->saveState().toBase64();
     app->WriteProfileString(section, "BarState", state.constData());
+    // The window's size and place (and whether it is maximised) go with the bars.
+    QByteArray placement = m_pMainWindow->saveGeometry().toBase64();
+    app->WriteProfileString(section, "WindowPlacement", placement.constData());
 }
 
 BOOL CFrameWnd::LoadBarState(const char* section)
@@ -476,6 +490,9 @@ BOOL CFrameWnd::LoadBarState(const char* section)
     CWinApp* app = AfxGetApp();
     if (!app || !m_pMainWindow)
         return FALSE;
+    CStringA placement = app->GetProfileString(section, "WindowPlacement", "");
+    if (!placement.IsEmpty())
+        m_pMainWindow->restoreGeometry(QByteArray::fromBase64(QByteArray(placement.GetString())));
     CStringA text = app->GetProfileString(section, "BarState", "");
     if (text.IsEmpty())
         return FALSE;

@@ -9,6 +9,7 @@
 #include "mfcui/winmenu.h"
 #include "mfcui/zorvmodal.h"
 
+#include <QCursor>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -242,10 +243,9 @@ void CMDIFrameWndEx::ShowWindowsDialog()
         UINT flags = MF_STRING | (children[i] == m_pActiveChild ? MF_CHECKED : 0);
         ::AppendMenuW(menu, flags, firstChild + i, title.GetString());
     }
-    RECT rc{0, 0, 0, 0};
-    if (m_hWnd)
-        ::GetWindowRect(m_hWnd, &rc);
-    UINT chosen = children.empty() ? 0 : CZorvModal::PopupMenu(menu, POINT{rc.left + 40, rc.top + 40});
+    // The list opens at the pointer, as the command that asked for it came from there.
+    const QPoint at = QCursor::pos();
+    UINT chosen = children.empty() ? 0 : CZorvModal::PopupMenu(menu, POINT{at.x(), at.y()});
     ::DestroyMenu(menu);
     if (chosen >= firstChild && chosen - firstChild < children.size()) {
         CMDIChildWnd* child = children[chosen - firstChild];
@@ -274,10 +274,9 @@ void CMDIFrameWndEx::ShowPaneMenu()
         ::AppendMenuW(menu, flags, firstBar + bars.size(), name.GetString());
         bars.push_back(bar);
     }
-    RECT rc{0, 0, 0, 0};
-    if (m_hWnd)
-        ::GetWindowRect(m_hWnd, &rc);
-    UINT chosen = bars.empty() ? 0 : CZorvModal::PopupMenu(menu, POINT{rc.left + 40, rc.top + 40});
+    // The list opens at the pointer, as the command that asked for it came from there.
+    const QPoint at = QCursor::pos();
+    UINT chosen = bars.empty() ? 0 : CZorvModal::PopupMenu(menu, POINT{at.x(), at.y()});
     ::DestroyMenu(menu);
     if (chosen >= firstBar && chosen - firstBar < bars.size()) {
         CControlBar* bar = bars[chosen - firstBar];

@@ -51,12 +51,16 @@ UINT CStatusBar::GetItemID(int index) const
     return index >= 0 && static_cast<std::size_t>(index) < m_ids.size() ? m_ids[static_cast<std::size_t>(index)] : 0;
 }
 
-BOOL CStatusBar::SetPaneText(int index, const char* text, BOOL)
+BOOL CStatusBar::SetPaneText(int index, const char* text, BOOL update)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= m_labels.size())
         return FALSE;
     m_texts[static_cast<std::size_t>(index)] = text ? text : "";
-    m_labels[static_cast<std::size_t>(index)]->setText(QString::fromUtf8(text ? text : ""));
+    auto* label = m_labels[static_cast<std::size_t>(index)];
+    label->setText(QString::fromUtf8(text ? text : ""));
+    // Shown at once, so a text set before a long operation is on the screen while it runs.
+    if (update && label->isVisible())
+        label->repaint();
     return TRUE;
 }
 

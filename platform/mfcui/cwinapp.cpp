@@ -258,9 +258,9 @@ BOOL CWinApp::DoPromptFileName(CStringA& fileName, const char* title, DWORD flag
         t->GetDocString(ext, CDocTemplate::filterExt);
         if (name.IsEmpty() || ext.IsEmpty())
             continue;
-        filter += std::string(name.GetString()) + "|*" + ext.GetString() + "|";
-        if (request.defaultExt.empty() && ext.GetLength() > 1)
-            request.defaultExt = std::string(ext.GetString()).substr(1);
+        filter += std::string(name.GetString()) + "|" + CDocTemplate::FilterPattern(ext.GetString()) + "|";
+        if (request.defaultExt.empty())
+            request.defaultExt = CDocTemplate::FirstExtension(ext.GetString());
     }
     filter += "All Files (*.*)|*.*||";
     request.filter = filter;

@@ -19,6 +19,12 @@ QPalette Tinted(QColor window, QColor base, QColor text, QColor highlight)
     p.setColor(QPalette::Text, text);
     p.setColor(QPalette::Highlight, highlight);
     p.setColor(QPalette::HighlightedText, Qt::white);
+    // Disabled items (menu commands without a handler or refused by their update handler,
+    // disabled controls) are drawn greyed, as the system draws them.
+    const QColor grey = text.lightness() > 128 ? QColor(160, 160, 160) : QColor(128, 128, 128);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        p.setColor(QPalette::Disabled, role, grey);
+    p.setColor(QPalette::Disabled, QPalette::Light, window.lighter(150));
     return p;
 }
 } // namespace

@@ -86,13 +86,18 @@ QString QtFilter(const std::string& filter)
 
 int ZorvDefaultMessageBoxButton(UINT type)
 {
-    switch (type & 0x0F) {
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    case MB_YESNOCANCEL:
-    case MB_YESNO: return IDYES;
-    case MB_RETRYCANCEL: return IDRETRY;
-    default: return IDOK;
-    }
+    static const int kButtons[][3] = {
+        {IDOK, 0, 0},                    // MB_OK
+        {IDOK, IDCANCEL, 0},             // MB_OKCANCEL
+        {IDABORT, IDRETRY, IDIGNORE},    // MB_ABORTRETRYIGNORE
+        {IDYES, IDNO, IDCANCEL},         // MB_YESNOCANCEL
+        {IDYES, IDNO, 0},                // MB_YESNO
+        {IDRETRY, IDCANCEL, 0},          // MB_RETRYCANCEL
+    };
+    const UINT set = type & 0x0F;
+    const int* buttons = kButtons[set < 6 ? set : 0];
+    const UINT which = (type & 0x300) >> 8; // MB_DEFBUTTON1..3
+    return which < 3 && buttons[which] ? buttons[which] : buttons[0];
 }
 
 int CZorvModal::MessageBox(const std::string& text, const std::string& caption, UINT type)
@@ -114,6 +119,13 @@ int CZorvModal::MessageBox(const std::string& text, const std::string& caption, 
     }
     QMessageBox box(icon, QString::fromUtf8(title), QString::fromUtf8(text), ButtonsFor(type),
         QApplication::activeWindow());
+    switch (ZorvDefaultMessageBoxButton(type)) {
+    case IDCANCEL: box.setDefaultButton(QMessageBox::Cancel); break;
+    case IDRETRY: box.setDefaultButton(QMessageBox::Retry); break;
+    case IDIGNORE: box.setDefaultButton(QMessageBox::Ignore); break;
+    case IDNO: box.setDefaultButton(QMessageBox::No); break;
+    default: break;
+    }
     return IdFor(box.exec());
 }
 
@@ -132,6 +144,8 @@ bool CZorvModal::FileDialog(const ZorvFileDialogRequest& request, std::string& p
               QString::fromUtf8(request.initialName), QtFilter(request.filter));
     if (chosen.isEmpty())
         return false;
+    // What the dialog covered is drawn again before the caller starts on the file.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     path = chosen.toStdString();
     if (!request.open && !request.defaultExt.empty() && !chosen.contains('.'))
         path += "." + request.defaultExt;

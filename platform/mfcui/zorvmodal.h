@@ -46,7 +46,8 @@ public:
     static const std::string& DefaultCaption();
 };
 
-// The first button of a box type (what Enter or a closed box gives).
+// The default button of a box type (what Enter or a closed box gives): the one MB_DEFBUTTON2
+// or MB_DEFBUTTON3 names when the box has it, else the first.
 int ZorvDefaultMessageBoxButton(UINT type);
 
 // For tests: answers requests from lists, in order, and records every request. A request with

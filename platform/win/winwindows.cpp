@@ -91,12 +91,20 @@ std::shared_ptr<CZorvWindowClass> CZorvWindowState::FindClass(LPCWSTR name)
 
 POINT CZorvWindowState::ClientOriginOnScreen(const CZorvWindow& window)
 {
+    if (window.screenOrigin)
+        return window.screenOrigin();
     POINT pt = window.origin;
     const CZorvWindow* w = &window;
     while (w->parent) {
         const CZorvWindow* p = Find(w->parent);
         if (!p)
             break;
+        if (p->screenOrigin) {
+            const POINT o = p->screenOrigin();
+            pt.x += o.x;
+            pt.y += o.y;
+            return pt;
+        }
         pt.x += p->origin.x;
         pt.y += p->origin.y;
         w = p;
@@ -817,6 +825,29 @@ void ZorvSetWindowScreenOrigin(HWND hwnd, POINT origin)
     CZorvWindow* w = CZorvWindowState::Get().Find(hwnd);
     if (w && !(w->style & WS_CHILD))
         w->origin = origin;
+}
+
+void ZorvSetWindowScreenOriginSource(HWND hwnd, std::function<POINT()> origin)
+{
+    if (CZorvWindow* w = CZorvWindowState::Get().Find(hwnd))
+        w->screenOrigin = std::move(origin);
+}
+
+bool ZorvClientOffsetIn(HWND hwnd, HWND ancestor, POINT& offset)
+{
+    auto& st = CZorvWindowState::Get();
+    POINT pt{0, 0};
+    for (CZorvWindow* w = st.Find(hwnd); w; w = st.Find(w->parent)) {
+        if (w->handle == ancestor) {
+            offset = pt;
+            return true;
+        }
+        if (!(w->style & WS_CHILD))
+            return false;
+        pt.x += w->origin.x;
+        pt.y += w->origin.y;
+    }
+    return false;
 }
 
 void ZorvWinDestroyAll()

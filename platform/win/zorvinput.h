@@ -13,6 +13,7 @@
 // CZorvInputExhausted instead of blocking for ever.
 #include "win/winuser.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -50,6 +51,14 @@ void ZorvSetKeyHeld(int virtualKey, bool down);
 
 // Places a top-level window on the screen (its client origin in screen coordinates).
 void ZorvSetWindowScreenOrigin(HWND window, POINT origin);
+// Lets whoever presents a window on the screen (a host widget) answer where its client area is,
+// each time it is asked (screen coordinates): ClientToScreen and ScreenToClient of the window and
+// of its children then follow the real place, wherever a layout put it. An empty function
+// takes it back.
+void ZorvSetWindowScreenOriginSource(HWND window, std::function<POINT()> origin);
+// Where the client area of `window` lies in the client area of its ancestor `ancestor`, from the
+// windows' own places alone (whoever presents them); false when `ancestor` is not an ancestor.
+bool ZorvClientOffsetIn(HWND window, HWND ancestor, POINT& offset);
 
 // Records where the pointer is (screen coordinates) without a message: input that reached a Qt
 // widget standing in for one of our windows, so that GetCursorPos answers the point of a click

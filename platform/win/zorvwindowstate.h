@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,8 @@ struct CZorvWindow {
     // Position of the client area: screen coordinates for a top-level window, the parent's
     // client coordinates for a child. There is no non-client frame.
     POINT origin{0, 0};
+    // When set, answers the client origin in screen coordinates instead (the host's place).
+    std::function<POINT()> screenOrigin;
     SIZE size{0, 0};
     std::wstring text;
     LONG_PTR id = 0;

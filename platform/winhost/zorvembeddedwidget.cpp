@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "win/zorvinput.h"
 #include "win/zorvwindowlistener.h"
 #include "winhost/zorvhostwidget.h"
 
@@ -111,13 +112,19 @@ public:
         }
         if (widget->parentWidget() != container)
             widget->setParent(container);
-        POINT origin{0, 0};
-        ClientToScreen(hwnd, &origin);
-        POINT baseOrigin{0, 0};
-        ClientToScreen(base, &baseOrigin);
+        // The place inside the container follows from the windows' own places (a host of the
+        // window itself is placed here, so it cannot be asked where it is).
+        POINT offset{0, 0};
+        if (!ZorvClientOffsetIn(hwnd, base, offset)) {
+            POINT origin{0, 0};
+            ClientToScreen(hwnd, &origin);
+            POINT baseOrigin{0, 0};
+            ClientToScreen(base, &baseOrigin);
+            offset = POINT{origin.x - baseOrigin.x, origin.y - baseOrigin.y};
+        }
         RECT rc{0, 0, 0, 0};
         GetClientRect(hwnd, &rc);
-        widget->setGeometry(origin.x - baseOrigin.x, origin.y - baseOrigin.y, rc.right, rc.bottom);
+        widget->setGeometry(offset.x, offset.y, rc.right, rc.bottom);
         widget->setVisible(IsWindowVisible(hwnd) != FALSE);
     }
 

@@ -65,11 +65,18 @@ CZorvHostWidget::CZorvHostWidget(HWND hwnd, QWidget* parent) : QWidget(parent), 
     RECT rc{0, 0, 0, 0};
     if (GetClientRect(hwnd, &rc) && rc.right > 0 && rc.bottom > 0)
         resize(rc.right, rc.bottom);
+    // Where the window is on the screen is wherever Qt's layout put this widget.
+    ZorvSetWindowScreenOriginSource(hwnd, [this] {
+        const QPoint g = mapToGlobal(QPoint(0, 0));
+        return POINT{g.x(), g.y()};
+    });
     ZorvEmbedHostAppeared(this);
 }
 
 CZorvHostWidget::~CZorvHostWidget()
 {
+    if (m_hwnd)
+        ZorvSetWindowScreenOriginSource(m_hwnd, {});
     ZorvEmbedHostGone(this);
     ZorvRemoveWindowListener(this);
 }
@@ -82,6 +89,7 @@ bool CZorvHostWidget::Ours(HWND hwnd) const
 void CZorvHostWidget::OnWindowDestroyed(HWND hwnd)
 {
     if (hwnd == m_hwnd) {
+        ZorvSetWindowScreenOriginSource(m_hwnd, {});
         m_hwnd = nullptr;
         update();
     }

@@ -37,6 +37,7 @@
 #include <QWindow>
 
 #include <clocale>
+#include <cstdio>
 
 BEGIN_MESSAGE_MAP(CQerdIfcBrowserApp, CWinAppEx)
     ON_COMMAND(ID_APP_ABOUT, &CQerdIfcBrowserApp::OnAppAbout)
@@ -82,6 +83,16 @@ BOOL CQerdIfcBrowserApp::InitApplication()
 BOOL CQerdIfcBrowserApp::InitInstance()
 {
     m_options = QuenloStartOptions::Read(m_args);
+    if (m_options.exitAfterOpen) {
+        // Nobody is there to answer: a message box writes its text to standard error and
+        // answers its default button.
+        ZorvModalHandlers unattended;
+        unattended.messageBox = [](const std::string& text, const std::string& caption, UINT type) {
+            std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+            return ZorvDefaultMessageBoxButton(type);
+        };
+        CZorvModal::SetHandlers(std::move(unattended));
+    }
     RegisterQuenloResources();
     CZorvModal::SetDefaultCaption(AfxLoadString(AFX_IDS_APP_TITLE));
 

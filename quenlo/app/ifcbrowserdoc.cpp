@@ -3,7 +3,9 @@
 #include "app/documentpanes.h"
 #include "app/ifcbrowserview.h"
 #include "app/res/resource.h"
+#include "mfcui/afxres.h"
 #include "mfcui/cframewnd.h"
+#include "mfcui/cwaitcursor.h"
 #include "mfcui/cwinapp.h"
 #include "parametric/bujea.h"
 #include "shell/parametertable.h"
@@ -163,6 +165,14 @@ BOOL CQerdIfcBrowserDoc::OnOpenDocument(const char* path)
     if (!CDocument::OnOpenDocument(path)) return FALSE;
     m_strPath = path ? path : "";
 
+    // A template or part file given to open is loaded as that template; one that cannot be
+    // read has been reported by the loader, and no document stays open for it.
+    if (IsTemplateFilePath(m_strPath)) {
+        const int slash = std::max(m_strPath.ReverseFind('\\'), m_strPath.ReverseFind('/'));
+        const CStringA folder = slash > 0 ? m_strPath.Left(slash) : CStringA(slash == 0 ? "/" : ".");
+        return LoadTemplate(folder, m_strPath.Mid(slash + 1)) ? TRUE : FALSE;
+    }
+
     std::ifstream in(m_strPath.Str(), std::ios::binary);
     if (!in) return TRUE;
     std::vector<CStringA> lines;
@@ -210,6 +220,11 @@ CStringA CQerdIfcBrowserDoc::FolderOfPath(const CStringA& path)
 {
     const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
     return slash >= 0 ? path.Left(slash) : CStringA();
+}
+
+bool CQerdIfcBrowserDoc::IsTemplateFilePath(const CStringA& path)
+{
+    return EndsWithNoCase(path.Str(), ".xml");
 }
 
 CStringA CQerdIfcBrowserDoc::MemoPathOf(const CStringA& path)
@@ -318,13 +333,19 @@ void CQerdIfcBrowserDoc::BuildModel()
             m_pTemplate->Display(m_hAISContext);
         } else {
             if (m_strPath.IsEmpty()) return;
+            // A large model takes a while to read: the user sees what is going on.
+            CWaitCursor wait;
+            auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+            if (frame) frame->SetMessageText(("Opening " + std::string(m_strPath.Str()) + "...").c_str());
             if (m_ifcModel.Open(m_strPath)) {
                 m_ifcModel.Build(m_hAISContext);
                 m_ifcModel.Display(m_hAISContext);
                 // Told once after loading: products shown and left out, and what the file lacks.
                 m_ifcModel.LogLoadReport();
                 const std::string name = std::filesystem::path(m_strPath.GetString()).filename().string();
-                if (m_pMainFrame) m_pMainFrame->SetMessageText(m_ifcModel.GetLoadReport().Summary(name).c_str());
+                if (frame) frame->SetMessageText(m_ifcModel.GetLoadReport().Summary(name).c_str());
+            } else if (frame) {
+                frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
             }
         }
     } catch (const Standard_Failure& failure) {

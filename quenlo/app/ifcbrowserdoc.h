@@ -2,8 +2,8 @@
 // CQerdIfcBrowserDoc: Quenlo's MDI document. One IFC file or one parametric template, the Open
 // CASCADE viewer and interactive context in which it is shown, and the model's memos.
 //
-// Opening keeps the path and looks in the file's first 100 lines for a "FILEPATH" line naming a
-// template, which is then loaded; the model is built once, at the first activation of a view:
+// Opening keeps the path; a template or part XML opens as that template, and an IFC file is
+// searched in its first 100 lines for a "FILEPATH" line naming a template, which is then loaded; the model is built once, at the first activation of a view:
 // the template's members when there is a template, else the IFC file's elements.
 //
 // Ownership: the document owns its template, its parameter tables (and their map), the IFC
@@ -128,6 +128,9 @@ public:
     static std::optional<CStringA> ScanFilePathLines(const std::vector<CStringA>& lines);
     // The folder of a path: up to its last "\" or "/" (empty when it has none).
     static CStringA FolderOfPath(const CStringA& path);
+    // Whether a path given to open names a template or part file (it ends in ".xml", any case)
+    // rather than an IFC file.
+    static bool IsTemplateFilePath(const CStringA& path);
     // The memo file of a model: a trailing ".ifc" (any case) replaced by ".xml"; a path without
     // that extension has no memo file (empty answer).
     static CStringA MemoPathOf(const CStringA& path);

@@ -7,6 +7,7 @@
 #include "app/nativewindowsize.h"
 #include "app/rubberbandoverlay.h"
 #include "gdi/gdidefs.h"
+#include "ifc/occcolournumbers.h"
 #include "mfcui/cframewnd.h"
 #include "mfcui/cwinapp.h"
 #include "mfcwnd/dc.h"
@@ -26,6 +27,8 @@
 #include <SelectMgr_EntityOwner.hxx>
 
 #include <algorithm>
+#include <QWidget>
+
 #include <cmath>
 #include <iostream>
 #include <vector>
@@ -135,7 +138,7 @@ void CQerdIfcBrowserView::OnInitialUpdate()
             m_bDegenerate = TRUE;
             CreateGraphicWindow();
             if (m_bTrihedronShown) ShowTrihedron(true);
-            m_hView->SetBgGradientColors(Quantity_Color(Quantity_NOC_SLATEGRAY2), Quantity_Color(Quantity_NOC_LIGHTSKYBLUE1),
+            m_hView->SetBgGradientColors(Quantity_Color(OccColourOfNumber(465)), Quantity_Color(OccColourOfNumber(302)),
                                          Aspect_GFM_VER, Standard_False);
             m_hView->Camera()->SetProjectionType(Graphic3d_Camera::Projection_Orthographic);
             m_pOverlay = std::make_unique<CQerdRubberBandOverlay>(doc->GetAISContext(), m_hView);
@@ -165,7 +168,7 @@ void CQerdIfcBrowserView::CreateGraphicWindow()
         if (!doc || doc->GetViewer().IsNull()) return;
         const Handle(Aspect_DisplayConnection)& display = doc->GetViewer()->Driver()->GetDisplayConnection();
         Handle(Xw_Window) window = new Xw_Window(display, static_cast<Aspect_Drawable>(m_pGraphicWidget->winId()));
-        window->SetBackground(Quantity_Color(Quantity_NOC_MATRAGRAY));
+        window->SetBackground(Quantity_Color(OccColourOfNumber(2)));
         m_hWindow = window;
         m_hView->SetWindow(window);
         if (!window->IsMapped()) window->Map();
@@ -175,9 +178,7 @@ void CQerdIfcBrowserView::CreateGraphicWindow()
     };
     widget->onResized = [this]() {
         // The host placed the widget anew: the picture follows.
-        if (m_hView.IsNull() || m_hWindow.IsNull()) return;
-        m_hWindow->DoResize();
-        m_hView->MustBeResized();
+        FollowWidgetSize();
     };
     widget->onNativeWindowChanged = [this, attach]() {
         if (!m_hWindow.IsNull() && m_pGraphicWidget &&
@@ -211,15 +212,29 @@ void CQerdIfcBrowserView::OnSize(UINT type, int cx, int cy)
 {
     CFormView::OnSize(type, cx, cy);
     if (cx <= 0 || cy <= 0 || m_hView.IsNull() || m_hWindow.IsNull()) return;
-    if (m_pGraphicWidget && !m_pGraphicWidget->parentWidget()) {
-        // A widget that no host presents yet follows the window's size itself.
+    // The widget covers the client area; whoever presents it may place it later, and its own
+    // resize then follows too.
+    if (m_pGraphicWidget && (m_pGraphicWidget->width() != cx || m_pGraphicWidget->height() != cy))
         m_pGraphicWidget->resize(cx, cy);
-        CQerdIfcBrowserDoc* doc = GetDocument();
-        if (doc && !doc->GetViewer().IsNull())
-            QerdResizeNativeWindow(doc->GetViewer()->Driver()->GetDisplayConnection(), m_hWindow->NativeHandle(), cx, cy);
-    }
+    FollowWidgetSize();
+}
+
+void CQerdIfcBrowserView::FollowWidgetSize()
+{
+    if (m_hView.IsNull() || m_hWindow.IsNull() || !m_pGraphicWidget) return;
+    const qreal ratio = m_pGraphicWidget->devicePixelRatioF();
+    const int width = static_cast<int>(std::lround(m_pGraphicWidget->width() * ratio));
+    const int height = static_cast<int>(std::lround(m_pGraphicWidget->height() * ratio));
+    if (width <= 0 || height <= 0) return;
+    // Qt sends its size to the X server on a connection of its own and in its own time; the
+    // native window is given the size on Open CASCADE's connection, so the window reads the
+    // size the widget has now, and the picture covers it at every resize, maximise and restore.
+    if (CQerdIfcBrowserDoc* doc = GetDocument(); doc && !doc->GetViewer().IsNull())
+        QerdResizeNativeWindow(doc->GetViewer()->Driver()->GetDisplayConnection(), m_hWindow->NativeHandle(), width,
+                               height);
     m_hWindow->DoResize();
     m_hView->MustBeResized();
+    m_hView->Redraw();
 }
 
 void CQerdIfcBrowserView::OnDestroy()
@@ -270,7 +285,7 @@ void CQerdIfcBrowserView::ShowTrihedron(bool on)
 {
     if (m_hView.IsNull()) return;
     if (on)
-        m_hView->TriedronDisplay(Aspect_TOTP_LEFT_LOWER, Quantity_NOC_PURPLE1, 0.07, V3d_WIREFRAME);
+        m_hView->TriedronDisplay(Aspect_TOTP_LEFT_LOWER, OccColourOfNumber(412), 0.07, V3d_WIREFRAME);
     else
         m_hView->TriedronErase();
 }

@@ -162,6 +162,8 @@ protected:
 
 private:
     void CreateGraphicWindow();
+    // The Open CASCADE window takes the graphic widget's present size, and the view follows.
+    void FollowWidgetSize();
     // Turns the degenerate mode on when it was off at the initial update (it has no effect on
     // current Open CASCADE and is kept for the logic).
     void DegenerateOn();

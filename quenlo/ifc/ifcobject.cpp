@@ -1,5 +1,7 @@
 #include "ifc/ifcobject.h"
 
+#include "ifc/occcolournumbers.h"
+
 #include "ifc/ifcbodybuilder.h"
 #include "ifc/ifcproperty.h"
 #include "ifc/ifcread.h"
@@ -28,10 +30,9 @@ namespace {
 
 // The material every element is shown with (value 19 of the material names).
 constexpr Graphic3d_NameOfMaterial kElementMaterial = Graphic3d_NameOfMaterial_Charcoal;
-// The colour a highlighted element is drawn in, and the colour of its highlight (values 412
-// and 242 of the colour names).
-constexpr Quantity_NameOfColor kHighlightBodyColour = Quantity_NOC_ROSYBROWN1;
-constexpr Quantity_NameOfColor kHighlightColour = Quantity_NOC_HOTPINK3;
+// The colour a highlighted element is drawn in, and the colour of its highlight.
+constexpr Quantity_NameOfColor kHighlightBodyColour = OccColourOfNumber(412);
+constexpr Quantity_NameOfColor kHighlightColour = OccColourOfNumber(242);
 
 bool IsUnitScale(const CZorvGeVector3d& scale)
 {

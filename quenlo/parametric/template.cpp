@@ -196,6 +196,7 @@ void CTemplate::ReadInsert(const IXMLDOMNodePtr& insert, const CStringA& folder,
     }
 
     if (sub) {
+        NoteChildTable(sub.get(), m_table);
         if (subFileGiven) {
             CStringA key;
             key.Format("%s/%s:%s", GetTableKey().GetString(), resultName.GetString(), subFile.GetString());
@@ -206,10 +207,12 @@ void CTemplate::ReadInsert(const IXMLDOMNodePtr& insert, const CStringA& folder,
         Enter(m_templates, resultName, sub.release());
     }
     if (member) {
+        NoteChildTable(member.get(), m_table);
         member->SetName(resultName);
         Enter(m_members, resultName, member.release());
     }
     if (ifc) {
+        NoteChildTable(ifc.get(), m_table);
         ifc->SetName(resultName);
         Enter(m_ifcModels, resultName, ifc.release());
     }
@@ -220,6 +223,7 @@ void CTemplate::ReadRotate(const IXMLDOMNodePtr& node)
     auto* rotation = new CRotate();
     rotation->Read(XmlNodeAccess::Children(node));
     Enter(m_rotations, rotation->m_name, rotation);
+    NoteChildTable(rotation, m_table);
     const CStringA& target = rotation->m_selectedName;
     rotation->m_member = Take<CBuJea>(m_members, target);
     rotation->m_ifcModel = Take<CIfcInteract>(m_ifcModels, target);
@@ -232,6 +236,7 @@ void CTemplate::ReadArray(const IXMLDOMNodePtr& node)
     auto* array = new CModifyArray();
     array->Read(XmlNodeAccess::Children(node));
     Enter(m_arrays, array->m_name, array);
+    NoteChildTable(array, m_table);
     const CStringA& target = array->m_selectedName;
     array->m_member = Take<CBuJea>(m_members, target);
     array->m_ifcModel = Take<CIfcInteract>(m_ifcModels, target);
@@ -243,8 +248,10 @@ template <class T>
 void CTemplate::Enter(CMapStringToPtr& map, const CStringA& name, T* object)
 {
     void* earlier = nullptr;
-    if (map.Lookup(name, earlier) && earlier != object)
+    if (map.Lookup(name, earlier) && earlier != object) {
+        m_childTables.erase(earlier);
         delete static_cast<T*>(earlier);
+    }
     map.SetAt(name, object);
 }
 
@@ -308,7 +315,35 @@ bool CTemplate::IsEmpty() const
 
 void CTemplate::AddMember(CBuJea* member)
 {
-    if (member) Enter(m_members, member->GetName(), member);
+    if (!member)
+        return;
+    Enter(m_members, member->GetName(), member);
+    NoteChildTable(member, member->GetParameterTable());
+}
+
+void CTemplate::NoteChildTable(const void* child, CParameterTable* table)
+{
+    if (child)
+        m_childTables[child] = table;
+}
+
+CParameterTable* CTemplate::GetChildTable(const void* child) const
+{
+    const auto it = m_childTables.find(child);
+    return it == m_childTables.end() ? nullptr : it->second;
+}
+
+CParameterTable* CTemplate::TableForUpdate(const void* child, CParameterTable* given) const
+{
+    if (CParameterTable* own = GetChildTable(child))
+        return own;
+    return m_table ? m_table : given;
+}
+
+CStringA CTemplate::FileNameOfTableKey(const CStringA& key)
+{
+    const int colon = key.ReverseFind(':');
+    return colon >= 0 ? key.Mid(colon + 1) : key;
 }
 
 void CTemplate::RemoveAll()
@@ -322,6 +357,7 @@ void CTemplate::RemoveAll()
     FreeAll<CRotate>(m_rotations);
     m_takenRotations.clear();
     m_takenObjects.clear();
+    m_childTables.clear();
 }
 
 void CTemplate::Build(Handle(AIS_InteractiveContext) context)
@@ -340,21 +376,20 @@ void CTemplate::Build(Handle(AIS_InteractiveContext) context)
 
 void CTemplate::Update(CStringA name, CParameterTable* table)
 {
-    // The children's expressions were read against this template's own table (a sub-template
-    // has one of its own), so they are evaluated against it; the given table serves a template
-    // that has none.
-    if (m_table)
-        table = m_table;
+    // Every child's expressions were read against the table of the file it came from (a
+    // document may have read several files into this template, and a sub-template has a table
+    // of its own), so each is evaluated against that table; the given table serves a child
+    // entered without one.
     for (const auto& entry : m_templates)
-        static_cast<CTemplate*>(entry.value)->Update(name, table);
+        static_cast<CTemplate*>(entry.value)->Update(name, TableForUpdate(entry.value, table));
     for (const auto& entry : m_members)
-        static_cast<CBuJea*>(entry.value)->Update(name, table);
+        static_cast<CBuJea*>(entry.value)->Update(name, TableForUpdate(entry.value, table));
     for (const auto& entry : m_ifcModels)
-        static_cast<CIfcInteract*>(entry.value)->Update(name, table);
+        static_cast<CIfcInteract*>(entry.value)->Update(name, TableForUpdate(entry.value, table));
     for (const auto& entry : m_arrays)
-        static_cast<CModifyArray*>(entry.value)->Update(name, table);
+        static_cast<CModifyArray*>(entry.value)->Update(name, TableForUpdate(entry.value, table));
     for (const auto& entry : m_rotations)
-        static_cast<CRotate*>(entry.value)->Update(name, table);
+        static_cast<CRotate*>(entry.value)->Update(name, TableForUpdate(entry.value, table));
 }
 
 void CTemplate::Display(Handle(AIS_InteractiveContext) context)

@@ -17,6 +17,8 @@
 // Parameter tables are owned by the table map the caller passes (the document's map). Each
 // template reads its "ATTRIBUTE" groups into the table entered under its table key; a
 // sub-template's table is entered under "<parent key>/<result name>:<file name>".
+// A document may read several files into one template, each with a table of its own: every
+// child remembers the table it was read with, and Update evaluates it against that table.
 #include "ifc/jexobject.h"
 #include "ifc/parampoint.h"
 #include "ifc/paramtriple.h"
@@ -27,6 +29,7 @@
 #include <TopoDS_Shape.hxx>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CBuJea;
@@ -63,7 +66,8 @@ public:
     void RemoveAll();
 
     void Build(Handle(AIS_InteractiveContext) context) override;
-    // Passes the update on to every child, with this template's own table when it has one.
+    // Passes the update on to every child, each with the table it was read with (this
+    // template's own table, else `table`, for a child entered without one).
     void Update(CStringA name, CParameterTable* table) override;
     void Display(Handle(AIS_InteractiveContext) context);
     // Turns the template's contents, as a rotation that selected it asks: sub-templates get
@@ -81,6 +85,12 @@ public:
     CStringA GetTableKey() const { return m_tableKey.IsEmpty() ? m_name : m_tableKey; }
     void SetTableKey(const CStringA& key) { m_tableKey = key; }
     CParameterTable* GetParameterTable() const { return m_table; }
+    // The table a child (a member, IFC model, sub-template, array or rotation of the maps) was
+    // read with; nullptr for an object the template does not know.
+    CParameterTable* GetChildTable(const void* child) const;
+    // The file name a table key names: the part after the last ":" of a sub-template's key,
+    // the key itself for a template's own file.
+    static CStringA FileNameOfTableKey(const CStringA& key);
 
     // Result name -> CTemplate*, CBuJea*, IFC model, CModifyArray*, CRotate*.
     const CMapStringToPtr& GetTemplates() const { return m_templates; }
@@ -106,9 +116,13 @@ private:
     void ReadInsert(const IXMLDOMNodePtr& node, const CStringA& folder, CMapStringToPtr* tables);
     void ReadRotate(const IXMLDOMNodePtr& node);
     void ReadArray(const IXMLDOMNodePtr& node);
+    // Remembers that `child` was read with `table`.
+    void NoteChildTable(const void* child, CParameterTable* table);
+    // The table to update `child` with.
+    CParameterTable* TableForUpdate(const void* child, CParameterTable* given) const;
     // Enters `object` under `name` in `map`, freeing an earlier entry of that name.
     template <class T>
-    static void Enter(CMapStringToPtr& map, const CStringA& name, T* object);
+    void Enter(CMapStringToPtr& map, const CStringA& name, T* object);
     // Takes the entry `name` out of `map` into the template's keep; the object, or null.
     template <class T>
     T* Take(CMapStringToPtr& map, const CStringA& name);
@@ -126,4 +140,6 @@ private:
     // Objects that rotations and arrays selected, out of the maps and still owned here.
     std::vector<std::unique_ptr<CJexObject>> m_takenObjects;
     std::vector<std::unique_ptr<CRotate>> m_takenRotations;
+    // Child -> the table it was read with.
+    std::unordered_map<const void*, CParameterTable*> m_childTables;
 };

@@ -2,6 +2,7 @@
 // A small entity for the database tests: a segment between two points, registered under the
 // line's class type while a test runs, and a fixture that fixes the clock and the host texts.
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "support/testtempdir.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
 #include "zorvdb/dbobject/zorvdbcolorpalette.h"
 #include "zorvdb/zorvdbdatabase.h"
@@ -119,7 +120,7 @@ protected:
         m_oldLine = ZorvDbEntityRegistry::Register(ZorvDb::kLine, {&CreateSegment, &CopySegment});
         m_oldCircle = ZorvDbEntityRegistry::Register(ZorvDb::kCircle, {&CreateCircle, &CopySegment});
         _gpDatabase = nullptr;
-        m_dir = std::filesystem::temp_directory_path() /
+        m_dir = zorvtest::TempDir() /
                 ("zorvdb_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_dir);

@@ -12,8 +12,12 @@
 #include "ifc/ifcobject.h"
 #include "ifc/ifcproperty.h"
 #include "ifc/jexobject.h"
+#include "parametric/template.h"
 #include "shell/parameter.h"
 #include "shell/parametertable.h"
+
+#include <QApplication>
+#include <QFontInfo>
 
 #include <cwchar>
 #include <stdexcept>
@@ -160,7 +164,10 @@ void CDlgProperty::SetPropListFont()
 {
     m_fntPropList.DeleteObject();
     LOGFONTW lf{};
-    lf.lfHeight = 13;
+    // The grid reads at the desktop's normal size for user-interface text (a fixed 13-pixel
+    // cell is far smaller than the text around it on today's screens).
+    const int pixels = QApplication::instance() ? QFontInfo(QApplication::font()).pixelSize() : 0;
+    lf.lfHeight = pixels > 0 ? -pixels : 13;
     lf.lfWeight = FW_NORMAL;
     lf.lfItalic = 0;
     std::wcsncpy(lf.lfFaceName, L"MS Shell Dlg", LF_FACESIZE - 1);
@@ -305,7 +312,8 @@ void CDlgProperty::FillTemplateProperties()
 
     auto* attributes = new CMFCPropertyGridProperty("Attributes");
     for (const auto& entry : *m_pParameterTables) {
-        CStringA label = entry.key;
+        // A sub-template's table key also names where it sits; the group shows its file.
+        CStringA label = CTemplate::FileNameOfTableKey(entry.key);
         label.Replace("_Template.xml", "");
         auto* fileGroup = new CMFCPropertyGridProperty(label);
         attributes->AddSubItem(fileGroup);

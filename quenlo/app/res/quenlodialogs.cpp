@@ -16,15 +16,16 @@ ZorvDialogTemplate AboutBox()
 {
     ZorvDialogTemplate d;
     d.caption = "About Quenlo";
-    d.cx = 186;
-    d.cy = 70;
+    // Wide and tall enough for the Korean line in the fonts that stand in for the system's.
+    d.cx = 230;
+    d.cy = 80;
     d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
     d.items = {
         I::Control("#128", kStatic, "STATIC", SS_ICON, 14, 14, 21, 20),
-        I::LText("Quenlo", kStatic, 42, 14, 130, 8, SS_NOPREFIX),
-        I::LText("ver. 2013-05-09", kStatic, 42, 26, 130, 8),
-        I::LText("IFC 건물 모델과 한옥 템플릿 뷰어", kStatic, 42, 38, 130, 8),
-        I::DefPushButton("OK", IDOK, 129, 50, 50, 14, WS_GROUP),
+        I::LText("Quenlo", kStatic, 42, 12, 180, 10, SS_NOPREFIX),
+        I::LText("ver. 2013-05-09", kStatic, 42, 24, 180, 10),
+        I::LText("IFC 건물 모델과 한옥 템플릿 뷰어", kStatic, 42, 36, 180, 12),
+        I::DefPushButton("OK", IDOK, 173, 58, 50, 14, WS_GROUP),
     };
     return d;
 }

@@ -19,7 +19,7 @@ const StringEntry kStrings[] = {
     // Titles and the document template.
     {IDR_MAINFRAME, "Quenlo"},
     {AFX_IDS_APP_TITLE, "Quenlo"},
-    {IDR_QuenloTYPE, "\nQuenlo\nQuenlo\nQuenlo Files (*.ifc)\n.ifc\nQuenlo.Document\nQuenlo.Document"},
+    {IDR_QuenloTYPE, "\nQuenlo\nQuenlo\nQuenlo Files (*.ifc;*.xml)\n.ifc;.xml\nQuenlo.Document\nQuenlo.Document"},
     {IDP_OLE_INIT_FAILED, "OLE initialization failed.  Make sure that the OLE libraries are the correct version."},
     // Bars, panes and the framework's dialogs.
     {IDS_EDIT_MENU, "Edit"},

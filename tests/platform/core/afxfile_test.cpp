@@ -1,4 +1,5 @@
 #include "mfc/afxfile.h"
+#include "support/testtempdir.h"
 #include "platform/core/cstring_print.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 
 TEST(CFile, WritesAndReadsRawValues)
 {
-    const auto path = std::filesystem::temp_directory_path() / "zorv_cfile_test.bin";
+    const auto path = zorvtest::TempDir() / "zorv_cfile_test.bin";
     {
         CFile f;
         ASSERT_TRUE(f.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
@@ -65,7 +66,7 @@ TEST(CMemFile, ShortReadAndWriteLimit)
 
 TEST(CFile, PathAccessors)
 {
-    const auto path = std::filesystem::temp_directory_path() / "zorv_cfile_\xED\x95\x9C.name.bin";
+    const auto path = zorvtest::TempDir() / "zorv_cfile_\xED\x95\x9C.name.bin";
     CFile f;
     ASSERT_TRUE(f.Open(CStringW(path.c_str()), CFile::modeCreate | CFile::modeWrite));
     EXPECT_EQ(f.GetFilePathA(), path.string());

@@ -1,4 +1,5 @@
 #include "mfc/cstdiofile.h"
+#include "support/testtempdir.h"
 #include "platform/core/cstring_print.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace {
 
 fs::path TempFile(const std::string& name, const std::string& bytes)
 {
-    const fs::path p = fs::temp_directory_path() / ("zorv_stdio_" + std::to_string(::getpid()) + "_" + name);
+    const fs::path p = zorvtest::TempDir() / ("zorv_stdio_" + std::to_string(::getpid()) + "_" + name);
     std::ofstream(p, std::ios::binary) << bytes;
     return p;
 }

@@ -1,4 +1,5 @@
 #include "mfc/cfilefind.h"
+#include "support/testtempdir.h"
 #include "mfc/ctime.h"
 #include "platform/core/cstring_print.h"
 
@@ -45,7 +46,7 @@ class FindTree : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("zorv_find_" + std::to_string(::getpid()));
+        root = zorvtest::TempDir() / ("zorv_find_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "Sample" / "sub");
         for (const char* n : {"b.IFC", "a.ifc", "c.xml", "noext", "\xED\x95\x9C.ifc"})

@@ -1,4 +1,5 @@
 #include "win/pathutil.h"
+#include "support/testtempdir.h"
 #include "win/winmodule.h"
 #include "win/winuser.h"
 
@@ -18,7 +19,7 @@ class PathTree : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("zorv_pathutil_" + std::to_string(::getpid()));
+        root = zorvtest::TempDir() / ("zorv_pathutil_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "Template" / "Sub Dir");
         fs::create_directories(root / "font");

@@ -1,6 +1,7 @@
 // The reading interface: type codes, the zero rules, texts, aggregates, extents, inverse
 // attributes and entity handles, on a small hand-written building.
 #include "ifctesthelpers.h"
+#include "support/testtempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -230,7 +231,7 @@ TEST(IfcModelOpening, FailuresGiveModelZero)
     const std::string schema = SchemaPath();
     EXPECT_EQ(sdaiOpenModelBN(0, "/no/such/file.ifc", schema.c_str()), 0);
     EXPECT_EQ(sdaiOpenModelBN(0, nullptr, schema.c_str()), 0);
-    EXPECT_EQ(sdaiOpenModelBN(0, std::filesystem::temp_directory_path().c_str(), schema.c_str()), 0);
+    EXPECT_EQ(sdaiOpenModelBN(0, zorvtest::TempDir().c_str(), schema.c_str()), 0);
     EXPECT_EQ(sdaiOpenModelBN(0, WriteTemp("empty.ifc", "").c_str(), schema.c_str()), 0);
     EXPECT_EQ(sdaiOpenModelBN(0, WriteTemp("text.ifc", "just some text\n#1=IFCWALL();\n").c_str(), schema.c_str()), 0);
     const std::string good = WriteTemp("good.ifc", StepFile("#1=IFCCARTESIANPOINT((0.,0.));\n"));

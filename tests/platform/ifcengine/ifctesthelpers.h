@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the IFC reader tests: the schema path, temporary STEP files and typed reads.
 #include "ifcengine/ifcengine.h"
+#include "support/testtempdir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,7 @@ inline std::string Fixture(const std::string& name) { return std::string(ZORV_FI
 // Writes `content` to a file in the temporary folder and returns its path.
 inline std::string WriteTemp(const std::string& name, const std::string& content)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("zorv_ifc_" + name);
+    const auto path = zorvtest::TempDir() / ("zorv_ifc_" + name);
     std::ofstream out(path, std::ios::binary);
     out << content;
     return path.string();

@@ -1,5 +1,6 @@
 // The database layer: connection strings, opening files, bound parameters and reading rows.
 #include "odbc/cdatabase.h"
+#include "support/testtempdir.h"
 #include "odbc/cdbexception.h"
 #include "odbc/crecordset.h"
 
@@ -18,7 +19,7 @@ class OdbcTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() /
+        m_dir = zorvtest::TempDir() /
                 ("odbc_test_" + std::to_string(::getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);

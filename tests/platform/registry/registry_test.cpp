@@ -1,4 +1,5 @@
 #include "registry/registry.h"
+#include "support/testtempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         std::random_device rd;
-        m_dir = fs::temp_directory_path() / ("zorv-registry-test-" + std::to_string(rd()));
+        m_dir = zorvtest::TempDir() / ("zorv-registry-test-" + std::to_string(rd()));
         fs::create_directories(m_dir / "user");
         fs::create_directories(m_dir / "machine");
         RegSetRootFolder(HKEY_CURRENT_USER, (m_dir / "user").string());

@@ -89,9 +89,9 @@ TEST_F(QuenloStartTest, DocumentTemplateStringGivesFilterAndName)
     ASSERT_TRUE(tmpl->GetDocString(text, CDocTemplate::docName));
     EXPECT_STREQ(text.GetString(), "Quenlo");
     ASSERT_TRUE(tmpl->GetDocString(text, CDocTemplate::filterName));
-    EXPECT_STREQ(text.GetString(), "Quenlo Files (*.ifc)");
+    EXPECT_STREQ(text.GetString(), "Quenlo Files (*.ifc;*.xml)");
     ASSERT_TRUE(tmpl->GetDocString(text, CDocTemplate::filterExt));
-    EXPECT_STREQ(text.GetString(), ".ifc");
+    EXPECT_STREQ(text.GetString(), ".ifc;.xml");
     ASSERT_TRUE(tmpl->GetDocString(text, CDocTemplate::regFileTypeId));
     EXPECT_STREQ(text.GetString(), "Quenlo.Document");
     EXPECT_EQ(AfxLoadString(AFX_IDS_APP_TITLE), "Quenlo");

@@ -11,6 +11,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -48,32 +50,61 @@ RunResult RunQuenlo(const QStringList& args, const QProcessEnvironment& env)
     return result;
 }
 
-// Pixels of the 3D view's background: a light blue gradient (slate grey 2 to light sky blue 1).
-// Nothing else in the main window (white panes, grey MDI area, small toolbar icons, the subwindow's
-// title bar) covers a large area in that colour.
+// How far `c` lies from the 3D view's background: a vertical gradient from snow to light sky
+// blue 4. `t` answers where along the gradient it lies (0 snow, 1 light sky blue 4).
+double GradientDistance(const QColor& c, double& t)
+{
+    const double top[3] = {255, 250, 250};
+    const double bottom[3] = {96, 123, 139};
+    const double p[3] = {double(c.red()), double(c.green()), double(c.blue())};
+    double dot = 0.0, len = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        dot += (p[i] - top[i]) * (bottom[i] - top[i]);
+        len += (bottom[i] - top[i]) * (bottom[i] - top[i]);
+    }
+    t = std::clamp(dot / len, 0.0, 1.0);
+    double d = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        const double q = top[i] + t * (bottom[i] - top[i]);
+        d += (p[i] - q) * (p[i] - q);
+    }
+    return std::sqrt(d);
+}
+
+// Pixels of the 3D view's background, leaving out its near-white top quarter: nothing else in
+// the main window (white panes, grey MDI area, small toolbar icons, the subwindow's title bar)
+// covers a large area in those colours.
 int ViewBackgroundPixels(const QImage& image)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.blue() >= 215 && c.blue() - c.red() >= 20 && c.green() - c.red() >= 10 && c.red() >= 120)
+            double t = 0.0;
+            if (GradientDistance(image.pixelColor(x, y), t) < 10.0 && t > 0.25)
                 ++count;
         }
     return count;
 }
 
-TEST(QuenloProcess, StartOpenCloseExitLeavesNoLeak)
+// Pixels of a coloured model: clearly coloured (not grey) and off the background gradient.
+int ModelPixels(const QImage& image)
 {
-    quenlotest::EnsureQtApp();
-    if (!quenlotest::HasDisplay())
-        GTEST_SKIP() << "no X display";
-    if (!std::filesystem::exists(GetModuleFolder() + "/Quenlo"))
-        GTEST_SKIP() << "the Quenlo program is not built beside the tests";
-    ASSERT_TRUE(std::filesystem::exists(SampleModel()));
-    QTemporaryDir profile;
-    ASSERT_TRUE(profile.isValid());
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int spread = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+            double t = 0.0;
+            if (spread > 30 && GradientDistance(c, t) > 30.0)
+                ++count;
+        }
+    return count;
+}
 
+// The environment of a run of the built program as a user runs it, with the leak checker on,
+// its settings in `profile` and its picture taken into `shots`.
+QProcessEnvironment ProgramEnvironment(const QString& profile, const std::string& shots)
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The program on the X display, as a user runs it.
     env.remove("QT_QPA_PLATFORM");
@@ -87,17 +118,46 @@ TEST(QuenloProcess, StartOpenCloseExitLeavesNoLeak)
     if (std::filesystem::exists(swrast))
         env.insert("LD_PRELOAD", swrast);
     env.insert("QUENLO_EXIT_AFTER_OPEN", "1");
-    env.insert("ZORV_REGISTRY_HKCU", profile.path());
+    env.insert("ZORV_REGISTRY_HKCU", profile);
     env.remove("QUENLO_NO_SPLASH");
-    const char* userFolder = std::getenv("ZORV_SCREENSHOT");
-    const std::string shots = userFolder && *userFolder ? std::string(userFolder) : profile.path().toStdString() + "/shots";
     env.insert("ZORV_SCREENSHOT", QString::fromStdString(shots));
-    RunResult run = RunQuenlo({"--no-splash", QString::fromStdString(SampleModel())}, env);
-    ASSERT_TRUE(run.finished) << run.output;
+    return env;
+}
+
+// The folder the pictures go to: $ZORV_SCREENSHOT when set (one subfolder per test), else one
+// inside the test's own temporary folder.
+std::string ShotsFolder(const QTemporaryDir& profile, const char* name)
+{
+    const char* userFolder = std::getenv("ZORV_SCREENSHOT");
+    if (userFolder && *userFolder)
+        return std::string(userFolder) + "/" + name;
+    return profile.path().toStdString() + "/shots";
+}
+
+void ExpectCleanExit(const RunResult& run)
+{
     EXPECT_EQ(run.status, QProcess::NormalExit) << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("LeakSanitizer"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("AddressSanitizer"), std::string::npos) << run.output;
+}
+
+TEST(QuenloProcess, StartOpenCloseExitLeavesNoLeak)
+{
+    quenlotest::EnsureQtApp();
+    if (!quenlotest::HasDisplay())
+        GTEST_SKIP() << "no X display";
+    if (!std::filesystem::exists(GetModuleFolder() + "/Quenlo"))
+        GTEST_SKIP() << "the Quenlo program is not built beside the tests";
+    ASSERT_TRUE(std::filesystem::exists(SampleModel()));
+    QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+
+    const std::string shots = ShotsFolder(profile, "ifc");
+    const QProcessEnvironment env = ProgramEnvironment(profile.path(), shots);
+    RunResult run = RunQuenlo({"--no-splash", QString::fromStdString(SampleModel())}, env);
+    ASSERT_TRUE(run.finished) << run.output;
+    ExpectCleanExit(run);
     const std::filesystem::path picture = std::filesystem::path(shots) / "quenlo-main.png";
     ASSERT_TRUE(std::filesystem::exists(picture));
     QImage image(QString::fromStdString(picture.string()));
@@ -107,3 +167,31 @@ TEST(QuenloProcess, StartOpenCloseExitLeavesNoLeak)
 }
 
 } // namespace
+
+// A template given on the command line opens as the template: the house is built and shown.
+TEST(QuenloProcess, TemplateOnTheCommandLineShowsTheHouse)
+{
+    quenlotest::EnsureQtApp();
+    if (!quenlotest::HasDisplay())
+        GTEST_SKIP() << "no X display";
+    if (!std::filesystem::exists(GetModuleFolder() + "/Quenlo"))
+        GTEST_SKIP() << "the Quenlo program is not built beside the tests";
+    const std::string sample = GetModuleFolder() + "/Sample/01_zud/01_Template.xml";
+    ASSERT_TRUE(std::filesystem::exists(sample));
+    QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    const std::string shots = ShotsFolder(profile, "template");
+    RunResult run = RunQuenlo({"--no-splash", QString::fromStdString(sample)}, ProgramEnvironment(profile.path(), shots));
+    ASSERT_TRUE(run.finished) << run.output;
+    ExpectCleanExit(run);
+    // No box was raised (unattended, a box writes its caption and text to standard error).
+    EXPECT_EQ(run.output.find("cannot be opened"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[Quenlo]"), std::string::npos) << run.output;
+    const std::filesystem::path picture = std::filesystem::path(shots) / "quenlo-main.png";
+    ASSERT_TRUE(std::filesystem::exists(picture));
+    QImage image(QString::fromStdString(picture.string()));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(ViewBackgroundPixels(image), 20000) << "the 3D view is not in the picture of the main window";
+    // The house's coloured members cover a good part of the view.
+    EXPECT_GT(ModelPixels(image), 15000) << "the house is not in the picture";
+}

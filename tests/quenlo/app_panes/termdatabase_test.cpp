@@ -1,6 +1,7 @@
 // The term database: the file the build makes holds both names for every parameter and group
 // of the sample templates, and lookups fall back to the key without stopping anything.
 #include "app/panes/termdatabase.h"
+#include "support/testtempdir.h"
 
 #include "shell/parameter.h"
 #include "shell/parametertable.h"
@@ -55,7 +56,7 @@ class TermDatabaseFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("term_test_" + std::to_string(::getpid()));
+        m_dir = zorvtest::TempDir() / ("term_test_" + std::to_string(::getpid()));
         fs::create_directories(m_dir);
     }
     void TearDown() override { fs::remove_all(m_dir); }

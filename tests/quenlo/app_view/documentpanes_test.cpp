@@ -1,5 +1,6 @@
 // What the document asks of the panes while it loads templates (no display needed).
 #include "app/documentpanes.h"
+#include "support/testtempdir.h"
 #include "app/ifcbrowserdoc.h"
 
 #include "parametric/template.h"
@@ -65,7 +66,7 @@ TEST(DocumentPanes, LoadingATemplateRefreshesThePropertiesAndTheXmlWindow)
 
 TEST(DocumentPanes, EmptyTemplateFileBecomesOneMemberNamedUpToTheFirstDot)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "quenlo_view_empty_part";
+    const auto dir = zorvtest::TempDir() / "quenlo_view_empty_part";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "Roof.part.xml") << "<?xml version=\"1.0\"?>\n<Zed-Ev_PARAMETRICS/>\n";
     {

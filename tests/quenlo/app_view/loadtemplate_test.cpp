@@ -1,5 +1,6 @@
 // Loading templates and single parts into a document that has no viewer (no display needed).
 #include "app/ifcbrowserdoc.h"
+#include "support/testtempdir.h"
 
 #include "parametric/bujea.h"
 #include "shell/parametertable.h"
@@ -118,7 +119,7 @@ TEST(LoadTemplate, SameFileNameTwiceReplacesTheTableEntry)
 
 TEST(OpenDocument, FilePathLineLoadsTheNamedTemplateFromTheFilesFolder)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "quenlo_view_open";
+    const auto dir = zorvtest::TempDir() / "quenlo_view_open";
     std::filesystem::create_directories(dir);
     std::filesystem::copy_file(kTemplates + "/post.xml", dir / "post.xml",
                                std::filesystem::copy_options::overwrite_existing);

@@ -2,6 +2,7 @@
 // Helpers of the geometry tests: opening IFC fixtures, finding instances by their number, and
 // measuring Open CASCADE shapes.
 #include "ifcengine/ifcengine.h"
+#include "support/testtempdir.h"
 
 #include "quenlo/ifc/shapemeasures.h"
 
@@ -53,7 +54,7 @@ private:
 // A model of DATA records written to a temporary file.
 inline std::string WriteTempIfc(const std::string& name, const std::string& data)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("zorv_geom_" + name);
+    const auto path = zorvtest::TempDir() / ("zorv_geom_" + name);
     std::ofstream out(path, std::ios::binary);
     out << "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
            "FILE_NAME('t.ifc','2026-01-01T00:00:00',(''),(''),'','','');\n"

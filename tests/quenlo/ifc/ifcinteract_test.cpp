@@ -1,6 +1,7 @@
 #include "ifcmodeltesthelpers.h"
 #include "placedproducts.h"
 #include "shapemeasures.h"
+#include "support/testtempdir.h"
 
 #include "ifcengine/ifcengine.h"
 #include "ifc/ifcrelcontainedinspatialstructure.h"
@@ -72,7 +73,7 @@ TEST(IfcInteract, FileThatCannotBeOpenedIsReported)
 
 TEST(IfcInteract, CorruptFileIsReportedAndLeavesTheModelEmpty)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "zorv_model_corrupt.ifc").string();
+    const std::string path = (zorvtest::TempDir() / "zorv_model_corrupt.ifc").string();
     {
         std::ofstream out(path, std::ios::binary);
         out << "this is not a STEP file \x01\x02\xff";

@@ -1,4 +1,5 @@
 #include "ifcmodeltesthelpers.h"
+#include "support/testtempdir.h"
 
 #include "ifc/ifcproperty.h"
 
@@ -108,7 +109,7 @@ TEST(IfcProperty, RecordTextsOutOfRangeAreEmpty)
 TEST(IfcProperty, JoinedListsAreCutAfterAThousandCharacters)
 {
     // 400 values of ten characters, and a reference to an instance with a ten-digit number.
-    const std::string path = (std::filesystem::temp_directory_path() / "zorv_model_join.ifc").string();
+    const std::string path = (zorvtest::TempDir() / "zorv_model_join.ifc").string();
     std::string values;
     for (int i = 0; i < 400; ++i)
         values += std::string(i ? "," : "") + "IFCLABEL('abcdefgh" + std::to_string(10 + i % 90) + "')";

@@ -1,4 +1,5 @@
 #include "ifcmodeltesthelpers.h"
+#include "support/testtempdir.h"
 
 #include "ifc/ifcbuilding.h"
 #include "ifc/ifcproject.h"
@@ -83,7 +84,7 @@ TEST(IfcSpatial, NodesKeepTheirTextsAndRelations)
 
 TEST(IfcSpatial, ProjectAggregatedTwiceIsListedTwice)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "zorv_model_twice.ifc").string();
+    const std::string path = (zorvtest::TempDir() / "zorv_model_twice.ifc").string();
     {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);

@@ -1,5 +1,6 @@
 // Decoding the texts of IFC files.
 #include "ifc/stepstring.h"
+#include "support/testtempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST(StepString, LongTextsAreDecodedWhole)
 
 TEST(StepString, ReadStepStringThroughTheReader)
 {
-    const auto path = std::filesystem::temp_directory_path() / "zorv_stepstring.ifc";
+    const auto path = zorvtest::TempDir() / "zorv_stepstring.ifc";
     {
         std::ofstream out(path, std::ios::binary);
         out << "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('IFC2X3'));\nENDSEC;\nDATA;\n"

@@ -3,6 +3,7 @@
 #include "quenlo/ifc_view/viewscene.h"
 
 #include "ifc/ifcinteract.h"
+#include "ifc/occcolournumbers.h"
 #include "ifc/ifcobject.h"
 #include "shell/messagebox.h"
 
@@ -66,7 +67,7 @@ TEST(IfcInteractView, HighlightAndUnhighlightRestoreTheLook)
     window->Highlight();
     Quantity_Color colour;
     scene.context->Color(shape, colour);
-    EXPECT_TRUE(colour.IsEqual(Quantity_Color(Quantity_NOC_ROSYBROWN1)));
+    EXPECT_TRUE(colour.IsEqual(Quantity_Color(OccColourOfNumber(412))));
     EXPECT_NEAR(shape->Transparency(), 0.0, 1e-6);
 
     window->Unhighlight();

@@ -1,4 +1,5 @@
 #include "shell/parametertable.h"
+#include "support/testtempdir.h"
 
 #include "shell/parameter.h"
 #include "parametric/xmlbase.h"
@@ -26,7 +27,7 @@ class DefaultLogSettings : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() / "zorv-model-test-no-registry";
+        m_dir = zorvtest::TempDir() / "zorv-model-test-no-registry";
         std::filesystem::create_directories(m_dir);
         RegSetRootFolder(HKEY_LOCAL_MACHINE, m_dir.string());
     }

@@ -348,3 +348,18 @@ TEST(TemplateRead, ReadingAgainKeepsTheTablesAndTheirValues)
     EXPECT_NEAR(Box(Get<CBuJea>(l.tpl.GetMembers(), "Post1")->GetDisplayShape())[0], 2900.0, 1e-6);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
+
+TEST(TemplateTableKey, NamesTheFileOfTheTable)
+{
+    const struct {
+        const char* key;
+        const char* file;
+    } cases[] = {
+        {"01_Template.xml", "01_Template.xml"},
+        {"01_Template.xml/구조부:01_GUJO_Template.xml", "01_GUJO_Template.xml"},
+        {"a.xml/x:b.xml/y:c.xml", "c.xml"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CTemplate::FileNameOfTableKey(c.key).Str(), c.file) << c.key;
+}

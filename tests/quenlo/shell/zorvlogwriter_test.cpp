@@ -1,4 +1,5 @@
 #include "shell/zorvlogwriter.h"
+#include "support/testtempdir.h"
 
 #include "registry/registry.h"
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         std::random_device rd;
-        m_dir = fs::temp_directory_path() / ("zorv-log-test-" + std::to_string(rd()));
+        m_dir = zorvtest::TempDir() / ("zorv-log-test-" + std::to_string(rd()));
         fs::create_directories(m_dir / "registry");
         RegSetRootFolder(HKEY_LOCAL_MACHINE, (m_dir / "registry").string());
     }
