@@ -87,6 +87,12 @@ void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& ver
     std::size_t k = 1;
     while (k < vertices.size()) {
         if (R.isEqualTo(vertices[k], kNearVertex)) {
+            // The short segment's sweep goes to the segment before it (the closing one when the
+            // first vertex goes), so that arcs sampled finely along one circle keep their shape.
+            double const gone = 4.0 * std::atan(bulges[k - 1]);
+            std::size_t const before = k >= 2 ? k - 2 : (isClosed() ? bulges.size() - 1 : bulges.size());
+            if (gone != 0.0 && before < bulges.size() && before != k - 1)
+                bulges[before] = std::tan((4.0 * std::atan(bulges[before]) + gone) / 4.0);
             vertices.erase(vertices.begin() + static_cast<std::ptrdiff_t>(k - 1));
             bulges.erase(bulges.begin() + static_cast<std::ptrdiff_t>(k - 1));
         } else {
