@@ -2,6 +2,7 @@
 
 #include "app/documentpanes.h"
 #include "app/ifcbrowserview.h"
+#include "app/memo.h"
 #include "app/res/resource.h"
 #include "mfcui/cframewnd.h"
 #include "mfcui/cwinapp.h"
@@ -131,6 +132,7 @@ CQerdIfcBrowserDoc::~CQerdIfcBrowserDoc()
     if (!m_hAISContext.IsNull()) m_hAISContext->RemoveAll(Standard_False);
     QerdDocumentPanes().ForgetDocument(this, nullptr);
     FreeTemplateAndTables();
+    FreeMemoStore(m_memoStore);
     m_partialModels.clear();
     m_hAISContext.Nullify();
     m_hViewer.Nullify();
@@ -334,13 +336,13 @@ void CQerdIfcBrowserDoc::BuildModel()
 
 void CQerdIfcBrowserDoc::LoadMemos()
 {
-    // Memos of the model live beside it; reading them is not part of this program yet, so an
-    // existing memo file is only located here.
+    // The memos of the model live beside it; without a memo file there are none.
     const CStringA memoPath = MemoPathOf(m_strPath);
     if (memoPath.IsEmpty()) return;
     std::string resolved;
     if (!pathutil::ResolveExisting(memoPath.Str(), resolved)) return;
-    (void)QerdDocumentPanes().PrepareMemoTree();
+    LoadMemoFile(m_memoStore, CStringA(resolved.c_str()));
+    FillMemoTree(QerdDocumentPanes().PrepareMemoTree(this), m_memoStore);
 }
 
 void CQerdIfcBrowserDoc::RedisplayTemplate()

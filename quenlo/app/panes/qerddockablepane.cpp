@@ -13,6 +13,13 @@ std::map<int, CQerdDockablePane::DialogFactory>& Factories()
     return factories;
 }
 
+// The live panes' dialogs by kind.
+std::map<int, CDialog*>& LiveDialogs()
+{
+    static std::map<int, CDialog*> dialogs;
+    return dialogs;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CQerdDockablePane, CDockablePane)
@@ -23,8 +30,16 @@ END_MESSAGE_MAP()
 CQerdDockablePane::~CQerdDockablePane()
 {
     if (&QerdDocumentPanes() == &m_link) QerdSetDocumentPanes(nullptr);
+    auto live = LiveDialogs().find(m_nKind);
+    if (live != LiveDialogs().end() && m_pCurrentDialog && live->second == m_pCurrentDialog) LiveDialogs().erase(live);
     if (m_otherDialog && m_otherDialog->GetSafeHwnd()) m_otherDialog->DestroyWindow();
     if (m_dlgProperty.GetSafeHwnd()) m_dlgProperty.DestroyWindow();
+}
+
+CDialog* CQerdDockablePane::DialogOfKind(int kind)
+{
+    const auto it = LiveDialogs().find(kind);
+    return it == LiveDialogs().end() ? nullptr : it->second;
 }
 
 void CQerdDockablePane::SetDialogFactory(int kind, DialogFactory factory)
@@ -52,6 +67,7 @@ int CQerdDockablePane::OnCreate(LPCREATESTRUCT cs)
         }
     }
     if (m_pCurrentDialog) {
+        LiveDialogs()[m_nKind] = m_pCurrentDialog;
         m_pCurrentDialog->MoveWindow(&client, TRUE);
         m_pCurrentDialog->ShowWindow(SW_SHOW);
     }

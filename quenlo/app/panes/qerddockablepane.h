@@ -30,6 +30,8 @@ public:
 
     // The dialog the pane created (null for an empty pane).
     CDialog* GetCurrentDialog() const { return m_pCurrentDialog; }
+    // The dialog of the pane of `kind` made last and still alive (null when there is none).
+    static CDialog* DialogOfKind(int kind);
     // The IFC Tree dialog (it has a window only in a kind-2 pane).
     CDlgProperty& GetPropertyDialog() { return m_dlgProperty; }
     // The pane's own toolbar (a window only in kind-3 and kind-5 panes).
