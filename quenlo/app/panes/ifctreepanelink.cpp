@@ -69,8 +69,3 @@ CTreeCtrl* CIfcTreePaneLink::PrepareMemoTree(const void* owner)
     m_memoOwner = owner;
     return &tree;
 }
-
-void CIfcTreePaneLink::LoadXml(const CString& path)
-{
-    (void)path;
-}

@@ -1,7 +1,6 @@
 #pragma once
 // CIfcTreePaneLink: what the document and the views ask of the panes, answered by the kind-2
-// pane's CDlgProperty and the dialogs of the other live panes (the XML Window's and the Memo
-// pane's). The kind-2 pane installs one (QerdSetDocumentPanes) while it has its dialog.
+// pane's CDlgProperty and the Memo pane's dialog. The kind-2 pane installs one (QerdSetDocumentPanes) while it has its dialog.
 #include "app/documentpanes.h"
 
 class CQerdDockablePane;
@@ -15,8 +14,6 @@ public:
     CTreeCtrl* PrepareIfcTree(const void* owner) override;
     void ForgetDocument(const void* owner, CMapStringToPtr* tables) override;
     void SetLanguage(int language) override;
-    // The XML Window pane shows the file (nothing without that pane).
-    void LoadXml(const CString& path) override;
     // The Memo pane's tree, emptied, with lines at the root.
     CTreeCtrl* PrepareMemoTree(const void* owner) override;
 
