@@ -2,6 +2,7 @@
 
 #include "app/panes/dlgmsglog.h"
 #include "app/panes/qerddockablepane.h"
+#include "app/panes/dlgxmlattributeview.h"
 #include "parametric/template.h"
 
 void CIfcTreePaneLink::FillTemplateProperties(CTemplate* tpl, CMapStringToPtr* tables, BOOL expanded)
@@ -68,4 +69,29 @@ CTreeCtrl* CIfcTreePaneLink::PrepareMemoTree(const void* owner)
     tree.ModifyStyle(0, TVS_LINESATROOT);
     m_memoOwner = owner;
     return &tree;
+}
+
+namespace {
+
+// The kind-3 pane beside the IFC Tree pane (its dialog holds the figure).
+CQerdDockablePane* FigurePane(CQerdDockablePane*)
+{
+    return CQerdDockablePane::FindKind(3);
+}
+
+} // namespace
+
+void CIfcTreePaneLink::BuildFigure(CMapStringToPtr* tables, int language)
+{
+    if (CQerdDockablePane* pane = FigurePane(m_pane)) {
+        CStaticAttView& figure = pane->GetAttributeDialog().m_staticAttView;
+        figure.BuildFigure(tables, language);
+        if (figure.GetSafeHwnd()) figure.Invalidate();
+    }
+}
+
+HWND CIfcTreePaneLink::GetFigureWindow()
+{
+    CQerdDockablePane* pane = FigurePane(m_pane);
+    return pane ? pane->GetAttributeDialog().m_staticAttView.GetSafeHwnd() : nullptr;
 }

@@ -16,6 +16,8 @@ public:
     void SetLanguage(int language) override;
     // The Memo pane's tree, emptied, with lines at the root.
     CTreeCtrl* PrepareMemoTree(const void* owner) override;
+    void BuildFigure(CMapStringToPtr* tables, int language) override;
+    HWND GetFigureWindow() override;
 
 private:
     CQerdDockablePane* m_pane;

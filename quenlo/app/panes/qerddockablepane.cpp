@@ -1,9 +1,12 @@
 #include "app/panes/qerddockablepane.h"
 
+#include "app/panes/dlgxmlattributeview.h"
+
 #include "app/res/resource.h"
 #include "mfcwnd/wndmsgmap.h"
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -20,20 +23,48 @@ std::map<int, CDialog*>& LiveDialogs()
     return dialogs;
 }
 
+std::vector<CQerdDockablePane*>& Panes()
+{
+    static std::vector<CQerdDockablePane*> panes;
+    return panes;
+}
+
 } // namespace
+
+CQerdDockablePane::CQerdDockablePane() : m_dlgAttView(std::make_unique<CDlgXmlAttributeView>())
+{
+    Panes().push_back(this);
+}
+
+CQerdDockablePane* CQerdDockablePane::FindKind(int kind)
+{
+    for (CQerdDockablePane* pane : Panes())
+        if (pane->m_nKind == kind && pane->GetSafeHwnd()) return pane;
+    return nullptr;
+}
 
 BEGIN_MESSAGE_MAP(CQerdDockablePane, CDockablePane)
     ON_WM_CREATE()
     ON_WM_SIZE()
+    ON_COMMAND(ID_PANE_PAN, &CQerdDockablePane::OnPanePan)
+    ON_COMMAND(ID_PANE_ZOOM_IN, &CQerdDockablePane::OnPaneZoomIn)
+    ON_COMMAND(ID_PANE_ZOOM_OUT, &CQerdDockablePane::OnPaneZoomOut)
+    ON_COMMAND(ID_PANE_FIT, &CQerdDockablePane::OnPaneFit)
+    ON_UPDATE_COMMAND_UI(ID_PANE_PAN, &CQerdDockablePane::OnUpdateFigureCommand)
+    ON_UPDATE_COMMAND_UI(ID_PANE_ZOOM_IN, &CQerdDockablePane::OnUpdateFigureCommand)
+    ON_UPDATE_COMMAND_UI(ID_PANE_ZOOM_OUT, &CQerdDockablePane::OnUpdateFigureCommand)
+    ON_UPDATE_COMMAND_UI(ID_PANE_FIT, &CQerdDockablePane::OnUpdateFigureCommand)
 END_MESSAGE_MAP()
 
 CQerdDockablePane::~CQerdDockablePane()
 {
+    std::erase(Panes(), this);
     if (&QerdDocumentPanes() == &m_link) QerdSetDocumentPanes(nullptr);
     auto live = LiveDialogs().find(m_nKind);
     if (live != LiveDialogs().end() && m_pCurrentDialog && live->second == m_pCurrentDialog) LiveDialogs().erase(live);
     if (m_otherDialog && m_otherDialog->GetSafeHwnd()) m_otherDialog->DestroyWindow();
     if (m_dlgProperty.GetSafeHwnd()) m_dlgProperty.DestroyWindow();
+    if (m_dlgAttView->GetSafeHwnd()) m_dlgAttView->DestroyWindow();
 }
 
 CDialog* CQerdDockablePane::DialogOfKind(int kind)
@@ -59,6 +90,8 @@ int CQerdDockablePane::OnCreate(LPCREATESTRUCT cs)
             m_pCurrentDialog = &m_dlgProperty;
             QerdSetDocumentPanes(&m_link);
         }
+    } else if (m_nKind == 3) {
+        if (m_dlgAttView->Create(IDD_PARAM_RELATION, this)) m_pCurrentDialog = m_dlgAttView.get();
     } else {
         const auto it = Factories().find(m_nKind);
         if (it != Factories().end() && it->second) {
@@ -100,4 +133,35 @@ void CQerdDockablePane::OnSize(UINT type, int cx, int cy)
         return;
     }
     if (m_pCurrentDialog && m_pCurrentDialog->GetSafeHwnd()) m_pCurrentDialog->MoveWindow(&client, TRUE);
+}
+
+void CQerdDockablePane::OnPanePan()
+{
+    m_dlgAttView->m_staticAttView.m_nClickMode = 1;
+    if (m_dlgAttView->m_staticAttView.GetSafeHwnd()) m_dlgAttView->m_staticAttView.SetFocus();
+}
+
+void CQerdDockablePane::OnPaneZoomIn()
+{
+    m_dlgAttView->m_staticAttView.m_nClickMode = 2;
+}
+
+void CQerdDockablePane::OnPaneZoomOut()
+{
+    m_dlgAttView->m_staticAttView.m_nClickMode = 3;
+}
+
+void CQerdDockablePane::OnPaneFit()
+{
+    CStaticAttView& figure = m_dlgAttView->m_staticAttView;
+    figure.FitToWindow();
+    if (figure.GetSafeHwnd()) {
+        figure.Invalidate(TRUE);
+        figure.SetFocus();
+    }
+}
+
+void CQerdDockablePane::OnUpdateFigureCommand(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(m_dlgAttView->m_staticAttView.HasTemplate());
 }

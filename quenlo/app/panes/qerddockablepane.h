@@ -19,10 +19,14 @@
 #include <functional>
 #include <memory>
 
+class CDlgXmlAttributeView;
+
 class CQerdDockablePane : public CDockablePane {
 public:
-    CQerdDockablePane() = default;
+    CQerdDockablePane();
     ~CQerdDockablePane() override;
+    // A pane of that kind that has its window (the first made); null when none.
+    static CQerdDockablePane* FindKind(int kind);
 
     // Creates the dialog of a kind as a modeless child of `pane`; null when it cannot.
     using DialogFactory = std::function<std::unique_ptr<CDialog>(CWnd* pane)>;
@@ -34,6 +38,8 @@ public:
     static CDialog* DialogOfKind(int kind);
     // The IFC Tree dialog (it has a window only in a kind-2 pane).
     CDlgProperty& GetPropertyDialog() { return m_dlgProperty; }
+    // The Parameter Relations dialog (it has a window only in a kind-3 pane).
+    CDlgXmlAttributeView& GetAttributeDialog() { return *m_dlgAttView; }
     // The pane's own toolbar (a window only in kind-3 and kind-5 panes).
     CToolBar& GetToolBar() { return m_wndToolBar; }
 
@@ -42,10 +48,17 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSize(UINT type, int cx, int cy);
+    // The toolbar's figure commands: pan, zoom in, zoom out (click modes 1 to 3) and fit.
+    afx_msg void OnPanePan();
+    afx_msg void OnPaneZoomIn();
+    afx_msg void OnPaneZoomOut();
+    afx_msg void OnPaneFit();
+    afx_msg void OnUpdateFigureCommand(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
     CDlgProperty m_dlgProperty;
+    std::unique_ptr<CDlgXmlAttributeView> m_dlgAttView;
     CToolBar m_wndToolBar;
     CIfcTreePaneLink m_link{this};
     std::unique_ptr<CDialog> m_otherDialog;
