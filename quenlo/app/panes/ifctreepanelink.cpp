@@ -3,6 +3,7 @@
 #include "app/panes/dlgmsglog.h"
 #include "app/panes/qerddockablepane.h"
 #include "app/panes/dlgxmlattributeview.h"
+#include "app/panes/dlgxmltreeview.h"
 #include "parametric/template.h"
 
 void CIfcTreePaneLink::FillTemplateProperties(CTemplate* tpl, CMapStringToPtr* tables, BOOL expanded)
@@ -59,6 +60,12 @@ void CIfcTreePaneLink::ForgetDocument(const void* owner, CMapStringToPtr* tables
 void CIfcTreePaneLink::SetLanguage(int language)
 {
     if (m_pane && m_pane->GetPropertyDialog().GetSafeHwnd()) m_pane->GetPropertyDialog().SetLanguage(language);
+}
+
+void CIfcTreePaneLink::LoadXml(const CString& path)
+{
+    auto* xml = dynamic_cast<CDlgXMLTreeview*>(CQerdDockablePane::DialogOfKind(4));
+    if (xml && xml->GetSafeHwnd()) xml->LoadXml(CStringA(path));
 }
 
 CTreeCtrl* CIfcTreePaneLink::PrepareMemoTree(const void* owner)

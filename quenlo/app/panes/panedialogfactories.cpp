@@ -2,6 +2,7 @@
 
 #include "app/panes/dlglibrary.h"
 #include "app/panes/dlgmsglog.h"
+#include "app/panes/dlgxmltreeview.h"
 #include "app/panes/qerddockablepane.h"
 #include "app/res/resource.h"
 
@@ -22,5 +23,6 @@ std::unique_ptr<CDialog> Make(CWnd* pane, UINT templateId)
 void RegisterPaneDialogFactories()
 {
     CQerdDockablePane::SetDialogFactory(1, [](CWnd* pane) { return Make<CDlgLibrary>(pane, IDD_LIBRARY); });
+    CQerdDockablePane::SetDialogFactory(4, [](CWnd* pane) { return Make<CDlgXMLTreeview>(pane, IDD_XML_WINDOW); });
     CQerdDockablePane::SetDialogFactory(5, [](CWnd* pane) { return Make<CDlgMsgLog>(pane, IDD_MEMO); });
 }
