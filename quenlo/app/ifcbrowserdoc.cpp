@@ -253,7 +253,8 @@ bool CQerdIfcBrowserDoc::LoadTemplate(CString folder, CString fileName)
     }
 
     UpdatePanes();
-    QerdDocumentPanes().LoadXml(CString(path.c_str()));
+    // The XML Window shows XML documents only: a part text file would only be reported as malformed.
+    if (!partTextFile) QerdDocumentPanes().LoadXml(CString(path.c_str()));
     return true;
 }
 
