@@ -28,13 +28,18 @@ public:
         return nullptr;
     }
     // What a document hands the panes is about to be freed: the rows showing `tables`, and the
-    // tree items (with the rows of their elements) that document `owner`'s model filled. The
+    // tree items (with the rows of their elements and memos) that document `owner` filled. The
     // panes forget them so that nothing they show points into freed objects. Either may be null.
     virtual void ForgetDocument(const void* owner, CMapStringToPtr* tables) { (void)owner, (void)tables; }
     // The XML Window pane shows the file at `path`.
     virtual void LoadXml(const CString& path) { (void)path; }
-    // The Memo pane's tree, given the lines-at-root style, ready to be filled; nullptr when none.
-    virtual CTreeCtrl* PrepareMemoTree() { return nullptr; }
+    // The Memo pane's tree, given the lines-at-root style, ready to be filled with the memos of
+    // document `owner` (ForgetDocument empties it again); nullptr when there is no such pane.
+    virtual CTreeCtrl* PrepareMemoTree(const void* owner)
+    {
+        (void)owner;
+        return nullptr;
+    }
     // The IFC Tree pane labels its rows in `language` (1 Korean, 0 English).
     virtual void SetLanguage(int language) { (void)language; }
     // The Parameter Relations figure rebuilds itself from the tables in `language`.

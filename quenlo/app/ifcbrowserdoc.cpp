@@ -2,6 +2,7 @@
 
 #include "app/documentpanes.h"
 #include "app/ifcbrowserview.h"
+#include "app/memo.h"
 #include "app/res/resource.h"
 #include "mfcui/afxres.h"
 #include "mfcui/cframewnd.h"
@@ -134,6 +135,7 @@ CQerdIfcBrowserDoc::~CQerdIfcBrowserDoc()
     if (!m_hAISContext.IsNull()) m_hAISContext->RemoveAll(Standard_False);
     QerdDocumentPanes().ForgetDocument(this, nullptr);
     FreeTemplateAndTables();
+    FreeMemoStore(m_memoStore);
     m_partialModels.clear();
     m_hAISContext.Nullify();
     m_hViewer.Nullify();
@@ -267,7 +269,8 @@ bool CQerdIfcBrowserDoc::LoadTemplate(CString folder, CString fileName)
     }
 
     UpdatePanes();
-    QerdDocumentPanes().LoadXml(CString(path.c_str()));
+    // The XML Window shows XML documents only: a part text file would only be reported as malformed.
+    if (!partTextFile) QerdDocumentPanes().LoadXml(CString(path.c_str()));
     return true;
 }
 
@@ -361,13 +364,13 @@ void CQerdIfcBrowserDoc::BuildModel()
 
 void CQerdIfcBrowserDoc::LoadMemos()
 {
-    // Memos of the model live beside it; reading them is not part of this program yet, so an
-    // existing memo file is only located here.
+    // The memos of the model live beside it; without a memo file there are none.
     const CStringA memoPath = MemoPathOf(m_strPath);
     if (memoPath.IsEmpty()) return;
     std::string resolved;
     if (!pathutil::ResolveExisting(memoPath.Str(), resolved)) return;
-    (void)QerdDocumentPanes().PrepareMemoTree();
+    LoadMemoFile(m_memoStore, CStringA(resolved.c_str()));
+    FillMemoTree(QerdDocumentPanes().PrepareMemoTree(this), m_memoStore);
 }
 
 void CQerdIfcBrowserDoc::RedisplayTemplate()

@@ -5,7 +5,10 @@
 #include "app/documentpanes.h"
 #include "app/ifcbrowserdoc.h"
 #include "app/namedcolorsnap.h"
+#include "app/memo.h"
+#include "app/panes/dlgaddmemo.h"
 #include "app/panes/dlgoption.h"
+#include "app/panes/dlgtemplatemgr.h"
 #include "app/projectioncommands.h"
 #include "app/res/resource.h"
 #include "mfc/cmdtarget.h"
@@ -146,14 +149,31 @@ void CQerdIfcBrowserView::OnUpdateViewPerspective(CCmdUI* cmdUI) { cmdUI->SetChe
 
 // ---- Memos ------------------------------------------------------------------------------------------
 
-// Memos (recording the camera, the add-memo dialog, the Memo pane) are not part of this program
-// yet: the command does nothing.
-void CQerdIfcBrowserView::OnMemoAdd() {}
+// A new memo keeps the current camera; it lives in the document's memo store (in memory only)
+// and the Memo pane lists it at once.
+void CQerdIfcBrowserView::OnMemoAdd()
+{
+    const MemoViewPort viewport = GetViewPort();
+    CDlgAddMemo dialog(this);
+    if (dialog.DoModal() != IDOK) return;
+    CQerdIfcBrowserDoc* doc = GetDocument();
+    if (!doc) return;
+    AddMemo(doc->GetMemoStore(), dialog.m_strTitle, dialog.m_strAuthor,
+            CMemoMessage{dialog.m_strAuthor, dialog.m_strDate, dialog.m_strMemo}, viewport);
+    FillMemoTree(QerdDocumentPanes().PrepareMemoTree(doc), doc->GetMemoStore());
+}
 
 // ---- Commands a view keeps disabled ------------------------------------------------------------------
 
 // The template manager never runs while a view is active (its update handler disables it).
-void CQerdIfcBrowserView::OnTemplateManager() {}
+// Were it to run: on OK the document loads "01.xml" from the template folder when the part
+// applied last was the foundation "CHOSEOK0.ifc", else "02.xml".
+void CQerdIfcBrowserView::OnTemplateManager()
+{
+    CDlgTemplateMgr dialog(this);
+    if (dialog.DoModal() != IDOK) return;
+    if (CQerdIfcBrowserDoc* doc = GetDocument()) doc->LoadTemplate(dialog.GetTemplateFolder(), dialog.GetTemplateToLoad());
+}
 void CQerdIfcBrowserView::OnUpdateTemplateManager(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }
 // Documents are never written: Save and Save As stay disabled.
 void CQerdIfcBrowserView::OnUpdateFileSave(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }

@@ -1,6 +1,7 @@
 #include "app/mainframe.h"
 
 #include "app/ifcbrowserapp.h"
+#include "app/panes/panedialogfactories.h"
 #include "app/res/resource.h"
 
 #include "mfcui/zorvlooks.h"
@@ -139,6 +140,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
 BOOL CMainFrame::CreateDockingWindows()
 {
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_RIGHT | CBRS_FLOAT_MULTI;
+    RegisterPaneDialogFactories();
     for (int i = 0; i < 5; ++i) {
         const QuenloPaneInfo& info = kQuenloPanes[i];
         const std::string title = AfxLoadString(info.titleId);

@@ -1,7 +1,9 @@
 #include "app/panes/ifctreepanelink.h"
 
+#include "app/panes/dlgmsglog.h"
 #include "app/panes/qerddockablepane.h"
 #include "app/panes/dlgxmlattributeview.h"
+#include "app/panes/dlgxmltreeview.h"
 #include "parametric/template.h"
 
 void CIfcTreePaneLink::FillTemplateProperties(CTemplate* tpl, CMapStringToPtr* tables, BOOL expanded)
@@ -39,6 +41,13 @@ void CIfcTreePaneLink::ForgetDocument(const void* owner, CMapStringToPtr* tables
         dlg.m_pTemplate = nullptr;
         dlg.m_pParameterTables = nullptr;
     }
+    if (owner && m_memoOwner == owner) {
+        if (auto* memos = dynamic_cast<CDlgMsgLog*>(CQerdDockablePane::DialogOfKind(5)); memos && memos->GetSafeHwnd()) {
+            memos->GetTree().DeleteAllItems();
+            memos->GetGrid()->RemoveAll();
+        }
+        m_memoOwner = nullptr;
+    }
     if (treeGoes) {
         dlg.ForgetSelection();
         dlg.GetTree().DeleteAllItems();
@@ -51,6 +60,22 @@ void CIfcTreePaneLink::ForgetDocument(const void* owner, CMapStringToPtr* tables
 void CIfcTreePaneLink::SetLanguage(int language)
 {
     if (m_pane && m_pane->GetPropertyDialog().GetSafeHwnd()) m_pane->GetPropertyDialog().SetLanguage(language);
+}
+
+void CIfcTreePaneLink::LoadXml(const CString& path)
+{
+    auto* xml = dynamic_cast<CDlgXMLTreeview*>(CQerdDockablePane::DialogOfKind(4));
+    if (xml && xml->GetSafeHwnd()) xml->LoadXml(CStringA(path));
+}
+
+CTreeCtrl* CIfcTreePaneLink::PrepareMemoTree(const void* owner)
+{
+    auto* memos = dynamic_cast<CDlgMsgLog*>(CQerdDockablePane::DialogOfKind(5));
+    if (!memos || !memos->GetSafeHwnd()) return nullptr;
+    CTreeCtrl& tree = memos->GetTree();
+    tree.ModifyStyle(0, TVS_LINESATROOT);
+    m_memoOwner = owner;
+    return &tree;
 }
 
 namespace {

@@ -16,6 +16,13 @@ std::map<int, CQerdDockablePane::DialogFactory>& Factories()
     return factories;
 }
 
+// The live panes' dialogs by kind.
+std::map<int, CDialog*>& LiveDialogs()
+{
+    static std::map<int, CDialog*> dialogs;
+    return dialogs;
+}
+
 std::vector<CQerdDockablePane*>& Panes()
 {
     static std::vector<CQerdDockablePane*> panes;
@@ -53,9 +60,17 @@ CQerdDockablePane::~CQerdDockablePane()
 {
     std::erase(Panes(), this);
     if (&QerdDocumentPanes() == &m_link) QerdSetDocumentPanes(nullptr);
+    auto live = LiveDialogs().find(m_nKind);
+    if (live != LiveDialogs().end() && m_pCurrentDialog && live->second == m_pCurrentDialog) LiveDialogs().erase(live);
     if (m_otherDialog && m_otherDialog->GetSafeHwnd()) m_otherDialog->DestroyWindow();
     if (m_dlgProperty.GetSafeHwnd()) m_dlgProperty.DestroyWindow();
     if (m_dlgAttView->GetSafeHwnd()) m_dlgAttView->DestroyWindow();
+}
+
+CDialog* CQerdDockablePane::DialogOfKind(int kind)
+{
+    const auto it = LiveDialogs().find(kind);
+    return it == LiveDialogs().end() ? nullptr : it->second;
 }
 
 void CQerdDockablePane::SetDialogFactory(int kind, DialogFactory factory)
@@ -85,6 +100,7 @@ int CQerdDockablePane::OnCreate(LPCREATESTRUCT cs)
         }
     }
     if (m_pCurrentDialog) {
+        LiveDialogs()[m_nKind] = m_pCurrentDialog;
         m_pCurrentDialog->MoveWindow(&client, TRUE);
         m_pCurrentDialog->ShowWindow(SW_SHOW);
     }

@@ -34,6 +34,8 @@ public:
 
     // The dialog the pane created (null for an empty pane).
     CDialog* GetCurrentDialog() const { return m_pCurrentDialog; }
+    // The dialog of the pane of `kind` made last and still alive (null when there is none).
+    static CDialog* DialogOfKind(int kind);
     // The IFC Tree dialog (it has a window only in a kind-2 pane).
     CDlgProperty& GetPropertyDialog() { return m_dlgProperty; }
     // The Parameter Relations dialog (it has a window only in a kind-3 pane).

@@ -62,6 +62,11 @@ TEST(DocumentPanes, LoadingATemplateRefreshesThePropertiesAndTheXmlWindow)
     EXPECT_FALSE(doc.LoadTemplate(kTemplates.c_str(), "broken.xml"));
     EXPECT_EQ(installed.panes.fills.size(), 1u);
     EXPECT_EQ(installed.panes.xmlShown.size(), 1u);
+    // A part text file (it names its part XML) is no XML document: the XML Window is not asked
+    // to show it, the properties are refreshed.
+    ASSERT_TRUE(doc.LoadTemplate((std::string(ZORV_FIXTURES) + "/parts").c_str(), "filepath_only.ifc"));
+    EXPECT_EQ(installed.panes.fills.size(), 2u);
+    EXPECT_EQ(installed.panes.xmlShown.size(), 1u);
 }
 
 TEST(DocumentPanes, EmptyTemplateFileBecomesOneMemberNamedUpToTheFirstDot)
