@@ -5,6 +5,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/zorvdbfiler.h"
 #include "zorvdb/zorvdbhost.h"
+#include "zorvdb/zorvbuffdc.h"
 #include "zorvdb/zorvdbsafefile.h"
 
 #include <string>
@@ -22,6 +23,8 @@ CZorvDbDatabase::CZorvDbDatabase(bool withPaperSpace)
 
 CZorvDbDatabase::~CZorvDbDatabase()
 {
+    delete m_buffDC;
+    m_buffDC = nullptr;
     m_filer.reset();
     m_file = nullptr;
 }

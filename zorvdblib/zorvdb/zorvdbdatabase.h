@@ -35,6 +35,7 @@ class CFile;
 class CArchive;
 class CDC;
 class CZorvBuffDC;
+class CWnd;
 
 class ZORVDB_EXPORT CZorvDbDatabase {
 public:
@@ -146,6 +147,22 @@ public:
     CZorvDbFiler* filer() const { return m_filer.get(); }
     CDC* viewDC() const { return m_viewDC; }
     void setViewDC(CDC* dc) { m_viewDC = dc; }
+    // The back buffer of the last screen drawing; a new one replaces (deletes) the previous.
+    CZorvBuffDC* buffDC() const { return m_buffDC; }
+    void setBuffDC(CZorvBuffDC* buffer);
+
+    // Redraws the current view (nothing without a current display record bound to a view).
+    void Draw();
+    // Draws every entity of one kind on the view device context.
+    void DrawEntities(ZorvDb::ClassType type);
+    // Shows the cursor's coordinates in `text`'s window text. With lParam 0, wParam is the
+    // address of the cursor position (a CPoint of the view, device units); otherwise wParam
+    // and lParam are the addresses of the base and the current point (CPoints, logical units),
+    // and the current point is written back snapped to the grid and, in orthogonal mode, to the
+    // larger of its two moves. Addresses travel in pointer-sized parameters.
+    void SetCoordinate(CWnd* view, CWnd* text, WPARAM wParam, LPARAM lParam);
+    // Forgets the previous read-out point (one for the process).
+    static void ResetCoordinateReadout();
     IZorvDbCommandHandler* commandHandler() const { return m_commandHandler.get(); }
     IZorvDbUndoHandler* undoHandler() const { return m_undoHandler.get(); }
     void* runningTracker() const { return m_runningTracker; }

@@ -1,0 +1,155 @@
+// The drawing half of the entity base: the pen every entity draws with, erasing, highlighting
+// and the parameterless entry points that draw on the current view.
+#include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+
+#include "mfcwnd/dc.h"
+#include "mfcwnd/gdiobject.h"
+#include "zorvdb/dbobject/zorvdbcolortable.h"
+#include "zorvdb/dbobject/zorvdbdisplaytable.h"
+#include "zorvdb/dbobject/zorvdblayertable.h"
+#include "zorvdb/dbobject/zorvdblinetypetable.h"
+#include "zorvdb/zorvdbdatabase.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A user-style pen takes at most this many dash entries.
+constexpr std::size_t kMaxUserStyleEntries = 16;
+
+// Colour and width of the pen selected in `dc` (whichever way the pen was made).
+void CurrentPenLook(CDC* dc, COLORREF& color, int& width)
+{
+    color = RGB(0, 0, 0);
+    width = 0;
+    CPen* pen = dc->GetCurrentPen();
+    if (!pen) return;
+    LOGPEN lp{};
+    if (pen->GetLogPen(&lp)) {
+        color = lp.lopnColor;
+        width = static_cast<int>(lp.lopnWidth.x);
+        return;
+    }
+    EXTLOGPEN ep{};
+    if (pen->GetExtLogPen(&ep)) {
+        color = ep.elpColor;
+        width = static_cast<int>(ep.elpWidth);
+    }
+}
+
+} // namespace
+
+CPen* CZorvDbEntity::setPen(CDC* dc)
+{
+    if (!dc) return nullptr;
+    if (m_useCurrentPen) return dc->GetCurrentPen();
+    const CZorvDbLayerTableRecord* layer = LayerRecord();
+    const CZorvDbColorTableRecord* colorRec = layer ? Color() : nullptr;
+    const CZorvDbLTypeTableRecord* linetype = colorRec ? LineTypeRecord() : nullptr;
+    if (!layer || !colorRec || !linetype) return dc->GetCurrentPen();
+
+    COLORREF currentColor = 0;
+    int currentWidth = 0;
+    CurrentPenLook(dc, currentColor, currentWidth);
+
+    // Colour: 0 the current pen's, 1 to 254 the record's own, 255 and above the layer's.
+    const int index = colorRec->colorIndex();
+    COLORREF color = colorRec->getColor();
+    if (index == 0) color = currentColor;
+    else if (index >= 255) {
+        const CZorvDbColorTableRecord* layerColor = layer->colorRecord();
+        color = layerColor ? layerColor->getColor() : RGB(255, 255, 255);
+    }
+    const COLORREF background = dc->GetBkColor() & 0xFFFFFF;
+    if ((color & 0xFFFFFF) == 0xFFFFFF && background == 0xFFFFFF) color = RGB(0, 0, 0);
+    else if ((color & 0xFFFFFF) == 0 && background == 0) color = RGB(255, 255, 255);
+    if (m_backgroundFlag) color = background;
+
+    // Linetype: "ByLayer" is the layer's; more than one dash gives a user-style pen.
+    if (ZorvDbEqualNoCase(linetype->getName(), L"ByLayer")) linetype = layer->linetypeRecord();
+    std::vector<DWORD> dashes;
+    if (linetype) {
+        const double scale = database() ? database()->settings().linetypeScale : 1.0;
+        const std::vector<double>& d = linetype->dashes();
+        if (d.size() > 1) {
+            const std::size_t n = std::min(d.size(), kMaxUserStyleEntries);
+            for (std::size_t i = 0; i < n; ++i) {
+                const double v = std::fabs(d[i]) * scale * _dDispScale;
+                dashes.push_back(v >= 4294967295.0 || std::isnan(v) ? 0xFFFFFFFFu : static_cast<DWORD>(v));
+            }
+        }
+    }
+
+    // Width in logical units: -1 the layer's weight, -3 the current pen's width.
+    int width = 0;
+    const ZorvDb::LineWeight weight = LineWeight();
+    if (weight == ZorvDb::kLnWtDefault) width = currentWidth;
+    else {
+        const ZorvDb::LineWeight w = weight == ZorvDb::kLnWtByLayer ? layer->getLineWeight() : weight;
+        // By block (-2) has no width of its own here: it draws as thin as possible.
+        const double units = w < 0 ? 0.0 : static_cast<double>(static_cast<std::uint32_t>(w)) / 100.0 * _dDispScale;
+        width = ZorvDbToLong(units);
+    }
+
+    delete m_pen;
+    m_pen = new CPen;
+    bool made = false;
+    if (!dashes.empty()) {
+        LOGBRUSH brush{BS_SOLID, color, 0};
+        made = m_pen->CreatePen(PS_GEOMETRIC | PS_USERSTYLE, width, &brush, static_cast<int>(dashes.size()),
+                                dashes.data());
+    }
+    if (!made) made = m_pen->CreatePen(PS_GEOMETRIC | PS_SOLID, width, color) != FALSE;
+    if (!made) {
+        delete m_pen;
+        m_pen = nullptr;
+        return dc->GetCurrentPen();
+    }
+    return dc->SelectObject(m_pen);
+}
+
+void CZorvDbEntity::RemovePen(CDC* dc, CPen* old)
+{
+    if (dc && old && old != m_pen) dc->SelectObject(old);
+    delete m_pen;
+    m_pen = nullptr;
+}
+
+void CZorvDbEntity::HighlightDraw(CDC* dc)
+{
+    if (!dc) return;
+    const CZorvDbColorTableRecord* rec = Color();
+    CPen pen(PS_DOT, 1, rec ? rec->getColor() : RGB(255, 255, 255));
+    CPen* old = dc->SelectObject(&pen);
+    m_useCurrentPen = 1;
+    Draw(dc);
+    m_useCurrentPen = 0;
+    dc->SelectObject(old);
+    m_highlighted = 1;
+}
+
+void CZorvDbEntity::Draw()
+{
+    CZorvDbDatabase* db = database();
+    CZorvDbDisplayTableRecord* rec = db ? db->displayTable()->getCurrentRecord() : nullptr;
+    if (!rec) return;
+    CView* view = nullptr;
+    CDC* dc = nullptr;
+    rec->GetCurrentDC(view, dc);
+    if (dc) Draw(dc);
+}
+
+void CZorvDbEntity::HighlightDraw()
+{
+    if (!isVisiable()) return;
+    CZorvDbDatabase* db = database();
+    CZorvDbDisplayTableRecord* rec = db ? db->displayTable()->getCurrentRecord() : nullptr;
+    if (!rec) return;
+    CView* view = nullptr;
+    CDC* dc = nullptr;
+    rec->GetCurrentDC(view, dc);
+    if (!dc) return;
+    HighlightDraw(dc);
+    m_highlighted = 1;
+}
