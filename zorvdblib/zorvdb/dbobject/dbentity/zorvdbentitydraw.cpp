@@ -94,13 +94,14 @@ CPen* CZorvDbEntity::setPen(CDC* dc)
 
     delete m_pen;
     m_pen = new CPen;
+    // A geometric pen is made from a brush (the colour form of pen creation takes no geometric
+    // styles).
+    LOGBRUSH brush{BS_SOLID, color, 0};
     bool made = false;
-    if (!dashes.empty()) {
-        LOGBRUSH brush{BS_SOLID, color, 0};
+    if (!dashes.empty())
         made = m_pen->CreatePen(PS_GEOMETRIC | PS_USERSTYLE, width, &brush, static_cast<int>(dashes.size()),
-                                dashes.data());
-    }
-    if (!made) made = m_pen->CreatePen(PS_GEOMETRIC | PS_SOLID, width, color) != FALSE;
+                                dashes.data()) != FALSE;
+    if (!made) made = m_pen->CreatePen(PS_GEOMETRIC | PS_SOLID, width, &brush) != FALSE;
     if (!made) {
         delete m_pen;
         m_pen = nullptr;
