@@ -6,7 +6,7 @@
 #include "zorvdb/zorvdbfiler.h"
 #include "zorvdb/zorvdbhost.h"
 #include "zorvdb/zorvbuffdc.h"
-#include "zorvdb/zorvdbsafefile.h"
+#include "mfc/zorvatomicfile.h"
 
 #include <string>
 
@@ -306,9 +306,10 @@ bool CZorvDbDatabase::Save(CFile& file)
     ZorvDbSetField(m_header.filePath, 256, folder.c_str());
     ZorvDbSetField(m_header.fileTitle, 33, title.c_str());
     DrawThumnail();
-    // The backup of the previous file: a file saved through CZorvDbSafeFile keeps it when it
-    // replaces the target; a file opened on the target itself is the file being written and is
-    // never moved.
+    // The backup of the previous file: a file saved through CZorvAtomicFile keeps it when it
+    // replaces the target, only once the new file is complete; a file opened on the target
+    // itself is the file being written and is never moved.
+    MakeBakFile(CStringW(file.GetFilePathA().c_str()));
     CZorvDbFiler& f = *m_filer;
     f.writeBytes(&m_header, sizeof(m_header));
 
@@ -406,7 +407,7 @@ void CZorvDbDatabase::restoreCurrentProperties()
 bool CZorvDbDatabase::SaveAs(const CStringW& path)
 {
     const std::string target(CStringA(path).GetString());
-    CZorvDbSafeFile file;
+    CZorvAtomicFile file;
     if (!file.OpenFor(target)) {
         m_lastError = Utf8ToWide(file.FailureReason());
         return false;
@@ -415,7 +416,7 @@ bool CZorvDbDatabase::SaveAs(const CStringW& path)
         file.Discard();
         return false;
     }
-    if (!file.Commit(true)) {
+    if (!file.Commit()) {
         m_lastError = Utf8ToWide(file.FailureReason());
         return false;
     }
@@ -435,7 +436,12 @@ bool CZorvDbDatabase::ReadFrom(const CStringW& path)
 void CZorvDbDatabase::MakeBakFile(const CStringW& path)
 {
     const std::string target(CStringA(path).GetString());
-    // Never the file that is being written.
-    if (m_file && m_file->GetFilePathA() == target && !dynamic_cast<CZorvDbSafeFile*>(m_file)) return;
-    ZorvDbMakeBackup(target);
+    if (target.empty()) return;
+    if (m_file && m_file->GetFilePathA() == target) {
+        // A file written through a temporary one keeps the previous file as its backup when it
+        // replaces it; the file being written itself is never moved.
+        if (auto* atomic = dynamic_cast<CZorvAtomicFile*>(m_file)) atomic->KeepBackupOnCommit();
+        return;
+    }
+    ZorvMakeBackup(target);
 }

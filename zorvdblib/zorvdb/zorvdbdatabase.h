@@ -63,8 +63,9 @@ public:
     bool SaveAs(const CStringW& path);
     // Reads the drawing file at `path`.
     bool ReadFrom(const CStringW& path);
-    // Keeps the file at `path` as its backup ("house.qdx" -> "house.bak"), unless it is the
-    // file being written.
+    // Keeps the file at `path` as its backup ("house.qdx" -> "house.bak"). While `path` is
+    // being written through a temporary file, the backup is made when that file replaces it;
+    // the file being written itself is never moved.
     void MakeBakFile(const CStringW& path);
     // Renders the thumbnail into the header: only with an active host view; without one the
     // field keeps what it holds.
