@@ -5,6 +5,8 @@
 #include "zorvdrawdoc.h"
 #include "zorvdrawview.h"
 
+#include "support/qttestapp.h"
+
 #include "gdi/zorvwindowdc.h"
 #include "mfcui/cmdiframewnd.h"
 #include "registry/registry.h"
@@ -25,18 +27,6 @@
 #include <memory>
 
 namespace {
-
-QApplication* EnsureQtApp()
-{
-    if (!QCoreApplication::instance()) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "test_zorvdraw";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
-    return qobject_cast<QApplication*>(QCoreApplication::instance());
-}
 
 std::string Bytes(const std::string& path)
 {
@@ -66,7 +56,8 @@ class ZorvDrawTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureQtApp();
+        // Offscreen unless the run chose a platform (xcb under Xvfb for pictures of the screen).
+        ZorvTestQtApp(false);
         ASSERT_TRUE(m_dir.isValid());
         RegSetRootFolder(HKEY_CURRENT_USER, m_dir.path().toStdString());
     }
