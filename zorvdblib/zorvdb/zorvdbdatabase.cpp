@@ -155,6 +155,17 @@ void CZorvDbDatabase::addEntity(CZorvDbEntity* entity, CZorvDbObjectId& id)
     if (entity->classType() == ZorvDb::kHatch) entity->AddBoundaryToDb();
 }
 
+void CZorvDbDatabase::addEntityToBlock(CZorvDbBlockTableRecord* block, CZorvDbEntity* entity, CZorvDbObjectId& id)
+{
+    if (!block || !entity) return;
+    CZorvDbBlockTableRecord* space = m_blockTable.currentSpace();
+    CZorvDbEntity* last = m_lastEntity;
+    m_blockTable.setCurrentSpace(block);
+    addEntity(entity, id);
+    m_blockTable.setCurrentSpace(space);
+    m_lastEntity = last;
+}
+
 void CZorvDbDatabase::removeEntity(CZorvDbEntity* entity)
 {
     if (!entity) return;

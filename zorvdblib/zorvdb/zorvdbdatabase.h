@@ -67,9 +67,25 @@ public:
     // being written through a temporary file, the backup is made when that file replaces it;
     // the file being written itself is never moved.
     void MakeBakFile(const CStringW& path);
-    // Renders the thumbnail into the header: only with an active host view; without one the
-    // field keeps what it holds.
-    void DrawThumnail() {}
+    // Renders the thumbnail of the current view into the header (see zorvdbdatabasethumbnail.cpp):
+    // only with an active host view; without one the field keeps what it holds.
+    void DrawThumnail();
+    // Reads the drawing file at `path` as a block definition of this database, named after the
+    // file (its name without folder and extension). A name that this database already uses for
+    // a block (including one the file itself brings in) is never replaced: "_1", "_2", ... is
+    // appended. The other drawing's model-space entities are copied into the block, moved by
+    // its negated insertion base point; the layers, linetypes, colours, text styles, block
+    // definitions and symbols the other drawing holds are copied by name where this database
+    // has none. The view shown stays as it was. Null, with LastFileError telling why and this
+    // database unchanged, when the file cannot be opened or read.
+    CZorvDbBlockTableRecord* ReadAsBlock(const CStringW& path);
+    // Writes copies of `entities` as a drawing file of their own, with `basePoint` as its
+    // insertion base point and `description` in its header (the rest of the settings are this
+    // database's), through the same safe path as SaveAs, and tells the user "Block Saved as
+    // '<path>'". False with nothing written and nothing shown for a null or empty vector; false
+    // (LastFileError tells why) with no message when the file cannot be written.
+    bool WriteAsBlock(const CStringW& path, const CZorvGePoint2d& basePoint,
+                      const std::vector<CZorvDbEntity*>* entities, const CStringW& description);
     const std::wstring& LastFileError() const { return m_lastError; }
 
     void InitDatabase(bool withPaperSpace);
@@ -112,6 +128,8 @@ public:
     void addEntitySub(CZorvDbEntity* entity, CZorvDbObjectId& id);
     // Takes an entity out of the database without deleting it (the caller owns it then).
     void removeEntity(CZorvDbEntity* entity);
+    // As addEntity, into `block` instead of the current space (which stays as it is).
+    void addEntityToBlock(CZorvDbBlockTableRecord* block, CZorvDbEntity* entity, CZorvDbObjectId& id);
 
     // The current properties new entities take.
     CZorvDbObjectId currentLayerId() const { return m_currentLayer; }
@@ -174,6 +192,12 @@ public:
     void relinkRecord(CZorvDbTableRecord* oldRec, CZorvDbTableRecord* newRec);
     // Calls `f` for every entity of every block record.
     void forEachEntity(const std::function<void(CZorvDbEntity*)>& f);
+
+protected:
+    // Makes sure `target` holds, by name, every record `entity` uses (its layer with that
+    // layer's linetype and colour, its linetype, its colour, a text's style, an insert's block
+    // definition with everything inside it), copying those it lacks from this database.
+    void WriteAsBlockPropertySub(CZorvDbEntity* entity, CZorvDbDatabase* target);
 
 private:
     bool beginFile(CFile& file, bool reading);

@@ -14,6 +14,12 @@ public:
 
     CZorvDbDisplayTableRecord* getCurrentRecord() const { return m_current; }
     CZorvDbDisplayTableRecord* getPreviousRecord() const { return m_previous; }
+    // Puts back a current and previous record noted before (block copies leave the view alone).
+    void restoreCurrentRecords(CZorvDbDisplayTableRecord* current, CZorvDbDisplayTableRecord* previous)
+    {
+        m_current = current;
+        m_previous = previous;
+    }
     // The current record becomes the previous one and `rec` the current one.
     void setCurrentRecord(CZorvDbDisplayTableRecord* rec);
     void setCurrentRecord(const wchar_t* name);
