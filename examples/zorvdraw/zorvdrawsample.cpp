@@ -40,7 +40,8 @@ void ZorvDrawFillSample(CZorvDbDatabase& db)
     AddRect(db, 350, 90, 400, 130, L"0", 6);
     AddRect(db, 330, 20, 410, 30, L"Dimension", 1);
 
-    // A block definition: the title block, kept in the block table for inserts.
+    // A block definition: the title block, kept in the block table for inserts (none yet). Its
+    // entities join the drawing's lists like those of model space, but the current space stays.
     CZorvDbBlockTable* blocks = db.blockTable();
     auto* block = new CZorvDbBlockTableRecord(&db);
     block->setName(L"frame");
@@ -54,8 +55,8 @@ void ZorvDrawFillSample(CZorvDbDatabase& db)
         e->top = r[1];
         e->right = r[2];
         e->bottom = r[3];
-        e->setDatabase(&db);
-        CZorvDbObjectId id = e->objectId();
-        block->addEntity(id);
+        e->setLayer(CStringW(L"0"));
+        CZorvDbObjectId id;
+        db.addEntityToBlock(block, e, id);
     }
 }

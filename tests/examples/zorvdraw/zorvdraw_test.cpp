@@ -119,8 +119,12 @@ TEST_F(ZorvDrawTest, StartsWithTheSampleDrawingShownWhole)
     EXPECT_GT(CountColour(img, qRgb(255, 0, 0)), 200);
     EXPECT_GT(CountColour(img, qRgb(0, 255, 0)), 20);
     Shot(img, "zorvdraw-start.png");
-    // The block definition is there.
-    EXPECT_TRUE(db->blockTable()->has(L"frame"));
+    // The block definition is there, as a definition only: the view shows model space.
+    CZorvDbBlockTableRecord* frame = nullptr;
+    ASSERT_TRUE(db->blockTable()->getRecord(L"frame", frame));
+    EXPECT_EQ(frame->getNumEntity(), 2);
+    EXPECT_NE(db->blockTable()->currentSpace(), frame);
+    EXPECT_EQ(view->Record(), db->blockTable()->currentSpace()->getDispRecord());
 }
 
 TEST_F(ZorvDrawTest, ZoomWindowAndPanFrameTheDrawing)
