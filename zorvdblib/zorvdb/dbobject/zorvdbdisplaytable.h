@@ -8,6 +8,12 @@ class ZORVDB_EXPORT CZorvDbDisplayTable : public CZorvDbTable {
 public:
     explicit CZorvDbDisplayTable(CZorvDbDatabase* db = nullptr);
     ~CZorvDbDisplayTable() override;
+    // An iterator over this table typed with its record class (the caller deletes it).
+    using CZorvDbTable::newIterator;
+    bool newIterator(CZorvDbTableIteratorT<CZorvDbDisplayTableRecord>*& it, bool atStart = true) const
+    {
+        return makeIterator(it, atStart);
+    }
 
     void save() override {}
     void read() override {}
