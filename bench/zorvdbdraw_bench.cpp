@@ -1,7 +1,7 @@
 // bench_zorvdbdraw [rectangles] [runs]
 //
 // A full redraw of `rectangles` rectangle entities (default 100,000) through the display record
-// and its back buffer onto an 840 x 594 view (each entity builds and drops its pen), against the
+// and its back buffer onto an 840 x 594 view (entities of one look share one pen), against the
 // floor: a plain QPainter loop drawing the same rectangles into an image of the same size. Each
 // figure is the best of `runs` runs (default 5); the ratio is reported (goal: 2 or less).
 #include "mfcui/cview.h"
