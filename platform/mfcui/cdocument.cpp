@@ -1,6 +1,7 @@
 #include "mfcui/cdocument.h"
 
 #include "mfc/afxfile.h"
+#include "mfc/zorvatomicfile.h"
 #include "mfcui/afxres.h"
 #include "mfcui/cdoctemplate.h"
 #include "mfcui/cframewnd.h"
@@ -120,16 +121,25 @@ BOOL CDocument::OnOpenDocument(const char* path)
 
 BOOL CDocument::OnSaveDocument(const char* path)
 {
-    CFile file;
-    if (!path || !file.Open(path, CFile::modeCreate | CFile::modeWrite)) {
+    // Written to a temporary file beside the target, which replaces the target only once it is
+    // complete and flushed: a save that fails leaves the previous file as it was.
+    CZorvAtomicFile file;
+    if (!path || !file.OpenFor(path)) {
         AfxMessageBox(AFX_IDP_FAILED_TO_SAVE_DOC, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    CArchive ar(&file, CArchive::store);
-    Serialize(ar);
-    ar.Close();
-    file.Flush();
-    if (file.HasError()) {
+    bool written = true;
+    try {
+        CArchive ar(&file, CArchive::store);
+        Serialize(ar);
+        ar.Close();
+        file.Flush();
+    } catch (...) {
+        // A document that gives up half way leaves the previous file as it was.
+        written = false;
+    }
+    if (!written || file.HasError() || !file.Commit()) {
+        file.Discard();
         AfxMessageBox(AFX_IDP_FAILED_TO_SAVE_DOC, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }

@@ -209,8 +209,11 @@ BOOL CWnd::DestroyWindow()
     HWND h = m_hWnd;
     if (!h)
         return FALSE;
+    // A window that routes its messages through this object may delete it on WM_NCDESTROY
+    // (views and frames do): then nothing of it may be touched afterwards.
+    const bool routed = FromHandlePermanent(h) == this;
     BOOL ok = ::DestroyWindow(h);
-    if (m_hWnd == h && !::IsWindow(h))
+    if (!routed && m_hWnd == h && !::IsWindow(h))
         Detach(); // a window that did not route through us
     return ok;
 }

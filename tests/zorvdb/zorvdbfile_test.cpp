@@ -4,7 +4,7 @@
 #include "mfc/afxfile.h"
 #include "mfc/utf16io.h"
 
-#include "zorvdb/zorvdbsafefile.h"
+#include "mfc/zorvatomicfile.h"
 
 #include <csignal>
 #include <functional>
@@ -435,7 +435,7 @@ TEST_F(FileTest, BackupNamesComeFromTheFileNameOnly)
                  {"house", "house.bak"},
                  {"/plans/.hidden", "/plans/.hidden.bak"},
                  {"a.b.qdx", "a.b.bak"}};
-    for (const Case& c : cases) EXPECT_EQ(ZorvDbBackupPath(c.path), c.backup) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(ZorvBackupPath(c.path), c.backup) << c.path;
 
     std::filesystem::create_directories(path("v1.2"));
     CZorvDbDatabase db;

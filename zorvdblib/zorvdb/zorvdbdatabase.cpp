@@ -5,7 +5,8 @@
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/zorvdbfiler.h"
 #include "zorvdb/zorvdbhost.h"
-#include "zorvdb/zorvdbsafefile.h"
+#include "zorvdb/zorvbuffdc.h"
+#include "mfc/zorvatomicfile.h"
 
 #include <string>
 
@@ -22,6 +23,8 @@ CZorvDbDatabase::CZorvDbDatabase(bool withPaperSpace)
 
 CZorvDbDatabase::~CZorvDbDatabase()
 {
+    delete m_buffDC;
+    m_buffDC = nullptr;
     m_filer.reset();
     m_file = nullptr;
 }
@@ -150,6 +153,17 @@ void CZorvDbDatabase::addEntity(CZorvDbEntity* entity, CZorvDbObjectId& id)
     if (entity->classType() == ZorvDb::kText) m_textStyleTable.addRefEntity(id);
     m_lastEntity = entity;
     if (entity->classType() == ZorvDb::kHatch) entity->AddBoundaryToDb();
+}
+
+void CZorvDbDatabase::addEntityToBlock(CZorvDbBlockTableRecord* block, CZorvDbEntity* entity, CZorvDbObjectId& id)
+{
+    if (!block || !entity) return;
+    CZorvDbBlockTableRecord* space = m_blockTable.currentSpace();
+    CZorvDbEntity* last = m_lastEntity;
+    m_blockTable.setCurrentSpace(block);
+    addEntity(entity, id);
+    m_blockTable.setCurrentSpace(space);
+    m_lastEntity = last;
 }
 
 void CZorvDbDatabase::removeEntity(CZorvDbEntity* entity)
@@ -303,9 +317,10 @@ bool CZorvDbDatabase::Save(CFile& file)
     ZorvDbSetField(m_header.filePath, 256, folder.c_str());
     ZorvDbSetField(m_header.fileTitle, 33, title.c_str());
     DrawThumnail();
-    // The backup of the previous file: a file saved through CZorvDbSafeFile keeps it when it
-    // replaces the target; a file opened on the target itself is the file being written and is
-    // never moved.
+    // The backup of the previous file: a file saved through CZorvAtomicFile keeps it when it
+    // replaces the target, only once the new file is complete; a file opened on the target
+    // itself is the file being written and is never moved.
+    MakeBakFile(CStringW(file.GetFilePathA().c_str()));
     CZorvDbFiler& f = *m_filer;
     f.writeBytes(&m_header, sizeof(m_header));
 
@@ -403,7 +418,7 @@ void CZorvDbDatabase::restoreCurrentProperties()
 bool CZorvDbDatabase::SaveAs(const CStringW& path)
 {
     const std::string target(CStringA(path).GetString());
-    CZorvDbSafeFile file;
+    CZorvAtomicFile file;
     if (!file.OpenFor(target)) {
         m_lastError = Utf8ToWide(file.FailureReason());
         return false;
@@ -412,7 +427,7 @@ bool CZorvDbDatabase::SaveAs(const CStringW& path)
         file.Discard();
         return false;
     }
-    if (!file.Commit(true)) {
+    if (!file.Commit()) {
         m_lastError = Utf8ToWide(file.FailureReason());
         return false;
     }
@@ -432,7 +447,12 @@ bool CZorvDbDatabase::ReadFrom(const CStringW& path)
 void CZorvDbDatabase::MakeBakFile(const CStringW& path)
 {
     const std::string target(CStringA(path).GetString());
-    // Never the file that is being written.
-    if (m_file && m_file->GetFilePathA() == target && !dynamic_cast<CZorvDbSafeFile*>(m_file)) return;
-    ZorvDbMakeBackup(target);
+    if (target.empty()) return;
+    if (m_file && m_file->GetFilePathA() == target) {
+        // A file written through a temporary one keeps the previous file as its backup when it
+        // replaces it; the file being written itself is never moved.
+        if (auto* atomic = dynamic_cast<CZorvAtomicFile*>(m_file)) atomic->KeepBackupOnCommit();
+        return;
+    }
+    ZorvMakeBackup(target);
 }

@@ -35,6 +35,7 @@ class CFile;
 class CArchive;
 class CDC;
 class CZorvBuffDC;
+class CWnd;
 
 class ZORVDB_EXPORT CZorvDbDatabase {
 public:
@@ -62,12 +63,29 @@ public:
     bool SaveAs(const CStringW& path);
     // Reads the drawing file at `path`.
     bool ReadFrom(const CStringW& path);
-    // Keeps the file at `path` as its backup ("house.qdx" -> "house.bak"), unless it is the
-    // file being written.
+    // Keeps the file at `path` as its backup ("house.qdx" -> "house.bak"). While `path` is
+    // being written through a temporary file, the backup is made when that file replaces it;
+    // the file being written itself is never moved.
     void MakeBakFile(const CStringW& path);
-    // Renders the thumbnail into the header: only with an active host view; without one the
-    // field keeps what it holds.
-    void DrawThumnail() {}
+    // Renders the thumbnail of the current view into the header (see zorvdbdatabasethumbnail.cpp):
+    // only with an active host view; without one the field keeps what it holds.
+    void DrawThumnail();
+    // Reads the drawing file at `path` as a block definition of this database, named after the
+    // file (its name without folder and extension). A name that this database already uses for
+    // a block (including one the file itself brings in) is never replaced: "_1", "_2", ... is
+    // appended. The other drawing's model-space entities are copied into the block, moved by
+    // its negated insertion base point; the layers, linetypes, colours, text styles, block
+    // definitions and symbols the other drawing holds are copied by name where this database
+    // has none. The view shown stays as it was. Null, with LastFileError telling why and this
+    // database unchanged, when the file cannot be opened or read.
+    CZorvDbBlockTableRecord* ReadAsBlock(const CStringW& path);
+    // Writes copies of `entities` as a drawing file of their own, with `basePoint` as its
+    // insertion base point and `description` in its header (the rest of the settings are this
+    // database's), through the same safe path as SaveAs, and tells the user "Block Saved as
+    // '<path>'". False with nothing written and nothing shown for a null or empty vector; false
+    // (LastFileError tells why) with no message when the file cannot be written.
+    bool WriteAsBlock(const CStringW& path, const CZorvGePoint2d& basePoint,
+                      const std::vector<CZorvDbEntity*>* entities, const CStringW& description);
     const std::wstring& LastFileError() const { return m_lastError; }
 
     void InitDatabase(bool withPaperSpace);
@@ -110,6 +128,8 @@ public:
     void addEntitySub(CZorvDbEntity* entity, CZorvDbObjectId& id);
     // Takes an entity out of the database without deleting it (the caller owns it then).
     void removeEntity(CZorvDbEntity* entity);
+    // As addEntity, into `block` instead of the current space (which stays as it is).
+    void addEntityToBlock(CZorvDbBlockTableRecord* block, CZorvDbEntity* entity, CZorvDbObjectId& id);
 
     // The current properties new entities take.
     CZorvDbObjectId currentLayerId() const { return m_currentLayer; }
@@ -146,6 +166,22 @@ public:
     CZorvDbFiler* filer() const { return m_filer.get(); }
     CDC* viewDC() const { return m_viewDC; }
     void setViewDC(CDC* dc) { m_viewDC = dc; }
+    // The back buffer of the last screen drawing; a new one replaces (deletes) the previous.
+    CZorvBuffDC* buffDC() const { return m_buffDC; }
+    void setBuffDC(CZorvBuffDC* buffer);
+
+    // Redraws the current view (nothing without a current display record bound to a view).
+    void Draw();
+    // Draws every entity of one kind on the view device context.
+    void DrawEntities(ZorvDb::ClassType type);
+    // Shows the cursor's coordinates in `text`'s window text. With lParam 0, wParam is the
+    // address of the cursor position (a CPoint of the view, device units); otherwise wParam
+    // and lParam are the addresses of the base and the current point (CPoints, logical units),
+    // and the current point is written back snapped to the grid and, in orthogonal mode, to the
+    // larger of its two moves. Addresses travel in pointer-sized parameters.
+    void SetCoordinate(CWnd* view, CWnd* text, WPARAM wParam, LPARAM lParam);
+    // Forgets the previous read-out point (one for the process).
+    static void ResetCoordinateReadout();
     IZorvDbCommandHandler* commandHandler() const { return m_commandHandler.get(); }
     IZorvDbUndoHandler* undoHandler() const { return m_undoHandler.get(); }
     void* runningTracker() const { return m_runningTracker; }
@@ -156,6 +192,12 @@ public:
     void relinkRecord(CZorvDbTableRecord* oldRec, CZorvDbTableRecord* newRec);
     // Calls `f` for every entity of every block record.
     void forEachEntity(const std::function<void(CZorvDbEntity*)>& f);
+
+protected:
+    // Makes sure `target` holds, by name, every record `entity` uses (its layer with that
+    // layer's linetype and colour, its linetype, its colour, a text's style, an insert's block
+    // definition with everything inside it), copying those it lacks from this database.
+    void WriteAsBlockPropertySub(CZorvDbEntity* entity, CZorvDbDatabase* target);
 
 private:
     bool beginFile(CFile& file, bool reading);

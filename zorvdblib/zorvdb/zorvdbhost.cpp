@@ -1,5 +1,7 @@
 #include "zorvdb/zorvdbhost.h"
 
+#include "mfcui/cframewnd.h"
+#include "mfcui/cwinapp.h"
 #include "zorvdb/zorvdbfiler.h"
 
 #include <QApplication>
@@ -93,3 +95,25 @@ bool ZorvDbHost::BrowseForFolder(void* owner, const std::wstring& title, const s
 {
     return g_folderBrowser(owner, title, initialFolder, chosen);
 }
+
+namespace {
+
+CView* FrameworkActiveView()
+{
+    auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    CFrameWnd* frame = main ? main->GetActiveFrame() : nullptr;
+    return frame ? frame->GetActiveView() : nullptr;
+}
+
+ZorvDbActiveViewSource g_activeView = &FrameworkActiveView;
+
+} // namespace
+
+ZorvDbActiveViewSource ZorvDbHost::SetActiveViewSource(ZorvDbActiveViewSource source)
+{
+    ZorvDbActiveViewSource old = g_activeView;
+    g_activeView = source ? source : &FrameworkActiveView;
+    return old;
+}
+
+CView* ZorvDbHost::ActiveView() { return g_activeView ? g_activeView() : nullptr; }

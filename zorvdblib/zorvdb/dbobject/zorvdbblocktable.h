@@ -8,6 +8,12 @@ class ZORVDB_EXPORT CZorvDbBlockTable : public CZorvDbTable {
 public:
     explicit CZorvDbBlockTable(CZorvDbDatabase* db = nullptr);
     ~CZorvDbBlockTable() override;
+    // An iterator over this table typed with its record class (the caller deletes it).
+    using CZorvDbTable::newIterator;
+    bool newIterator(CZorvDbTableIteratorT<CZorvDbBlockTableRecord>*& it, bool atStart = true) const
+    {
+        return makeIterator(it, atStart);
+    }
 
     // "PAPER_SPACE" (when asked) and "MODEL_SPACE", which becomes the current space.
     void initBlockTable(bool withPaperSpace);

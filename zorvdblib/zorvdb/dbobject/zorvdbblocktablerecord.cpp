@@ -8,6 +8,7 @@
 #include "zorvdb/dbobject/zorvdbdisplaytable.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbfiler.h"
+#include "zorvdb/zorvdbrecordcopier.h"
 #include "mfcui/cview.h"
 
 #include <string>
@@ -255,4 +256,30 @@ void CZorvDbBlockTableRecord::read()
 
     for (const CZorvDbObjectId& id : m_entities)
         if (id.getPObject()->classType() == ZorvDb::kHatch) static_cast<CZorvDbEntity*>(id.getPObject())->LoadLoopEntity(&m_entities);
+}
+
+CZorvDbBlockTableRecord& CZorvDbBlockTableRecord::operator=(const CZorvDbBlockTableRecord& src)
+{
+    if (&src == this) return *this;
+    CZorvDbDatabase* db = database();
+    if (!db) return *this;
+    CZorvDbDisplayTable* displays = db->displayTable();
+    CZorvDbDisplayTableRecord* shown = displays->getCurrentRecord();
+    CZorvDbDisplayTableRecord* before = displays->getPreviousRecord();
+    initDisplayRec();
+    CZorvDbRecordCopier copier(*db);
+    // A copy may bring in nested definitions, which never change `src`'s set; walk a copy anyway.
+    const ZorvDbIdSet ids = src.m_entities;
+    for (const CZorvDbObjectId& id : ids) {
+        auto* entity = dynamic_cast<CZorvDbEntity*>(id.getPObject());
+        if (!entity) continue;
+        copier.RecordsOf(*entity);
+        CZorvDbEntity* copy = entity->CopyEntity();
+        if (!copy) continue;
+        copier.Adopt(*copy);
+        CZorvDbObjectId added;
+        db->addEntityToBlock(this, copy, added);
+    }
+    displays->restoreCurrentRecords(shown, before);
+    return *this;
 }

@@ -16,6 +16,14 @@ public:
     explicit CZorvDbBlockTableRecord(CZorvDbDatabase* db = nullptr);
     // Deletes every entity it owns, erased ones included.
     ~CZorvDbBlockTableRecord() override;
+    // A record owns its entities: two records never share them.
+    CZorvDbBlockTableRecord(const CZorvDbBlockTableRecord&) = delete;
+    // Fills this record with copies of the other record's entities (erased ones included), in
+    // set order. Whatever layer, linetype, colour, text style or block definition a copy uses
+    // is taken by name from this record's database, copied from the source when missing. The
+    // name, the references and the display record are not copied; the display table's current
+    // record stays as it was. Assigning a record to itself changes nothing.
+    CZorvDbBlockTableRecord& operator=(const CZorvDbBlockTableRecord& src);
 
     // The display record of this block's name (made when missing; a space's becomes current).
     void initDisplayRec();

@@ -55,6 +55,12 @@ class ZORVDB_EXPORT CZorvDbColorTable : public CZorvDbTable {
 public:
     explicit CZorvDbColorTable(CZorvDbDatabase* db = nullptr);
     ~CZorvDbColorTable() override;
+    // An iterator over this table typed with its record class (the caller deletes it).
+    using CZorvDbTable::newIterator;
+    bool newIterator(CZorvDbTableIteratorT<CZorvDbColorTableRecord>*& it, bool atStart = true) const
+    {
+        return makeIterator(it, atStart);
+    }
 
     // The records "0" to "7" and "256" with their palette colours; "256" becomes current.
     void initColorTable();

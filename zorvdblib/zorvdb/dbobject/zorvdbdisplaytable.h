@@ -8,12 +8,24 @@ class ZORVDB_EXPORT CZorvDbDisplayTable : public CZorvDbTable {
 public:
     explicit CZorvDbDisplayTable(CZorvDbDatabase* db = nullptr);
     ~CZorvDbDisplayTable() override;
+    // An iterator over this table typed with its record class (the caller deletes it).
+    using CZorvDbTable::newIterator;
+    bool newIterator(CZorvDbTableIteratorT<CZorvDbDisplayTableRecord>*& it, bool atStart = true) const
+    {
+        return makeIterator(it, atStart);
+    }
 
     void save() override {}
     void read() override {}
 
     CZorvDbDisplayTableRecord* getCurrentRecord() const { return m_current; }
     CZorvDbDisplayTableRecord* getPreviousRecord() const { return m_previous; }
+    // Puts back a current and previous record noted before (block copies leave the view alone).
+    void restoreCurrentRecords(CZorvDbDisplayTableRecord* current, CZorvDbDisplayTableRecord* previous)
+    {
+        m_current = current;
+        m_previous = previous;
+    }
     // The current record becomes the previous one and `rec` the current one.
     void setCurrentRecord(CZorvDbDisplayTableRecord* rec);
     void setCurrentRecord(const wchar_t* name);

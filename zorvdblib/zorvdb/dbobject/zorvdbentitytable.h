@@ -23,6 +23,12 @@ class ZORVDB_EXPORT CZorvDbEntityTable : public CZorvDbTable {
 public:
     explicit CZorvDbEntityTable(CZorvDbDatabase* db = nullptr);
     ~CZorvDbEntityTable() override;
+    // An iterator over this table typed with its record class (the caller deletes it).
+    using CZorvDbTable::newIterator;
+    bool newIterator(CZorvDbTableIteratorT<CZorvDbEntityTableRecord>*& it, bool atStart = true) const
+    {
+        return makeIterator(it, atStart);
+    }
 
     // The kind name of `type` goes into `name` (81 units; unchanged for a kind without name);
     // true with the record when the table has it.
@@ -44,3 +50,5 @@ public:
 protected:
     CZorvDbTableRecord* createRecord() override { return new CZorvDbEntityTableRecord(database()); }
 };
+
+using CZorvDbEntityTableIterator = CZorvDbTableIteratorT<CZorvDbEntityTableRecord>;

@@ -61,6 +61,12 @@ class ZORVDB_EXPORT CZorvDbLayerTable : public CZorvDbTable {
 public:
     explicit CZorvDbLayerTable(CZorvDbDatabase* db = nullptr);
     ~CZorvDbLayerTable() override;
+    // An iterator over this table typed with its record class (the caller deletes it).
+    using CZorvDbTable::newIterator;
+    bool newIterator(CZorvDbTableIteratorT<CZorvDbLayerTableRecord>*& it, bool atStart = true) const
+    {
+        return makeIterator(it, atStart);
+    }
 
     // "PipeLine", "WeldNum", "Dimension", "0"; "0" becomes current.
     void initLayerTable();

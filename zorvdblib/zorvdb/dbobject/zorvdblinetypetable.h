@@ -58,6 +58,12 @@ class ZORVDB_EXPORT CZorvDbLTypeTable : public CZorvDbTable {
 public:
     explicit CZorvDbLTypeTable(CZorvDbDatabase* db = nullptr);
     ~CZorvDbLTypeTable() override;
+    // An iterator over this table typed with its record class (the caller deletes it).
+    using CZorvDbTable::newIterator;
+    bool newIterator(CZorvDbTableIteratorT<CZorvDbLTypeTableRecord>*& it, bool atStart = true) const
+    {
+        return makeIterator(it, atStart);
+    }
 
     // "CONTINUOUS", "ByLayer", "ByBlock", "Hidden"; "ByLayer" becomes current.
     void initLinetypeTable();

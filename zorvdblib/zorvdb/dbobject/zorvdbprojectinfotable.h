@@ -31,6 +31,12 @@ class ZORVDB_EXPORT CZorvDbProjectInfoTable : public CZorvDbTable {
 public:
     explicit CZorvDbProjectInfoTable(CZorvDbDatabase* db = nullptr);
     ~CZorvDbProjectInfoTable() override;
+    // An iterator over this table typed with its record class (the caller deletes it).
+    using CZorvDbTable::newIterator;
+    bool newIterator(CZorvDbTableIteratorT<CZorvDbProjectInfoTableRecord>*& it, bool atStart = true) const
+    {
+        return makeIterator(it, atStart);
+    }
 
     using CZorvDbTable::getRecord;
     bool getRecord(const wchar_t* name, CZorvDbProjectInfoTableRecord*& rec, bool = false) const;

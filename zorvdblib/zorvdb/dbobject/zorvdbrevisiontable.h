@@ -35,6 +35,12 @@ class ZORVDB_EXPORT CZorvDbRevisionTable : public CZorvDbTable {
 public:
     explicit CZorvDbRevisionTable(CZorvDbDatabase* db = nullptr);
     ~CZorvDbRevisionTable() override;
+    // An iterator over this table typed with its record class (the caller deletes it).
+    using CZorvDbTable::newIterator;
+    bool newIterator(CZorvDbTableIteratorT<CZorvDbRevisionTableRecord>*& it, bool atStart = true) const
+    {
+        return makeIterator(it, atStart);
+    }
 
     using CZorvDbTable::getRecord;
     bool getRecord(const wchar_t* name, CZorvDbRevisionTableRecord*& rec, bool = false) const;

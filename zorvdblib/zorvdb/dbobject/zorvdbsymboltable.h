@@ -48,6 +48,12 @@ class ZORVDB_EXPORT CZorvDbSymbolTable : public CZorvDbTable {
 public:
     explicit CZorvDbSymbolTable(CZorvDbDatabase* db = nullptr);
     ~CZorvDbSymbolTable() override;
+    // An iterator over this table typed with its record class (the caller deletes it).
+    using CZorvDbTable::newIterator;
+    bool newIterator(CZorvDbTableIteratorT<CZorvDbSymbolTableRecord>*& it, bool atStart = true) const
+    {
+        return makeIterator(it, atStart);
+    }
 
     // Counts the add and makes the record current, then adds as every table does.
     bool add(CZorvDbSymbolTableRecord* rec);

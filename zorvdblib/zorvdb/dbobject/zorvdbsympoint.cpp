@@ -5,14 +5,14 @@
 void CZorvDbSymPoint::save(CFile* file) const
 {
     if (!file) return;
-    m_point.save(file);
+    CZorvGePoint2d::save(file);
     file->Write(&m_penMode, 1);
 }
 
 void CZorvDbSymPoint::read(CFile* file)
 {
     if (!file) return;
-    m_point.read(file);
+    CZorvGePoint2d::read(file);
     std::uint8_t mode = 0;
     if (file->Read(&mode, 1) == 1) m_penMode = mode;
 }

@@ -23,7 +23,10 @@ std::wstring ZorvDbLower(const std::wstring& s)
 bool ZorvDbEqualNoCase(const wchar_t* a, const wchar_t* b)
 {
     if (!a || !b) return a == b;
-    return ZorvDbLower(a) == ZorvDbLower(b);
+    // Character by character, as ZorvDbLower maps them (no copies: entities ask this per draw).
+    for (; *a && *b; ++a, ++b)
+        if (std::towlower(static_cast<wint_t>(*a)) != std::towlower(static_cast<wint_t>(*b))) return false;
+    return *a == *b;
 }
 
 CZorvDbTable::CZorvDbTable(CZorvDbDatabase* db) : CZorvDbObject(db) {}

@@ -7,6 +7,7 @@
 #include "zorvdb/dbobject/zorvdbtablerecord.h"
 
 #include <map>
+#include <new>
 #include <string>
 
 class CZorvDbTableIterator;
@@ -48,6 +49,16 @@ protected:
     CZorvDbTable(const CZorvDbTable&) = delete;
     CZorvDbTable& operator=(const CZorvDbTable&) = delete;
 
+    // A new iterator of the table's own iterator class on this table; false when it cannot be
+    // made.
+    template <typename Iterator>
+    bool makeIterator(Iterator*& it, bool atStart) const
+    {
+        it = new (std::nothrow) Iterator(this);
+        if (!it) return false;
+        if (atStart) it->start(true);
+        return true;
+    }
     // Deletes the record of that name and erases the name; false when absent.
     bool deleteRecord(const wchar_t* name);
     // Takes the record out of the map without deleting it.

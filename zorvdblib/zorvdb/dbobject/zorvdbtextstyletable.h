@@ -88,6 +88,12 @@ class ZORVDB_EXPORT CZorvDbTextStyleTable : public CZorvDbTable {
 public:
     explicit CZorvDbTextStyleTable(CZorvDbDatabase* db = nullptr);
     ~CZorvDbTextStyleTable() override;
+    // An iterator over this table typed with its record class (the caller deletes it).
+    using CZorvDbTable::newIterator;
+    bool newIterator(CZorvDbTableIteratorT<CZorvDbTextStyleTableRecord>*& it, bool atStart = true) const
+    {
+        return makeIterator(it, atStart);
+    }
 
     // "STANDARD" with the fonts "KOSDICES" and "KOSDICHS"; it becomes current.
     void initTextStyleTable();

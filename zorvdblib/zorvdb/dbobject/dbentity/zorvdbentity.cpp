@@ -11,6 +11,7 @@
 #include "zorvdb/zorvdbfiler.h"
 #include "zorvdb/zorvdbhandlers.h"
 #include "mfc/utf16io.h"
+#include "mfcwnd/gdiobject.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 
 #include <cmath>
@@ -30,6 +31,7 @@ CZorvDbEntity::CZorvDbEntity(const CZorvDbEntity& other)
       m_backgroundFlag(other.m_backgroundFlag),
       m_useCurrentPen(other.m_useCurrentPen),
       m_highlighted(other.m_highlighted),
+      m_pen(nullptr),
       m_boundary(other.m_boundary),
       m_layer(other.m_layer),
       m_linetype(other.m_linetype),
@@ -44,7 +46,8 @@ CZorvDbEntity::CZorvDbEntity(const CZorvDbEntity& other)
 
 CZorvDbEntity::~CZorvDbEntity()
 {
-    // The pen lives only between setPen and RemovePen; nothing is left to delete here.
+    delete m_pen;
+    m_pen = nullptr;
     ClearXData();
 }
 
@@ -130,6 +133,8 @@ void CZorvDbEntity::SetEntProperty()
     m_backgroundFlag = 0;
     m_useCurrentPen = 0;
     m_highlighted = 0;
+    // A pen held from an unfinished draw is not kept; the extended data belongs to the caller.
+    delete m_pen;
     m_pen = nullptr;
     m_xdata = nullptr;
 }

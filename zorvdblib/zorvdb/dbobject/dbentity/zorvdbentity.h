@@ -51,9 +51,12 @@ public:
     virtual CZorvDbRect GetOutRect();
 
     virtual void OnCurveChanged() {}
+    // Draws in the device context's background colour (erases), when visible.
     virtual void UnDraw(CDC* dc);
     virtual void Draw(CDC*) {}
-    virtual void HighlightDraw(CDC*) {}
+    // Draws with a dotted one-pixel pen in the colour of the entity's colour record and marks
+    // the entity highlighted (ReDraw keeps it so until SetEntProperty).
+    virtual void HighlightDraw(CDC* dc);
     virtual void setGripPoints() {}
     virtual int isOn(const CZorvGePoint2d& p, const double& tol) const = 0;
     virtual bool checkInsideOrCross(CZorvGePoint2d& c1, CZorvGePoint2d& c2) = 0;
@@ -175,6 +178,14 @@ public:
     bool OnErased();
 
     void ReDraw(CDC* dc);
+    // Builds the entity's pen (colour, linetype, width) and selects it into `dc`; answers the
+    // pen selected before, which RemovePen takes back. With a missing layer, colour or linetype
+    // record nothing is selected and the current pen is answered.
+    CPen* setPen(CDC* dc);
+    void RemovePen(CDC* dc, CPen* old);
+    // Draw and HighlightDraw on the device context of the current display record.
+    void Draw();
+    void HighlightDraw();
     CRect* GetEntityRect() { return &m_rect; }
     int highlighted() const { return m_highlighted; }
 

@@ -1,11 +1,17 @@
 #pragma once
-// Roles that some entity classes play for the block records, so that a block record can serve
-// them without knowing their classes: a hatch is told when a curve that may bound it changed,
-// and a text table is found by its name.
+// Roles that some entity classes play for the block records and the database, so that these
+// can serve them without knowing their classes: a hatch is told when a curve that may bound it
+// changed, a text table is found by its name and lends its texts, a text names its style and a
+// block insert its block definition (block files and block copies re-point them by name).
 #include "mfc/cstring.h"
+#include "zorvdb/dbobject/zorvdbtablerecord.h"
 #include "zorvdb/zorvexport.h"
 
+#include <vector>
+
 class CZorvDbCurve;
+class CZorvDbEntity;
+class CZorvDbBlockTableRecord;
 
 // Played by the hatch.
 class ZORVDB_EXPORT IZorvDbBoundaryOwner {
@@ -22,4 +28,25 @@ public:
     virtual ~IZorvDbTextTable() = default;
     // The table's name.
     virtual CStringW GetName() const = 0;
+    // The texts the table holds (each with its own style and properties).
+    virtual std::vector<CZorvDbEntity*> Texts() const { return {}; }
+};
+
+// Played by the text (class type 15).
+class ZORVDB_EXPORT IZorvDbStyledText {
+public:
+    virtual ~IZorvDbStyledText() = default;
+    // The text-style record the text is written in.
+    virtual CZorvDbObjectId textStyle() const = 0;
+    virtual void setTextStyle(const CZorvDbObjectId& style) = 0;
+};
+
+// Played by the block insert (class type 12).
+class ZORVDB_EXPORT IZorvDbBlockReference {
+public:
+    virtual ~IZorvDbBlockReference() = default;
+    // The block definition the insert shows.
+    virtual CZorvDbBlockTableRecord* blockTableRecord() const = 0;
+    // Shows another block definition (the insert moves its reference to that block).
+    virtual void SetBlockTableRecord(CZorvDbBlockTableRecord* block) = 0;
 };

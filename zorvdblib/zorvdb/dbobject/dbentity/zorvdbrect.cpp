@@ -1,5 +1,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 
+#include "mfcwnd/dc.h"
+
 #include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
 #include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
 #include "zorvdb/zorvdbdatabase.h"
@@ -299,4 +301,15 @@ bool CZorvDbRect::intersectWith(const CZorvGeLine2d& line, int& count, std::vect
     CZorvGePolyline2d outline;
     getPolyline(outline);
     return outline.intersectWith(line, count, points, mode, tol);
+}
+
+void CZorvDbRect::Draw(CDC* dc)
+{
+    if (!dc || !isVisiable()) return;
+    CPen* oldPen = setPen(dc);
+    CGdiObject* oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
+    dc->Rectangle(ZorvDbToLong(left * _dDispScale), ZorvDbToLong(top * _dDispScale), ZorvDbToLong(right * _dDispScale),
+                  ZorvDbToLong(bottom * _dDispScale));
+    if (oldBrush) dc->SelectObject(oldBrush);
+    RemovePen(dc, oldPen);
 }

@@ -74,6 +74,8 @@ public:
     void read() override;
     // The entity's groups, then "Shape": Top, Bottom, Left, Right.
     void makeProperty() override;
+    // The outline with the entity's pen; the inside is never filled. Nothing when not visible.
+    void Draw(CDC* dc) override;
     // Nine grips: centre, the four edge middles (bottom, right, top, left), then the corners
     // (left, bottom), (right, bottom), (right, top), (left, top); the entity rectangle follows.
     void setGripPoints() override;

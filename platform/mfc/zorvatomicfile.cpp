@@ -1,4 +1,4 @@
-#include "zorvdb/zorvdbsafefile.h"
+#include "mfc/zorvatomicfile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -30,7 +30,7 @@ bool SyncPath(const std::string& path)
 
 } // namespace
 
-std::string ZorvDbBackupPath(const std::string& path)
+std::string ZorvBackupPath(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
@@ -39,17 +39,17 @@ std::string ZorvDbBackupPath(const std::string& path)
     return path.substr(0, dot) + ".bak";
 }
 
-bool ZorvDbMakeBackup(const std::string& path)
+bool ZorvMakeBackup(const std::string& path)
 {
     if (!CFile::Exists(path.c_str())) return false;
-    const std::string backup = ZorvDbBackupPath(path);
+    const std::string backup = ZorvBackupPath(path);
     if (CFile::Exists(backup.c_str())) CFile::Remove(backup.c_str());
     return CFile::Rename(path.c_str(), backup.c_str());
 }
 
-CZorvDbSafeFile::~CZorvDbSafeFile() { Discard(); }
+CZorvAtomicFile::~CZorvAtomicFile() { Discard(); }
 
-bool CZorvDbSafeFile::OpenFor(const std::string& path)
+bool CZorvAtomicFile::OpenFor(const std::string& path)
 {
     Discard();
     m_reason.clear();
@@ -77,10 +77,11 @@ bool CZorvDbSafeFile::OpenFor(const std::string& path)
     }
     m_target = path;
     m_path = path;
+    m_keepBackup = false;
     return true;
 }
 
-bool CZorvDbSafeFile::Commit(bool keepBackup)
+bool CZorvAtomicFile::Commit(bool keepBackup)
 {
     if (m_temp.empty() || !IsOpen()) {
         m_reason = "nothing to commit";
@@ -104,8 +105,8 @@ bool CZorvDbSafeFile::Commit(bool keepBackup)
         ::chmod(m_temp.c_str(), 0666 & ~mask);
     }
     std::string movedTo;
-    if (keepBackup && CFile::Exists(m_target.c_str())) {
-        const std::string backup = ZorvDbBackupPath(m_target);
+    if ((keepBackup || m_keepBackup) && CFile::Exists(m_target.c_str())) {
+        const std::string backup = ZorvBackupPath(m_target);
         if (backup != m_target) {
             ::unlink(backup.c_str());
             // Where hard links are not possible the previous file is moved instead, and moved
@@ -125,7 +126,7 @@ bool CZorvDbSafeFile::Commit(bool keepBackup)
     return true;
 }
 
-void CZorvDbSafeFile::Discard()
+void CZorvAtomicFile::Discard()
 {
     if (IsOpen()) Abort();
     if (!m_temp.empty()) {

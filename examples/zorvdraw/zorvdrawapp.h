@@ -1,0 +1,26 @@
+#pragma once
+// CZorvDrawApp: the host's application object. It registers the resources, the drawing template
+// (documents of ".qdx" files in MDI child frames) and the main frame, and opens the drawing named
+// on the command line or a new one.
+#include "mfcui/cwinapp.h"
+#include "zorvdrawstartoptions.h"
+
+class CZorvDrawView;
+
+class CZorvDrawApp : public CWinApp {
+public:
+    CZorvDrawApp();
+    ~CZorvDrawApp() override;
+
+    BOOL InitInstance() override;
+    const ZorvDrawStartOptions& Options() const { return m_options; }
+    // The view of the active child frame (what the library's thumbnail and dialogs draw on).
+    static CZorvDrawView* ActiveView();
+    // Saves a picture of the main window into `file`; false when there is nothing to save.
+    static bool SaveScreenshot(const std::string& file);
+
+protected:
+    void ScheduleExitAfterOpen();
+    ZorvDrawStartOptions m_options;
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,71 @@
+#include "zorvdrawdoc.h"
+
+#include "mfcui/zorvmodal.h"
+#include "zorvdrawsample.h"
+
+#include <string>
+
+namespace {
+bool g_newHoldsSample = false;
+} // namespace
+
+IMPLEMENT_DYNCREATE(CZorvDrawDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CZorvDrawDoc, CDocument)
+END_MESSAGE_MAP()
+
+void CZorvDrawDoc::SetNewDrawingsHoldSample(bool sample) { g_newHoldsSample = sample; }
+
+CZorvDrawDoc::CZorvDrawDoc() : m_db(std::make_unique<CZorvDbDatabase>(true)) {}
+
+CZorvDrawDoc::~CZorvDrawDoc()
+{
+    if (_gpDatabase == m_db.get()) _gpDatabase = nullptr;
+}
+
+void CZorvDrawDoc::DeleteContents()
+{
+    if (_gpDatabase == m_db.get()) _gpDatabase = nullptr;
+    m_db = std::make_unique<CZorvDbDatabase>(true);
+}
+
+BOOL CZorvDrawDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument()) return FALSE;
+    _gpDatabase = m_db.get();
+    if (g_newHoldsSample) ZorvDrawFillSample(*m_db);
+    return TRUE;
+}
+
+BOOL CZorvDrawDoc::OnOpenDocument(const char* path)
+{
+    auto db = std::make_unique<CZorvDbDatabase>(true);
+    CZorvDbDatabase* previous = _gpDatabase;
+    _gpDatabase = db.get();
+    if (!path || !db->ReadFrom(CStringW(path))) {
+        _gpDatabase = previous;
+        std::string text = std::string("The drawing could not be opened: ") + (path ? path : "");
+        const std::wstring why = db->LastFileError();
+        if (!why.empty()) text += "\n" + std::string(CStringA(CStringW(why.c_str())).GetString());
+        AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (_gpDatabase == m_db.get()) _gpDatabase = nullptr;
+    m_db = std::move(db);
+    _gpDatabase = m_db.get();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CZorvDrawDoc::OnSaveDocument(const char* path)
+{
+    if (!path || !m_db->SaveAs(CStringW(path))) {
+        std::string text = std::string("The drawing could not be saved: ") + (path ? path : "");
+        const std::wstring why = m_db->LastFileError();
+        if (!why.empty()) text += "\n" + std::string(CStringA(CStringW(why.c_str())).GetString());
+        AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}

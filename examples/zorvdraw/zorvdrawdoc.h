@@ -1,0 +1,29 @@
+#pragma once
+// CZorvDrawDoc: one drawing. It owns the drawing database, opens ".qdx" files into a fresh one
+// and saves through the library's atomic save (a temporary file that replaces the drawing only
+// when complete; the previous file is kept as ".bak").
+#include "mfcui/cdocument.h"
+#include "zorvdb/zorvdbdatabase.h"
+
+#include <memory>
+
+class CZorvDrawDoc : public CDocument {
+    DECLARE_DYNCREATE(CZorvDrawDoc)
+public:
+    CZorvDrawDoc();
+    ~CZorvDrawDoc() override;
+
+    CZorvDbDatabase* Database() const { return m_db.get(); }
+
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(const char* path) override;
+    BOOL OnSaveDocument(const char* path) override;
+    void DeleteContents() override;
+
+    // A new drawing holds the sample drawing (start switch "--sample").
+    static void SetNewDrawingsHoldSample(bool sample);
+
+protected:
+    std::unique_ptr<CZorvDbDatabase> m_db;
+    DECLARE_MESSAGE_MAP()
+};

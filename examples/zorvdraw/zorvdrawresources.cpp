@@ -1,0 +1,55 @@
+#include "zorvdrawresources.h"
+
+#include "mfcui/zorvresources.h"
+#include "win/winkeys.h"
+
+namespace {
+
+using M = ZorvMenuItem;
+
+M FileMenu(bool withDocument)
+{
+    std::vector<M> items{M::Command("&New\tCtrl+N", ID_FILE_NEW), M::Command("&Open...\tCtrl+O", ID_FILE_OPEN)};
+    if (withDocument) {
+        items.push_back(M::Command("&Close", ID_FILE_CLOSE));
+        items.push_back(M::Command("&Save\tCtrl+S", ID_FILE_SAVE));
+        items.push_back(M::Command("Save &As...", ID_FILE_SAVE_AS));
+        items.push_back(M::Separator());
+        items.push_back(M::Command("&Print to PDF...\tCtrl+P", ID_FILE_PRINT_PDF));
+    }
+    items.push_back(M::Separator());
+    items.push_back(M::Command("Recent File", ID_FILE_MRU_FILE1));
+    items.push_back(M::Separator());
+    items.push_back(M::Command("E&xit", ID_APP_EXIT));
+    return M::Popup("&File", std::move(items));
+}
+
+M ViewMenu()
+{
+    return M::Popup("&View", {M::Command("Zoom &Extents\tHome", ID_VIEW_ZOOM_EXTENTS),
+                                 M::Command("Zoom &Window", ID_VIEW_ZOOM_WINDOW),
+                                 M::Command("Zoom &Previous", ID_VIEW_ZOOM_PREVIOUS), M::Separator(),
+                                 M::Command("Zoom &In\t+", ID_VIEW_ZOOM_IN), M::Command("Zoom &Out\t-", ID_VIEW_ZOOM_OUT),
+                                 M::Separator(), M::Command("&Grid", ID_VIEW_GRID)});
+}
+
+} // namespace
+
+void RegisterZorvDrawResources()
+{
+    zorvres::RegisterMenu(IDR_MAINFRAME, {FileMenu(false)});
+    zorvres::RegisterMenu(IDR_ZORVDRAWTYPE, {FileMenu(true), ViewMenu()});
+    zorvres::RegisterAccelerators(IDR_MAINFRAME,
+        {{FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW}, {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
+            {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE}, {FVIRTKEY | FCONTROL, 'P', ID_FILE_PRINT_PDF},
+            {FVIRTKEY, VK_HOME, ID_VIEW_ZOOM_EXTENTS}, {FVIRTKEY, VK_ADD, ID_VIEW_ZOOM_IN},
+            {FVIRTKEY, VK_SUBTRACT, ID_VIEW_ZOOM_OUT}});
+    zorvres::RegisterString(IDR_MAINFRAME, "ZorvDraw");
+    zorvres::RegisterString(IDR_ZORVDRAWTYPE,
+        "\nDrawing\nDrawing\nZorvDraw Drawing (*.qdx)\n.qdx\nZorvDraw.Drawing\nZorvDraw.Drawing");
+    zorvres::RegisterString(AFX_IDS_APP_TITLE, "ZorvDraw");
+    zorvres::RegisterString(ID_VIEW_ZOOM_EXTENTS, "Show the whole drawing\nZoom Extents");
+    zorvres::RegisterString(ID_VIEW_ZOOM_WINDOW, "Drag a window to show\nZoom Window");
+    zorvres::RegisterString(ID_VIEW_ZOOM_PREVIOUS, "Show the previous window\nZoom Previous");
+    zorvres::RegisterString(ID_FILE_PRINT_PDF, "Print the view to a PDF file\nPrint to PDF");
+}

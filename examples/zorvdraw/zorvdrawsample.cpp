@@ -1,0 +1,62 @@
+#include "zorvdrawsample.h"
+
+#include "zorvdb/dbobject/dbentity/zorvdbrect.h"
+#include "zorvdb/dbobject/zorvdbblocktablerecord.h"
+#include "zorvdb/zorvdbdatabase.h"
+
+namespace {
+
+CZorvDbRect* AddRect(CZorvDbDatabase& db, double l, double b, double r, double t, const wchar_t* layer, int color)
+{
+    auto* e = new CZorvDbRect(&db);
+    e->left = l;
+    e->top = b;
+    e->right = r;
+    e->bottom = t;
+    e->setLayer(CStringW(layer));
+    e->setColor(color);
+    CZorvDbObjectId id;
+    db.addEntity(e, id);
+    return e;
+}
+
+} // namespace
+
+void ZorvDrawFillSample(CZorvDbDatabase& db)
+{
+    // A sheet frame on layer 0, by layer (white on black, black on white).
+    AddRect(db, 0, 0, 420, 297, L"0", 256);
+    AddRect(db, 10, 10, 410, 287, L"0", 256);
+    // A plan: rooms on "PipeLine" (red by layer), doors on "Dimension" (green by layer), and
+    // a few rectangles in colours of their own.
+    AddRect(db, 40, 40, 200, 160, L"PipeLine", 256);
+    AddRect(db, 200, 40, 330, 160, L"PipeLine", 256);
+    AddRect(db, 40, 160, 330, 250, L"PipeLine", 256);
+    AddRect(db, 110, 155, 130, 165, L"Dimension", 256);
+    AddRect(db, 255, 155, 275, 165, L"Dimension", 256);
+    AddRect(db, 60, 60, 100, 100, L"WeldNum", 2);
+    AddRect(db, 240, 70, 300, 130, L"WeldNum", 4);
+    AddRect(db, 350, 40, 400, 80, L"0", 5);
+    AddRect(db, 350, 90, 400, 130, L"0", 6);
+    AddRect(db, 330, 20, 410, 30, L"Dimension", 1);
+
+    // A block definition: the title block, kept in the block table for inserts (none yet). Its
+    // entities join the drawing's lists like those of model space, but the current space stays.
+    CZorvDbBlockTable* blocks = db.blockTable();
+    auto* block = new CZorvDbBlockTableRecord(&db);
+    block->setName(L"frame");
+    block->setOwnerId(db.BlockTable());
+    blocks->add(block);
+    block->initDisplayRec();
+    const double outlines[2][4] = {{0, 0, 80, 30}, {0, 20, 80, 30}};
+    for (const auto& r : outlines) {
+        auto* e = new CZorvDbRect(&db);
+        e->left = r[0];
+        e->top = r[1];
+        e->right = r[2];
+        e->bottom = r[3];
+        e->setLayer(CStringW(L"0"));
+        CZorvDbObjectId id;
+        db.addEntityToBlock(block, e, id);
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+// CZorvDrawView: the display window of a drawing. Its window is the view the drawing's current
+// display record is bound to (with a device context kept for the view's life); it paints through
+// the record, zooms with the wheel about the cursor, by a dragged window, to the extents and
+// back, pans while the middle button is dragged, shows the cursor's coordinates in the status
+// bar and prints the view to PDF.
+#include "mfcui/cview.h"
+#include "mfcwnd/dc.h"
+
+#include <memory>
+#include <string>
+
+class CZorvDrawDoc;
+class CZorvDbDatabase;
+class CZorvDbDisplayTableRecord;
+
+class CZorvDrawView : public CView {
+    DECLARE_DYNCREATE(CZorvDrawView)
+public:
+    CZorvDrawView() = default;
+    ~CZorvDrawView() override;
+
+    CZorvDrawDoc* GetDocument() const;
+    CZorvDbDatabase* Database() const;
+    CZorvDbDisplayTableRecord* Record() const;
+    CDC* DisplayDC() const { return m_dc.get(); }
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    void OnDraw(CDC* dc) override;
+
+    // Maps and redraws the view.
+    void Redraw();
+    void ZoomExtents();
+    // Shows the window between two device points.
+    void ZoomWindowBetween(CPoint a, CPoint b);
+    // Pans by a drag of (dx, dy) pixels.
+    void PanBy(int dx, int dy);
+    // Prints the view on an A4 page into a PDF file; false when nothing could be written.
+    bool PrintToPdf(const std::string& path);
+    // The text of the last coordinate read-out.
+    std::wstring CoordinateText() const;
+
+protected:
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnMButtonDown(UINT flags, CPoint point);
+    afx_msg void OnMButtonUp(UINT flags, CPoint point);
+    afx_msg void OnZoomExtents();
+    afx_msg void OnZoomWindow();
+    afx_msg void OnZoomPrevious();
+    afx_msg void OnZoomIn();
+    afx_msg void OnZoomOut();
+    afx_msg void OnGrid();
+    afx_msg void OnPrintPdf();
+    void PostNcDestroy() override;
+
+    std::unique_ptr<CClientDC> m_dc;
+    CWnd m_coordText;
+    bool m_zoomWindowMode = false;
+    bool m_dragging = false;
+    bool m_panning = false;
+    CPoint m_anchor;
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,97 @@
+// Typed table iterators, and the symbol outline's point as a point of the kernel.
+#include "testentity.h"
+
+#include "mfc/afxfile.h"
+#include "zorvdb/dbobject/dbentity/zorvdbrect.h"
+
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+// Walks a table with its typed iterator and lists the names of the typed records.
+template <typename Table, typename Record>
+std::vector<std::wstring> Walk(const Table& table)
+{
+    CZorvDbTableIteratorT<Record>* it = nullptr;
+    EXPECT_TRUE(table.newIterator(it, true));
+    std::unique_ptr<CZorvDbTableIteratorT<Record>> owned(it);
+    std::vector<std::wstring> names;
+    for (; it && !it->done(); it->step()) {
+        Record* rec = nullptr;
+        EXPECT_TRUE(it->getRecord(rec));
+        names.push_back(rec ? rec->getName() : L"?");
+    }
+    return names;
+}
+
+using Names = std::vector<std::wstring>;
+
+} // namespace
+
+class ZorvDbIteratorTest : public ZorvDbTest {};
+
+TEST_F(ZorvDbIteratorTest, EveryTableHandsOutAnIteratorTypedWithItsRecords)
+{
+    CZorvDbDatabase db;
+    auto* rect = new CZorvDbRect(&db);
+    CZorvDbObjectId id;
+    db.addEntity(rect, id);
+
+    EXPECT_EQ((Walk<CZorvDbLayerTable, CZorvDbLayerTableRecord>(*db.layerTable())),
+              (Names{L"0", L"Dimension", L"PipeLine", L"WeldNum"}));
+    EXPECT_EQ((Walk<CZorvDbColorTable, CZorvDbColorTableRecord>(*db.colorTable())),
+              (Names{L"0", L"1", L"2", L"256", L"3", L"4", L"5", L"6", L"7"}));
+    EXPECT_EQ((Walk<CZorvDbLTypeTable, CZorvDbLTypeTableRecord>(*db.linetypeTable())),
+              (Names{L"ByBlock", L"ByLayer", L"CONTINUOUS", L"Hidden"}));
+    EXPECT_EQ((Walk<CZorvDbBlockTable, CZorvDbBlockTableRecord>(*db.blockTable())),
+              (Names{L"MODEL_SPACE", L"PAPER_SPACE"}));
+    EXPECT_EQ((Walk<CZorvDbDisplayTable, CZorvDbDisplayTableRecord>(*db.displayTable())),
+              (Names{L"MODEL_SPACE", L"PAPER_SPACE"}));
+    EXPECT_EQ((Walk<CZorvDbTextStyleTable, CZorvDbTextStyleTableRecord>(*db.textStyleTable())),
+              (Names{L"STANDARD"}));
+    EXPECT_EQ((Walk<CZorvDbEntityTable, CZorvDbEntityTableRecord>(*db.entityTable())), (Names{L"RECT"}));
+    EXPECT_TRUE((Walk<CZorvDbSymbolTable, CZorvDbSymbolTableRecord>(*db.symbolTable())).empty());
+    EXPECT_TRUE((Walk<CZorvDbRevisionTable, CZorvDbRevisionTableRecord>(*db.revisionTable())).empty());
+    EXPECT_TRUE((Walk<CZorvDbProjectInfoTable, CZorvDbProjectInfoTableRecord>(*db.projectInfoTable())).empty());
+
+    // The entity table's iterator finds a kind record and walks its entities.
+    CZorvDbEntityTableIterator* it = nullptr;
+    ASSERT_TRUE(db.entityTable()->newIterator(it, false));
+    std::unique_ptr<CZorvDbEntityTableIterator> owned(it);
+    CZorvDbEntityTableRecord* rects = nullptr;
+    ASSERT_TRUE(db.entityTable()->getRecord(L"RECT", rects));
+    EXPECT_TRUE(it->seek(rects));
+    CZorvDbEntityTableRecord* found = nullptr;
+    ASSERT_TRUE(it->getRecord(found));
+    EXPECT_EQ(found, rects);
+    EXPECT_EQ(found->entities().count(rect->objectId()), 1u);
+    // The untyped iterator is still there.
+    CZorvDbTableIterator* plain = nullptr;
+    ASSERT_TRUE(db.layerTable()->newIterator(plain));
+    std::unique_ptr<CZorvDbTableIterator> ownedPlain(plain);
+    EXPECT_FALSE(plain->done());
+}
+
+TEST_F(ZorvDbIteratorTest, ASymbolPointIsAKernelPointWithAPenMode)
+{
+    static_assert(std::is_base_of_v<CZorvGePoint2d, CZorvDbSymPoint>);
+    CZorvDbSymPoint p(CZorvGePoint2d(1.5, -2), 1);
+    p.extra = 7;
+    const CZorvGePoint2d& asPoint = p;
+    EXPECT_DOUBLE_EQ(asPoint.x, 1.5);
+    EXPECT_EQ(CZorvDbSymPoint().penMode(), 0);
+    EXPECT_EQ(CZorvDbSymPoint().x, 0.0);
+
+    // Saved through the point's own slot: the point record and the pen mode, 21 bytes.
+    CMemFile file;
+    asPoint.save(&file);
+    EXPECT_EQ(file.GetLength(), 21u);
+    file.SeekToBegin();
+    CZorvDbSymPoint back;
+    static_cast<CZorvGePoint2d&>(back).read(&file);
+    EXPECT_DOUBLE_EQ(back.x, 1.5);
+    EXPECT_DOUBLE_EQ(back.y, -2);
+    EXPECT_EQ(back.extra, 7u);
+    EXPECT_EQ(back.penMode(), 1);
+}

@@ -1,0 +1,140 @@
+// The thumbnail a saved drawing carries: the picture of the host's active view, as a packed
+// 8-bit bitmap in the header, kept as it was when there is no active view.
+#include "displayfixture.h"
+
+#include "gdi/gdidefs.h"
+
+#include <cstring>
+
+namespace {
+
+CView* g_activeView = nullptr;
+CView* ActiveView() { return g_activeView; }
+
+struct Thumb {
+    BITMAPINFOHEADER header;
+    const RGBQUAD* colors;
+    const BYTE* rows;
+    // The colour of the pixel (x, y), y counted from the picture's top.
+    COLORREF at(int x, int y) const
+    {
+        const RGBQUAD& q = colors[rows[(119 - y) * 160 + x]];
+        return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+    }
+    // Pixels that are not black in the picture rows [from, to).
+    int lit(int from, int to) const
+    {
+        int n = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < 160; ++x) n += at(x, y) != RGB(0, 0, 0);
+        return n;
+    }
+};
+
+Thumb Read(const std::uint8_t* field)
+{
+    Thumb t;
+    std::memcpy(&t.header, field, sizeof(t.header));
+    t.colors = reinterpret_cast<const RGBQUAD*>(field + 40);
+    t.rows = field + 1064;
+    return t;
+}
+
+} // namespace
+
+class ZorvDbThumbnailTest : public ZorvDbDisplayTest {
+protected:
+    void SetUp() override
+    {
+        ZorvDbDisplayTest::SetUp();
+        m_old = ZorvDbHost::SetActiveViewSource(&ActiveView);
+        g_activeView = nullptr;
+    }
+    void TearDown() override
+    {
+        g_activeView = nullptr;
+        ZorvDbHost::SetActiveViewSource(m_old);
+        ZorvDbDisplayTest::TearDown();
+    }
+    std::uint8_t* field() { return db->FileInfo()->thumbnail; }
+
+private:
+    ZorvDbActiveViewSource m_old = nullptr;
+};
+
+TEST_F(ZorvDbThumbnailTest, WithoutAnActiveViewTheFieldKeepsWhatItHolds)
+{
+    bind(840, 594);
+    addRect(10, 10, 100, 100, 1);
+    for (std::size_t i = 0; i < sizeof(db->FileInfo()->thumbnail); ++i) field()[i] = static_cast<std::uint8_t>(i * 7);
+    db->DrawThumnail();
+    for (std::size_t i = 0; i < sizeof(db->FileInfo()->thumbnail); ++i)
+        ASSERT_EQ(field()[i], static_cast<std::uint8_t>(i * 7)) << i;
+
+    // A save without an active view writes the field as it was.
+    ASSERT_TRUE(db->SaveAs(CStringW(path("kept.qdx").c_str())));
+    const std::vector<unsigned char> bytes = fileBytes(path("kept.qdx"));
+    ASSERT_GT(bytes.size(), 1286u + 20280u);
+    EXPECT_EQ(std::memcmp(bytes.data() + 1286, field(), 20280), 0);
+}
+
+TEST_F(ZorvDbThumbnailTest, TheFieldHoldsTheHeaderAndThePictureOfTheActiveViewUpSideUp)
+{
+    bind(840, 594);
+    g_activeView = view;
+    // Near the top of the drawing limits (0, 0)-(420, 297): red; nothing in the lower half.
+    addRect(20, 250, 400, 290, 1);
+    db->DrawThumnail();
+    const Thumb t = Read(field());
+    EXPECT_EQ(t.header.biSize, 40u);
+    EXPECT_EQ(t.header.biWidth, 160);
+    EXPECT_EQ(t.header.biHeight, 120);
+    EXPECT_EQ(t.header.biPlanes, 1);
+    EXPECT_EQ(t.header.biBitCount, 8);
+    EXPECT_EQ(t.header.biCompression, static_cast<DWORD>(BI_RGB));
+    EXPECT_EQ(t.header.biSizeImage, 19200u);
+    for (int i = 20264; i < 20280; ++i) EXPECT_EQ(field()[i], 0) << i;
+    // The drawing's top is the picture's top, as on the screen.
+    EXPECT_GT(t.lit(0, 30), 0);
+    EXPECT_EQ(t.lit(60, 120), 0);
+    bool red = false;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 160; ++x) red = red || t.at(x, y) == RGB(255, 0, 0);
+    EXPECT_TRUE(red);
+
+    // A save with an active view stores the same picture.
+    ASSERT_TRUE(db->SaveAs(CStringW(path("pic.qdx").c_str())));
+    const std::vector<unsigned char> bytes = fileBytes(path("pic.qdx"));
+    ASSERT_GT(bytes.size(), 1286u + 20280u);
+    EXPECT_EQ(std::memcmp(bytes.data() + 1286, field(), 20280), 0);
+}
+
+TEST_F(ZorvDbThumbnailTest, AnEmptyDrawingGivesABlackPicture)
+{
+    bind(840, 594);
+    g_activeView = view;
+    std::memset(field(), 0xAB, 20280);
+    db->DrawThumnail();
+    const Thumb t = Read(field());
+    EXPECT_EQ(t.header.biWidth, 160);
+    EXPECT_EQ(t.header.biBitCount, 8);
+    EXPECT_EQ(t.lit(0, 120), 0);
+    for (int i = 20264; i < 20280; ++i) EXPECT_EQ(field()[i], 0) << i;
+}
+
+TEST_F(ZorvDbThumbnailTest, AViewWithoutAWindowOrAnEmptyWindowStillGivesAPicture)
+{
+    // The active view of a host that has not shown it yet, and a view window of no size.
+    CTestDrawView bare;
+    g_activeView = &bare;
+    addRect(20, 20, 60, 60, 1);
+    db->DrawThumnail();
+    EXPECT_EQ(Read(field()).header.biSizeImage, 19200u);
+    EXPECT_GT(Read(field()).lit(0, 120), 0);
+
+    bind(0, 0);
+    g_activeView = view;
+    std::memset(field(), 0, 20280);
+    db->DrawThumnail();
+    EXPECT_EQ(Read(field()).header.biWidth, 160);
+}
