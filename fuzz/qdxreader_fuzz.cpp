@@ -1,6 +1,9 @@
 // The drawing file reader on any bytes: it must refuse or read, never crash, and a drawing it
-// reads must save and read back. A small segment entity stands for the line and circle kinds.
+// reads must save and read back. A small segment entity stands for the line and circle kinds,
+// and stand-ins that embed one curve record each for the box, ellipse, spline, cubic-spline and
+// spiral kinds.
 #include "mfc/afxfile.h"
+#include "qdxcurveentities.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
 #include "zorvdb/zorvdbdatabase.h"
@@ -49,6 +52,7 @@ CZorvDbEntity* Copy(const CZorvDbEntity& e) { return new CFuzzSegment(static_cas
 const bool registered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kLine, {&MakeLine, &Copy});
     ZorvDbEntityRegistry::Register(ZorvDb::kCircle, {&MakeCircle, &Copy});
+    RegisterFuzzCurveEntities();
     return true;
 }();
 

@@ -3,9 +3,16 @@
 
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/geentity2d/zorvgecspline2d.h"
+#include "zorvge/geentity2d/zorvgeelliparc2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
+#include "zorvge/geentity2d/zorvgerect2d.h"
+#include "zorvge/geentity2d/zorvgespiral.h"
+#include "zorvge/geentity2d/zorvgespline.h"
 
+#include <functional>
 #include <memory>
+#include <typeinfo>
 #include <numbers>
 
 namespace {
@@ -55,6 +62,72 @@ TEST(GeEntity2dKind, CopyMakesTheClassOfTheKind)
 
     KindSevenLine seven;
     EXPECT_EQ(seven.copy(), nullptr);
+}
+
+TEST(GeEntity2dKind, CopyAndAssignEveryKind)
+{
+    CZorvGeEllipArc2d ellipse(CZorvGePoint2d(1, 2), CZorvGeVector2d(1, 0), CZorvGeVector2d(0, 1), 3.0, 2.0, 0.5, 2.0);
+    CZorvGeSpline spline;
+    spline.appendCtrlPt(CZorvGePoint2d(0, 0));
+    spline.appendCtrlPt(CZorvGePoint2d(4, 0));
+    spline.appendCtrlPt(CZorvGePoint2d(4, 4));
+    CZorvGeCSpline2d cspline;
+    cspline.set({{0, 0}, {5, 5}, {10, 0}}, {1, 2, 3});
+    CZorvGeRect2d rect(CZorvGePoint2d(1, 1), 4.0, 2.0, 0.3);
+    CZorvGeSpiral spiral;
+    spiral.set(4, CZorvGePoint2d(0, 0), 10, 0, 0, 4, 1);
+
+    struct Case {
+        CZorvGeEntity2d* curve;
+        ZorvGe::EntityId kind;
+        std::function<CZorvGeEntity2d*()> blank;
+    };
+    Case const cases[] = {
+        {&ellipse, ZorvGe::kEllipArc2d, [] { return new CZorvGeEllipArc2d(); }},
+        {&spline, ZorvGe::kSpline, [] { return new CZorvGeSpline(); }},
+        {&cspline, ZorvGe::kCSpline2d, [] { return new CZorvGeCSpline2d(); }},
+        {&rect, ZorvGe::kRect2d, [] { return new CZorvGeRect2d(); }},
+        {&spiral, ZorvGe::kSpiral, [] { return new CZorvGeSpiral(); }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(c.curve->type(), c.kind);
+        std::unique_ptr<CZorvGeEntity2d> copy(c.curve->copy());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->type(), c.kind);
+        EXPECT_EQ(typeid(*copy), typeid(*c.curve));
+        EXPECT_TRUE(*copy == *c.curve);
+
+        // Through the base onto an object of the same class.
+        std::unique_ptr<CZorvGeEntity2d> target(c.blank());
+        *target = static_cast<CZorvGeEntity2d const&>(*c.curve);
+        EXPECT_TRUE(*target == *c.curve);
+        EXPECT_EQ(target->type(), c.kind);
+
+        // Onto an object of another class nothing is written.
+        CZorvGeLine2d line(CZorvGePoint2d(0, 0), CZorvGePoint2d(1, 1));
+        static_cast<CZorvGeEntity2d&>(line) = *c.curve;
+        EXPECT_EQ(line.type(), ZorvGe::kLine2d);
+        EXPECT_POINT_NEAR(line.endPoint(), 1, 1, 0);
+        std::unique_ptr<CZorvGeEntity2d> other(c.blank());
+        static_cast<CZorvGeEntity2d&>(*other) = line;
+        EXPECT_EQ(other->type(), c.kind);
+    }
+}
+
+TEST(GeEntity2dAssign, AnObjectOfTheClassTakesTheKindOfItsSource)
+{
+    // A line that claims kind 7 is still a line: a line's assignment gives it the line's kind.
+    KindSevenLine seven;
+    CZorvGeLine2d line(CZorvGePoint2d(2, 3), CZorvGePoint2d(4, 5));
+    static_cast<CZorvGeEntity2d&>(seven) = static_cast<CZorvGeEntity2d const&>(line);
+    EXPECT_EQ(seven.type(), ZorvGe::kLine2d);
+    EXPECT_POINT_NEAR(seven.endPoint(), 4, 5, 0);
+    // A kind that names no class copies only the kind.
+    CZorvGeLine2d plain(CZorvGePoint2d(0, 0), CZorvGePoint2d(1, 0));
+    static_cast<CZorvGeEntity2d&>(plain) = static_cast<CZorvGeEntity2d const&>(KindSevenLine());
+    EXPECT_EQ(static_cast<int>(plain.type()), 7);
+    EXPECT_POINT_NEAR(plain.endPoint(), 1, 0, 0);
 }
 
 TEST(GeEntity2dKind, EqualityBetweenKindsIsFalseWithoutComparingShapes)

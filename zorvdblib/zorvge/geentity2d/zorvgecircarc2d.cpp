@@ -2,6 +2,7 @@
 
 #include "mfc/atltypes.h"
 #include "zorvge/geentity2d/zorvgeconstruction.h"
+#include "zorvge/geentity2d/zorvgeelliparc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 #include "zorvge/geentity2d/zorvgerecordlimit.h"
@@ -16,13 +17,6 @@
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
-// Shoelace area of the triangle strictly positive: the points turn counter-clockwise.
-bool turnsCounterClockwise(CZorvGePoint2d const& p1, CZorvGePoint2d const& p2, CZorvGePoint2d const& p3)
-{
-    double area = (p1.x * p2.y - p2.x * p1.y) + (p2.x * p3.y - p3.x * p2.y) + (p3.x * p1.y - p1.x * p3.y);
-    return area / 2.0 > 0.0;
-}
 
 // Brings an angle back into -2*pi..2*pi by whole turns towards 0.
 double reduceTurns(double a)
@@ -123,7 +117,8 @@ bool CZorvGeCircArc2d::setThreePoints(CZorvGePoint2d const& p1, CZorvGePoint2d c
     CZorvGeLine2d const bisector2 = ZorvGeConstruction::perpendicularBisector(p2, p3);
     bool const found = bisector1.intersectWith(bisector2, m_center, kBothUnbounded, FLT_EPSILON);
     m_radius = m_center.distanceTo(p1);
-    if (turnsCounterClockwise(p1, p2, p3)) {
+    CZorvGePoint2d const triangle[3] = {p1, p2, p3};
+    if (_isCounterClockwise(triangle, 3)) {
         m_startAng = m_center.angleTo(p1);
         m_endAng = m_center.angleTo(p3);
     } else {
@@ -492,4 +487,9 @@ void CZorvGeCircArc2d::getGrVertexArray(std::vector<CPoint>& pts, int n, double 
         add(s);
     }
     add(e);
+}
+
+void CZorvGeCircArc2d::getEllipse(CZorvGeEllipArc2d& e) const
+{
+    e.set(m_center, CZorvGeVector2d::kXAxis, CZorvGeVector2d::kYAxis, m_radius, m_radius, m_startAng, m_endAng);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CPoint;
+class CZorvGeEllipArc2d;
 class CZorvGePolyline2d;
 
 class ZORVDB_EXPORT CZorvGeCircArc2d : public CZorvGeEntity2d {
@@ -102,6 +103,9 @@ public:
                        CZorvGeEntity2d::Intersect mode, double tol) const;
     bool intersectWith(CZorvGeCircArc2d const& other, int& count, CZorvGePoint2d& p1, CZorvGePoint2d& p2,
                        CZorvGeEntity2d::Intersect mode, double tol) const;
+    // Hands the work to the ellipse (its form for an arc).
+    bool intersectWith(CZorvGeEllipArc2d const& ellipse, int& count, std::vector<CZorvGePoint2d>& points,
+                       CZorvGeEntity2d::Intersect mode, double tol) const;
     // Hands the work to the polyline.
     bool intersectWith(CZorvGePolyline2d const& polyline, int& count, std::vector<CZorvGePoint2d>& points,
                        CZorvGeEntity2d::Intersect mode, double tol) const;
@@ -118,6 +122,8 @@ public:
 
     // One arc segment (or two half circles, closed, for a full circle).
     void asPolyline(CZorvGePolyline2d& pl, int reversed) const;
+    // The elliptical arc with this arc's centre, the radius as both radii and the same angles.
+    void getEllipse(CZorvGeEllipArc2d& e) const;
     // Display vertices relative to the centre, n steps to the full turn.
     void getGrVertexArray(std::vector<CPoint>& pts, int n, double scale) const;
 

@@ -2,6 +2,8 @@
 // offset and the inside test of the offset's clipping.
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 
+#include "zorvge/geentity2d/zorvgeelliparc2d.h"
+
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
@@ -169,6 +171,15 @@ bool CZorvGeCircArc2d::intersectWith(CZorvGeCircArc2d const& other, int& count, 
     bool const other2 = other.isOn(p2, tol) != 0;
     count = keepByMode(mode, on1, other1, on2, other2, p1, p2);
     return count != 0;
+}
+
+bool CZorvGeCircArc2d::intersectWith(CZorvGeEllipArc2d const& ellipse, int& count,
+                                     std::vector<CZorvGePoint2d>& points, CZorvGeEntity2d::Intersect mode,
+                                     double tol) const
+{
+    if (mode < kOnBoth || mode > kBothUnbounded)
+        return false;
+    return ellipse.intersectWith(*this, count, points, swappedMode(mode), tol);
 }
 
 bool CZorvGeCircArc2d::intersectWith(CZorvGePolyline2d const& polyline, int& count,

@@ -1,8 +1,13 @@
 #include "zorvge/geentity2d/zorvgeentity2d.h"
 
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
+#include "zorvge/geentity2d/zorvgecspline2d.h"
+#include "zorvge/geentity2d/zorvgeelliparc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
+#include "zorvge/geentity2d/zorvgerect2d.h"
+#include "zorvge/geentity2d/zorvgespiral.h"
+#include "zorvge/geentity2d/zorvgespline.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 
 #include <cfloat>
@@ -36,30 +41,77 @@ CZorvGeEntity2d* CZorvGeEntity2d::copy() const
         return new CZorvGeLine2d(static_cast<CZorvGeLine2d const&>(*this));
     case ZorvGe::kPolyline2d:
         return new CZorvGePolyline2d(static_cast<CZorvGePolyline2d const&>(*this));
+    case ZorvGe::kEllipArc2d:
+        return new CZorvGeEllipArc2d(static_cast<CZorvGeEllipArc2d const&>(*this));
+    case ZorvGe::kSpline:
+        return new CZorvGeSpline(static_cast<CZorvGeSpline const&>(*this));
+    case ZorvGe::kCSpline2d:
+        return new CZorvGeCSpline2d(static_cast<CZorvGeCSpline2d const&>(*this));
+    case ZorvGe::kRect2d:
+        return new CZorvGeRect2d(static_cast<CZorvGeRect2d const&>(*this));
+    case ZorvGe::kSpiral:
+        return new CZorvGeSpiral(static_cast<CZorvGeSpiral const&>(*this));
     default:
         return nullptr;
     }
 }
 
+namespace {
+
+// The assignment of class T when this object is one; false otherwise.
+template <typename T>
+bool assignAs(CZorvGeEntity2d& target, CZorvGeEntity2d const& src)
+{
+    T* self = dynamic_cast<T*>(&target);
+    T const* from = dynamic_cast<T const*>(&src);
+    if (self == nullptr || from == nullptr)
+        return false;
+    *self = *from;
+    return true;
+}
+
+} // namespace
+
 CZorvGeEntity2d& CZorvGeEntity2d::operator=(CZorvGeEntity2d const& src)
 {
-    // Only an object of the class src's kind names can take its fields; across classes the
-    // assignment would write one class's fields over another's, so nothing happens then.
-    if (this == &src || m_kind != src.m_kind)
+    // The assignment of the class src's kind names, then src's kind. Only an object of that
+    // class can take its fields; for any other object the assignment would write one class's
+    // fields over another's, so nothing happens then.
+    if (this == &src)
         return *this;
+    bool assigned = false;
     switch (src.m_kind) {
     case ZorvGe::kCircArc2d:
-        static_cast<CZorvGeCircArc2d&>(*this) = static_cast<CZorvGeCircArc2d const&>(src);
+        assigned = assignAs<CZorvGeCircArc2d>(*this, src);
+        break;
+    case ZorvGe::kEllipArc2d:
+        assigned = assignAs<CZorvGeEllipArc2d>(*this, src);
         break;
     case ZorvGe::kLine2d:
-        static_cast<CZorvGeLine2d&>(*this) = static_cast<CZorvGeLine2d const&>(src);
+        assigned = assignAs<CZorvGeLine2d>(*this, src);
         break;
     case ZorvGe::kPolyline2d:
-        static_cast<CZorvGePolyline2d&>(*this) = static_cast<CZorvGePolyline2d const&>(src);
+        assigned = assignAs<CZorvGePolyline2d>(*this, src);
+        break;
+    case ZorvGe::kSpline:
+        assigned = assignAs<CZorvGeSpline>(*this, src);
+        break;
+    case ZorvGe::kCSpline2d:
+        assigned = assignAs<CZorvGeCSpline2d>(*this, src);
+        break;
+    case ZorvGe::kRect2d:
+        assigned = assignAs<CZorvGeRect2d>(*this, src);
+        break;
+    case ZorvGe::kSpiral:
+        assigned = assignAs<CZorvGeSpiral>(*this, src);
         break;
     default:
+        // A kind that names no class: only the kind is copied.
+        assigned = true;
         break;
     }
+    if (assigned)
+        m_kind = src.m_kind;
     return *this;
 }
 

@@ -81,8 +81,9 @@ public:
     // null for a kind without a class. The caller owns it.
     CZorvGeEntity2d* copy() const;
 
-    // The assignment of the class src's kind names, on this object. An object of another kind
-    // is left unchanged: one class's fields cannot be written over another's.
+    // The assignment of the class src's kind names, on this object, which then takes src's kind.
+    // An object that is not of that class is left unchanged: one class's fields cannot be
+    // written over another's. For a kind that names no class only the kind is copied.
     CZorvGeEntity2d& operator=(CZorvGeEntity2d const& src);
     // By this object's kind: an arc takes the arc, a polyline becomes its polyline form,
     // any other curve is left alone.

@@ -1,5 +1,7 @@
 #include "zorvge/geentity2d/zorvgeline2d.h"
 
+#include "zorvge/geentity2d/zorvgeelliparc2d.h"
+
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 #include "zorvge/geentity2d/zorvgerecordlimit.h"
@@ -456,6 +458,21 @@ bool CZorvGeLine2d::intersectWith(CZorvGeCircArc2d const& arc, int& count, std::
     points.clear();
     CZorvGePoint2d q1, q2;
     arc.intersectWith(*this, count, q1, q2, swappedMode(mode), tol);
+    if (count == 0)
+        return false;
+    if (count >= 1)
+        points.push_back(q1);
+    if (count >= 2)
+        points.push_back(q2);
+    return true;
+}
+
+bool CZorvGeLine2d::intersectWith(CZorvGeEllipArc2d const& ellipse, int& count, std::vector<CZorvGePoint2d>& points,
+                                  CZorvGeEntity2d::Intersect mode, double tol) const
+{
+    points.clear();
+    CZorvGePoint2d q1, q2;
+    ellipse.intersectWith(*this, count, q1, q2, swappedMode(mode), tol);
     if (count == 0)
         return false;
     if (count >= 1)

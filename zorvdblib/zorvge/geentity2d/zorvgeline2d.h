@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class CZorvGeEllipArc2d;
 class CZorvGePolyline2d;
 
 class ZORVDB_EXPORT CZorvGeLine2d : public CZorvGeEntity2d {
@@ -100,6 +101,9 @@ public:
                        CZorvGeEntity2d::Intersect mode, double tol) const;
     // Clears the list and hands the work to the arc.
     bool intersectWith(CZorvGeCircArc2d const& arc, int& count, std::vector<CZorvGePoint2d>& points,
+                       CZorvGeEntity2d::Intersect mode, double tol) const;
+    // Clears the list and hands the work to the ellipse (its form for a line, at most two points).
+    bool intersectWith(CZorvGeEllipArc2d const& ellipse, int& count, std::vector<CZorvGePoint2d>& points,
                        CZorvGeEntity2d::Intersect mode, double tol) const;
     // Clears the list and hands the work to the polyline.
     bool intersectWith(CZorvGePolyline2d const& polyline, int& count, std::vector<CZorvGePoint2d>& points,

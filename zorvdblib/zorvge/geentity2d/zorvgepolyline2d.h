@@ -20,6 +20,7 @@
 
 class CZorvGeLine2d;
 class CZorvGeCircArc2d;
+class CZorvGeEllipArc2d;
 class CZorvDbRect;
 
 class ZORVDB_EXPORT CZorvGePolyline2d : public CZorvGeEntity2d {
@@ -143,6 +144,8 @@ public:
                        CZorvGeEntity2d::Intersect mode, double tol) const;
     bool intersectWith(CZorvGeCircArc2d const& arc, int& count, std::vector<CZorvGePoint2d>& points,
                        CZorvGeEntity2d::Intersect mode, double tol) const;
+    bool intersectWith(CZorvGeEllipArc2d const& ellipse, int& count, std::vector<CZorvGePoint2d>& points,
+                       CZorvGeEntity2d::Intersect mode, double tol) const;
     bool intersectWith(CZorvGePolyline2d const& other, int& count, std::vector<CZorvGePoint2d>& points,
                        CZorvGeEntity2d::Intersect mode, double tol) const;
     // Keyed by the parameter along this polyline truncated to 8 decimals; an existing key keeps
@@ -150,6 +153,8 @@ public:
     bool intersectWith(CZorvGeLine2d const& line, int& count, std::map<double, CZorvGePoint2d>& points,
                        CZorvGeEntity2d::Intersect mode, double tol) const;
     bool intersectWith(CZorvGeCircArc2d const& arc, int& count, std::map<double, CZorvGePoint2d>& points,
+                       CZorvGeEntity2d::Intersect mode, double tol) const;
+    bool intersectWith(CZorvGeEllipArc2d const& ellipse, int& count, std::map<double, CZorvGePoint2d>& points,
                        CZorvGeEntity2d::Intersect mode, double tol) const;
     bool intersectWith(CZorvGePolyline2d const& other, int& count, std::map<double, CZorvGePoint2d>& points,
                        CZorvGeEntity2d::Intersect mode, double tol) const;
@@ -159,6 +164,33 @@ public:
     // The segment that gave the closest point goes to seg (-1 for a polyline without vertices).
     CZorvGePoint2d closestPointTo(CZorvGePoint2d const& p, int& seg, double tol) const;
     CZorvGePoint2d closestPointTo(CZorvGeCircArc2d const& arc, CZorvGePoint2d& onArc, double tol) const;
+
+    // Offset (zorvgepolyline2doffset*.cpp). The side point picks the side: +1 when it lies to
+    // the left of the direction of travel of the segment nearest to it, -1 otherwise. The
+    // results are new polylines, never flagged closed, without widths, owned by the caller from
+    // the moment they are appended and released through their virtual destructor. A distance
+    // that is not a finite number above 0, a side point or vertex that is not finite gives no
+    // offset.
+    //
+    // The list form: appends the merged pieces (both sides: the side point's side first) and
+    // returns the size of the list afterwards, or 0 (list untouched) when nothing results.
+    int offset(CZorvGePoint2d& side, double dist, std::vector<void*>& results, bool bothSides) const;
+    int getOffsetPolylines(CZorvGePoint2d& side, double dist, std::vector<void*>& results, bool bothSides) const;
+    // The in-place form (one side): the polyline becomes the merged piece with the most
+    // vertices (the earlier on a tie) and keeps its closed flag; false leaves it unchanged.
+    bool offset(CZorvGePoint2d& side, double dist);
+    // The pipeline: clears the list, then fills it with the unmerged pieces.
+    bool getOffset(CZorvGePoint2d& side, double dist, std::vector<void*>& pieces, bool bothSides) const;
+    int getoffsetDirection(CZorvGePoint2d& side, double dist) const;
+    // Steps of the pipeline on working copies of the vertex and bulge lists; this polyline is
+    // read for its closed flag (and, in the clipping, as the source).
+    void checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges,
+                                 double distance, int direction) const;
+    void getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges, double distance,
+                       int direction) const;
+    int clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges,
+                       std::vector<CZorvGePoint2d>& otherVertices, std::vector<double>& otherBulges,
+                       double distance, std::vector<void*>& results) const;
 
     // The box of the vertices (arc segments do not widen it).
     void getMinMaxpoint(CZorvGePoint2d& min, CZorvGePoint2d& max) const;
@@ -176,6 +208,8 @@ private:
                               double tol, std::vector<CZorvGePoint2d>& out) const;
     void segmentIntersections(unsigned int i, CZorvGeCircArc2d const& arc, CZorvGeEntity2d::Intersect mode,
                               double tol, std::vector<CZorvGePoint2d>& out) const;
+    void segmentIntersections(unsigned int i, CZorvGeEllipArc2d const& ellipse, CZorvGeEntity2d::Intersect mode,
+                              double tol, std::vector<CZorvGePoint2d>& out) const;
     void segmentIntersections(unsigned int i, CZorvGePolyline2d const& other, CZorvGeEntity2d::Intersect mode,
                               double tol, std::vector<CZorvGePoint2d>& out) const;
     template <typename Argument>
@@ -192,6 +226,10 @@ private:
     std::vector<double> m_startWidths;
     bool m_closed = false;
 };
+
+// True when the points, taken as a closed polygon, run counter-clockwise: their shoelace area is
+// strictly positive (zero area, no points or an area that is not a number give false).
+ZORVDB_EXPORT bool _isCounterClockwise(CZorvGePoint2d const* points, int count);
 
 // Size of the record of a polyline with n vertices.
 inline constexpr unsigned long long zorvGePolyline2dRecordSize(unsigned long long n)

@@ -400,6 +400,31 @@ void CZorvGePolyline2d::segmentIntersections(unsigned int i, CZorvGeCircArc2d co
     }
 }
 
+void CZorvGePolyline2d::segmentIntersections(unsigned int i, CZorvGeEllipArc2d const& ellipse,
+                                             CZorvGeEntity2d::Intersect mode, double tol,
+                                             std::vector<CZorvGePoint2d>& out) const
+{
+    int count = 0;
+    std::vector<CZorvGePoint2d> found;
+    switch (segType(i)) {
+    case kLineSeg: {
+        CZorvGeLine2d seg;
+        getLineSegAt(i, seg);
+        seg.intersectWith(ellipse, count, found, mode, tol);
+        break;
+    }
+    case kArcSeg: {
+        CZorvGeCircArc2d seg;
+        getArcSegAt(i, seg);
+        seg.intersectWith(ellipse, count, found, mode, tol);
+        break;
+    }
+    default:
+        break;
+    }
+    out.insert(out.end(), found.begin(), found.end());
+}
+
 void CZorvGePolyline2d::segmentIntersections(unsigned int i, CZorvGePolyline2d const& other,
                                              CZorvGeEntity2d::Intersect mode, double tol,
                                              std::vector<CZorvGePoint2d>& out) const
@@ -480,6 +505,16 @@ bool CZorvGePolyline2d::intersectWith(CZorvGeCircArc2d const& arc, int& count, s
     return !points.empty();
 }
 
+bool CZorvGePolyline2d::intersectWith(CZorvGeEllipArc2d const& ellipse, int& count,
+                                      std::vector<CZorvGePoint2d>& points, CZorvGeEntity2d::Intersect mode,
+                                      double tol) const
+{
+    for (unsigned int i = 0; i < numVerts(); ++i)
+        segmentIntersections(i, ellipse, mode, tol, points);
+    count = CheckSameIntPoints(points);
+    return !points.empty();
+}
+
 bool CZorvGePolyline2d::intersectWith(CZorvGePolyline2d const& other, int& count,
                                       std::vector<CZorvGePoint2d>& points, CZorvGeEntity2d::Intersect mode,
                                       double tol) const
@@ -523,6 +558,13 @@ bool CZorvGePolyline2d::intersectWith(CZorvGeCircArc2d const& arc, int& count,
                                       double tol) const
 {
     return keyedIntersections(arc, count, points, mode, tol);
+}
+
+bool CZorvGePolyline2d::intersectWith(CZorvGeEllipArc2d const& ellipse, int& count,
+                                      std::map<double, CZorvGePoint2d>& points, CZorvGeEntity2d::Intersect mode,
+                                      double tol) const
+{
+    return keyedIntersections(ellipse, count, points, mode, tol);
 }
 
 bool CZorvGePolyline2d::intersectWith(CZorvGePolyline2d const& other, int& count,

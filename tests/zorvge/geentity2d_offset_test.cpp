@@ -1,0 +1,342 @@
+// The polyline offset: side, preparation, outline, clipping, merging and the entry points.
+#include "geentity2d_offset_helpers.h"
+#include "geentity2d_test_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+using zorvtest::makePolyline;
+using zorvtest::owned;
+
+namespace {
+
+using Pts = std::vector<CZorvGePoint2d>;
+
+void expectVertices(Pts const& actual, Pts const& expected, double tol = 1e-9)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_POINT_NEAR(actual[i], expected[i].x, expected[i].y, tol);
+    }
+}
+
+Pts verticesOf(CZorvGePolyline2d const& pl)
+{
+    Pts out;
+    for (unsigned int i = 0; i < pl.numVerts(); ++i) {
+        CZorvGePoint2d p;
+        pl.getPointAt(i, p);
+        out.push_back(p);
+    }
+    return out;
+}
+
+CZorvGePolyline2d const kL = makePolyline({{0, 0}, {10, 0}, {10, 10}}, {0, 0, 0});
+CZorvGePolyline2d const kSquare = makePolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 0, 0, 0}, true);
+CZorvGePolyline2d const kRect = makePolyline({{0, 0}, {10, 0}, {10, 4}, {0, 4}}, {0, 0, 0, 0}, true);
+
+} // namespace
+
+TEST(IsCounterClockwise, Triangles)
+{
+    struct Case {
+        Pts pts;
+        bool ccw;
+    } const cases[] = {
+        {{{0, 0}, {1, 0}, {0, 1}}, true},
+        {{{0, 0}, {0, 1}, {1, 0}}, false},
+        {{{0, 0}, {1, 1}, {2, 2}}, false},
+        {{}, false},
+        {{{0, 0}, {std::nan(""), 0}, {0, 1}}, false},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(_isCounterClockwise(c.pts.data(), static_cast<int>(c.pts.size())), c.ccw);
+    EXPECT_FALSE(_isCounterClockwise(nullptr, 3));
+}
+
+TEST(PolylineOffsetDirection, StraightAndArcSegments)
+{
+    CZorvGePolyline2d const line = makePolyline({{0, 0}, {10, 0}}, {0, 0});
+    struct Case {
+        CZorvGePoint2d side;
+        int dir;
+    } const cases[] = {{{5, 3}, 1}, {{5, -3}, -1}, {{12, 1}, -1}, {{10, 1}, -1}};
+    for (Case const& c : cases) {
+        CZorvGePoint2d side = c.side;
+        EXPECT_EQ(line.getoffsetDirection(side, 1.0), c.dir) << side.x << "," << side.y;
+    }
+    // A counter-clockwise half circle below the chord from (0,0) to (10,0): centre (5,0).
+    CZorvGePolyline2d const ccwArc = makePolyline({{0, 0}, {10, 0}}, {1, 0});
+    CZorvGePolyline2d const cwArc = makePolyline({{0, 0}, {10, 0}}, {-1, 0});
+    CZorvGePoint2d inside(5, -2), outside(5, -8), inside2(5, 2), outside2(5, 8);
+    EXPECT_EQ(ccwArc.getoffsetDirection(inside, 1.0), 1);
+    EXPECT_EQ(ccwArc.getoffsetDirection(outside, 1.0), -1);
+    EXPECT_EQ(cwArc.getoffsetDirection(inside2, 1.0), -1);
+    EXPECT_EQ(cwArc.getoffsetDirection(outside2, 1.0), 1);
+}
+
+TEST(PolylineOffsetPrepare, NearDuplicateVertices)
+{
+    struct Case {
+        Pts in;
+        Pts out;
+    } const cases[] = {
+        {{{0, 0}, {0.03, 0}, {10, 0}}, {{0.03, 0}, {10, 0}}},
+        {{{0, 0}, {0.05, 0}, {10, 0}}, {{0.05, 0}, {10, 0}}},
+        {{{0, 0}, {0.06, 0}, {10, 0}}, {{0, 0}, {0.06, 0}, {10, 0}}},
+        {{{0, 0}, {0.03, 0}, {0.045, 0}, {10, 0}}, {{0.045, 0}, {10, 0}}},
+        {{{0, 0}, {0.03, 0}, {0.06, 0}, {10, 0}}, {{0.03, 0}, {0.06, 0}, {10, 0}}},
+    };
+    CZorvGePolyline2d const open;
+    for (Case const& c : cases) {
+        Pts v = c.in;
+        std::vector<double> b(v.size(), 0.0);
+        open.checkLocalSelfIntersect(v, b, 1.0, 1);
+        expectVertices(v, c.out);
+        EXPECT_EQ(b.size(), v.size());
+    }
+}
+
+TEST(PolylineOffsetPrepare, LeadingArcThatWouldCollapse)
+{
+    CZorvGePolyline2d const open;
+    // Half circles of radius 2 and 2.5 from (0,0), then a straight segment.
+    struct Case {
+        double chord, dist;
+        int dir;
+        double bulge;
+    } const cases[] = {{4, 2, 1, 0.0}, {4, 2, -1, 1.0}, {5, 2, 1, 1.0}};
+    for (Case const& c : cases) {
+        Pts v{{0, 0}, {c.chord, 0}, {c.chord + 10, 0}};
+        std::vector<double> b{1.0, 0.0, 0.0};
+        open.checkLocalSelfIntersect(v, b, c.dist, c.dir);
+        EXPECT_DOUBLE_EQ(b[0], c.bulge);
+    }
+    // An arc after a straight segment keeps its bulge whatever the distance.
+    Pts v{{-10, 0}, {0, 0}, {2, 0}};
+    std::vector<double> b{0.0, 1.0, 0.0};
+    open.checkLocalSelfIntersect(v, b, 5.0, 1);
+    EXPECT_DOUBLE_EQ(b[1], 1.0);
+}
+
+TEST(PolylineOffsetPrepare, SegmentCuttingBackSplitsTheArcBefore)
+{
+    CZorvGePolyline2d const open;
+    // A half circle (radius 5, centre (5,0)) bulging below, then a line that runs back through it.
+    Pts v{{0, 0}, {10, 0}, {2, -6}};
+    std::vector<double> b{1.0, 0.0, 0.0};
+    CZorvGeCircArc2d const before(v[0], v[1], 1.0, true);
+    open.checkLocalSelfIntersect(v, b, 1.0, 1);
+    ASSERT_EQ(v.size(), 4u);
+    ASSERT_EQ(b.size(), 4u);
+    // The new vertex lies on the old arc, and the halves together sweep the old half circle.
+    EXPECT_NEAR(v[1].distanceTo(before.center()), 5.0, 1e-9);
+    EXPECT_NEAR(4.0 * (std::atan(b[0]) + std::atan(b[1])), 4.0 * std::atan(1.0), 1e-9);
+    EXPECT_GT(b[0], 0.0);
+    EXPECT_GT(b[1], 0.0);
+}
+
+TEST(PolylineOffsetOutline, Table)
+{
+    struct Case {
+        char const* name;
+        CZorvGePolyline2d pl;
+        int dir;
+        Pts out;
+    } const cases[] = {
+        {"L left", kL, 1, {{0, 1}, {9, 1}, {9, 10}}},
+        {"L right", kL, -1, {{0, -1}, {11, -1}, {11, 10}}},
+        {"single segment", makePolyline({{0, 0}, {10, 0}}, {0, 0}), 1, {{0, 1}, {10, 1}}},
+        {"square in", kSquare, 1, {{1, 1}, {9, 1}, {9, 9}, {1, 9}, {1, 1}}},
+        {"square out", kSquare, -1, {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}}},
+        {"collinear", makePolyline({{0, 0}, {5, 0}, {10, 0}}, {0, 0, 0}), 1, {{0, 1}, {5, 1}, {10, 1}}},
+        {"ends meet", makePolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0.001}}, {0, 0, 0, 0, 0}), 1,
+         {{1, 1}, {9, 1}, {9, 9}, {1, 9}, {1, 1}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pts v = verticesOf(c.pl);
+        std::vector<double> b(v.size(), 0.0);
+        c.pl.getOffsetPoly(v, b, 1.0, c.dir);
+        expectVertices(v, c.out, 2e-3);
+        for (double x : b)
+            EXPECT_EQ(x, 0.0);
+    }
+}
+
+TEST(PolylineOffsetOutline, SmallArcDropsTowardsItsCentreAndGrowsAwayFromIt)
+{
+    // Radius-0.5 half circle between two straight segments; its centre lies to the left.
+    CZorvGePolyline2d const pl = makePolyline({{0, 0}, {5, 0}, {6, 0}, {11, 0}}, {0, 1, 0, 0});
+    Pts v = verticesOf(pl);
+    std::vector<double> b{0, 1, 0, 0};
+    pl.getOffsetPoly(v, b, 1.0, 1);
+    expectVertices(v, {{0, 1}, {5, 1}, {11, 1}});
+    for (double x : b)
+        EXPECT_EQ(x, 0.0);
+
+    v = verticesOf(pl);
+    b = {0, 1, 0, 0};
+    pl.getOffsetPoly(v, b, 1.0, -1);
+    bool grown = false;
+    for (std::size_t i = 0; i + 1 < v.size(); ++i)
+        if (b[i] != 0.0) {
+            CZorvGeCircArc2d const arc(v[i], v[i + 1], b[i], true);
+            EXPECT_NEAR(arc.radius(), 1.5, 1e-9);
+            EXPECT_POINT_NEAR(arc.center(), 5.5, 0.0, 1e-9);
+            grown = true;
+        }
+    EXPECT_TRUE(grown);
+}
+
+TEST(PolylineOffset, StraightSegmentReturnedWhole)
+{
+    CZorvGePolyline2d const line = makePolyline({{0, 0}, {10, 0}}, {0, 0});
+    std::vector<void*> results;
+    CZorvGePoint2d side(5, 3);
+    ASSERT_EQ(line.offset(side, 1.0, results, false), 1);
+    auto res = owned(results);
+    expectVertices(verticesOf(*res[0]), {{0, 1}, {10, 1}});
+    EXPECT_FALSE(res[0]->isClosed());
+}
+
+TEST(PolylineOffset, OpenAndClosedShapes)
+{
+    struct Case {
+        char const* name;
+        CZorvGePolyline2d pl;
+        CZorvGePoint2d side;
+        Pts out;
+    } const cases[] = {
+        {"L inside", kL, {5, 3}, {{0, 1}, {9, 1}, {9, 10}}},
+        {"L outside", kL, {5, -3}, {{0, -1}, {11, -1}, {11, 10}}},
+        {"rectangle in", kRect, {5, 2}, {{1, 1}, {9, 1}, {9, 3}, {1, 3}, {1, 1}}},
+        {"rectangle out", kRect, {5, -2}, {{-1, -1}, {11, -1}, {11, 5}, {-1, 5}, {-1, -1}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<void*> results;
+        CZorvGePoint2d side = c.side;
+        ASSERT_EQ(c.pl.offset(side, 1.0, results, false), 1);
+        auto res = owned(results);
+        expectVertices(verticesOf(*res[0]), c.out);
+    }
+}
+
+TEST(PolylineOffset, InwardBeyondHalfTheWidthGivesNothing)
+{
+    std::vector<void*> results;
+    CZorvGePoint2d side(5, 2);
+    EXPECT_EQ(kRect.offset(side, 2.5, results, false), 0);
+    EXPECT_TRUE(results.empty());
+    CZorvGePolyline2d pl = kRect;
+    EXPECT_FALSE(pl.offset(side, 2.5));
+    EXPECT_TRUE(pl == kRect);
+    EXPECT_TRUE(pl.isClosed());
+}
+
+TEST(PolylineOffset, BothSidesOfAnOpenLinePickedSideFirst)
+{
+    CZorvGePolyline2d const line = makePolyline({{0, 0}, {10, 0}}, {0, 0});
+    for (double sideY : {3.0, -3.0}) {
+        std::vector<void*> results;
+        CZorvGePoint2d side(5, sideY);
+        ASSERT_EQ(line.offset(side, 1.0, results, true), 2);
+        auto res = owned(results);
+        CZorvGePoint2d p;
+        res[0]->getPointAt(0, p);
+        EXPECT_DOUBLE_EQ(p.y, sideY > 0 ? 1.0 : -1.0);
+        res[1]->getPointAt(0, p);
+        EXPECT_DOUBLE_EQ(p.y, sideY > 0 ? -1.0 : 1.0);
+    }
+}
+
+TEST(PolylineOffset, ListFormAppends)
+{
+    CZorvGePolyline2d const line = makePolyline({{0, 0}, {10, 0}}, {0, 0});
+    std::vector<void*> results{new CZorvGePolyline2d, new CZorvGePolyline2d, new CZorvGePolyline2d};
+    CZorvGePoint2d side(5, 3);
+    EXPECT_EQ(line.getOffsetPolylines(side, 1.0, results, false), 4);
+    EXPECT_EQ(results.size(), 4u);
+    auto res = owned(results);
+    EXPECT_EQ(res[3]->numVerts(), 2u);
+}
+
+TEST(PolylineOffset, InPlaceKeepsTheClosedFlag)
+{
+    CZorvGePolyline2d pl = kSquare;
+    CZorvGePoint2d side(5, 5);
+    ASSERT_TRUE(pl.offset(side, 1.0));
+    EXPECT_TRUE(pl.isClosed());
+    expectVertices(verticesOf(pl), {{1, 1}, {9, 1}, {9, 9}, {1, 9}, {1, 1}});
+    for (unsigned int i = 0; i < pl.numVerts(); ++i) {
+        double sw = 0, ew = 0;
+        pl.getWidthsAt(i, sw, ew);
+        EXPECT_EQ(sw, -1.0);
+        EXPECT_EQ(ew, -1.0);
+    }
+    CZorvGePolyline2d open = kL;
+    CZorvGePoint2d inner(5, 3);
+    ASSERT_TRUE(open.offset(inner, 1.0));
+    EXPECT_FALSE(open.isClosed());
+    expectVertices(verticesOf(open), {{0, 1}, {9, 1}, {9, 10}});
+}
+
+TEST(PolylineOffset, PieceLyingAlongTheSourceEnds)
+{
+    // The offset of the first segment lies on the third one.
+    CZorvGePolyline2d const pl = makePolyline({{0, 0}, {10, 0}, {10, 1}, {0, 1}}, {0, 0, 0, 0});
+    for (double sideY : {0.5, -3.0}) {
+        std::vector<void*> results;
+        CZorvGePoint2d side(5, sideY);
+        pl.offset(side, 1.0, results, true);
+        auto res = owned(results);
+        for (auto const& r : res)
+            for (CZorvGePoint2d const& p : verticesOf(*r))
+                EXPECT_GE(pl.distanceTo(p, 1e-9), 1.0 - 1e-6);
+    }
+}
+
+TEST(PolylineOffset, DegenerateInputGivesADefinedResult)
+{
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    double const inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        char const* name;
+        CZorvGePolyline2d pl;
+        double dist;
+        bool some;
+    } const cases[] = {
+        {"distance 0", kL, 0.0, false},
+        {"negative distance", kL, -1.0, false},
+        {"NaN distance", kL, nan, false},
+        {"infinite distance", kL, inf, false},
+        {"NaN vertex", makePolyline({{0, 0}, {nan, 0}, {10, 10}}, {0, 0, 0}), 1.0, false},
+        {"infinite vertex", makePolyline({{0, 0}, {inf, 0}, {10, 10}}, {0, 0, 0}), 1.0, false},
+        {"NaN bulge", makePolyline({{0, 0}, {10, 0}, {10, 10}}, {nan, 0, 0}), 1.0, false},
+        {"one vertex", makePolyline({{1, 1}}, {0}), 1.0, false},
+        {"coincident vertices", makePolyline({{1, 1}, {1, 1}, {1, 1}}, {0, 0.5, 0}), 1.0, false},
+        {"zero-length segment", makePolyline({{0, 0}, {10, 0}, {10, 0}, {10, 10}}, {0, 0, 0, 0}), 1.0, true},
+        {"huge bulge", makePolyline({{0, 0}, {10, 0}, {10, 10}}, {1e300, 0, 0}), 1.0, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<void*> results;
+        CZorvGePoint2d side(5, 3);
+        int const n = c.pl.offset(side, c.dist, results, true);
+        auto res = owned(results);
+        EXPECT_EQ(n > 0, c.some);
+        CZorvGePolyline2d inPlace = c.pl;
+        bool const done = inPlace.offset(side, c.dist);
+        if (!done)
+            EXPECT_TRUE(inPlace.numVerts() == c.pl.numVerts());
+    }
+    CZorvGePoint2d badSide(nan, 0);
+    std::vector<void*> results;
+    EXPECT_EQ(kL.offset(badSide, 1.0, results, false), 0);
+}
