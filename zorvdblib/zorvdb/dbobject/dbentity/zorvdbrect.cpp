@@ -2,6 +2,7 @@
 
 #include "mfcwnd/dc.h"
 
+#include "zorvdb/dbobject/dbentity/zorvdbcurve.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
 #include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
 #include "zorvdb/zorvdbdatabase.h"
@@ -259,32 +260,36 @@ bool CZorvDbRect::checkInside(CZorvGePoint2d& c1, CZorvGePoint2d& c2)
 bool CZorvDbRect::intersectWith(CZorvDbEntity& other, int& count, std::vector<CZorvGePoint2d>& points,
                                 CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    CZorvGeEntity2d* geometry = other.curveGeometry();
-    if (!geometry) return false;
+    // Cubic splines, boxes, rectangles and every other kind are not met.
     switch (other.classType()) {
     case ZorvDb::kArc:
     case ZorvDb::kCircle:
-        if (const auto* arc = dynamic_cast<const CZorvGeCircArc2d*>(geometry)) return intersectWith(*arc, count, points, mode, tol);
-        return false;
+    case ZorvDb::kEllipse:
+    case ZorvDb::kEllipseArc:
     case ZorvDb::kLine:
-        if (const auto* line = dynamic_cast<const CZorvGeLine2d*>(geometry)) return intersectWith(*line, count, points, mode, tol);
-        return false;
     case ZorvDb::kPolyline:
-        if (const auto* polyline = dynamic_cast<const CZorvGePolyline2d*>(geometry)) {
-            CZorvGePolyline2d outline;
-            getPolyline(outline);
-            return outline.intersectWith(*polyline, count, points, mode, tol);
-        }
-        return false;
+    case ZorvDb::kSpline:
+    case ZorvDb::kSpiral:
+        break;
     default:
         return false;
     }
+    ZorvDbCurveArgument arg;
+    if (!arg.resolve(other)) return false;
+    if (arg.line) return intersectWith(*arg.line, count, points, mode, tol);
+    if (arg.arc) return intersectWith(*arg.arc, count, points, mode, tol);
+    if (arg.ellipse) return intersectWith(*arg.ellipse, count, points, mode, tol);
+    CZorvGePolyline2d outline;
+    getPolyline(outline);
+    return outline.intersectWith(*arg.polyline, count, points, mode, tol);
 }
 
-bool CZorvDbRect::intersectWith(const CZorvGeEllipArc2d&, int&, std::vector<CZorvGePoint2d>&, CZorvGeEntity2d::Intersect,
-                                double) const
+bool CZorvDbRect::intersectWith(const CZorvGeEllipArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
+                                CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return false;
+    CZorvGePolyline2d outline;
+    getPolyline(outline);
+    return outline.intersectWith(arc, count, points, mode, tol);
 }
 
 bool CZorvDbRect::intersectWith(const CZorvGeCircArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
