@@ -81,7 +81,17 @@ CZorvDbPolyline::CZorvDbPolyline(const CZorvDbArc& arc, bool reversed) : CZorvDb
 {
     setClassInfo();
     copyProperties(arc);
-    arc.geArc().asPolyline(m_pline, reversed ? 1 : 0);
+    const CZorvGeCircArc2d& g = arc.geArc();
+    g.asPolyline(m_pline, 0);
+    // Reversed: the same curve traversed from its end (the kernel's reversed form of an arc
+    // keeps the start and turns the bulge, which is the mirror image across the chord).
+    if (reversed && !m_pline.isClosed()) {
+        m_pline.setSize(2);
+        m_pline.appendVertex(g.endPoint(), -g.bulge(), -1.0, -1.0);
+        m_pline.appendVertex(g.startPoint(), 0.0, -1.0, -1.0);
+    } else if (reversed) {
+        g.asPolyline(m_pline, 1);
+    }
     setGripPoints();
 }
 
