@@ -17,6 +17,21 @@
 #include <cstdint>
 
 namespace {
+// The outline's crossings with a curve appended to the list; count is their number.
+template <typename Curve>
+bool OutlineIntersect(const CZorvDbRect& rect, const Curve& curve, int& count, std::vector<CZorvGePoint2d>& points,
+                      CZorvGeEntity2d::Intersect mode, double tol)
+{
+    CZorvGePolyline2d outline;
+    rect.getPolyline(outline);
+    std::vector<CZorvGePoint2d> found;
+    int n = 0;
+    outline.intersectWith(curve, n, found, mode, tol);
+    count = static_cast<int>(found.size());
+    points.insert(points.end(), found.begin(), found.end());
+    return count > 0;
+}
+
 CZorvDbEntity* CreateRect(CZorvDbDatabase* db) { return new CZorvDbRect(db); }
 CZorvDbEntity* CopyRect(const CZorvDbEntity& source) { return new CZorvDbRect(static_cast<const CZorvDbRect&>(source)); }
 
@@ -279,33 +294,25 @@ bool CZorvDbRect::intersectWith(CZorvDbEntity& other, int& count, std::vector<CZ
     if (arg.line) return intersectWith(*arg.line, count, points, mode, tol);
     if (arg.arc) return intersectWith(*arg.arc, count, points, mode, tol);
     if (arg.ellipse) return intersectWith(*arg.ellipse, count, points, mode, tol);
-    CZorvGePolyline2d outline;
-    getPolyline(outline);
-    return outline.intersectWith(*arg.polyline, count, points, mode, tol);
+    return OutlineIntersect(*this, *arg.polyline, count, points, mode, tol);
 }
 
 bool CZorvDbRect::intersectWith(const CZorvGeEllipArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
                                 CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    CZorvGePolyline2d outline;
-    getPolyline(outline);
-    return outline.intersectWith(arc, count, points, mode, tol);
+    return OutlineIntersect(*this, arc, count, points, mode, tol);
 }
 
 bool CZorvDbRect::intersectWith(const CZorvGeCircArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
                                 CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    CZorvGePolyline2d outline;
-    getPolyline(outline);
-    return outline.intersectWith(arc, count, points, mode, tol);
+    return OutlineIntersect(*this, arc, count, points, mode, tol);
 }
 
 bool CZorvDbRect::intersectWith(const CZorvGeLine2d& line, int& count, std::vector<CZorvGePoint2d>& points,
                                 CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    CZorvGePolyline2d outline;
-    getPolyline(outline);
-    return outline.intersectWith(line, count, points, mode, tol);
+    return OutlineIntersect(*this, line, count, points, mode, tol);
 }
 
 void CZorvDbRect::Draw(CDC* dc)
