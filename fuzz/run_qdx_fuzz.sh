@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the drawing-file fuzz target with clang and runs it for a while.
 # Usage: fuzz/run_qdx_fuzz.sh [seconds, default 180]
-# Seeds are the drawings in tests/fixtures/qdx/ (copied into fuzz/corpus-qdx/, which git
+# Seeds are the drawings in tests/fixtures/qdx/ (kinds.qdx holds one entity of each kind the
+# library reads; copied into fuzz/corpus-qdx/, which git
 # ignores), among them curves-*.qdx with good, truncated and inflated curve records, written by
 # the make_qdx_curve_seeds target of the same build; crashes are written to $BUILD_DIR/artifacts/ and belong in tests/fixtures/qdx/ as
 # regression fixtures once mended.
