@@ -131,7 +131,9 @@ TEST_F(EntityDrawingTest, PointMarkersForEveryMode)
             EXPECT_EQ(r.points[0].x, 100); // apex at the centre
             EXPECT_EQ(r.points[0].y, -150);
         }
-        if (c.mode == 8 && !c.fill) EXPECT_EQ(rec[1].args, (std::vector<long long>{-25, -25, 225, 225}));
+        if (c.mode == 8 && !c.fill) {
+            EXPECT_EQ(rec[1].args, (std::vector<long long>{-25, -25, 225, 225}));
+        }
     }
     // The drawing's mode 0: one pixel at the position.
     db->settings().pointStyle = 0;
