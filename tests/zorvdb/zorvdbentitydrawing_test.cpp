@@ -180,6 +180,24 @@ TEST_F(EntityDrawingTest, PolylineArcsAndFill)
     EXPECT_EQ(record(tri)[3].brushStyle, static_cast<UINT>(BS_SOLID));
     CZorvDbPolyline empty;
     EXPECT_TRUE(record(empty).empty());
+
+    // Segments with widths are drawn (along their centre line) like the others.
+    CZorvDbPolyline wide;
+    wide.AppendVertex(CZorvGePoint2d(0, 0), 0, 2, 2);
+    wide.AppendVertex(CZorvGePoint2d(1, 0), 0, 2, 2);
+    wide.AppendVertex(CZorvGePoint2d(1, 1));
+    EXPECT_EQ(Calls(record(wide)), (S{"LineTo", "LineTo"}));
+
+    // A filled outline follows its arc segments.
+    CZorvDbPolyline rounded;
+    rounded.AppendVertex(CZorvGePoint2d(0, 0), 1.0);
+    rounded.AppendVertex(CZorvGePoint2d(2, 0));
+    rounded.SetClosed(true);
+    rounded.SetFill(true);
+    rec = record(rounded);
+    ASSERT_FALSE(rec.empty());
+    EXPECT_EQ(rec.back().call, "Polygon");
+    EXPECT_EQ(rec.back().points.size(), 1u + 51u);
 }
 
 TEST_F(EntityDrawingTest, CoordinatesBeyondTheIntRangeClamp)
