@@ -1,7 +1,7 @@
 // Sample house template: reading and building "01_Template.xml", and one bay-width edit of its
 // structure followed by the update and the rebuild the document runs after an accepted edit.
-#include "model/parametertable.h"
-#include "model/template.h"
+#include "shell/parametertable.h"
+#include "parametric/template.h"
 #include "mfc/cmapstringtoptr.h"
 #include "shell/messagebox.h"
 

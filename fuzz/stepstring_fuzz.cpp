@@ -1,5 +1,5 @@
 // Any bytes as a string value: the decoder gives UTF-8 without reading outside the text.
-#include "model/stepstring.h"
+#include "ifc/stepstring.h"
 
 #include <cstdint>
 #include <cstdlib>

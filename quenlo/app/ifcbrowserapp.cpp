@@ -13,7 +13,7 @@
 #include "mfcui/cdoctemplate.h"
 #include "mfcui/cmdichildwnd.h"
 #include "mfcui/zorvmodal.h"
-#include "model/bujea.h"
+#include "parametric/bujea.h"
 #include "shell/ifcschemapath.h"
 #include "shell/messagebox.h"
 #include "shell/modulefolder.h"

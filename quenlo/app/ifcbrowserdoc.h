@@ -14,8 +14,8 @@
 #include "mfc/cmapstringtoptr.h"
 #include "mfc/cstring.h"
 #include "mfcui/cdocument.h"
-#include "model/ifcinteract.h"
-#include "model/parampoint.h"
+#include "ifc/ifcinteract.h"
+#include "ifc/parampoint.h"
 
 #include <AIS_InteractiveContext.hxx>
 #include <Graphic3d_GraphicDriver.hxx>

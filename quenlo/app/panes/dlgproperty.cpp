@@ -9,11 +9,11 @@
 #include "mfcui/ddx.h"
 #include "mfcui/zorvmodal.h"
 #include "mfcwnd/wndmsgmap.h"
-#include "model/ifcobject.h"
-#include "model/ifcproperty.h"
-#include "model/jexobject.h"
-#include "model/parameter.h"
-#include "model/parametertable.h"
+#include "ifc/ifcobject.h"
+#include "ifc/ifcproperty.h"
+#include "ifc/jexobject.h"
+#include "shell/parameter.h"
+#include "shell/parametertable.h"
 
 #include <cwchar>
 #include <stdexcept>

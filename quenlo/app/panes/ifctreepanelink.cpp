@@ -1,7 +1,7 @@
 #include "app/panes/ifctreepanelink.h"
 
 #include "app/panes/qerddockablepane.h"
-#include "model/template.h"
+#include "parametric/template.h"
 
 void CIfcTreePaneLink::FillTemplateProperties(CTemplate* tpl, CMapStringToPtr* tables, BOOL expanded)
 {

@@ -5,9 +5,9 @@
 #include "mfcui/cmdiframewnd.h"
 #include "mfcui/cmdichildwnd.h"
 #include "mfcui/cwinapp.h"
-#include "model/jexobject.h"
-#include "model/parameter.h"
-#include "model/parametertable.h"
+#include "ifc/jexobject.h"
+#include "shell/parameter.h"
+#include "shell/parametertable.h"
 #include "shell/zorvlogwriter.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/panes/termdatabase.h"
 
-#include "model/parameter.h"
+#include "shell/parameter.h"
 #include "odbc/cdbexception.h"
 #include "odbc/crecordset.h"
 #include "shell/modulefolder.h"

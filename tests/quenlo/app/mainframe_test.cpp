@@ -12,7 +12,7 @@
 #include "mfcui/winmenu.h"
 #include "mfcui/zorvlooks.h"
 #include "mfcui/zorvmodal.h"
-#include "model/bujea.h"
+#include "parametric/bujea.h"
 #include "shell/ifcschemapath.h"
 #include "shell/messagebox.h"
 #include "shell/modulefolder.h"

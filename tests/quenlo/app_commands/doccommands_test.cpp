@@ -12,7 +12,7 @@
 #include "mfcui/cmenu.h"
 #include "mfcui/cwinapp.h"
 #include "mfcui/zorvmodal.h"
-#include "model/template.h"
+#include "parametric/template.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRep_Tool.hxx>

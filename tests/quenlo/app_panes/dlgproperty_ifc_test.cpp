@@ -1,13 +1,13 @@
 // The IFC Tree pane's dialog with an IFC model: the tree's levels, check boxes that erase and
 // show a storey's elements, and an element's property sets in the grid (needs an X display).
-#include "quenlo/model/ifcmodeltesthelpers.h"
-#include "quenlo/model_view/viewscene.h"
+#include "quenlo/ifc/ifcmodeltesthelpers.h"
+#include "quenlo/ifc_view/viewscene.h"
 
 #include "app/panes/dlgproperty.h"
 #include "app/res/resource.h"
-#include "model/ifcinteract.h"
-#include "model/ifcobject.h"
-#include "model/ifcproperty.h"
+#include "ifc/ifcinteract.h"
+#include "ifc/ifcobject.h"
+#include "ifc/ifcproperty.h"
 #include "panestestenv.h"
 #include "shell/messagebox.h"
 #include "win/zorvinput.h"

@@ -2,9 +2,9 @@
 // of the sample templates, and lookups fall back to the key without stopping anything.
 #include "app/panes/termdatabase.h"
 
-#include "model/parameter.h"
-#include "model/parametertable.h"
-#include "model/template.h"
+#include "shell/parameter.h"
+#include "shell/parametertable.h"
+#include "parametric/template.h"
 #include "shell/messagebox.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "app/documentpanes.h"
 #include "app/ifcbrowserdoc.h"
 
-#include "model/template.h"
+#include "parametric/template.h"
 #include "shell/messagebox.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Loading templates and single parts into a document that has no viewer (no display needed).
 #include "app/ifcbrowserdoc.h"
 
-#include "model/bujea.h"
-#include "model/parametertable.h"
-#include "model/template.h"
+#include "parametric/bujea.h"
+#include "shell/parametertable.h"
+#include "parametric/template.h"
 #include "shell/messagebox.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // file, fitting, mouse modes, rubber-band selection, wheel zoom, perspective, resizing.
 #include "quenlo/app_view/viewtestenv.h"
 
-#include "model/ifcinteract.h"
-#include "model/ifcobject.h"
+#include "ifc/ifcinteract.h"
+#include "ifc/ifcobject.h"
 #include "shell/ifcschemapath.h"
 #include "shell/messagebox.h"
 

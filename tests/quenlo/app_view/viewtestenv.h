@@ -5,7 +5,7 @@
 #include "app/ifcbrowserdoc.h"
 #include "app/ifcbrowserview.h"
 
-#include "quenlo/model_view/viewscene.h"
+#include "quenlo/ifc_view/viewscene.h"
 
 #include "mfcwnd/wnd.h"
 

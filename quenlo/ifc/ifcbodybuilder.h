@@ -1,0 +1,97 @@
+#pragma once
+// CIfcBodyBuilder: turns the body representations of IFC products into Open CASCADE shapes.
+//
+// A product's body is its last "BODY" or "MODEL" shape representation that builds, placed in
+// model coordinates by the product's placement chain. A representation becomes one compound,
+// chosen by its "RepresentationType" (compared whole, without regard to case):
+// - "SweptSolid": every item an extruded area solid (profiles: see ifcprofile.h);
+// - "Brep": the faces of every item's outer shell (the first item's surface colour is noted);
+// - "MappedRepresentation": the mapped "BODY" representation moved to its mapping origin (the
+//   mapping target is not read); each mapped representation is built once per builder and
+//   shared by the items that map it;
+// - "SurfaceModel": the faces of face-based and shell-based surface models;
+// - "Clipping": boolean clipping results of extrusions, clipped by half-space solids (plain,
+//   boxed or polygonally bounded) or by other extrusions.
+// Faces are planar polygons; inner bounds become holes of their face. Polygon points closer
+// than 10 mm to the previous point kept are merged.
+//
+// An Open CASCADE failure while building one representation item leaves that item out: the
+// other items, representations and products go on. Every item left out is noted with its
+// reason in the build log.
+#include "ifcengine/ifcengine.h"
+#include "ifc/ifcbuildlog.h"
+#include "ifc/ifcunits.h"
+
+#include <Quantity_Color.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+class Bnd_Box;
+class gp_Trsf;
+
+class CIfcBodyBuilder {
+public:
+    explicit CIfcBodyBuilder(const CIfcUnits& units = CIfcUnits());
+
+    // The placed body of a product (an element or an opening). False (out untouched) when the
+    // product has no representation, no BODY or MODEL representation builds, or its placement
+    // makes no coordinate system.
+    bool BuildShape(TopoDS_Shape& out, SdaiInstance product);
+    // Cuts each opening of the element ("HasOpenings") out of the body, one after the other;
+    // an opening that builds nothing, or a cut that fails, is skipped. The number of openings
+    // cut.
+    int CutOpenings(SdaiInstance element, TopoDS_Shape& body);
+
+    // One shape representation into a compound (possibly empty); true when something was added.
+    bool BuildRepresentation(SdaiInstance representation, TopoDS_Shape& out);
+    // Planar faces of an aggregate of IfcFace instances into a compound; true when one was made.
+    bool BuildFaceSet(SdaiAggr faces, TopoDS_Shape& out);
+    // An extruded area solid placed in the representation's coordinates; false (out untouched)
+    // when no profile, wire, face or prism could be made (a zero direction or depth included).
+    bool BuildExtrudedAreaSolid(SdaiInstance item, TopoDS_Shape& out);
+    // An operand of a clipping: an extrusion or a nested clipping result.
+    bool BuildOperand(SdaiInstance item, TopoDS_Shape& out);
+    // A boolean clipping result: the first operand with the second one taken away (".UNION."
+    // fuses, ".INTERSECTION." keeps the common part). A second operand that cannot be built
+    // leaves the first whole. False when the first operand cannot be built.
+    bool BuildClippingResult(SdaiInstance item, TopoDS_Shape& out);
+    // A half-space solid (IfcHalfSpaceSolid, IfcBoxedHalfSpace, IfcPolygonalBoundedHalfSpace)
+    // as a finite solid that covers its part of space around the box of the shape it clips.
+    bool BuildHalfSpace(SdaiInstance item, const Bnd_Box& around, TopoDS_Shape& out);
+
+    // Reads the surface colour a representation item is styled with (StyledByItem > Styles >
+    // Styles > Styles > SurfaceColour); a colour found replaces GetSurfaceColour.
+    void ReadSurfaceColour(SdaiInstance item);
+    const std::optional<Quantity_Color>& GetSurfaceColour() const { return m_surfaceColour; }
+    void ResetSurfaceColour() { m_surfaceColour.reset(); }
+
+    const CIfcUnits& GetUnits() const { return m_units; }
+    CIfcBuildLog& GetLog() { return m_log; }
+    const CIfcBuildLog& GetLog() const { return m_log; }
+
+private:
+    bool BuildItem(const std::string& type, SdaiInstance item, int index, TopoDS_Shape& out);
+    bool BuildMappedItem(SdaiInstance item, TopoDS_Shape& out);
+    bool BuildSurfaceModel(SdaiInstance item, TopoDS_Shape& out);
+    bool MakeFace(SdaiInstance face, TopoDS_Shape& out);
+    bool MakeClipped(const std::string& op, const TopoDS_Shape& first, const TopoDS_Shape& second,
+                     TopoDS_Shape& out);
+    void Note(const std::string& reason) { m_log.Note(reason); }
+
+    // A mapped representation is built once and shared by every item that maps it.
+    struct MappedShape {
+        bool built = false;
+        TopoDS_Shape shape;
+        SdaiInstance styledItem = 0; // first item of a boundary representation, for its colour
+        CIfcBuildLog log;            // what its build noted
+    };
+
+    CIfcUnits m_units;
+    CIfcBuildLog m_log;
+    std::unordered_map<SdaiInstance, MappedShape> m_mapped;
+    std::optional<Quantity_Color> m_surfaceColour;
+    int m_depth = 0; // nesting of mapped representations and clipping results
+};

@@ -1,0 +1,194 @@
+// CIfcBodyBuilder: boolean clipping results and half-space solids.
+#include "ifc/ifcbodybuilder.h"
+
+#include "ifc/ifcaxis2placement3d.h"
+#include "ifc/ifccompositecurve.h"
+#include "ifc/ifcprofile.h"
+#include "ifc/ifcread.h"
+
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <Bnd_Box.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Vec.hxx>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// The corners of a box expressed in the local system of `local` (a displacement from the
+// standard system to the local one): their extent along the local axes.
+struct LocalExtent {
+    double min[3] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                     std::numeric_limits<double>::max()};
+    double max[3] = {-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                     -std::numeric_limits<double>::max()};
+};
+
+LocalExtent ExtentIn(const gp_Trsf& local, const Bnd_Box& box)
+{
+    LocalExtent e;
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    const gp_Trsf toLocal = local.Inverted();
+    for (int k = 0; k < 8; ++k) {
+        gp_Pnt p((k & 1) ? x1 : x0, (k & 2) ? y1 : y0, (k & 4) ? z1 : z0);
+        p.Transform(toLocal);
+        const double c[3] = {p.X(), p.Y(), p.Z()};
+        for (int a = 0; a < 3; ++a) {
+            e.min[a] = std::min(e.min[a], c[a]);
+            e.max[a] = std::max(e.max[a], c[a]);
+        }
+    }
+    return e;
+}
+
+TopoDS_Shape Placed(const TopoDS_Shape& shape, const gp_Trsf& trsf)
+{
+    return BRepBuilderAPI_Transform(shape, trsf, Standard_False).Shape();
+}
+
+} // namespace
+
+bool CIfcBodyBuilder::BuildOperand(SdaiInstance item, TopoDS_Shape& out)
+{
+    if (IfcRead::IsEntity(item, "IFCEXTRUDEDAREASOLID") || IfcRead::IsEntity(item, "IFCEXTRUDE"))
+        return BuildExtrudedAreaSolid(item, out);
+    if (IfcRead::IsEntity(item, "IfcBooleanClippingResult"))
+        return BuildClippingResult(item, out);
+    Note("operand " + IfcRead::EntityName(item) + " not supported");
+    return false;
+}
+
+bool CIfcBodyBuilder::BuildClippingResult(SdaiInstance item, TopoDS_Shape& out)
+{
+    if (m_depth >= 16) {
+        Note("clipping results nested too deep");
+        return false;
+    }
+    const std::string op = IfcRead::Text(item, "Operator");
+    const SdaiInstance firstItem = IfcRead::Instance(item, "FirstOperand");
+    const SdaiInstance secondItem = IfcRead::Instance(item, "SecondOperand");
+
+    ++m_depth;
+    TopoDS_Shape first;
+    const bool firstBuilt = BuildOperand(firstItem, first);
+    --m_depth;
+    if (!firstBuilt)
+        return false;
+
+    TopoDS_Shape second;
+    bool secondBuilt = false;
+    if (IfcRead::IsEntity(secondItem, "IfcHalfSpaceSolid") || IfcRead::IsEntity(secondItem, "IfcBoxedHalfSpace") ||
+        IfcRead::IsEntity(secondItem, "IfcPolygonalBoundedHalfSpace")) {
+        Bnd_Box box;
+        BRepBndLib::Add(first, box);
+        secondBuilt = !box.IsVoid() && BuildHalfSpace(secondItem, box, second);
+    } else {
+        ++m_depth;
+        secondBuilt = BuildOperand(secondItem, second);
+        --m_depth;
+    }
+    if (!secondBuilt) {
+        // Without a second operand the first stays whole.
+        out = first;
+        return true;
+    }
+    return MakeClipped(op, first, second, out);
+}
+
+bool CIfcBodyBuilder::MakeClipped(const std::string& op, const TopoDS_Shape& first, const TopoDS_Shape& second,
+                                  TopoDS_Shape& out)
+{
+    std::unique_ptr<BRepAlgoAPI_BooleanOperation> boolean;
+    if (IfcRead::EqualNoCase(op, ".DIFFERENCE."))
+        boolean = std::make_unique<BRepAlgoAPI_Cut>(first, second);
+    else if (IfcRead::EqualNoCase(op, ".UNION."))
+        boolean = std::make_unique<BRepAlgoAPI_Fuse>(first, second);
+    else if (IfcRead::EqualNoCase(op, ".INTERSECTION."))
+        boolean = std::make_unique<BRepAlgoAPI_Common>(first, second);
+    else {
+        Note("clipping operator " + op + " unknown");
+        return false;
+    }
+    if (!boolean->IsDone() || boolean->HasErrors()) {
+        // A failed boolean leaves the first operand as it was.
+        Note("clipping boolean failed");
+        out = first;
+        return true;
+    }
+    out = boolean->Shape();
+    return true;
+}
+
+bool CIfcBodyBuilder::BuildHalfSpace(SdaiInstance item, const Bnd_Box& around, TopoDS_Shape& out)
+{
+    const SdaiInstance plane = IfcRead::Instance(item, "BaseSurface");
+    if (!IfcRead::IsEntity(plane, "IfcPlane")) {
+        Note("half-space base surface " + IfcRead::EntityName(plane) + " not supported");
+        return false;
+    }
+    CIfcAxis2Placement3D planePosition;
+    planePosition.Read(IfcRead::Instance(plane, "Position"));
+    const gp_Trsf planeTrsf = planePosition.GetTrsf();
+    // The agreement flag is true when the plane's normal points away from the half-space.
+    const bool below = IfcRead::Text(item, "AgreementFlag") == ".T.";
+
+    // A box in the plane's system, one face on the plane, reaching well past the clipped shape.
+    double x0, y0, z0, x1, y1, z1;
+    around.Get(x0, y0, z0, x1, y1, z1);
+    const double margin = gp_Pnt(x0, y0, z0).Distance(gp_Pnt(x1, y1, z1)) + 1.0;
+    const LocalExtent e = ExtentIn(planeTrsf, around);
+    const double zLow = below ? std::min(e.min[2], 0.0) - margin : 0.0;
+    const double zHigh = below ? 0.0 : std::max(e.max[2], 0.0) + margin;
+    const gp_Pnt low(e.min[0] - margin, e.min[1] - margin, zLow);
+    const gp_Pnt high(e.max[0] + margin, e.max[1] + margin, zHigh);
+    TopoDS_Shape halfSpace = Placed(BRepPrimAPI_MakeBox(low, high).Shape(), planeTrsf);
+
+    if (!IfcRead::IsEntity(item, "IfcPolygonalBoundedHalfSpace")) {
+        out = halfSpace;
+        return true;
+    }
+    // Bounded: only the part inside the boundary polygon, swept along the position's Z axis.
+    CIfcAxis2Placement3D position;
+    position.Read(IfcRead::Instance(item, "Position"));
+    const gp_Trsf positionTrsf = position.GetTrsf();
+    CIfcCompositeCurve curves;
+    std::string reason;
+    TopoDS_Wire wire;
+    if (!ReadIfcOutline(IfcRead::Instance(item, "PolygonalBoundary"), m_units, curves, reason) ||
+        !curves.MakeClosedWire(wire)) {
+        Note(reason.empty() ? std::string("half-space boundary wire not made") : "half-space boundary: " + reason);
+        return false;
+    }
+    BRepBuilderAPI_MakeFace face(wire, Standard_False);
+    if (!face.IsDone()) {
+        Note("half-space boundary face not made");
+        return false;
+    }
+    const LocalExtent p = ExtentIn(positionTrsf, around);
+    const double bottom = std::min(p.min[2], 0.0) - margin;
+    const double top = std::max(p.max[2], 0.0) + margin;
+    gp_Trsf down;
+    down.SetTranslation(gp_Vec(0.0, 0.0, bottom));
+    BRepPrimAPI_MakePrism prism(Placed(face.Shape(), down), gp_Vec(0.0, 0.0, top - bottom), Standard_False, Standard_True);
+    if (!prism.IsDone()) {
+        Note("half-space boundary prism not made");
+        return false;
+    }
+    BRepAlgoAPI_Common common(halfSpace, Placed(prism.Shape(), positionTrsf));
+    if (!common.IsDone() || common.HasErrors()) {
+        Note("bounded half-space not made");
+        return false;
+    }
+    out = common.Shape();
+    return true;
+}

@@ -1,0 +1,163 @@
+// CIfcBodyBuilder: planar faces bounded by polygons (boundary representations, surface models).
+#include "ifc/ifcbodybuilder.h"
+
+#include "ifc/ifcread.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRep_Builder.hxx>
+#include <ShapeFix_Face.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
+#include <Bnd_Box.hxx>
+#include <Precision.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Pnt.hxx>
+
+#include <cmath>
+
+#include <vector>
+
+namespace {
+
+// The points of an IfcPolyLoop, each closer than `merge` to the point kept before it left out
+// (the closing step included: a last point that near the first one is left out too).
+std::vector<gp_Pnt> PolygonPoints(SdaiInstance loop, double merge)
+{
+    std::vector<gp_Pnt> kept;
+    const SdaiAggr polygon = IfcRead::Aggregate(loop, "Polygon");
+    const SdaiInteger n = sdaiGetMemberCount(polygon);
+    if (n < 3)
+        return kept;
+    const double merge2 = merge * merge;
+    kept.reserve(static_cast<size_t>(n));
+    for (SdaiInteger i = 0; i < n; ++i) {
+        const std::vector<double> c =
+            IfcRead::Reals(IfcRead::Aggregate(IfcRead::Element(polygon, i), "Coordinates"));
+        const gp_Pnt q(c.size() > 0 ? c[0] : 0.0, c.size() > 1 ? c[1] : 0.0, c.size() > 2 ? c[2] : 0.0);
+        if (kept.empty() || kept.back().SquareDistance(q) > merge2)
+            kept.push_back(q);
+    }
+    while (kept.size() > 1 && kept.back().SquareDistance(kept.front()) <= merge2)
+        kept.pop_back();
+    return kept;
+}
+
+// The closed wire through the points; false for fewer than three.
+bool MakePolygonWire(const std::vector<gp_Pnt>& points, TopoDS_Wire& wire)
+{
+    if (points.size() < 3)
+        return false;
+    BRepBuilderAPI_MakeWire maker;
+    for (size_t i = 0; i < points.size(); ++i)
+        maker.Add(BRepBuilderAPI_MakeEdge(points[i], points[(i + 1) % points.size()]).Edge());
+    if (!maker.IsDone())
+        return false;
+    wire = maker.Wire();
+    return true;
+}
+
+// The plane of a polygon (Newell's normal through the centroid). False when the points span no
+// plane or stray from it by more than a thousandth of the polygon's size.
+bool PolygonPlane(const std::vector<gp_Pnt>& points, gp_Pln& plane)
+{
+    gp_XYZ normal(0.0, 0.0, 0.0);
+    gp_XYZ centre(0.0, 0.0, 0.0);
+    Bnd_Box box;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const gp_XYZ& a = points[i].XYZ();
+        const gp_XYZ& b = points[(i + 1) % points.size()].XYZ();
+        normal += gp_XYZ((a.Y() - b.Y()) * (a.Z() + b.Z()), (a.Z() - b.Z()) * (a.X() + b.X()),
+                         (a.X() - b.X()) * (a.Y() + b.Y()));
+        centre += a;
+        box.Add(points[i]);
+    }
+    const double size = std::sqrt(box.SquareExtent());
+    if (normal.Modulus() <= 1e-12 * size * size || size <= 0.0)
+        return false;
+    centre /= static_cast<double>(points.size());
+    plane = gp_Pln(gp_Pnt(centre), gp_Dir(normal));
+    const double allowed = 1e-3 * size + Precision::Confusion();
+    for (const gp_Pnt& p : points) {
+        if (plane.Distance(p) > allowed)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CIfcBodyBuilder::BuildFaceSet(SdaiAggr faces, TopoDS_Shape& out)
+{
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    bool added = false;
+    const SdaiInteger n = sdaiGetMemberCount(faces);
+    for (SdaiInteger i = 0; i < n; ++i) {
+        TopoDS_Shape face;
+        if (MakeFace(IfcRead::Element(faces, i), face)) {
+            builder.Add(compound, face);
+            added = true;
+        }
+    }
+    out = compound;
+    return added;
+}
+
+bool CIfcBodyBuilder::MakeFace(SdaiInstance face, TopoDS_Shape& out)
+{
+    const SdaiAggr bounds = IfcRead::Aggregate(face, "Bounds");
+    const SdaiInteger n = sdaiGetMemberCount(bounds);
+    if (n <= 0)
+        return false;
+    // The outer bound: the first IfcFaceOuterBound, else the first bound.
+    SdaiInteger outerIndex = 0;
+    for (SdaiInteger i = 0; i < n; ++i) {
+        if (IfcRead::IsEntity(IfcRead::Element(bounds, i), "IfcFaceOuterBound")) {
+            outerIndex = i;
+            break;
+        }
+    }
+    const double merge = m_units.FacePointDistance();
+    const std::vector<gp_Pnt> outerPoints =
+        PolygonPoints(IfcRead::Instance(IfcRead::Element(bounds, outerIndex), "Bound"), merge);
+    TopoDS_Wire outer;
+    if (!MakePolygonWire(outerPoints, outer))
+        return false;
+    // A polygon lies in its own plane: the face is made on it directly. The plane's normal
+    // follows the polygon's turning sense, so the wire already bounds the face from outside.
+    gp_Pln plane;
+    if (!PolygonPlane(outerPoints, plane))
+        return false;
+    BRepBuilderAPI_MakeFace faceMaker(plane, outer, Standard_False);
+    if (!faceMaker.IsDone())
+        return false;
+    TopoDS_Face result = faceMaker.Face();
+    if (result.IsNull())
+        return false;
+    if (n > 1) {
+        // The other bounds are holes of this face.
+        BRepBuilderAPI_MakeFace holeMaker(result);
+        bool holes = false;
+        for (SdaiInteger i = 0; i < n; ++i) {
+            if (i == outerIndex)
+                continue;
+            TopoDS_Wire inner;
+            if (MakePolygonWire(PolygonPoints(IfcRead::Instance(IfcRead::Element(bounds, i), "Bound"), merge), inner)) {
+                holeMaker.Add(inner);
+                holes = true;
+            }
+        }
+        if (holes && holeMaker.IsDone()) {
+            ShapeFix_Face fixer(holeMaker.Face());
+            fixer.FixOrientation();
+            result = fixer.Face();
+        }
+    }
+    out = result;
+    return true;
+}

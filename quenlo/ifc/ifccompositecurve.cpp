@@ -1,0 +1,259 @@
+#include "ifc/ifccompositecurve.h"
+
+#include "ifc/ifcaxis2placement3d.h"
+#include "ifc/ifcread.h"
+#include "ifc/ifcunits.h"
+#include "shell/numbertext.h"
+#include "ifc/sketchwires.h"
+#include "zorvge/gemath/zorvgevector2d.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <Precision.hxx>
+#include <Standard_Failure.hxx>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// The trimming value of a Trim1/Trim2 list: a parameter (element 0 read as text, else element
+// 1) converted to radians; else the angle of a trimming point seen from the centre, relative to
+// the reference angle. False when the list gives neither.
+bool TrimAngle(SdaiAggr trim, const CIfcUnits& units, const CZorvGePoint2d& centre, double refAngle,
+               double& angle)
+{
+    std::string text;
+    if (IfcRead::TryTextElement(trim, 0, text) || IfcRead::TryTextElement(trim, 1, text)) {
+        angle = units.AngleToRadians(CNumberText::ToDouble(text));
+        return true;
+    }
+    const SdaiInteger n = sdaiGetMemberCount(trim);
+    for (SdaiInteger i = 0; i < n; ++i) {
+        const SdaiInstance point = IfcRead::Element(trim, i);
+        CZorvGePoint3d p;
+        if (IfcRead::IsEntity(point, "IfcCartesianPoint") && ReadIfcPoint(point, p)) {
+            angle = std::atan2(p.y - centre.y, p.x - centre.x) - refAngle;
+            return true;
+        }
+    }
+    return false;
+}
+
+gp_Pnt OnPlane(const CZorvGePoint2d& p) { return gp_Pnt(p.x, p.y, 0.0); }
+
+} // namespace
+
+CIfcCompositeCurve::~CIfcCompositeCurve() = default;
+
+void CIfcCompositeCurve::Append(std::unique_ptr<CZorvGePolyline2d> polyline)
+{
+    Curve c;
+    c.kind = kPolyline2d;
+    c.polyline2d = std::move(polyline);
+    m_curves.push_back(std::move(c));
+}
+
+void CIfcCompositeCurve::Append(std::unique_ptr<CCircleArc> arc, bool reversed)
+{
+    Curve c;
+    c.kind = kCircleArc;
+    c.reversed = reversed;
+    c.arc = std::move(arc);
+    m_curves.push_back(std::move(c));
+}
+
+void CIfcCompositeCurve::Append(std::unique_ptr<CPolyline3D> polyline, bool reversed)
+{
+    Curve c;
+    c.kind = kPolyline3d;
+    c.reversed = reversed;
+    c.polyline3d = std::move(polyline);
+    m_curves.push_back(std::move(c));
+}
+
+bool CIfcCompositeCurve::ReadPolyline(SdaiInstance polyline)
+{
+    const SdaiAggr points = IfcRead::Aggregate(polyline, "Points");
+    const SdaiInteger n = sdaiGetMemberCount(points);
+    if (n <= 0)
+        return false;
+    auto result = std::make_unique<CZorvGePolyline2d>();
+    for (SdaiInteger i = 0; i < n; ++i) {
+        CZorvGePoint3d p;
+        // A point with fewer than two coordinates has no vertex.
+        if (ReadIfcPoint(IfcRead::Element(points, i), p))
+            result->appendVertex(CZorvGePoint2d(p.x, p.y), 0.0, -1.0, -1.0);
+    }
+    if (result->numVerts() == 0)
+        return false;
+    Append(std::move(result));
+    return true;
+}
+
+void CIfcCompositeCurve::Read(SdaiInstance compositeCurve, const CIfcUnits& units)
+{
+    const SdaiAggr segments = IfcRead::Aggregate(compositeCurve, "Segments");
+    const SdaiInteger n = sdaiGetMemberCount(segments);
+    for (SdaiInteger i = 0; i < n; ++i) {
+        const SdaiInstance segment = IfcRead::Element(segments, i);
+        const SdaiInstance parent = IfcRead::Instance(segment, "ParentCurve");
+        // A segment that runs against its parent curve is joined from the parent's end.
+        const bool sameSense = !IfcRead::EqualNoCase(IfcRead::Text(segment, "SameSense"), ".F.");
+        if (IfcRead::IsEntity(parent, "IfcPolyline")) {
+            auto polyline = std::make_unique<CPolyline3D>();
+            const SdaiAggr points = IfcRead::Aggregate(parent, "Points");
+            const SdaiInteger count = sdaiGetMemberCount(points);
+            for (SdaiInteger k = 0; k < count; ++k) {
+                CZorvGePoint3d p;
+                if (ReadIfcPoint(IfcRead::Element(points, k), p))
+                    polyline->appendVertex(p);
+            }
+            if (polyline->numVerts() > 0)
+                Append(std::move(polyline), !sameSense);
+        } else if (IfcRead::IsEntity(parent, "IfcTrimmedCurve")) {
+            ReadTrimmedCircle(parent, sameSense, units);
+        }
+    }
+}
+
+bool CIfcCompositeCurve::ReadTrimmedCircle(SdaiInstance trimmed, bool sameSense, const CIfcUnits& units)
+{
+    const SdaiInstance circle = IfcRead::Instance(trimmed, "BasisCurve");
+    if (!IfcRead::IsEntity(circle, "IfcCircle"))
+        return false;
+    const bool same = IfcRead::Text(trimmed, "SenseAgreement") == ".T.";
+
+    const SdaiInstance position = IfcRead::Instance(circle, "Position");
+    CZorvGePoint3d location;
+    ReadIfcPoint(IfcRead::Instance(position, "Location"), location);
+    const CZorvGePoint2d centre(location.x, location.y);
+    CZorvGeVector2d ref(1.0, 0.0);
+    const SdaiInstance refDirection = IfcRead::Instance(position, "RefDirection");
+    if (refDirection != 0) {
+        const std::vector<double> ratios = IfcRead::Reals(IfcRead::Aggregate(refDirection, "DirectionRatios"));
+        if (ratios.size() >= 2)
+            ref.set(ratios[0], ratios[1]);
+    }
+    const double radius = IfcRead::Real(circle, "Radius");
+    const double refAngle = ref.angle();
+
+    double trim1 = 0.0, trim2 = 0.0;
+    if (!TrimAngle(IfcRead::Aggregate(trimmed, "Trim1"), units, centre, refAngle, trim1) ||
+        !TrimAngle(IfcRead::Aggregate(trimmed, "Trim2"), units, centre, refAngle, trim2))
+        return false;
+    const double start = same ? trim1 : trim2;
+    const double end = same ? trim2 : trim1;
+
+    double a1 = refAngle + start;
+    double a2 = refAngle + end;
+    if (a1 < 0.0)
+        a1 += kTwoPi;
+    if (a2 < 0.0)
+        a2 += kTwoPi;
+    if (a1 > a2)
+        a1 -= kTwoPi;
+    // Against the circle's sense the composite curve meets the arc at its end angle first.
+    Append(std::make_unique<CCircleArc>(centre, radius, a1, a2), same != sameSense);
+    return true;
+}
+
+CZorvGePoint2d CIfcCompositeCurve::FirstPoint(const Curve& c)
+{
+    CZorvGePoint2d p;
+    switch (c.kind) {
+    case kPolyline2d:
+        c.polyline2d->getPointAt(0, p);
+        break;
+    case kCircleArc:
+        p = c.reversed ? c.arc->EndPoint2d() : c.arc->StartPoint2d();
+        break;
+    case kPolyline3d: {
+        CZorvGePoint3d q;
+        c.polyline3d->getPointAt(c.reversed ? c.polyline3d->numVerts() - 1 : 0, q);
+        p.set(q.x, q.y);
+        break;
+    }
+    }
+    return p;
+}
+
+CZorvGePoint2d CIfcCompositeCurve::LastPoint(const Curve& c)
+{
+    CZorvGePoint2d p;
+    switch (c.kind) {
+    case kPolyline2d:
+        c.polyline2d->getPointAt(c.polyline2d->numVerts() - 1, p);
+        break;
+    case kCircleArc:
+        p = c.reversed ? c.arc->StartPoint2d() : c.arc->EndPoint2d();
+        break;
+    case kPolyline3d: {
+        CZorvGePoint3d q;
+        c.polyline3d->getPointAt(c.reversed ? 0 : c.polyline3d->numVerts() - 1, q);
+        p.set(q.x, q.y);
+        break;
+    }
+    }
+    return p;
+}
+
+bool CIfcCompositeCurve::CurveWire(const Curve& c, TopoDS_Wire& wire)
+{
+    switch (c.kind) {
+    case kPolyline2d:
+        return MakePolylineWire2d(*c.polyline2d, wire);
+    case kCircleArc:
+        return MakeCircleWire(*c.arc, wire);
+    case kPolyline3d:
+        return c.polyline3d->MakeWire(wire);
+    }
+    return false;
+}
+
+bool CIfcCompositeCurve::Join(TopoDS_Wire& wire, bool close) const
+{
+    if (m_curves.empty())
+        return false;
+    try {
+        BRepBuilderAPI_MakeWire maker;
+        CZorvGePoint2d start;
+        CZorvGePoint2d last;
+        bool any = false;
+        for (size_t i = 0; i < m_curves.size(); ++i) {
+            const Curve& c = m_curves[i];
+            const CZorvGePoint2d first = FirstPoint(c);
+            if (any && !first.isEqualTo(last, 1e-6))
+                maker.Add(BRepBuilderAPI_MakeEdge(OnPlane(first), OnPlane(last)).Edge());
+            TopoDS_Wire part;
+            // A curve that gives no edge (a single vertex) leaves only its end point behind.
+            if (CurveWire(c, part)) {
+                if (!any)
+                    start = first;
+                maker.Add(part);
+                any = true;
+            } else if (!any) {
+                continue;
+            }
+            last = LastPoint(c);
+        }
+        if (!any)
+            return false;
+        if (close) {
+            if (!start.isEqualTo(last, 1e-6))
+                maker.Add(BRepBuilderAPI_MakeEdge(OnPlane(last), OnPlane(start)).Edge());
+        }
+        if (!maker.IsDone())
+            return false;
+        wire = maker.Wire();
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+bool CIfcCompositeCurve::MakeWire(TopoDS_Wire& wire) const { return Join(wire, false); }
+
+bool CIfcCompositeCurve::MakeClosedWire(TopoDS_Wire& wire) const { return Join(wire, true); }

@@ -1,0 +1,309 @@
+#include "ifc/ifcinteract.h"
+
+#include "ifc/ifcbodybuilder.h"
+#include "ifc/ifcobject.h"
+#include "ifc/ifcproject.h"
+#include "ifc/ifcrelcontainedinspatialstructure.h"
+#include "ifc/ifctreeitem.h"
+#include "ifc/ifcunits.h"
+#include "shell/parametertable.h"
+#include "ifc/parampointread.h"
+#include "shell/xmlnodeaccess.h"
+#include "shell/ifcschemapath.h"
+#include "shell/messagebox.h"
+#include "shell/zorvlogwriter.h"
+
+#include <BRepBuilderAPI_Transform.hxx>
+#include <Standard_Failure.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Trsf.hxx>
+
+#include <numbers>
+#include <string>
+
+CIfcInteract::CIfcInteract() = default;
+
+CIfcInteract::~CIfcInteract()
+{
+    Close();
+    ReleaseConnectionPoints();
+}
+
+void CIfcInteract::Close()
+{
+    // The elements go first: they hold presentations and handles of the model.
+    m_projects.clear();
+    if (m_model != 0) {
+        sdaiCloseModel(m_model);
+        m_model = 0;
+    }
+}
+
+void CIfcInteract::ReleaseConnectionPoints()
+{
+    for (const auto& entry : m_connectionPoints)
+        delete static_cast<CParamPoint*>(entry.value);
+    m_connectionPoints.RemoveAll();
+}
+
+bool CIfcInteract::Open(CStringA path)
+{
+    m_path = path;
+    Close();
+    m_buildLog.Clear();
+    m_boxCorner = CParamPoint();
+    m_boxDimensions = {1.0, 1.0, 1.0};
+    m_hasBox = false;
+
+    const char* schema = IfcSchemaPath;
+    if (schema == nullptr) {
+        InitIfcSchemaPath();
+        schema = IfcSchemaPath;
+    }
+    m_model = sdaiOpenModelBN(0, path.GetString(), schema != nullptr ? schema : "");
+    if (m_model == 0) {
+        ZorvLogWriter::GetInstance()->Write("IFC file cannot be opened: %s", path.GetString());
+        ShowMessageBox(std::string("The IFC file cannot be opened:\n") + path.GetString(), "Quenlo",
+                       MB_OK | MB_ICONWARNING);
+        return false;
+    }
+
+    const SdaiAggr relations = sdaiGetEntityExtentBN(m_model, "IFCRELAGGREGATES");
+    const SdaiInteger n = sdaiGetMemberCount(relations);
+    ReadBoundingBox();
+
+    CIfcBodyBuilder builder(CIfcUnits::Read(m_model));
+    for (SdaiInteger i = 0; i < n; ++i) {
+        SdaiInstance relation = 0;
+        engiGetAggrElement(relations, i, sdaiINSTANCE, &relation);
+        SdaiInstance object = 0;
+        sdaiGetAttrBN(relation, "RelatingObject", sdaiINSTANCE, &object);
+        const CStringA entity = engiGetInstanceClassInfoUC(object);
+        if (entity.CompareNoCase("IFCPROJECT") == 0)
+            m_projects.push_back(std::make_shared<CIfcProject>(m_model, relation, &builder));
+    }
+    m_buildLog = builder.GetLog();
+    if (!m_buildLog.IsEmpty()) {
+        for (const auto& [reason, count] : m_buildLog.GetCounts())
+            ZorvLogWriter::GetInstance()->Write("%s: %d body part(s) left out: %s", path.GetString(), count,
+                                                reason.c_str());
+    }
+    return true;
+}
+
+void CIfcInteract::ReadBoundingBox()
+{
+    if (m_model == 0)
+        return;
+    const SdaiAggr boxes = sdaiGetEntityExtentBN(m_model, "IFCBOUNDINGBOX");
+    if (sdaiGetMemberCount(boxes) != 1)
+        return;
+    SdaiInstance box = 0;
+    engiGetAggrElement(boxes, 0, sdaiINSTANCE, &box);
+    SdaiInstance corner = 0;
+    sdaiGetAttrBN(box, "Corner", sdaiINSTANCE, &corner);
+    SdaiAggr coordinates = 0;
+    sdaiGetAttrBN(corner, "Coordinates", sdaiAGGR, &coordinates);
+    double xyz[3] = {0.0, 0.0, 0.0};
+    for (int k = 0; k < 3; ++k)
+        engiGetAggrElement(coordinates, k, sdaiREAL, &xyz[k]);
+    m_boxCorner.x = xyz[0];
+    m_boxCorner.y = xyz[1];
+    m_boxCorner.z = xyz[2];
+    const char* names[3] = {"XDim", "YDim", "ZDim"};
+    for (int k = 0; k < 3; ++k) {
+        double value = 0.0;
+        sdaiGetAttrBN(box, names[k], sdaiREAL, &value);
+        m_boxDimensions[static_cast<std::size_t>(k)] = value;
+    }
+    m_hasBox = true;
+}
+
+bool CIfcInteract::ReadThreeValues(const IXMLDOMNodeListPtr& list, std::array<double, 3>& values,
+                                   std::array<CStringA, 3>& expressions)
+{
+    std::array<double, 3> v = values;
+    std::array<CStringA, 3> e = expressions;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const IXMLDOMNodePtr node = XmlNodeAccess::NextValueNode(list);
+        if (!node)
+            return false;
+        v[k] = XmlNodeAccess::Number(node);
+        CStringA attribute;
+        if (XmlNodeAccess::Attribute(node, 0, attribute))
+            e[k] = attribute;
+    }
+    values = v;
+    expressions = e;
+    return true;
+}
+
+bool CIfcInteract::ReadScale(const IXMLDOMNodeListPtr& list)
+{
+    std::array<double, 3> values = {m_scale.x, m_scale.y, m_scale.z};
+    if (!ReadThreeValues(list, values, m_scaleExpr)) {
+        ZorvLogWriter::GetInstance()->Write("IFC model %s: \"scale\" has fewer than three values", m_name.GetString());
+        return false;
+    }
+    m_scale = CZorvGeVector3d(values[0], values[1], values[2]);
+    return true;
+}
+
+bool CIfcInteract::ReadRotation(const IXMLDOMNodeListPtr& list)
+{
+    if (!ReadThreeValues(list, m_rotation, m_rotationExpr)) {
+        ZorvLogWriter::GetInstance()->Write("IFC model %s: \"ROTATE\" has fewer than three values", m_name.GetString());
+        return false;
+    }
+    return true;
+}
+
+bool CIfcInteract::ReadConnectionPoint(const IXMLDOMNodeListPtr& list)
+{
+    const IXMLDOMNodePtr nameNode = XmlNodeAccess::NextValueNode(list);
+    std::array<double, 3> values = {0.0, 0.0, 0.0};
+    std::array<CStringA, 3> expressions;
+    if (!nameNode || !ReadThreeValues(list, values, expressions)) {
+        ZorvLogWriter::GetInstance()->Write("IFC model %s: \"ConnPoint\" needs a name and three values",
+                                            m_name.GetString());
+        return false;
+    }
+    auto point = std::make_unique<CParamPoint>();
+    // A coordinate with an expression is a fraction of the model's size, as at every update.
+    for (std::size_t k = 0; k < 3; ++k)
+        if (!expressions[k].IsEmpty())
+            values[k] *= m_boxDimensions[k];
+    point->x = values[0];
+    point->y = values[1];
+    point->z = values[2];
+    point->exprX = expressions[0];
+    point->exprY = expressions[1];
+    point->exprZ = expressions[2];
+    const CStringA name = XmlNodeAccess::Text(nameNode);
+    void* old = nullptr;
+    if (m_connectionPoints.Lookup(name, old))
+        delete static_cast<CParamPoint*>(old);
+    m_connectionPoints.SetAt(name, point.release());
+    return true;
+}
+
+const CParamPoint* CIfcInteract::FindConnectionPoint(const CStringA& name) const
+{
+    void* value = nullptr;
+    if (!m_connectionPoints.Lookup(name, value))
+        return nullptr;
+    return static_cast<const CParamPoint*>(value);
+}
+
+CParamPoint CIfcInteract::PlacementPoint() const
+{
+    return CParamPoint(m_insertionPoint.x + m_boxCorner.x, m_insertionPoint.y + m_boxCorner.y,
+                       m_insertionPoint.z + m_boxCorner.z);
+}
+
+void CIfcInteract::Build(Handle(AIS_InteractiveContext) context)
+{
+    const CParamPoint point = PlacementPoint();
+    for (const auto& project : m_projects)
+        project->Build(context, point, m_scale, m_referenceDirection, m_rotationAxis, m_rotationAngle);
+}
+
+void CIfcInteract::BuildArray(Handle(AIS_InteractiveContext) /*context*/, int countX, int countY, double spacingX,
+                              double spacingY)
+{
+    const auto containments = GetContainments();
+    for (CIfcRelContainedInSpatialStructure* containment : containments)
+        containment->ClearArrayCopies();
+    for (int i = 0; i < countX; ++i) {
+        for (int j = 0; j < countY; ++j) {
+            if (i == 0 && j == 0)
+                continue;
+            CParamPoint point = m_insertionPoint;
+            point.x = i * spacingX + m_insertionPoint.x;
+            point.y = j * spacingY + m_insertionPoint.y;
+            point.z = m_insertionPoint.z;
+            for (CIfcRelContainedInSpatialStructure* containment : containments)
+                containment->BuildArrayCopy(point, m_scale, m_rotationAxis, m_rotationAngle);
+        }
+    }
+}
+
+void CIfcInteract::Update(CStringA name, CParameterTable* table)
+{
+    if (table == nullptr)
+        return;
+    UpdateParamPoint(name, m_insertionPoint, table);
+    double* scale[3] = {&m_scale.x, &m_scale.y, &m_scale.z};
+    for (std::size_t k = 0; k < 3; ++k)
+        if (!m_scaleExpr[k].IsEmpty())
+            *scale[k] = table->Evaluate(m_scaleExpr[k]);
+    for (const auto& entry : m_connectionPoints) {
+        auto* point = static_cast<CParamPoint*>(entry.value);
+        if (point == nullptr)
+            continue;
+        if (!point->exprX.IsEmpty())
+            point->x = table->Evaluate(point->exprX) * m_boxDimensions[0];
+        if (!point->exprY.IsEmpty())
+            point->y = table->Evaluate(point->exprY) * m_boxDimensions[1];
+        if (!point->exprZ.IsEmpty())
+            point->z = table->Evaluate(point->exprZ) * m_boxDimensions[2];
+    }
+}
+
+void CIfcInteract::Display(Handle(AIS_InteractiveContext) context)
+{
+    for (const auto& project : m_projects)
+        project->Display(context);
+}
+
+void CIfcInteract::FillTree(CTreeCtrl* tree)
+{
+    if (tree == nullptr)
+        return;
+    tree->DeleteAllItems();
+    for (const auto& project : m_projects) {
+        const HTREEITEM projectItem = InsertCheckedTreeItem(tree, TVI_ROOT, 0, project->GetLabel(), 1);
+        for (const auto& site : project->GetSites()) {
+            const HTREEITEM siteItem = InsertTreeItem(tree, projectItem, 0, site->GetLabel(), 1);
+            for (const auto& building : site->GetBuildings()) {
+                const HTREEITEM buildingItem = InsertTreeItem(tree, siteItem, 0, building->GetLabel(), 1);
+                building->FillTree(tree, buildingItem);
+            }
+        }
+        for (const auto& containment : project->GetContainments())
+            containment->FillTree(tree, projectItem);
+    }
+}
+
+std::vector<CIfcRelContainedInSpatialStructure*> CIfcInteract::GetContainments() const
+{
+    std::vector<CIfcRelContainedInSpatialStructure*> all;
+    for (const auto& project : m_projects)
+        project->ForEachContainment([&](CIfcRelContainedInSpatialStructure& c) { all.push_back(&c); });
+    return all;
+}
+
+std::vector<std::shared_ptr<CIfcObject>> CIfcInteract::GetElements() const
+{
+    std::vector<std::shared_ptr<CIfcObject>> all;
+    for (CIfcRelContainedInSpatialStructure* containment : GetContainments())
+        for (const auto& element : containment->GetAllElements())
+            all.push_back(element);
+    return all;
+}
+
+void RotateObjectXYZ(CJexObject* object, CParamPoint centre, double angleX, double angleY, double angleZ)
+{
+    if (object == nullptr || object->GetShape().IsNull())
+        return;
+    const gp_Pnt origin(centre.x, centre.y, centre.z);
+    const gp_Dir directions[3] = {gp_Dir(1.0, 0.0, 0.0), gp_Dir(0.0, 1.0, 0.0), gp_Dir(0.0, 0.0, 1.0)};
+    const double angles[3] = {angleX, angleY, angleZ};
+    TopoDS_Shape shape = object->GetShape();
+    for (int k = 0; k < 3; ++k) {
+        gp_Trsf rotation;
+        rotation.SetRotation(gp_Ax1(origin, directions[k]), angles[k] * std::numbers::pi / 180.0);
+        shape = BRepBuilderAPI_Transform(shape, rotation, false).Shape();
+    }
+    object->SetShape(shape);
+}

@@ -1,0 +1,245 @@
+#include "ifc/ifcobject.h"
+
+#include "ifc/ifcbodybuilder.h"
+#include "ifc/ifcproperty.h"
+#include "ifc/ifcunits.h"
+#include "ifc/stepstring.h"
+
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_GTransform.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <Graphic3d_MaterialAspect.hxx>
+#include <Prs3d_Drawer.hxx>
+#include <Standard_Failure.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_GTrsf.hxx>
+#include <gp_Mat.hxx>
+#include <gp_Trsf.hxx>
+#include <gp_Vec.hxx>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The material every element is shown with (value 19 of the material names).
+constexpr Graphic3d_NameOfMaterial kElementMaterial = Graphic3d_NameOfMaterial_Charcoal;
+// The colour a highlighted element is drawn in, and the colour of its highlight (values 412
+// and 242 of the colour names).
+constexpr Quantity_NameOfColor kHighlightBodyColour = Quantity_NOC_ROSYBROWN1;
+constexpr Quantity_NameOfColor kHighlightColour = Quantity_NOC_HOTPINK3;
+
+bool IsUnitScale(const CZorvGeVector3d& scale)
+{
+    return std::fabs(scale.x - 1.0) <= 1e-9 && std::fabs(scale.y - 1.0) <= 1e-9 && std::fabs(scale.z - 1.0) <= 1e-9;
+}
+
+} // namespace
+
+CIfcObject::CIfcObject(SdaiInstance instance, SdaiModel model, const Quantity_Color& colour, double transparency,
+                       CIfcBodyBuilder* builder)
+    : m_model(model), m_instance(instance), m_colour(colour), m_transparency(transparency),
+      m_propertySets(std::make_unique<CMapStringToPtrA>(10))
+{
+    if (builder != nullptr) {
+        Read(*builder);
+    } else {
+        CIfcBodyBuilder own(CIfcUnits::Read(model));
+        Read(own);
+    }
+    ReadPropertySets(instance);
+}
+
+CIfcObject::~CIfcObject()
+{
+    if (!m_context.IsNull()) {
+        for (const Handle(AIS_Shape)& presentation : AllPresentations())
+            RemoveOne(presentation);
+    }
+    ReleasePropertySets();
+}
+
+void CIfcObject::Read(CIfcBodyBuilder& builder)
+{
+    m_name = ReadStepString(m_instance, "Name");
+    m_description = ReadStepString(m_instance, "Description");
+    m_globalId = ReadStepString(m_instance, "GlobalId");
+
+    // Only the element's own body may give its colour: the colour is taken before the
+    // openings are built, so that an opening's style never becomes the element's.
+    builder.ResetSurfaceColour();
+    TopoDS_Shape body;
+    if (!builder.BuildShape(body, m_instance)) {
+        builder.ResetSurfaceColour();
+        return;
+    }
+    if (builder.GetSurfaceColour())
+        m_colour = *builder.GetSurfaceColour();
+    m_openingsCut = builder.CutOpenings(m_instance, body);
+    builder.ResetSurfaceColour();
+    m_body = body;
+}
+
+Handle(AIS_Shape) CIfcObject::PlacedPresentation(const CParamPoint& point, const CZorvGeVector3d& scale,
+                                                 const CZorvGeVector3d& axis, double angle) const
+{
+    if (m_body.IsNull())
+        return Handle(AIS_Shape)();
+    try {
+        BRepBuilderAPI_Copy copier;
+        copier.Perform(m_body, true);
+        TopoDS_Shape shape = copier.Shape();
+
+        // A unit scale changes nothing: the general transformation (which converts every
+        // surface to a general one) is only made for a real scale.
+        if (!IsUnitScale(scale)) {
+            gp_GTrsf scaling;
+            scaling.SetVectorialPart(gp_Mat(scale.x, 0.0, 0.0, 0.0, scale.y, 0.0, 0.0, 0.0, scale.z));
+            BRepBuilderAPI_GTransform transform(shape, scaling, false);
+            shape = transform.Shape();
+        }
+        if (point.x != 0.0 || point.y != 0.0 || point.z != 0.0) {
+            gp_Trsf translation;
+            translation.SetTranslation(gp_Vec(point.x, point.y, point.z));
+            shape = BRepBuilderAPI_Transform(shape, translation, false).Shape();
+        }
+        if (angle != 0.0) {
+            gp_Trsf rotation;
+            rotation.SetRotation(gp_Ax1(gp_Pnt(point.x, point.y, point.z), gp_Dir(axis.x, axis.y, axis.z)),
+                                 angle * std::numbers::pi / 180.0);
+            shape = BRepBuilderAPI_Transform(shape, rotation, false).Shape();
+        }
+        return new AIS_Shape(shape);
+    } catch (const Standard_Failure&) {
+        // A scale of zero or a zero rotation axis: this placement gives no presentation.
+        return Handle(AIS_Shape)();
+    }
+}
+
+void CIfcObject::MakePresentation(Handle(AIS_InteractiveContext) /*context*/, CParamPoint point,
+                                  CZorvGeVector3d scale, CZorvGeVector3d /*referenceDirection*/,
+                                  CZorvGeVector3d axis, double angle)
+{
+    if (m_body.IsNull())
+        return;
+    Handle(AIS_Shape) presentation = PlacedPresentation(point, scale, axis, angle);
+    if (!m_presentation.IsNull())
+        RemoveOne(m_presentation);
+    m_presentation = presentation;
+}
+
+void CIfcObject::AddArrayPresentation(CParamPoint point, CZorvGeVector3d scale, CZorvGeVector3d axis, double angle)
+{
+    Handle(AIS_Shape) presentation = PlacedPresentation(point, scale, axis, angle);
+    if (!presentation.IsNull())
+        m_copies.push_back(presentation);
+}
+
+void CIfcObject::ClearArrayPresentations()
+{
+    for (const Handle(AIS_Shape)& copy : m_copies)
+        RemoveOne(copy);
+    m_copies.clear();
+}
+
+std::vector<Handle(AIS_Shape)> CIfcObject::AllPresentations() const
+{
+    std::vector<Handle(AIS_Shape)> all;
+    if (!m_presentation.IsNull())
+        all.push_back(m_presentation);
+    all.insert(all.end(), m_copies.begin(), m_copies.end());
+    return all;
+}
+
+void CIfcObject::ShowOne(const Handle(AIS_Shape)& presentation)
+{
+    m_context->SetColor(presentation, m_colour, true);
+    m_context->SetMaterial(presentation, Graphic3d_MaterialAspect(kElementMaterial), true);
+    if (m_transparency != 0.0)
+        m_context->SetTransparency(presentation, m_transparency, false);
+    m_context->Display(presentation, false);
+}
+
+void CIfcObject::EraseOne(const Handle(AIS_Shape)& presentation)
+{
+    if (!m_context.IsNull() && m_context->IsDisplayed(presentation))
+        m_context->Erase(presentation, false);
+}
+
+void CIfcObject::RemoveOne(const Handle(AIS_Shape)& presentation)
+{
+    if (!m_context.IsNull())
+        m_context->Remove(presentation, false);
+}
+
+void CIfcObject::Display(Handle(AIS_InteractiveContext) context)
+{
+    const std::vector<Handle(AIS_Shape)> all = AllPresentations();
+    if (all.empty() || context.IsNull())
+        return;
+    m_context = context;
+    for (const Handle(AIS_Shape)& presentation : all)
+        ShowOne(presentation);
+}
+
+void CIfcObject::Erase()
+{
+    if (m_context.IsNull())
+        return;
+    for (const Handle(AIS_Shape)& presentation : AllPresentations())
+        EraseOne(presentation);
+}
+
+void CIfcObject::Highlight()
+{
+    if (m_context.IsNull())
+        return;
+    Handle(Prs3d_Drawer) style = new Prs3d_Drawer();
+    style->SetColor(Quantity_Color(kHighlightColour));
+    style->SetDisplayMode(1);
+    for (const Handle(AIS_Shape)& presentation : AllPresentations()) {
+        EraseOne(presentation);
+        m_context->SetColor(presentation, Quantity_Color(kHighlightBodyColour), true);
+        m_context->Display(presentation, false);
+        m_context->HilightWithColor(presentation, style, true);
+        m_context->UnsetTransparency(presentation, true);
+    }
+}
+
+void CIfcObject::Unhighlight()
+{
+    if (m_context.IsNull())
+        return;
+    for (const Handle(AIS_Shape)& presentation : AllPresentations()) {
+        EraseOne(presentation);
+        m_context->SetColor(presentation, m_colour, true);
+        // The highlight made the element opaque: its own transparency comes back with it.
+        if (m_transparency != 0.0)
+            m_context->SetTransparency(presentation, m_transparency, false);
+        m_context->Display(presentation, false);
+        m_context->Unhilight(presentation, true);
+    }
+}
+
+const CPtrArray* CIfcObject::FindPropertySet(const CStringA& name) const
+{
+    void* value = nullptr;
+    if (!m_propertySets->Lookup(name, value))
+        return nullptr;
+    return static_cast<const CPtrArray*>(value);
+}
+
+void CIfcObject::ReleasePropertySets()
+{
+    if (!m_propertySets)
+        return;
+    for (const auto& entry : *m_propertySets) {
+        auto* set = static_cast<CPtrArray*>(entry.value);
+        if (set == nullptr)
+            continue;
+        for (INT_PTR i = 0; i < set->GetSize(); ++i)
+            delete static_cast<CIfcProperty*>(set->GetAt(i));
+        delete set;
+    }
+    m_propertySets->RemoveAll();
+}

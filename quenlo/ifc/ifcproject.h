@@ -1,0 +1,22 @@
+#pragma once
+// CIfcProject: the relating project of one aggregation relation. Its children are the sites
+// its related objects aggregate; it holds the containment relations of its related objects
+// (the elements contained directly in a site).
+#include "ifc/ifcsite.h"
+#include "ifc/ifcspatialnode.h"
+
+class CIfcProject : public CIfcSpatialNode {
+public:
+    CIfcProject(SdaiModel model, SdaiInstance relation, CIfcBodyBuilder* builder = nullptr);
+
+    void Build(Handle(AIS_InteractiveContext) context, CParamPoint point, CZorvGeVector3d scale,
+               CZorvGeVector3d referenceDirection, CZorvGeVector3d axis, double angle);
+    void Display(Handle(AIS_InteractiveContext) context);
+    // Every containment below the project: its sites' and then its own.
+    void ForEachContainment(const std::function<void(CIfcRelContainedInSpatialStructure&)>& fn) const;
+
+    const std::vector<std::shared_ptr<CIfcSite>>& GetSites() const { return m_sites; }
+
+private:
+    std::vector<std::shared_ptr<CIfcSite>> m_sites;
+};

@@ -1,0 +1,119 @@
+#include "ifc/ifcread.h"
+
+#include <cctype>
+
+namespace IfcRead {
+
+SdaiInstance Instance(SdaiInstance instance, const char* attribute)
+{
+    SdaiInstance value = 0;
+    sdaiGetAttrBN(instance, attribute, sdaiINSTANCE, &value);
+    return value;
+}
+
+SdaiAggr Aggregate(SdaiInstance instance, const char* attribute)
+{
+    SdaiAggr value = 0;
+    sdaiGetAttrBN(instance, attribute, sdaiAGGR, &value);
+    return value;
+}
+
+double Real(SdaiInstance instance, const char* attribute)
+{
+    double value = 0.0;
+    TryReal(instance, attribute, value);
+    return value;
+}
+
+bool TryReal(SdaiInstance instance, const char* attribute, double& value)
+{
+    double v = 0.0;
+    if (sdaiGetAttrBN(instance, attribute, sdaiREAL, &v) == nullptr)
+        return false;
+    value = v;
+    return true;
+}
+
+std::string Text(SdaiInstance instance, const char* attribute)
+{
+    std::string text;
+    TryText(instance, attribute, text);
+    return text;
+}
+
+bool TryText(SdaiInstance instance, const char* attribute, std::string& text)
+{
+    const char* value = nullptr;
+    sdaiGetAttrBN(instance, attribute, sdaiSTRING, &value);
+    if (value == nullptr)
+        return false;
+    text = value;
+    return true;
+}
+
+SdaiInstance Element(SdaiAggr aggregate, SdaiInteger index)
+{
+    SdaiInstance value = 0;
+    engiGetAggrElement(aggregate, index, sdaiINSTANCE, &value);
+    return value;
+}
+
+bool TryRealElement(SdaiAggr aggregate, SdaiInteger index, double& value)
+{
+    double v = 0.0;
+    if (engiGetAggrElement(aggregate, index, sdaiREAL, &v) == nullptr)
+        return false;
+    value = v;
+    return true;
+}
+
+bool TryTextElement(SdaiAggr aggregate, SdaiInteger index, std::string& text)
+{
+    const char* value = nullptr;
+    engiGetAggrElement(aggregate, index, sdaiSTRING, &value);
+    if (value == nullptr)
+        return false;
+    text = value;
+    return true;
+}
+
+std::vector<double> Reals(SdaiAggr aggregate)
+{
+    std::vector<double> values;
+    const SdaiInteger n = sdaiGetMemberCount(aggregate);
+    for (SdaiInteger i = 0; i < n; ++i) {
+        double v = 0.0;
+        TryRealElement(aggregate, i, v);
+        values.push_back(v);
+    }
+    return values;
+}
+
+std::string EntityName(SdaiInstance instance)
+{
+    const char* name = engiGetInstanceClassInfoUC(instance);
+    return name != nullptr ? std::string(name) : std::string();
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+bool IsEntity(SdaiInstance instance, const char* entityName)
+{
+    return instance != 0 && EqualNoCase(EntityName(instance), entityName);
+}
+
+SdaiInstance First(SdaiModel model, const char* entityName)
+{
+    return Element(sdaiGetEntityExtentBN(model, entityName), 0);
+}
+
+} // namespace IfcRead

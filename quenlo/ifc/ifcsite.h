@@ -1,0 +1,24 @@
+#pragma once
+// CIfcSite: whatever a project aggregates, made from the aggregation relation whose relating
+// object it is. Its children are the buildings its related objects aggregate; it holds the
+// containment relations of its related objects (the elements contained directly in a
+// building among them).
+#include "mfc/ctreectrl.h"
+#include "ifc/ifcbuilding.h"
+#include "ifc/ifcspatialnode.h"
+
+class CIfcSite : public CIfcSpatialNode {
+public:
+    CIfcSite(SdaiModel model, SdaiInstance relation, CIfcBodyBuilder* builder = nullptr);
+
+    void Build(Handle(AIS_InteractiveContext) context, CParamPoint point, CZorvGeVector3d scale,
+               CZorvGeVector3d referenceDirection, CZorvGeVector3d axis, double angle);
+    void Display(Handle(AIS_InteractiveContext) context);
+    // Every containment below the site: its buildings' and then its own.
+    void ForEachContainment(const std::function<void(CIfcRelContainedInSpatialStructure&)>& fn) const;
+
+    const std::vector<std::shared_ptr<CIfcBuilding>>& GetBuildings() const { return m_buildings; }
+
+private:
+    std::vector<std::shared_ptr<CIfcBuilding>> m_buildings;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// CIfcSpatialNode: what a project and a site share. Both stand for the relating object of one
+// aggregation relation; their children are made from the aggregations of the related
+// objects, and they hold the containment relations whose structure is one of the related
+// objects.
+#include "ifcengine/ifcengine.h"
+#include "mfc/cstring.h"
+#include "ifc/ifcrelcontainedinspatialstructure.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CIfcBodyBuilder;
+
+class CIfcSpatialNode {
+public:
+    CIfcSpatialNode(const CIfcSpatialNode&) = delete;
+    CIfcSpatialNode& operator=(const CIfcSpatialNode&) = delete;
+    virtual ~CIfcSpatialNode() = default;
+
+    SdaiModel GetModel() const { return m_model; }
+    SdaiInstance GetInstance() const { return m_instance; }
+    SdaiInstance GetRelation() const { return m_relation; }
+    const CStringA& GetLabel() const { return m_label; }
+    const CStringA& GetName() const { return m_name; }
+    const CStringA& GetDescription() const { return m_description; }
+    const std::vector<std::shared_ptr<CIfcRelContainedInSpatialStructure>>& GetContainments() const
+    {
+        return m_containments;
+    }
+
+protected:
+    CIfcSpatialNode(SdaiModel model, SdaiInstance relation, const char* label)
+        : m_model(model), m_relation(relation), m_label(label)
+    {
+    }
+    // Reads the texts, calls `makeChild` with every aggregation below a related object, and
+    // makes the containment relations.
+    void ReadNode(const std::function<void(SdaiInstance aggregation)>& makeChild, CIfcBodyBuilder* builder);
+
+    SdaiModel m_model = 0;
+    SdaiInstance m_instance = 0;
+    SdaiInstance m_relation = 0;
+    CStringA m_label;
+    CStringA m_name;
+    CStringA m_description;
+    std::vector<std::shared_ptr<CIfcRelContainedInSpatialStructure>> m_containments;
+};

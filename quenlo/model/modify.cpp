@@ -1,3 +1,0 @@
-#include "model/modify.h"
-
-CModify::~CModify() = default;

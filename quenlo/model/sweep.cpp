@@ -1,9 +1,0 @@
-#include "model/sweep.h"
-
-CSweep::CSweep(CBuJea* member)
-{
-    m_kind = kSweep;
-    m_member = member;
-}
-
-CSweep::~CSweep() = default;

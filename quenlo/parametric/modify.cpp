@@ -1,0 +1,3 @@
+#include "parametric/modify.h"
+
+CModify::~CModify() = default;

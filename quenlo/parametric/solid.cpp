@@ -1,0 +1,78 @@
+#include "parametric/solid.h"
+
+#include "parametric/bujea.h"
+#include "parametric/sketch.h"
+
+#include <AIS_Shape.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <Standard_Failure.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Vec.hxx>
+
+CSolid::~CSolid() = default;
+
+void CSolid::Erase(CSolid* solid, const Handle(AIS_InteractiveContext)& context)
+{
+    if (!solid || context.IsNull() || solid->m_presentation.IsNull())
+        return;
+    context->Erase(solid->m_presentation, Standard_False);
+}
+
+bool CSolid::ProfileDisplacement(const CSketch& sketch, gp_Trsf& displacement)
+{
+    const CZorvGeVector3d normal = sketch.Normal();
+    if (normal.isZeroLength(1.0e-12))
+        return false;
+    try {
+        const CParamPoint& origin = sketch.GetOrigin();
+        const gp_Ax3 sketchFrame(gp_Pnt(origin.x, origin.y, origin.z), gp_Dir(normal.x, normal.y, normal.z));
+        const gp_Ax3 worldFrame(gp_Pnt(0.0, 0.0, 0.0), gp_Dir(0.0, 0.0, 1.0));
+        gp_Trsf trsf;
+        trsf.SetDisplacement(worldFrame, sketchFrame);
+        displacement = trsf;
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+gp_Trsf CSolid::InsertionTranslation() const
+{
+    gp_Trsf translation;
+    if (m_member) {
+        const CParamPoint point = m_member->GetInsertPoint();
+        translation.SetTranslation(gp_Vec(point.x, point.y, point.z));
+    }
+    return translation;
+}
+
+void CSolid::RemovePresentation(const Handle(AIS_InteractiveContext)& context)
+{
+    if (!context.IsNull() && !m_presentation.IsNull())
+        context->Remove(m_presentation, Standard_True);
+}
+
+void CSolid::FinishBuild(const Handle(AIS_InteractiveContext)& context)
+{
+    if (!m_cut) {
+        m_presentation = new AIS_Shape(m_shape);
+        return;
+    }
+    // A previous solid whose own build made nothing has nothing to cut from.
+    if (!m_previous || m_previous->m_shape.IsNull())
+        return;
+    try {
+        BRepAlgoAPI_Cut cut(m_previous->m_shape, m_shape);
+        if (!cut.IsDone()) {
+            m_shape.Nullify();
+            return;
+        }
+        m_shape = cut.Shape();
+    } catch (const Standard_Failure&) {
+        m_shape.Nullify();
+        return;
+    }
+    m_presentation = new AIS_Shape(m_shape);
+    Erase(m_previous, context);
+    m_previous->m_active = false;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// CSolid: the base of a member's solid features (CExtrude, CLoft, CRevolve, CSweep).
+//
+// A solid holds the shape its build made and a presentation of it, the solid a cut removes
+// material from, its member, and whether it still takes part in the member's fused shape (a
+// later cut that consumes it clears that flag). It also offers what every build shares: the
+// placement of a sketch profile in model space and at the member's insertion point, and the
+// common end of a build (a presentation, or the cut from the previous solid).
+#include "ifc/jexobject.h"
+
+#include <gp_Trsf.hxx>
+
+class CBuJea;
+class CSketch;
+
+class CSolid : public CJexObject {
+public:
+    CSolid() = default;
+    ~CSolid() override;
+    CSolid(const CSolid&) = delete;
+    CSolid& operator=(const CSolid&) = delete;
+
+    // Erases the solid's presentation from the context (no viewer update); nothing when either
+    // is missing.
+    static void Erase(CSolid* solid, const Handle(AIS_InteractiveContext)& context);
+
+    CSolid* GetPreviousSolid() const { return m_previous; }
+    void SetPreviousSolid(CSolid* previous) { m_previous = previous; }
+    CBuJea* GetMember() const { return m_member; }
+    bool IsActive() const { return m_active; }
+    void SetActive(bool active) { m_active = active; }
+    bool IsCut() const { return m_cut; }
+    void SetCut(bool cut) { m_cut = cut; }
+
+    // The move that takes a profile drawn in the sketch's own plane (z = 0 about the origin)
+    // onto the sketch plane in model space: from the frame at (0, 0, 0) along +Z to the frame at
+    // the sketch's origin along its normal (each frame's X direction derived by Open CASCADE).
+    // False when the sketch has no usable normal (no coordinate system, parallel directions).
+    static bool ProfileDisplacement(const CSketch& sketch, gp_Trsf& displacement);
+
+protected:
+    // The translation by the member's insertion point (identity without a member).
+    gp_Trsf InsertionTranslation() const;
+    // Removes the current presentation from the context, when there are both.
+    void RemovePresentation(const Handle(AIS_InteractiveContext)& context);
+    // The end every build shares, once the shape is made: not a cut: a new presentation of the
+    // shape. A cut with a previous solid that has a shape: the shape becomes the previous
+    // solid's shape minus this one, with a new presentation; the previous solid is erased
+    // from the context and no longer active. A cut without a previous solid (or whose
+    // previous solid was never built) keeps the uncut tool and gets no new presentation.
+    void FinishBuild(const Handle(AIS_InteractiveContext)& context);
+
+    CSolid* m_previous = nullptr;
+    CBuJea* m_member = nullptr;
+    bool m_active = true;
+    bool m_cut = false;
+};

@@ -1,0 +1,142 @@
+// IFC models shown in an interactive context (needs an X display: run under Xvfb).
+#include "quenlo/ifc/ifcmodeltesthelpers.h"
+#include "quenlo/ifc_view/viewscene.h"
+
+#include "ifc/ifcinteract.h"
+#include "ifc/ifcobject.h"
+#include "shell/messagebox.h"
+
+#include <AIS_InteractiveContext.hxx>
+#include <Aspect_DisplayConnection.hxx>
+#include <OpenGl_GraphicDriver.hxx>
+#include <V3d_View.hxx>
+#include <V3d_Viewer.hxx>
+#include <Xw_Window.hxx>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+using viewtest::MakeScene;
+using viewtest::Scene;
+
+} // namespace
+
+TEST(IfcInteractView, FixtureShowsColoursAndTransparencies)
+{
+    Scene scene = MakeScene();
+    if (scene.context.IsNull())
+        GTEST_SKIP() << "no X display";
+    const auto model = modeltest::OpenModel(modeltest::Fixture("model_building.ifc"));
+    model->Build(scene.context);
+    model->Display(scene.context);
+    scene.view->FitAll();
+    scene.view->Redraw();
+
+    const auto window = modeltest::FindElement(*model, "Window 1");
+    const auto wall = modeltest::FindElement(*model, "Wall A");
+    const auto brep = modeltest::FindElement(*model, "Styled Brep");
+    const auto stair = modeltest::FindElement(*model, "Stair");
+    ASSERT_TRUE(window && wall && brep && stair);
+    EXPECT_TRUE(scene.context->IsDisplayed(window->GetPresentation()));
+    EXPECT_TRUE(scene.context->IsDisplayed(wall->GetPresentation()));
+    EXPECT_TRUE(stair->GetPresentation().IsNull());
+    EXPECT_NEAR(window->GetPresentation()->Transparency(), 0.6, 1e-6);
+    EXPECT_NEAR(wall->GetPresentation()->Transparency(), 0.0, 1e-6);
+    Quantity_Color colour;
+    scene.context->Color(brep->GetPresentation(), colour);
+    EXPECT_TRUE(colour.IsEqual(brep->GetColour()));
+}
+
+TEST(IfcInteractView, HighlightAndUnhighlightRestoreTheLook)
+{
+    Scene scene = MakeScene();
+    if (scene.context.IsNull())
+        GTEST_SKIP() << "no X display";
+    const auto model = modeltest::OpenModel(modeltest::Fixture("model_building.ifc"));
+    model->Build(scene.context);
+    model->Display(scene.context);
+    const auto window = modeltest::FindElement(*model, "Window 1");
+    ASSERT_NE(window, nullptr);
+    const Handle(AIS_Shape)& shape = window->GetPresentation();
+
+    window->Highlight();
+    Quantity_Color colour;
+    scene.context->Color(shape, colour);
+    EXPECT_TRUE(colour.IsEqual(Quantity_Color(Quantity_NOC_ROSYBROWN1)));
+    EXPECT_NEAR(shape->Transparency(), 0.0, 1e-6);
+
+    window->Unhighlight();
+    scene.context->Color(shape, colour);
+    EXPECT_TRUE(colour.IsEqual(window->GetColour()));
+    // The window is transparent again.
+    EXPECT_NEAR(shape->Transparency(), 0.6, 1e-6);
+    EXPECT_TRUE(scene.context->IsDisplayed(shape));
+
+    window->Erase();
+    EXPECT_FALSE(scene.context->IsDisplayed(shape));
+    window->Display(scene.context);
+    EXPECT_TRUE(scene.context->IsDisplayed(shape));
+}
+
+TEST(IfcInteractView, ArrayCopiesAreAllShown)
+{
+    Scene scene = MakeScene();
+    if (scene.context.IsNull())
+        GTEST_SKIP() << "no X display";
+    const auto model = modeltest::OpenModel(modeltest::Fixture("model_building.ifc"));
+    model->Build(scene.context);
+    model->BuildArray(scene.context, 2, 2, 10000.0, 10000.0);
+    model->Display(scene.context);
+    const auto column = modeltest::FindElement(*model, "Column 1");
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->GetArrayPresentations().size(), 3u);
+    EXPECT_TRUE(scene.context->IsDisplayed(column->GetPresentation()));
+    for (const auto& copy : column->GetArrayPresentations())
+        EXPECT_TRUE(scene.context->IsDisplayed(copy));
+}
+
+class IfcInteractViewSamples : public testing::TestWithParam<const char*> {};
+
+TEST_P(IfcInteractViewSamples, DisplaysWithoutException)
+{
+    const std::string path = modeltest::SharedIfc(GetParam());
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "shared sample missing: " << path;
+    if (modeltest::IsLargeSample(GetParam(), 500u * 1024) && !std::getenv("ZORV_LARGE_SAMPLES"))
+        GTEST_SKIP() << "large sample: set ZORV_LARGE_SAMPLES=1 to include it";
+    Scene scene = MakeScene();
+    if (scene.context.IsNull())
+        GTEST_SKIP() << "no X display";
+    MessageBoxRecorder boxes;
+    const auto model = modeltest::OpenModel(path);
+    ASSERT_NE(model->GetModel(), 0);
+    EXPECT_NO_THROW({
+        model->Build(scene.context);
+        model->Display(scene.context);
+        scene.view->FitAll();
+        scene.view->Redraw();
+    });
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// Every shared sample; the files above 500 kB take a minute or more each under the address
+// sanitizer, so they run only when ZORV_LARGE_SAMPLES is set.
+INSTANTIATE_TEST_SUITE_P(Shared, IfcInteractViewSamples,
+                         testing::Values("AC11-FZK-Haus-IFC.ifc", "AC90R1-Jasmin-Sun-105-2x3.ifc",
+                                         "ISSUE_021_Mini_Project.ifc", "Office_A_20110811.ifc",
+                                         "acad2010_objects.ifc", "duplex.ifc",
+                                         "revit2012_janesville_restaurant.ifc", "tested_sample_project.ifc",
+                                         "BathroomWindow.ifc", "TST.ifc", "WallStandardCase-01A.ifc",
+                                         "acad2010_walls.ifc", "revit2011_wall1.ifc",
+                                         "revit2014_multiple_bounded_halfspaces.ifc"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
