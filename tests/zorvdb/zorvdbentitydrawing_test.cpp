@@ -197,7 +197,8 @@ TEST_F(EntityDrawingTest, PolylineArcsAndFill)
     rec = record(rounded);
     ASSERT_FALSE(rec.empty());
     EXPECT_EQ(rec.back().call, "Polygon");
-    EXPECT_EQ(rec.back().points.size(), 1u + 51u);
+    // Closing continues the half circle into a full one: two arcs of 51 display points.
+    EXPECT_EQ(rec.back().points.size(), 1u + 51u + 51u);
 }
 
 TEST_F(EntityDrawingTest, CoordinatesBeyondTheIntRangeClamp)

@@ -68,7 +68,7 @@ TEST_F(MixedDrawingTest, HundredThousandEntitiesRoundTripByteForByte)
 
 TEST_F(MixedDrawingTest, StoredDrawingOfEveryKindReadsBack)
 {
-    const std::vector<unsigned char> bytes = fileBytes(ZORV_FIXTURES "/qdx/kinds.qdx");
+    const std::vector<unsigned char> bytes = fileBytes(ZORV_FIXTURES "/qdxentities/kinds.qdx");
     ASSERT_FALSE(bytes.empty());
     auto back = readBack(bytes);
     std::map<int, int> kinds;
