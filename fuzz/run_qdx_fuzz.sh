@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the drawing-file fuzz target with clang and runs it for a while.
 # Usage: fuzz/run_qdx_fuzz.sh [seconds, default 180]
-# Seeds are the drawings in tests/fixtures/qdx/ (copied into fuzz/corpus-qdx/, which git
-# ignores), and tests/fixtures/qdx/curves/ with good, truncated and inflated curve records (written
-# by the make_qdx_curve_seeds target of the same build; their entity kinds are known only to the
-# fuzz target); crashes are written to $BUILD_DIR/artifacts/ and belong in tests/fixtures/qdx/ as
+# Seeds are the drawings in tests/fixtures/qdx/, tests/fixtures/qdx/curves/ (good, truncated and
+# inflated curve records, written by the make_qdx_curve_seeds target of the same build; their entity
+# kinds are known only to the fuzz target) and tests/fixtures/qdxentities/ (kinds.qdx: one entity of
+# each kind the library reads), copied into fuzz/corpus-qdx/, which git ignores; crashes are written
+# to $BUILD_DIR/artifacts/ and belong in tests/fixtures/qdx/ as
 # regression fixtures once mended.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +16,6 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DZORV_BUILD_FUZZ=ON -DZORV_BUILD_TESTS=OFF -DZORV_SANITIZE=OFF > /dev/null
 cmake --build "$BUILD_DIR" --target fuzz_qdxreader > /dev/null
 mkdir -p fuzz/corpus-qdx "$BUILD_DIR/artifacts"
-cp -n tests/fixtures/qdx/*.qdx tests/fixtures/qdx/curves/*.qdx fuzz/corpus-qdx/ 2>/dev/null || true
+cp -n tests/fixtures/qdx/*.qdx tests/fixtures/qdx/curves/*.qdx tests/fixtures/qdxentities/*.qdx fuzz/corpus-qdx/ 2>/dev/null || true
 "$BUILD_DIR/bin/fuzz_qdxreader" fuzz/corpus-qdx -max_total_time="$SECONDS_TO_RUN" -max_len=200000 \
     -rss_limit_mb=2048 -artifact_prefix="$BUILD_DIR/artifacts/" -print_final_stats=1

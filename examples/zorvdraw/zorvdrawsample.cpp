@@ -1,5 +1,11 @@
 #include "zorvdrawsample.h"
 
+#include "zorvdb/dbobject/dbentity/zorvdbarc.h"
+#include "zorvdb/dbobject/dbentity/zorvdbbox.h"
+#include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
+#include "zorvdb/dbobject/dbentity/zorvdbline.h"
+#include "zorvdb/dbobject/dbentity/zorvdbpoint.h"
+#include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvdb/dbobject/zorvdbblocktablerecord.h"
 #include "zorvdb/zorvdbdatabase.h"
@@ -13,6 +19,17 @@ CZorvDbRect* AddRect(CZorvDbDatabase& db, double l, double b, double r, double t
     e->top = b;
     e->right = r;
     e->bottom = t;
+    e->setLayer(CStringW(layer));
+    e->setColor(color);
+    CZorvDbObjectId id;
+    db.addEntity(e, id);
+    return e;
+}
+
+// Adds an entity made in the drawing's own database with a layer and a colour.
+template <typename T>
+T* Place(CZorvDbDatabase& db, T* e, const wchar_t* layer, int color)
+{
     e->setLayer(CStringW(layer));
     e->setColor(color);
     CZorvDbObjectId id;
@@ -39,6 +56,27 @@ void ZorvDrawFillSample(CZorvDbDatabase& db)
     AddRect(db, 350, 40, 400, 80, L"0", 5);
     AddRect(db, 350, 90, 400, 130, L"0", 6);
     AddRect(db, 330, 20, 410, 30, L"Dimension", 1);
+
+    // One of each drawing entity. Entities made from geometry belong to the current database.
+    CZorvDbDatabase* const previous = _gpDatabase;
+    _gpDatabase = &db;
+    Place(db, new CZorvDbLine(CZorvGePoint2d(40, 100), CZorvGePoint2d(200, 100)), L"Dimension", 256);
+    Place(db, new CZorvDbArc(CZorvGePoint2d(110, 160), 20, 3.14159265358979, 6.28318530717959), L"Dimension", 256);
+    Place(db, new CZorvDbCircle(CZorvGePoint2d(265, 205), 25), L"0", 3);
+    auto* marker = Place(db, new CZorvDbPoint(CZorvGePoint2d(80, 80)), L"WeldNum", 2);
+    marker->SetSize(3);
+    marker->SetPdMode(4);
+    Place(db, new CZorvDbBox(CZorvGePoint2d(355, 150), 40, 25, 0.3), L"0", 4);
+    auto* outline = new CZorvDbPolyline;
+    outline->AppendVertex(CZorvGePoint2d(60, 190), 0.0);
+    outline->AppendVertex(CZorvGePoint2d(160, 190), 0.5);
+    outline->AppendVertex(CZorvGePoint2d(160, 235), 0.0);
+    outline->AppendVertex(CZorvGePoint2d(60, 235), 0.0);
+    outline->SetClosed(true);
+    outline->SetFill(true);
+    outline->SetFillMode(4);
+    Place(db, outline, L"PipeLine", 256);
+    _gpDatabase = previous;
 
     // A block definition: the title block, kept in the block table for inserts (none yet). Its
     // entities join the drawing's lists like those of model space, but the current space stays.

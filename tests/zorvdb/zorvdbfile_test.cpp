@@ -552,6 +552,9 @@ TEST_F(FileTest, FixtureDrawingsReadAndDamagedOnesAreRefused)
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".qdx") continue;
+        // The curve-record seeds hold kinds that only the fuzz target's stand-ins read (ellipse,
+        // splines, spiral) until those entities exist; the fuzz target reads them.
+        if (entry.path().filename().string().rfind("curves-", 0) == 0) continue;
         ++seen;
         CZorvDbDatabase db;
         const bool ok = db.ReadFrom(CStringW(entry.path().string().c_str()));

@@ -1,5 +1,8 @@
 #include "zorvdb/zorvdbhandlers.h"
 
+#include "zorvdb/zorvdbdatabase.h"
+#include "zorvdb/zorvdbundoedit.h"
+
 namespace {
 
 class CNullCommandHandler : public IZorvDbCommandHandler {
@@ -44,3 +47,9 @@ ZorvDbUndoHandlerFactory ZorvDbHandlers::SetUndoHandlerFactory(ZorvDbUndoHandler
 
 std::unique_ptr<IZorvDbCommandHandler> ZorvDbHandlers::MakeCommandHandler(CZorvDbDatabase* db) { return g_command(db); }
 std::unique_ptr<IZorvDbUndoHandler> ZorvDbHandlers::MakeUndoHandler() { return g_undo(); }
+
+int ZorvDbAddUndo(tagUndoEditEntity& record)
+{
+    IZorvDbUndoHandler* handler = _gpDatabase ? _gpDatabase->undoHandler() : nullptr;
+    return handler ? handler->AddUndo(&record) : 0;
+}

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CDC;
+struct tagUndoEditEntity;
 
 class ZORVDB_EXPORT IZorvDbCommandHandler {
 public:
@@ -24,6 +25,13 @@ public:
 class ZORVDB_EXPORT IZorvDbUndoHandler {
 public:
     virtual ~IZorvDbUndoHandler() = default;
+    // Takes a copy of the record of an edit; answers the number of records held. The built-in
+    // handler keeps none.
+    virtual int AddUndo(tagUndoEditEntity* record)
+    {
+        (void)record;
+        return 0;
+    }
 };
 
 using ZorvDbCommandHandlerFactory = std::unique_ptr<IZorvDbCommandHandler> (*)(CZorvDbDatabase* db);

@@ -56,6 +56,11 @@ public:
     double radius() const { return m_radius; }
     double startAng() const { return m_startAng; }
     double endAng() const { return m_endAng; }
+    // The stored values themselves, for editors that change one in place.
+    CZorvGePoint2d& centerRef() { return m_center; }
+    double& radiusRef() { return m_radius; }
+    double& startAngRef() { return m_startAng; }
+    double& endAngRef() { return m_endAng; }
     CZorvGePoint2d startPoint() const;
     CZorvGePoint2d endPoint() const;
     // tan(sweep / 4); 0 for a sweep within 0.001 of 0.

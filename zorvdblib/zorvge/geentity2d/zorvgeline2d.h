@@ -34,6 +34,9 @@ public:
     CZorvGePoint2d endPoint() const { return m_end; }
     void getPoints(CZorvGePoint2d& start, CZorvGePoint2d& end) const;
     CZorvGePoint2d midPoint() const;
+    // The stored end points themselves, for editors that change a coordinate in place.
+    CZorvGePoint2d& startRef() { return m_start; }
+    CZorvGePoint2d& endRef() { return m_end; }
     // The unit vector (end - start) / length.
     CZorvGeVector2d direction() const;
 

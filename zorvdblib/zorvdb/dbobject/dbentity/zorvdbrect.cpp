@@ -2,6 +2,7 @@
 
 #include "mfcwnd/dc.h"
 
+#include "zorvdb/dbobject/dbentity/zorvdbcurve.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
 #include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
 #include "zorvdb/zorvdbdatabase.h"
@@ -16,6 +17,21 @@
 #include <cstdint>
 
 namespace {
+// The outline's crossings with a curve appended to the list; count is their number.
+template <typename Curve>
+bool OutlineIntersect(const CZorvDbRect& rect, const Curve& curve, int& count, std::vector<CZorvGePoint2d>& points,
+                      CZorvGeEntity2d::Intersect mode, double tol)
+{
+    CZorvGePolyline2d outline;
+    rect.getPolyline(outline);
+    std::vector<CZorvGePoint2d> found;
+    int n = 0;
+    outline.intersectWith(curve, n, found, mode, tol);
+    count = static_cast<int>(found.size());
+    points.insert(points.end(), found.begin(), found.end());
+    return count > 0;
+}
+
 CZorvDbEntity* CreateRect(CZorvDbDatabase* db) { return new CZorvDbRect(db); }
 CZorvDbEntity* CopyRect(const CZorvDbEntity& source) { return new CZorvDbRect(static_cast<const CZorvDbRect&>(source)); }
 
@@ -259,48 +275,44 @@ bool CZorvDbRect::checkInside(CZorvGePoint2d& c1, CZorvGePoint2d& c2)
 bool CZorvDbRect::intersectWith(CZorvDbEntity& other, int& count, std::vector<CZorvGePoint2d>& points,
                                 CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    CZorvGeEntity2d* geometry = other.curveGeometry();
-    if (!geometry) return false;
+    // Cubic splines, boxes, rectangles and every other kind are not met.
     switch (other.classType()) {
     case ZorvDb::kArc:
     case ZorvDb::kCircle:
-        if (const auto* arc = dynamic_cast<const CZorvGeCircArc2d*>(geometry)) return intersectWith(*arc, count, points, mode, tol);
-        return false;
+    case ZorvDb::kEllipse:
+    case ZorvDb::kEllipseArc:
     case ZorvDb::kLine:
-        if (const auto* line = dynamic_cast<const CZorvGeLine2d*>(geometry)) return intersectWith(*line, count, points, mode, tol);
-        return false;
     case ZorvDb::kPolyline:
-        if (const auto* polyline = dynamic_cast<const CZorvGePolyline2d*>(geometry)) {
-            CZorvGePolyline2d outline;
-            getPolyline(outline);
-            return outline.intersectWith(*polyline, count, points, mode, tol);
-        }
-        return false;
+    case ZorvDb::kSpline:
+    case ZorvDb::kSpiral:
+        break;
     default:
         return false;
     }
+    ZorvDbCurveArgument arg;
+    if (!arg.resolve(other)) return false;
+    if (arg.line) return intersectWith(*arg.line, count, points, mode, tol);
+    if (arg.arc) return intersectWith(*arg.arc, count, points, mode, tol);
+    if (arg.ellipse) return intersectWith(*arg.ellipse, count, points, mode, tol);
+    return OutlineIntersect(*this, *arg.polyline, count, points, mode, tol);
 }
 
-bool CZorvDbRect::intersectWith(const CZorvGeEllipArc2d&, int&, std::vector<CZorvGePoint2d>&, CZorvGeEntity2d::Intersect,
-                                double) const
+bool CZorvDbRect::intersectWith(const CZorvGeEllipArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
+                                CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return false;
+    return OutlineIntersect(*this, arc, count, points, mode, tol);
 }
 
 bool CZorvDbRect::intersectWith(const CZorvGeCircArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
                                 CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    CZorvGePolyline2d outline;
-    getPolyline(outline);
-    return outline.intersectWith(arc, count, points, mode, tol);
+    return OutlineIntersect(*this, arc, count, points, mode, tol);
 }
 
 bool CZorvDbRect::intersectWith(const CZorvGeLine2d& line, int& count, std::vector<CZorvGePoint2d>& points,
                                 CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    CZorvGePolyline2d outline;
-    getPolyline(outline);
-    return outline.intersectWith(line, count, points, mode, tol);
+    return OutlineIntersect(*this, line, count, points, mode, tol);
 }
 
 void CZorvDbRect::Draw(CDC* dc)

@@ -83,11 +83,10 @@ public:
     int isOn(const CZorvGePoint2d& p, const double& tol) const override;
     bool checkInsideOrCross(CZorvGePoint2d& c1, CZorvGePoint2d& c2) override;
     bool checkInside(CZorvGePoint2d& c1, CZorvGePoint2d& c2) override;
-    // Through the outline. With another entity: its line, circular arc or polyline geometry;
-    // other kinds give false.
+    // Through the outline. With another entity: its line, circular or elliptical arc, polyline,
+    // or the polyline of a rounded spline or spiral; other kinds give false.
     bool intersectWith(CZorvDbEntity& other, int& count, std::vector<CZorvGePoint2d>& points,
                        CZorvGeEntity2d::Intersect mode, double tol) const override;
-    // The kernel has no elliptical arcs yet: false, nothing added.
     bool intersectWith(const CZorvGeEllipArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
                        CZorvGeEntity2d::Intersect mode, double tol) const override;
     bool intersectWith(const CZorvGeCircArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,

@@ -1,0 +1,196 @@
+// The polyline entity: its record, grips, vertex access, conversions and fill flag.
+#include "entityfixture.h"
+
+#include "zorvdb/dbobject/dbentity/zorvdbarc.h"
+#include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
+#include "zorvdb/dbobject/dbentity/zorvdbline.h"
+#include "zorvdb/dbobject/dbentity/zorvdbpoint.h"
+#include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
+#include "zorvdb/dbobject/dbentity/zorvdbrect.h"
+
+#include <cfloat>
+#include <cmath>
+#include <numbers>
+
+using namespace entitytest;
+using PolylineTest = EntityTest;
+
+namespace {
+void ExpectPoint(const CZorvGePoint2d& p, double x, double y, const char* what = "")
+{
+    EXPECT_NEAR(p.x, x, 1e-9) << what;
+    EXPECT_NEAR(p.y, y, 1e-9) << what;
+}
+CZorvGePoint2d Vertex(const CZorvDbPolyline& pl, unsigned long i)
+{
+    CZorvGePoint2d p;
+    EXPECT_TRUE(pl.GetPointAt(i, p)) << i;
+    return p;
+}
+} // namespace
+
+TEST_F(PolylineTest, RecordRoundTripsWithTheFillFlagAsStored)
+{
+    const std::size_t empty = emptyDrawingSize();
+    auto* pl = add(new CZorvDbPolyline);
+    pl->AppendVertex(CZorvGePoint2d(0, 0), 0.5, 1, 2);
+    pl->AppendVertex(CZorvGePoint2d(3, 0));
+    pl->AppendVertex(CZorvGePoint2d(3, 4));
+    pl->SetClosed(true);
+    pl->SetFill(true);
+    pl->SetFillMode(4);
+    pl->SetClosed(false); // the flag survives opening
+    const std::vector<unsigned char> bytes = saveBytes(*db);
+    EXPECT_EQ(bytes.size() - empty, 4u + 13u + 26u + 10u + 44u * 3);
+    Bytes own;
+    own.u32(3).u8(0).point(0, 0).f64(0.5).f64(1).f64(2);
+    EXPECT_TRUE(Contains(bytes, own.data));
+    EXPECT_TRUE(Contains(bytes, Bytes().point(3, 4).f64(0).f64(-1).f64(-1).u8(1).u32(4).data));
+    auto back = readBack(bytes);
+    auto* read = dynamic_cast<CZorvDbPolyline*>(firstEntity(*back));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->NumVerts(), 3u);
+    EXPECT_TRUE(read->fillFlag());
+    EXPECT_FALSE(read->IsFill()) << "open";
+    EXPECT_EQ(read->FillMode(), 4);
+    EXPECT_TRUE(read->isCompoundObject());
+    _gpDatabase = back.get();
+    EXPECT_EQ(saveBytes(*back), bytes);
+}
+
+TEST_F(PolylineTest, GripsHoldArcMiddles)
+{
+    struct Case {
+        double bulge;
+        double mx, my;
+    } cases[] = {{1, 1, -1}, {-1, 1, 1}};
+    for (const Case& c : cases) {
+        CZorvDbPolyline pl;
+        pl.AppendVertex(CZorvGePoint2d(0, 0), c.bulge);
+        pl.AppendVertex(CZorvGePoint2d(2, 0));
+        const std::vector<CZorvGePoint2d>& g = pl.gripPoints();
+        ASSERT_EQ(g.size(), 3u);
+        ExpectPoint(g[1], c.mx, c.my);
+        ExpectPoint(g[2], 2, 0);
+    }
+    CZorvDbPolyline empty;
+    EXPECT_TRUE(empty.GetOutRect().isRectEmpty());
+    EXPECT_TRUE(empty.gripPoints().empty());
+}
+
+TEST_F(PolylineTest, VertexAccessAndEditing)
+{
+    CZorvDbPolyline pl;
+    for (double x : {0.0, 1.0, 2.0, 3.0, 4.0}) pl.AppendVertex(CZorvGePoint2d(x, 0));
+    EXPECT_EQ(pl.IsVertex(CZorvGePoint2d(2, 0), 0), 2);
+    EXPECT_EQ(pl.IsVertex(CZorvGePoint2d(2.0001, 0), 0), -1);
+    EXPECT_EQ(pl.IsVertex(CZorvGePoint2d(1.5, 0), 0.6), 1) << "the lower index of two";
+    CZorvGePoint2d p;
+    EXPECT_FALSE(pl.GetPointAt(5, p));
+    double b = 9;
+    EXPECT_FALSE(pl.GetBulgeAt(7, b));
+    EXPECT_EQ(pl.SegType(4), CZorvGePolyline2d::kPointSeg);
+    EXPECT_EQ(pl.SegType(40), CZorvGePolyline2d::kEmptySeg);
+    EXPECT_TRUE(pl.AddVertexAt(5, CZorvGePoint2d(5, 0)));
+    EXPECT_FALSE(pl.AddVertexAt(7, CZorvGePoint2d(7, 0)));
+    EXPECT_TRUE(pl.RemoveVertexAt(1, 3)); // vertices 1 and 2
+    EXPECT_EQ(pl.NumVerts(), 4u);
+    ExpectPoint(Vertex(pl, 1), 3, 0);
+    EXPECT_FALSE(pl.RemoveVertexAt(1, 9)) << "beyond the count";
+    EXPECT_FALSE(pl.RemoveVertexAt(2, 1));
+    EXPECT_TRUE(pl.RemoveVertexAt(3));
+    EXPECT_EQ(pl.NumVerts(), 3u);
+    EXPECT_EQ(pl.gripPoints().size(), 3u);
+    EXPECT_TRUE(pl.SetBulgeAt(0, 0.5));
+    EXPECT_TRUE(pl.HasBulge());
+    EXPECT_TRUE(pl.SetWidthsAt(0, 1, 2));
+    EXPECT_TRUE(pl.HasWidth());
+    std::vector<CZorvGePoint2d> pts{CZorvGePoint2d(0, 0), CZorvGePoint2d(1, 1)};
+    std::vector<double> bulges{0.25};
+    EXPECT_FALSE(pl.SetVertexes(nullptr, nullptr));
+    EXPECT_TRUE(pl.SetVertexes(&pts, &bulges));
+    EXPECT_EQ(pl.NumVerts(), 2u);
+    EXPECT_DOUBLE_EQ(pl.GetBulgeAt(0), 0.25);
+    double sw = 0, ew = 0;
+    pl.GetWidthsAt(0, sw, ew);
+    EXPECT_DOUBLE_EQ(sw, -1);
+    pl.Reverse();
+    ExpectPoint(Vertex(pl, 0), 1, 1);
+    ExpectPoint(pl.gripPoints()[0], 1, 1);
+    // Parameters: the middle of a polyline of two equal segments is segment 1's start.
+    CZorvDbPolyline two;
+    two.AppendVertex(CZorvGePoint2d(0, 0));
+    two.AppendVertex(CZorvGePoint2d(1, 0));
+    two.AppendVertex(CZorvGePoint2d(1, 1));
+    int seg = -1;
+    EXPECT_NEAR(two.SegParamAtParam(0.75, seg), 0.5, 1e-9);
+    EXPECT_EQ(seg, 1);
+    EXPECT_NEAR(two.ParamAtSegParam(1, 0.5), 0.75, 1e-9);
+}
+
+TEST_F(PolylineTest, ConversionsFromLineArcAndCircle)
+{
+    auto* line = add(new CZorvDbLine(CZorvGePoint2d(1, 2), CZorvGePoint2d(3, 4)));
+    line->setColor(6);
+    CZorvDbPolyline fromLine(*line, true);
+    ExpectPoint(Vertex(fromLine, 0), 3, 4);
+    ExpectPoint(Vertex(fromLine, 1), 1, 2);
+    EXPECT_EQ(fromLine.ColorIndex(), 6);
+
+    CZorvDbArc arc(CZorvGePoint2d(0, 0), 1, 0, std::numbers::pi / 2);
+    CZorvDbPolyline fromArc(arc, false);
+    ASSERT_EQ(fromArc.NumVerts(), 2u);
+    EXPECT_NEAR(fromArc.GetBulgeAt(0), std::tan(std::numbers::pi / 8), 1e-12);
+    CZorvDbPolyline backwards(arc, true);
+    ExpectPoint(Vertex(backwards, 0), 0, 1);
+    EXPECT_NEAR(backwards.GetBulgeAt(0), -std::tan(std::numbers::pi / 8), 1e-12);
+
+    CZorvDbCircle circle(CZorvGePoint2d(0, 0), 1);
+    CZorvDbPolyline fromCircle(circle, false);
+    EXPECT_TRUE(fromCircle.IsClosed());
+    EXPECT_EQ(fromCircle.NumVerts(), 2u);
+    EXPECT_DOUBLE_EQ(fromCircle.GetBulgeAt(0), 1);
+
+    struct Case {
+        bool reversed;
+        double ys[4];
+        double bulge;
+    } cases[] = {{false, {0, 1, 0, -1}, std::tan(std::numbers::pi / 8)}, {true, {0, -1, 0, 1}, -std::tan(std::numbers::pi / 8)}};
+    for (const Case& c : cases) {
+        CZorvDbPolyline quarters(circle, 4, c.reversed);
+        ASSERT_EQ(quarters.NumVerts(), 4u);
+        EXPECT_TRUE(quarters.IsClosed());
+        const double xs[4] = {1, 0, -1, 0};
+        for (unsigned long i = 0; i < 4; ++i) {
+            ExpectPoint(Vertex(quarters, i), xs[i], c.ys[i]);
+            EXPECT_NEAR(quarters.GetBulgeAt(i), c.bulge, 1e-12);
+        }
+    }
+    CZorvDbPolyline none(circle, 0, false);
+    EXPECT_EQ(none.NumVerts(), 0u) << "fewer than two arcs make nothing (no division by zero)";
+}
+
+TEST_F(PolylineTest, WindowsIntersectionsAndOtherKinds)
+{
+    CZorvDbPolyline pl;
+    pl.AppendVertex(CZorvGePoint2d(0, 0));
+    pl.AppendVertex(CZorvGePoint2d(10, 0));
+    pl.AppendVertex(CZorvGePoint2d(10, 10));
+    CZorvGePoint2d a(-1, -1), b(11, 11), c(2, -1), d(4, 1), e(20, 20), f(30, 30);
+    EXPECT_TRUE(pl.checkInside(a, b));
+    EXPECT_TRUE(pl.checkInsideOrCross(c, d));
+    EXPECT_FALSE(pl.checkInside(c, d));
+    EXPECT_FALSE(pl.checkInsideOrCross(e, f));
+    int count = 0;
+    std::vector<CZorvGePoint2d> pts{CZorvGePoint2d(99, 99)};
+    CZorvDbPoint point(CZorvGePoint2d(0, 0));
+    EXPECT_FALSE(pl.intersectWith(point, count, pts, CZorvGeEntity2d::kOnBoth, 1e-6));
+    EXPECT_EQ(pts.size(), 1u);
+    CZorvDbLine across(CZorvGePoint2d(5, -5), CZorvGePoint2d(5, 5));
+    EXPECT_TRUE(pl.intersectWith(across, count, pts, CZorvGeEntity2d::kOnBoth, 1e-6));
+    ASSERT_EQ(pts.size(), 2u) << "appended after what was there";
+    ExpectPoint(pts[1], 5, 0);
+    EXPECT_FALSE(pl.IsClosedCurve());
+    pl.SetClosed(true);
+    EXPECT_TRUE(pl.IsClosedCurve());
+}
