@@ -58,7 +58,7 @@ endfunction()
 
 # zorv_test_precompiled_headers(<test>): the header sets a test program parses most, chosen by what
 # it links: every test the framework; Qt's drawing headers for those on the GDI layer, its widgets
-# for those above it; Open CASCADE for the program's.
+# for those above it; Open CASCADE for the model's.
 function(zorv_test_precompiled_headers name)
   get_target_property(libs ${name} LINK_LIBRARIES)
   set(sets std gtest)
@@ -68,7 +68,8 @@ function(zorv_test_precompiled_headers name)
   if(libs MATCHES "quenlo_(ifc|parametric|app)|platform_(winhost|mfcui)|ZorvDbLib")
     list(APPEND sets qt)
   endif()
-  if(libs MATCHES "quenlo_(ifc|parametric|app)")
+  # Not for the program's windows: Open CASCADE's Handle macro meets methods of that name there.
+  if(libs MATCHES "quenlo_(ifc|parametric)")
     list(APPEND sets occt)
   endif()
   zorv_precompiled_headers(${name} ${sets})

@@ -122,7 +122,9 @@ TEST_F(BlockRolesTest, ChangedCurveReachesTheHatchesAndRepaintsWhenOneRegenerate
         EXPECT_EQ(bounded->told.size(), c.toldEach) << c.what;
         EXPECT_EQ(other->told.size(), c.toldEach) << c.what;
         EXPECT_TRUE(erased->told.empty()) << c.what;
-        if (c.toldEach) EXPECT_EQ(bounded->told.front(), CurveAt(c.curve)) << c.what;
+        if (c.toldEach) {
+            EXPECT_EQ(bounded->told.front(), CurveAt(c.curve)) << c.what;
+        }
         EXPECT_EQ(HasUpdateRegion(view.GetSafeHwnd()), c.repainted) << c.what;
     }
     model->getDispRecord()->setView(nullptr, nullptr);

@@ -97,7 +97,9 @@ TEST_F(ZorvDbDisplayTest, ZoomingIsRefusedBeyondItsLimits)
         const CRect before = rec()->logicalWindow();
         const CRect prevBefore = rec()->previousWindow();
         rec()->ScaleUpDown(dc.get(), rec()->centre(), c.factor);
-        if (c.changes) EXPECT_EQ(rec()->previousWindow(), before) << c.what;
+        if (c.changes) {
+            EXPECT_EQ(rec()->previousWindow(), before) << c.what;
+        }
         else {
             EXPECT_EQ(rec()->logicalWindow(), before) << c.what;
             EXPECT_EQ(rec()->previousWindow(), prevBefore) << c.what;

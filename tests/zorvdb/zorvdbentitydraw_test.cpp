@@ -105,7 +105,9 @@ TEST_F(ZorvDbDisplayTest, ThePenFollowsColourLinetypeAndWeight)
         EXPECT_EQ(probe.seen.color & 0xFFFFFF, c.color_ & 0xFFFFFF) << c.what;
         EXPECT_EQ(probe.seen.width, c.width) << c.what;
         EXPECT_EQ(probe.seen.entries > 0, c.dashed) << c.what;
-        if (c.dashed) EXPECT_EQ(probe.seen.entries, 2u) << c.what;
+        if (c.dashed) {
+            EXPECT_EQ(probe.seen.entries, 2u) << c.what;
+        }
         // The pen is gone and the old one back.
         EXPECT_EQ(mem.GetCurrentPen()->GetSafeHandle(), current.GetSafeHandle()) << c.what;
     }

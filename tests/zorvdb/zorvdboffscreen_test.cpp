@@ -17,7 +17,9 @@ TEST_F(ZorvDbDisplayTest, ABackBufferHasTheClientSizeAndTheRecordsLogicalWindow)
         buffer.Bitmap().GetBitmap(&bm);
         EXPECT_EQ(bm.bmWidth, 800);
         EXPECT_EQ(bm.bmHeight, 600);
-        if (mode == MM_ISOTROPIC) EXPECT_EQ(buffer.LogicalRect(), rec()->logicalWindow());
+        if (mode == MM_ISOTROPIC) {
+            EXPECT_EQ(buffer.LogicalRect(), rec()->logicalWindow());
+        }
     }
 }
 

@@ -41,7 +41,9 @@ TEST_F(TableTest, LookupRetriesUpperThenLowerCaseOnly)
         CZorvDbObjectId id;
         const bool ok = styles->getAt(c.name, id);
         EXPECT_EQ(ok, c.found != nullptr);
-        if (ok && c.found) EXPECT_EQ(std::wstring(static_cast<CZorvDbTableRecord*>(id.getPObject())->getName()), c.found);
+        if (ok && c.found) {
+            EXPECT_EQ(std::wstring(static_cast<CZorvDbTableRecord*>(id.getPObject())->getName()), c.found);
+        }
     }
     CZorvDbTableRecord* rec = nullptr;
     EXPECT_FALSE(styles->getRecord(L"standard", rec)); // exact only

@@ -46,7 +46,9 @@ TEST(ZorvDbWndHelpers, PixelSearchLooksAtTheHalfOpenSquareColumnByColumn)
         for (const CPoint& p : c.white) canvas.dc.SetPixel(p.x, p.y, RGB(255, 255, 255));
         CPoint found(-1, -1);
         EXPECT_EQ(_getPixelInofo(&canvas.dc, 2, CPoint(4, 4), found), c.found) << c.what;
-        if (c.found) EXPECT_EQ(found, c.at) << c.what;
+        if (c.found) {
+            EXPECT_EQ(found, c.at) << c.what;
+        }
     }
     CPoint unused;
     EXPECT_FALSE(_getPixelInofo(nullptr, 2, CPoint(4, 4), unused));

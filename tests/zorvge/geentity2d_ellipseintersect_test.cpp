@@ -222,8 +222,9 @@ TEST(GeEllipseIntersections, WithPolylinesAgreeWithSampling)
         std::map<double, CZorvGePoint2d> keyed;
         int keyedCount = 0;
         pl.intersectWith(e, keyedCount, keyed, CZorvGeEntity2d::kOnBoth, 1e-9);
-        if (ref.usable)
+        if (ref.usable) {
             EXPECT_EQ(keyed.size(), found.size());
+        }
     }
     EXPECT_GT(checked, 60);
 }

@@ -333,8 +333,9 @@ TEST(PolylineOffset, DegenerateInputGivesADefinedResult)
         EXPECT_EQ(n > 0, c.some);
         CZorvGePolyline2d inPlace = c.pl;
         bool const done = inPlace.offset(side, c.dist);
-        if (!done)
+        if (!done) {
             EXPECT_TRUE(inPlace.numVerts() == c.pl.numVerts());
+        }
     }
     CZorvGePoint2d badSide(nan, 0);
     std::vector<void*> results;

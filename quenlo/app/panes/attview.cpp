@@ -11,7 +11,7 @@
 
 namespace {
 
-int Round(double v)
+int RoundToInt(double v)
 {
     return static_cast<int>(std::lround(v));
 }
@@ -128,10 +128,10 @@ void CAttView::Build(double x, double y, const CString& title, const CMapStringT
     right += 5.0;
     const double bottom = rowY;
     auto line = [this](double ax, double ay, double bx, double by, bool frame) {
-        m_lines.push_back(std::make_unique<linePt>(Round(ax), Round(ay), Round(bx), Round(by)));
+        m_lines.push_back(std::make_unique<linePt>(RoundToInt(ax), RoundToInt(ay), RoundToInt(bx), RoundToInt(by)));
         if (frame)
-            GdipAddPathLine(m_pFrame, static_cast<float>(Round(ax)), static_cast<float>(Round(ay)),
-                static_cast<float>(Round(bx)), static_cast<float>(Round(by)));
+            GdipAddPathLine(m_pFrame, static_cast<float>(RoundToInt(ax)), static_cast<float>(RoundToInt(ay)),
+                static_cast<float>(RoundToInt(bx)), static_cast<float>(RoundToInt(by)));
     };
     line(x, y, right, y, true);
     line(x, y, x, bottom, true);
@@ -142,17 +142,17 @@ void CAttView::Build(double x, double y, const CString& title, const CMapStringT
     line(valueX - 5.0, separatorY, valueX - 5.0, bottom, false);
     for (const auto& n : m_names) {
         const Gdiplus::RectF b = n->Bounds();
-        const double sy = Round(b.Y) + b.Height + 1.0;
+        const double sy = RoundToInt(b.Y) + b.Height + 1.0;
         line(b.X, sy, right, sy, false);
     }
     for (std::size_t i = 0; i < m_names.size(); ++i) {
         const Gdiplus::RectF b = m_names[i]->Bounds();
-        m_names[i]->m_cellX = static_cast<float>(Round(b.X));
-        m_names[i]->m_cellY = static_cast<float>(Round(b.Y));
+        m_names[i]->m_cellX = static_cast<float>(RoundToInt(b.X));
+        m_names[i]->m_cellY = static_cast<float>(RoundToInt(b.Y));
         m_names[i]->m_cellW = b.Width;
         m_names[i]->m_cellH = b.Height;
         m_values[i]->m_cellX = static_cast<float>(valueX);
-        m_values[i]->m_cellY = static_cast<float>(Round(b.Y));
+        m_values[i]->m_cellY = static_cast<float>(RoundToInt(b.Y));
         m_values[i]->m_cellW = static_cast<float>(right - valueX);
         m_values[i]->m_cellH = b.Height;
     }

@@ -58,11 +58,6 @@ enum : UINT {
 
 using Item = ZorvDialogItem;
 
-std::wstring W(const char* s)
-{
-    return unicode::Utf8ToWide(s);
-}
-
 std::string WindowText(HWND hwnd)
 {
     wchar_t buffer[512] = {};

@@ -66,7 +66,9 @@ std::array<double, 6> AloneBox(const char* file, const char* name, const char* t
     HeadlessDoc h;
     EXPECT_TRUE(h.doc.LoadTemplate(kSampleFolder.c_str(), file));
     h.doc.GetTemplate()->Build(nullptr);
-    if (name) EXPECT_TRUE(Edit(h.doc, name, text));
+    if (name) {
+        EXPECT_TRUE(Edit(h.doc, name, text));
+    }
     return Box(*h.doc.GetTemplate());
 }
 

@@ -387,8 +387,9 @@ TEST_P(IfcInteractSamples, TreeAndProductsMatchTheFileRelations)
     const CIfcLoadReport& report = model->GetLoadReport();
     EXPECT_EQ(report.withBody, placed.withBody);
     EXPECT_EQ(report.shown + report.LeftOutCount(), placed.withBody);
-    if (kFilesWithUnreadGeometry.count(GetParam()) == 0)
+    if (kFilesWithUnreadGeometry.count(GetParam()) == 0) {
         EXPECT_EQ(report.shown, placed.withBody) << testing::PrintToString(report.leftOut);
+    }
     EXPECT_TRUE(report.fileProblems.empty()) << testing::PrintToString(report.fileProblems);
 }
 

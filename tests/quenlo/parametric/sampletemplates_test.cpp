@@ -43,17 +43,6 @@ struct Sample {
     }
 };
 
-double TotalVolume(const CTemplate& tpl, std::size_t& count)
-{
-    std::vector<TopoDS_Shape> shapes;
-    tpl.CollectShapes(shapes);
-    count = shapes.size();
-    double total = 0.0;
-    for (const TopoDS_Shape& s : shapes)
-        total += membertest::Volume(s);
-    return total;
-}
-
 }  // namespace
 
 class SampleTemplate : public testing::TestWithParam<const char*> {};
