@@ -4,6 +4,7 @@
 
 #include "mfcui/winstdctrls.h"
 #include "mfcui/zorvcontrolwnd.h"
+#include "win/unicodeconv.h"
 
 #include <algorithm>
 #include <cstring>
@@ -49,51 +50,6 @@ void Subclass(HWND hwnd)
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, previous);
     for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         Subclass(child);
-}
-
-std::wstring Wide(const std::string& text)
-{
-    std::wstring out;
-    out.reserve(text.size());
-    // The texts are UTF-8; decode them for the window text.
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        char32_t cp = c;
-        std::size_t n = 1;
-        if (c >= 0xF0 && i + 3 < text.size() + 0)
-            cp = ((c & 0x07u) << 18) | ((text[i + 1] & 0x3Fu) << 12) | ((text[i + 2] & 0x3Fu) << 6) | (text[i + 3] & 0x3Fu), n = 4;
-        else if (c >= 0xE0 && i + 2 < text.size())
-            cp = ((c & 0x0Fu) << 12) | ((text[i + 1] & 0x3Fu) << 6) | (text[i + 2] & 0x3Fu), n = 3;
-        else if (c >= 0xC0 && i + 1 < text.size())
-            cp = ((c & 0x1Fu) << 6) | (text[i + 1] & 0x3Fu), n = 2;
-        out.push_back(static_cast<wchar_t>(cp));
-        i += n;
-    }
-    return out;
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t w : text) {
-        const auto cp = static_cast<char32_t>(w);
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -480,7 +436,7 @@ LRESULT CTreeListWnd::EditLabel(unsigned h, WPARAM mode)
     }
     m_editItem = h;
     m_editColumn = column;
-    SetWindowTextW(m_editor, Wide(text).c_str());
+    SetWindowTextW(m_editor, unicode::Utf8ToWide(text).c_str());
     SendMessageW(m_editor, WM_SETFONT, reinterpret_cast<WPARAM>(m_font ? m_font : m_ownDefaultFont), 0);
     SendMessageW(m_editor, EM_SETSEL, 0, -1);
     MoveWindow(m_editor, x + 2, y, width, height, TRUE);
@@ -503,7 +459,7 @@ void CTreeListWnd::EndEdit(bool keep, bool lostFocus)
     if (keep) {
         wchar_t buffer[261] = {};
         GetWindowTextW(m_editor, buffer, 261);
-        text = Narrow(buffer);
+        text = unicode::WideToUtf8(buffer);
     }
     ShowWindow(m_editor, SW_HIDE);
     if (m_editKind != 0 && !lostFocus && !m_destroyed) {
@@ -639,7 +595,7 @@ void CTreeListWnd::UpdateLabelTip(POINT pt)
     Item* item = ItemOf(h);
     const bool bold = ((column == 0 ? item->state : (CellOf(h, column, false) ? CellOf(h, column, false)->state : 0)) &
                           TVIS_BOLD) != 0;
-    SetWindowTextW(m_tip, Wide(text).c_str());
+    SetWindowTextW(m_tip, unicode::Utf8ToWide(text).c_str());
     SendMessageW(m_tip, WM_SETFONT,
         reinterpret_cast<WPARAM>(bold ? (m_font ? m_font : m_ownBoldFont) : (m_font ? m_font : m_ownDefaultFont)), 0);
     POINT origin{rect.left - 3, rect.top + (m_itemHeight - m_textHeight - 3) / 2};
