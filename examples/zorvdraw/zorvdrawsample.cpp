@@ -65,7 +65,8 @@ void ZorvDrawFillSample(CZorvDbDatabase& db)
     Place(db, new CZorvDbCircle(CZorvGePoint2d(265, 205), 25), L"0", 3);
     auto* marker = Place(db, new CZorvDbPoint(CZorvGePoint2d(80, 80)), L"WeldNum", 2);
     marker->SetSize(3);
-    marker->SetPdMode(4);
+    // A point keeps no marker shape of its own in the file: the shape is the drawing's setting.
+    db.settings().pointStyle = 4;
     Place(db, new CZorvDbBox(CZorvGePoint2d(355, 150), 40, 25, 0.3), L"0", 4);
     auto* outline = new CZorvDbPolyline;
     outline->AppendVertex(CZorvGePoint2d(60, 190), 0.0);

@@ -183,16 +183,9 @@ TEST_F(ZorvDrawTest, SavedAndReopenedDrawingsAreByteIdentical)
     ASSERT_TRUE(again->OnSaveDocument(path.c_str()));
     const std::string second = Bytes(path);
     ASSERT_EQ(second.size(), first.size());
-    // The thumbnail pictures whatever window is active at the save; the rest of the file is the
-    // drawing's and must come back byte for byte. The picture is a 160x120, 8-bit device-independent
-    // bitmap: its header, 256 palette entries and pixels.
-    const std::string header("\x28\0\0\0\xA0\0\0\0\x78\0\0\0", 12);
-    const std::size_t picture = first.find(header);
-    ASSERT_NE(picture, std::string::npos);
-    const std::size_t pictureEnd = picture + 40 + 256 * 4 + 160 * 120;
-    ASSERT_LE(pictureEnd, first.size());
-    EXPECT_EQ(second.compare(0, picture, first, 0, picture), 0);
-    EXPECT_EQ(second.compare(pictureEnd, std::string::npos, first, pictureEnd, std::string::npos), 0);
+    // The thumbnail pictures the active view, which shows the same window: the whole file comes back
+    // byte for byte, picture included.
+    EXPECT_EQ(second, first);
     // The previous file was kept as the backup.
     EXPECT_EQ(Bytes(TempPath("plan.bak")), first);
     // A missing or corrupt file is refused with a message, the drawing open stays.
