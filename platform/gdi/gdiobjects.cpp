@@ -1,6 +1,7 @@
 // GDI object creation, the handle table, stock objects, GetObject.
 #include "gdi/zorvgdiobject.h"
 #include "gdi/wingdi.h"
+#include "gdi/zorvrasterdc.h"
 
 #include <algorithm>
 #include <cstring>
@@ -80,9 +81,15 @@ HGDIOBJ ZorvGdiAddObject(std::shared_ptr<CZorvGdiObject> object)
 
 std::shared_ptr<CZorvGdiObject> ZorvGdiFindObject(HGDIOBJ handle)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = Table().find(reinterpret_cast<std::uintptr_t>(handle));
-    return it == Table().end() ? nullptr : it->second;
+    std::shared_ptr<CZorvGdiObject> found;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        auto it = Table().find(reinterpret_cast<std::uintptr_t>(handle));
+        if (it != Table().end()) found = it->second;
+    }
+    // Whoever looks a bitmap up may read, change, select or delete its image.
+    if (found && found->Type() == OBJ_BITMAP) ZorvGdiReleaseKeptPainter();
+    return found;
 }
 
 bool ZorvGdiRemoveObject(HGDIOBJ handle)

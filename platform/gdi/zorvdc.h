@@ -44,6 +44,10 @@ struct CZorvTextLine {
     double baseline = 0;
 };
 
+// Finishes the painter a memory context keeps open over a run of figures (one per thread at
+// most). Everything that reaches a bitmap's image by another way than the context calls it first.
+void ZorvGdiReleaseKeptPainter();
+
 class CZorvDc {
 public:
     enum class Kind { Window, Memory, Recording, Info };
@@ -72,7 +76,12 @@ public:
     int Save();
     bool Restore(int saved);
     // The bitmap selected into a memory context.
-    std::shared_ptr<CZorvGdiBitmap> Bitmap() const { return m_bitmap; }
+    // The selected bitmap, for reading or changing its image directly.
+    std::shared_ptr<CZorvGdiBitmap> Bitmap() const
+    {
+        ZorvGdiReleaseKeptPainter();
+        return m_bitmap;
+    }
 
     // Drawing, in logical coordinates. The raster kinds draw; the recording kind lists.
     virtual BOOL LineTo(int x, int y) = 0;

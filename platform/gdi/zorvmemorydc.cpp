@@ -11,10 +11,11 @@ CZorvMemoryDc::CZorvMemoryDc() : CZorvRasterDc(Kind::Memory)
 
 CZorvMemoryDc::~CZorvMemoryDc()
 {
+    ReleasePainter();
     ZorvGdiRemoveObject(m_defaultBitmap);
 }
 
-QImage* CZorvMemoryDc::Target()
+QImage* CZorvMemoryDc::TargetImage()
 {
     return m_bitmap ? &m_bitmap->image : nullptr;
 }

@@ -6,7 +6,10 @@ class CZorvMemoryDc : public CZorvRasterDc {
 public:
     CZorvMemoryDc();
     ~CZorvMemoryDc() override;
-    QImage* Target() override;
+    bool KeepsPainter() const override { return true; }
+
+protected:
+    QImage* TargetImage() override;
 
 private:
     HGDIOBJ m_defaultBitmap = nullptr;
@@ -17,5 +20,7 @@ class CZorvInfoDc : public CZorvRasterDc {
 public:
     CZorvInfoDc() : CZorvRasterDc(Kind::Info) {}
     QSize DeviceSize() const override { return QSize(1920, 1080); }
-    QImage* Target() override { return nullptr; }
+
+protected:
+    QImage* TargetImage() override { return nullptr; }
 };

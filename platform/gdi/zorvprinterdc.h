@@ -8,7 +8,6 @@
 class CZorvPrinterDc : public CZorvRasterDc {
 public:
     CZorvPrinterDc(int paperWidthMm, int paperHeightMm, int dpi, int marginMm);
-    QImage* Target() override { return m_page.isNull() ? nullptr : &m_page; }
     int Dpi() const override { return m_dpi; }
     bool IsPrinting() const override { return true; }
     int DeviceCaps(int index) const override;
@@ -19,6 +18,9 @@ private:
     int m_paperWidthPx;
     int m_paperHeightPx;
     int m_marginPx;
+
+protected:
+    QImage* TargetImage() override { return m_page.isNull() ? nullptr : &m_page; }
 };
 
 // A printer-like context (nullptr for sizes that are not acceptable) and its page image.

@@ -75,15 +75,47 @@ COLORREF ZorvColorRef(QRgb rgb)
     return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 
+namespace {
+// The context whose painter stays open between figures on this thread, if any.
+thread_local CZorvRasterDc* g_keptHolder = nullptr;
+} // namespace
+
+void ZorvGdiReleaseKeptPainter()
+{
+    if (CZorvRasterDc* holder = g_keptHolder) {
+        g_keptHolder = nullptr;
+        if (holder->m_kept) {
+            holder->m_kept->painter.end();
+            holder->m_kept.reset();
+        }
+    }
+}
+
+CZorvRasterDc::~CZorvRasterDc()
+{
+    ReleasePainter();
+}
+
+void CZorvRasterDc::ReleasePainter()
+{
+    if (g_keptHolder == this) ZorvGdiReleaseKeptPainter();
+}
+
+QImage* CZorvRasterDc::Target()
+{
+    ZorvGdiReleaseKeptPainter();
+    return TargetImage();
+}
+
 QSize CZorvRasterDc::DeviceSize() const
 {
-    QImage* img = const_cast<CZorvRasterDc*>(this)->Target();
+    QImage* img = const_cast<CZorvRasterDc*>(this)->TargetImage();
     return img ? img->size() : QSize(0, 0);
 }
 
 QRegion CZorvRasterDc::SurfaceClip()
 {
-    QImage* img = Target();
+    QImage* img = TargetImage();
     return img ? QRegion(img->rect()) : QRegion();
 }
 
@@ -109,6 +141,11 @@ QRect CZorvRasterDc::DeviceRect(int l, int t, int r, int b) const
 bool CZorvRasterDc::Begin(QPainter& p, QImage*& image, bool useRop2)
 {
     image = Target();
+    return Setup(p, image, useRop2);
+}
+
+bool CZorvRasterDc::Setup(QPainter& p, QImage* image, bool useRop2)
+{
     if (!image || image->isNull())
         return false;
     if (useRop2 && m_state.rop2 == R2_NOP)
@@ -121,7 +158,10 @@ bool CZorvRasterDc::Begin(QPainter& p, QImage*& image, bool useRop2)
     QRegion clip = SurfaceClip();
     if (m_state.hasClip)
         clip &= m_state.clip;
-    p.setClipRegion(clip);
+    // A painter on an image is clipped to the image already: setting that same clip again costs
+    // more than the small figures most calls draw.
+    if (clip.rectCount() != 1 || clip.boundingRect() != image->rect())
+        p.setClipRegion(clip);
     p.setCompositionMode(useRop2 ? ModeForRop2(m_state.rop2) : QPainter::CompositionMode_SourceOver);
     p.setBrushOrigin(m_state.brushOrg.x, m_state.brushOrg.y);
     return true;
@@ -227,6 +267,36 @@ QFont CZorvRasterDc::CurrentFont() const
 
 void CZorvRasterDc::PaintFigure(bool filled, const std::function<void(QPainter&)>& draw)
 {
+    if (KeepsPainter()) {
+        // Figures come in runs (a redraw of every entity): one painter serves the run as long as
+        // the image and the clipping, raster-operation and brush-origin state stay the same.
+        QImage* img = TargetImage();
+        if (!img || img->isNull() || m_state.rop2 == R2_NOP)
+            return;
+        const bool fits = g_keptHolder == this && m_kept && m_kept->image == img && m_kept->rop2 == m_state.rop2
+            && m_kept->hasClip == m_state.hasClip && (!m_state.hasClip || m_kept->clip == m_state.clip)
+            && m_kept->brushOrg.x == m_state.brushOrg.x && m_kept->brushOrg.y == m_state.brushOrg.y;
+        if (!fits) {
+            ZorvGdiReleaseKeptPainter();
+            auto kept = std::make_unique<KeptPainter>();
+            if (!Setup(kept->painter, img, true))
+                return;
+            kept->image = img;
+            kept->rop2 = m_state.rop2;
+            kept->hasClip = m_state.hasClip;
+            if (m_state.hasClip)
+                kept->clip = m_state.clip;
+            kept->brushOrg = m_state.brushOrg;
+            m_kept = std::move(kept);
+            g_keptHolder = this;
+        }
+        QPainter& p = m_kept->painter;
+        p.setPen(RealizePen());
+        p.setBrush(filled ? RealizeBrush(*m_state.brush) : QBrush(Qt::NoBrush));
+        draw(p);
+        Changed(QRect());
+        return;
+    }
     QPainter p;
     QImage* img;
     if (!Begin(p, img, true))

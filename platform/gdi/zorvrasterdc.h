@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <functional>
+#include <memory>
 
 #include "gdi/zorvdc.h"
 
@@ -40,10 +41,22 @@ public:
     bool MeasureText(const QString& text, double* width, double* height) override;
     bool FontMetrics(TEXTMETRICW* tm) override;
 
-    // The image drawn into (nullptr: nothing to draw on).
-    virtual QImage* Target() = 0;
+    ~CZorvRasterDc() override;
+
+    // The image drawn into (nullptr: nothing to draw on), for any use outside the figure calls:
+    // a painter kept open for a run of figures is finished first.
+    QImage* Target();
+
+    // Whether the painter of a run of figures may stay open between calls (memory contexts,
+    // whose image only the context and the bitmap functions reach).
+    virtual bool KeepsPainter() const { return false; }
 
 protected:
+    // The image itself, without finishing a kept painter.
+    virtual QImage* TargetImage() = 0;
+    // Finishes this context's kept painter, if it has one.
+    void ReleasePainter();
+
     // The part of the image that may be drawn, in device units (before the DC's clip region).
     virtual QRegion SurfaceClip();
     // Called after drawing touched `deviceRect`.
@@ -59,6 +72,7 @@ private:
     // Starts a painter on the target with clipping and the ROP2 mode; false when there is nothing
     // to draw (no target, R2_NOP).
     bool Begin(QPainter& p, QImage*& image, bool useRop2);
+    bool Setup(QPainter& p, QImage* image, bool useRop2);
     // Draws one figure with the current pen (and, when `filled`, the current brush) under the
     // ROP2 mode; nothing when there is nothing to draw on.
     void PaintFigure(bool filled, const std::function<void(QPainter&)>& draw);
@@ -78,6 +92,18 @@ private:
         QFont font;
     };
     mutable FontCache m_fontCache;
+
+    // The painter kept open over a run of figures, with the image and the state it was begun for.
+    struct KeptPainter {
+        QPainter painter;
+        QImage* image = nullptr;
+        int rop2 = 0;
+        bool hasClip = false;
+        QRegion clip;
+        POINT brushOrg{};
+    };
+    std::unique_ptr<KeptPainter> m_kept;
+    friend void ZorvGdiReleaseKeptPainter();
 };
 
 // Colour conversions between COLORREF and Qt.

@@ -97,7 +97,7 @@ CZorvWindowDc::CZorvWindowDc(HWND hwnd, bool limited, QRegion paintClip)
 {
 }
 
-QImage* CZorvWindowDc::Target()
+QImage* CZorvWindowDc::TargetImage()
 {
     return CZorvWindowSurfaces::Get().Surface(m_hwnd);
 }

@@ -31,7 +31,7 @@ class CZorvWindowDc : public CZorvRasterDc {
 public:
     // `paintClip`: the part a paint cycle may draw (empty region and `limited`: nothing).
     explicit CZorvWindowDc(HWND hwnd, bool limited = false, QRegion paintClip = QRegion());
-    QImage* Target() override;
+    QImage* TargetImage() override;
     HWND Window() const override { return m_hwnd; }
 
 protected:

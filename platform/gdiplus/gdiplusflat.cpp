@@ -53,6 +53,7 @@ bool Begin(GpGraphics* g, QPainter& p)
 {
     if (!g || !g->image || g->image->isNull())
         return false;
+    ZorvGdiReleaseKeptPainter(); // one painter on an image at a time
     p.begin(g->image);
     p.setRenderHint(QPainter::Antialiasing, true);
     if (g->hasClip)

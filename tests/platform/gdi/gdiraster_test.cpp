@@ -543,3 +543,57 @@ TEST_F(GdiRasterTest, Regions)
 }
 
 } // namespace
+
+// A memory context keeps one painter open over a run of figures; whatever reaches the bitmap
+// another way (a pixel read, another bitmap selected, the context deleted) sees every figure,
+// and state changed between figures (clip, raster operation) applies to the next one.
+TEST_F(GdiRasterTest, RunsOfFiguresShowEverywhereAndFollowStateChanges)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP first = CreateCompatibleBitmap(dc, 40, 20);
+    HBITMAP second = CreateCompatibleBitmap(dc, 40, 20);
+    HGDIOBJ old = SelectObject(dc, first);
+    PatBlt(dc, 0, 0, 40, 20, WHITENESS);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    HGDIOBJ oldBrush = SelectObject(dc, red);
+    Rectangle(dc, 0, 0, 10, 10);
+    // A clip set between two figures holds for the second: only its left half is drawn.
+    HRGN left = CreateRectRgn(0, 0, 15, 20);
+    SelectClipRgn(dc, left);
+    Rectangle(dc, 10, 10, 20, 20);
+    SelectClipRgn(dc, nullptr);
+    // XOR between figures: drawing the same square twice leaves the white ground.
+    SetROP2(dc, R2_XORPEN);
+    Rectangle(dc, 25, 0, 35, 10);
+    Rectangle(dc, 25, 0, 35, 10);
+    SetROP2(dc, R2_COPYPEN);
+    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 12, 15), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 17, 15), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 30, 5), RGB(255, 255, 255));
+
+    // Another bitmap selected in the middle of a run, drawn into, and the first one back.
+    Rectangle(dc, 0, 12, 5, 18);
+    SelectObject(dc, second);
+    PatBlt(dc, 0, 0, 40, 20, BLACKNESS);
+    Ellipse(dc, 0, 0, 20, 20);
+    SelectObject(dc, first);
+    EXPECT_EQ(GetPixel(dc, 2, 15), RGB(255, 0, 0));
+    Rectangle(dc, 36, 12, 40, 20);
+    // The context deleted right after a figure: the bitmap holds it.
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(red);
+    HDC reader = CreateCompatibleDC(nullptr);
+    HGDIOBJ readerOld = SelectObject(reader, first);
+    EXPECT_EQ(GetPixel(reader, 38, 15), RGB(255, 0, 0));
+    SelectObject(reader, second);
+    EXPECT_EQ(GetPixel(reader, 10, 10), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(reader, 0, 0), RGB(0, 0, 0));
+    SelectObject(reader, readerOld);
+    DeleteDC(reader);
+    DeleteObject(first);
+    DeleteObject(second);
+    DeleteObject(left);
+}
