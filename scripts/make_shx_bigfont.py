@@ -96,7 +96,8 @@ def encode(strokes):
 
 
 def build():
-    defs = [(0, b'\x00' + b'zorv korean\x00' + bytes([CELL, 0, 0, CELL, 0]))]
+    # Entry 0 describes the font: its name, then the cell height, 0, modes, width, 0.
+    defs = [(0, b'zorv korean\x00' + bytes([CELL, 0, 0, CELL, 0]))]
     for ch in SYLLABLES:
         mb = ch.encode('cp949')
         code = mb[0] * 256 + mb[1]

@@ -313,12 +313,16 @@ TEST_F(ExplodTextTest, BigFontsTakeDoubleByteCharacters)
     k.SetPath(CStringW(folder.c_str()).GetString());
     ASSERT_EQ(k.SetFonts(L"KOSDICES", L"KOSDICHS"), 1);
     k.SetBase(0, 0, 0, 0, 0);
-    const auto* korean = k.Explode(L"한글 Zorv", 16, 1, 0, 0);
+    const auto* korean = k.Explode(L"한글", 8, 1, 0, 0);
     ASSERT_NE(korean, nullptr);
     EXPECT_GE(korean->size(), 8u);
-    const Box b = Extent(*korean);
-    EXPECT_GT(b.maxX, 36) << "two syllables of 18 units each, then the Latin letters";
-    EXPECT_LE(b.maxY, 17);
+    EXPECT_NEAR(k.getTextLength(), 18, 1e-9) << "two syllables of 18 units in a cell of 16, at height 8";
+    Box b = Extent(*korean);
+    EXPECT_GT(b.maxY, 7);
+    EXPECT_LE(b.maxY, 8.5);
+    EXPECT_GE(b.minY, 0);
+    k.Explode(L"한글 Zorv", 8, 1, 0, 0);
+    EXPECT_GT(k.getTextLength(), 18 + 8) << "then the Latin letters of the normal font";
     EXPECT_TRUE(messages().empty());
 }
 
