@@ -11,6 +11,7 @@
 #include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
 #include "zorvdb/dbobject/zorvdbtextstyletable.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvgematrix2d.h"
 
 #include <cmath>
 
@@ -382,6 +383,16 @@ TEST_F(TextTest, TransformsAndMirror)
     m->Mirror(CZorvGeLine2d(CZorvGePoint2d(0, 0), CZorvGePoint2d(1, 0)));
     EXPECT_DOUBLE_EQ(m->widthFactor(), 1) << "a second mirror restores the width factor";
     ExpectPoint(m->position(), 3, 4);
+
+    // A matrix: mirroring matches the text's own mirror; scaling scales the height.
+    std::unique_ptr<CZorvDbText> x(boxText(L"AA", 3, 4, 10));
+    x->TransformBy(CZorvGeMatrix2d::mirroring(CZorvGeLine2d(CZorvGePoint2d(0, 0), CZorvGePoint2d(1, 0))));
+    ExpectPoint(x->position(), 3, -4);
+    EXPECT_NEAR(x->rotation(), kPi, 1e-12);
+    EXPECT_DOUBLE_EQ(x->widthFactor(), -1);
+    x->TransformBy(CZorvGeMatrix2d::scaling(2, CZorvGePoint2d(0, 0)));
+    EXPECT_NEAR(x->height(), 20, 1e-9);
+    ExpectPoint(x->position(), 6, -8);
 }
 
 TEST_F(TextTest, AttributeClassesAreTexts)

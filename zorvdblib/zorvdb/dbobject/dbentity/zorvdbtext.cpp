@@ -523,9 +523,12 @@ CZorvDbEntity& CZorvDbText::TransformBy(const CZorvGeMatrix2d& m)
     tip.transformBy(m);
     up.transformBy(m);
     const CZorvGeVector2d along = tip - m_position, across = up - m_position;
-    if (along.length() > 0) m_rotation = along.angle();
+    // A mirroring matrix: the text runs backwards (negated width factor) turned by a half turn
+    // more, as the text's own mirror does.
+    const bool mirrored = along.x * across.y - along.y * across.x < 0;
+    if (along.length() > 0) m_rotation = along.angle() + (mirrored ? kPi : 0.0);
     m_height = across.length();
-    if (along.x * across.y - along.y * across.x < 0) m_widthFactor *= -1;
+    if (mirrored) m_widthFactor *= -1;
     invalidateOutlines();
     return *this;
 }
