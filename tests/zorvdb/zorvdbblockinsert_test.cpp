@@ -289,3 +289,24 @@ TEST_F(BlockInsertTest, TransformsMoveThePlacement)
     ExpectPoint(copy.Position(), -1, 7);
     EXPECT_DOUBLE_EQ(copy.Scale().y, 3);
 }
+
+TEST_F(BlockInsertTest, HighlightingDrawsEveryCopyDotted)
+{
+    unitLine();
+    CZorvDbBlockTableRecord* unit = nullptr;
+    ASSERT_TRUE(db->blockTable()->getRecord(L"unit", unit));
+    into(unit, new CZorvDbLine(CZorvGePoint2d(0, 1), CZorvGePoint2d(1, 1)));
+    CZorvDbBlockInsert insert(db.get());
+    insert.SetBlockTableRecord(unit);
+    insert.setGripPoints();
+    HDC hdc = ZorvCreateRecordingDC(200, 200);
+    CDC dc;
+    dc.Attach(hdc);
+    insert.HighlightDraw(&dc);
+    int dotted = 0;
+    for (const auto& r : *ZorvRecordsOf(hdc))
+        if (r.call == "LineTo") dotted += (r.penStyle & PS_STYLE_MASK) == PS_DOT;
+    ::DeleteDC(dc.Detach());
+    EXPECT_EQ(dotted, 2);
+    EXPECT_EQ(insert.highlighted(), 1);
+}
