@@ -1,13 +1,16 @@
 #include "zorvdrawsample.h"
 
 #include "zorvdb/dbobject/dbentity/zorvdbarc.h"
+#include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
 #include "zorvdb/dbobject/dbentity/zorvdbbox.h"
 #include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpoint.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
+#include "zorvdb/dbobject/dbentity/zorvdbtext.h"
 #include "zorvdb/dbobject/zorvdbblocktablerecord.h"
+#include "zorvdb/dbobject/zorvdbtextstyletable.h"
 #include "zorvdb/zorvdbdatabase.h"
 
 namespace {
@@ -98,4 +101,43 @@ void ZorvDrawFillSample(CZorvDbDatabase& db)
         CZorvDbObjectId id;
         db.addEntityToBlock(block, e, id);
     }
+
+    // Texts and inserts: a stroke-font text in the default style (the SHX fonts of the "font"
+    // folder, Korean from the big font), a TrueType style with a Korean face name, a text turned
+    // by 90 degrees, and a block "tag" (a circle with a text) inserted twice.
+    _gpDatabase = &db;
+    auto* gothic = new CZorvDbTextStyleTableRecord(&db);
+    gothic->setName(L"GOTHIC");
+    gothic->setFont(L"맑은 고딕", false, false, 129, 0);
+    db.textStyleTable()->add(gothic);
+    const CZorvDbObjectId standard = db.currentTextStyleId();
+    Place(db, new CZorvDbText(CZorvGePoint2d(40, 262), L"Zorv 123 한글 도면", standard, 9, 0), L"0", 256);
+    Place(db, new CZorvDbText(CZorvGePoint2d(220, 262), L"TrueType 한글 도면", gothic->objectId(), 9, 0), L"0", 1);
+    Place(db, new CZorvDbText(CZorvGePoint2d(400, 140), L"90° up", gothic->objectId(), 6, 3.14159265358979 / 2), L"0", 5);
+    auto* tag = new CZorvDbBlockTableRecord(&db);
+    tag->setName(L"tag");
+    tag->setOwnerId(db.BlockTable());
+    blocks->add(tag);
+    tag->initDisplayRec();
+    {
+        CZorvDbObjectId id;
+        auto* ring = new CZorvDbCircle(CZorvGePoint2d(0, 0), 8);
+        ring->setLayer(CStringW(L"0"));
+        ring->setColor(6);
+        db.addEntityToBlock(tag, ring, id);
+        auto* label = new CZorvDbText(CZorvGePoint2d(0, 0), L"A1", standard, 6, 0);
+        label->setHorizontalMode(4);
+        label->setLayer(CStringW(L"0"));
+        label->setColor(6);
+        db.addEntityToBlock(tag, label, id);
+    }
+    auto* plain = Place(db, new CZorvDbBlockInsert(&db), L"0", 256);
+    plain->SetBlockTableRecord(tag);
+    plain->SetPosition(CZorvGePoint2d(360, 225));
+    auto* turned = Place(db, new CZorvDbBlockInsert(&db), L"0", 256);
+    turned->SetBlockTableRecord(tag);
+    turned->SetPosition(CZorvGePoint2d(380, 110));
+    turned->SetScale(1.5, 1.5);
+    turned->SetRotation(3.14159265358979 / 6);
+    _gpDatabase = previous;
 }
