@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-class CCommandTestView : public CView {
+class CCommandTestView : public CTestDrawView {
 public:
-    void OnDraw(CDC*) override {}
     CZorvCommandHandler* handler = nullptr;
     CZorvDbDatabase* db = nullptr;
     std::vector<unsigned long> commands;
@@ -54,7 +53,7 @@ protected:
             }
             return 0;
         default:
-            return CView::WindowProc(message, wParam, lParam);
+            return CTestDrawView::WindowProc(message, wParam, lParam);
         }
     }
 };

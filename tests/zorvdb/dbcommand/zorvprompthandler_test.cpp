@@ -61,7 +61,9 @@ TEST_F(ZorvPromptFileTest, ShippedPromptFileHoldsEveryNumberWithColons)
     for (int n = 1; n <= 73; ++n) {
         const CStringW p = h.getPrompt(n);
         EXPECT_FALSE(p.IsEmpty()) << n;
-        if (n < 72) EXPECT_EQ(p.Find(L':'), p.GetLength() - 1) << n;
+        if (n < 72) {
+            EXPECT_EQ(p.Find(L':'), p.GetLength() - 1) << n;
+        }
     }
 }
 

@@ -50,19 +50,8 @@ void CZorvCommandHandler::FlushAliasMessage()
 
 int CZorvCommandHandler::addCommand(CStringW line)
 {
-    int pos = 0;
-    CStringW token = line.Tokenize(L"\t ", pos);
-    if (pos < 0) return static_cast<int>(m_aliases.size());
-    const unsigned long id = static_cast<unsigned long>(ZorvDbWtoi(token.GetString()));
-    for (;;) {
-        token = line.Tokenize(L"\t ", pos);
-        if (pos < 0) break;
-        token.Trim();
-        token.MakeLower();
-        // A bound of our own: a hostile file cannot grow the table without end.
-        if (m_aliases.size() >= kMaxAliases) break;
-        if (!token.IsEmpty()) m_aliases.emplace(token, id);
-    }
+    // A bound of our own: a hostile file cannot grow the table without end.
+    ZorvDbTableFile::ParseAliasLine(line, m_aliases, kMaxAliases);
     return static_cast<int>(m_aliases.size());
 }
 

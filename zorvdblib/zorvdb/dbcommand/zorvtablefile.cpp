@@ -1,6 +1,7 @@
 #include "zorvdb/dbcommand/zorvtablefile.h"
 
 #include "mfc/cstdiofile.h"
+#include "zorvdb/zorvdbhelpers.h"
 
 bool ZorvDbTableFile::KeepLine(const CStringW& line, CStringW& kept)
 {
@@ -25,4 +26,20 @@ ZorvDbTableFile::Status ZorvDbTableFile::Read(const CStringW& path, std::vector<
         lines.push_back(kept);
     }
     return Status::Ok;
+}
+
+void ZorvDbTableFile::ParseAliasLine(const CStringW& line, std::map<CStringW, unsigned long>& aliases,
+                                     std::size_t maxAliases)
+{
+    int pos = 0;
+    CStringW token = line.Tokenize(L"\t ", pos);
+    if (pos < 0) return;
+    const unsigned long id = static_cast<unsigned long>(ZorvDbWtoi(token.GetString()));
+    for (;;) {
+        token = line.Tokenize(L"\t ", pos);
+        if (pos < 0 || aliases.size() >= maxAliases) break;
+        token.Trim();
+        token.MakeLower();
+        if (!token.IsEmpty()) aliases.emplace(token, id);
+    }
 }

@@ -9,6 +9,7 @@
 #include "mfc/cstring.h"
 #include "zorvdb/zorvexport.h"
 
+#include <map>
 #include <vector>
 
 struct ZORVDB_EXPORT ZorvDbTableFile {
@@ -22,4 +23,9 @@ struct ZORVDB_EXPORT ZorvDbTableFile {
     static Status Read(const CStringW& path, std::vector<CStringW>& lines);
     // The kept part of one line, or false when the whole line is skipped.
     static bool KeepLine(const CStringW& line, CStringW& kept);
+    // One alias line: a command id and the names that run it, split at tabs and blanks. Each
+    // name (trimmed, lower case) maps to the id unless it is mapped already; the map grows to
+    // `maxAliases` at most. A first token that is no number gives id 0.
+    static void ParseAliasLine(const CStringW& line, std::map<CStringW, unsigned long>& aliases,
+                               std::size_t maxAliases);
 };
