@@ -77,9 +77,9 @@ protected:
         dc = std::make_unique<CClientDC>(view);
         db->setViewDC(dc.get());
         rec()->setView(view, dc.get());
-        // World window (0,0)-(40,30): 10 pixels a unit, y up.
-        rec()->SetCurDispWin(CZorvGePoint2d(0, 0), CZorvGePoint2d(40, 30));
+        // The world window (0,0)-(40,30) fills the view: about 10 pixels a unit, y up.
         rec()->MakeUpDisplayWindow(dc.get());
+        rec()->ZoomWindow(dc.get(), CRect(0, 0, 4000, 3000));
         message.Create(nullptr, L"", 0, CRect(0, 0, 0, 0), view, 1);
         history.Create(nullptr, L"", 0, CRect(0, 0, 0, 0), view, 2);
         handler->SetDatabase(db.get());

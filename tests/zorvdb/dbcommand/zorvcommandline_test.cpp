@@ -113,8 +113,10 @@ TEST_F(ZorvCommandLineTest, InputMethodResultIsAppended)
     CZorvInputScript script;
     script.Ime(hwnd(), L"\uD55C\uAE00");
     MSG msg{};
-    ASSERT_TRUE(::GetMessageW(&msg, nullptr, 0, 0));
-    ASSERT_EQ(msg.message, static_cast<UINT>(WM_IME_COMPOSITION));
+    do {
+        ASSERT_TRUE(::GetMessageW(&msg, nullptr, 0, 0));
+        if (msg.message != WM_IME_COMPOSITION) ::DispatchMessageW(&msg);
+    } while (msg.message != WM_IME_COMPOSITION);
     handler->OnComposition(msg.wParam, msg.lParam);
     EXPECT_EQ(handler->MessageText(), CStringW(L"Text: \uD55C\uAE00"));
     // Without the result flag nothing happens.

@@ -59,7 +59,8 @@ TEST_F(ZorvSnapTest, GripWinsOverTheGrid)
     s.gridPointSnap = 1;
     s.snapToEntity = 1;
     CZorvGePoint2d r;
-    EXPECT_TRUE(snap(12.2, 2.1, r));
+    // A grip box spans whole units below and left of its grip (the entity's grip test).
+    EXPECT_TRUE(snap(11.8, 1.9, r));
     EXPECT_EQ(r.x, 12.0);
     EXPECT_EQ(r.y, 2.0);
     EXPECT_EQ(CZorvCommandHandler::blipMode(), 6);
@@ -117,7 +118,7 @@ TEST_F(ZorvSnapTest, SnapInTheLoopMovesTheClick)
     add(new CZorvDbLine(CZorvGePoint2d(4, 4), CZorvGePoint2d(14, 4)));
     db->settings().snapToEntity = 1;
     CZorvInputScript script;
-    Click(script, 14.3, 4.2);
+    Click(script, 13.8, 3.9);
     CZorvGePoint2d pt;
     ASSERT_EQ(handler->GetGePoint(3, pt), 1);
     EXPECT_EQ(pt.x, 14.0);
@@ -125,7 +126,7 @@ TEST_F(ZorvSnapTest, SnapInTheLoopMovesTheClick)
     // F4 switches the grip snap off in a loop.
     CZorvInputScript off;
     off.Key(hwnd(), VK_F4);
-    Click(off, 14.3, 4.2);
+    Click(off, 13.8, 3.9);
     ASSERT_EQ(handler->GetGePoint(3, pt), 1);
     EXPECT_EQ(db->settings().snapToEntity, 0);
     EXPECT_NE(pt.x, 14.0);

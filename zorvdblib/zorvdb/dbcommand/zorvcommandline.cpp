@@ -74,7 +74,7 @@ bool CZorvCommandHandler::setMsg()
         if (!p.IsEmpty() && m_msgLine.Find(p) >= 0) typed = m_msgLine.Mid(p.GetLength());
         if (!typed.Trim().IsEmpty() && !isValidValue(typed)) {
             ok = false;
-            m_msgLine.Format(L"%s\n%s", m_msgLine.GetString(), m_prompts->getPrompt(ZorvDb::kPromptInvalidValue).GetString());
+            m_msgLine = m_msgLine + L"\n" + m_prompts->getPrompt(ZorvDb::kPromptInvalidValue);
         }
     }
     // A line that holds nothing is not worth a line of history.
@@ -86,9 +86,8 @@ bool CZorvCommandHandler::setMsg()
 
 void CZorvCommandHandler::RejectTypedValue(int prompt)
 {
-    CStringW line = MessageText();
     const CStringW why = m_prompts ? m_prompts->getPrompt(ZorvDb::kPromptInvalidValue) : CStringW();
-    line.Format(L"%s\n%s", line.GetString(), why.GetString());
+    const CStringW line = MessageText() + L"\n" + why;
     m_msgLine = line;
     AppendHistory(line);
     SetMessageText(CStringW());
@@ -263,8 +262,6 @@ void CZorvCommandHandler::OnComposition(WPARAM, LPARAM lParam)
     wchar_t buffer[kMaxImeChars + 1] = {};
     const LONG bytes = ::ImmGetCompositionStringW(context, GCS_RESULTSTR, buffer, kMaxImeChars * sizeof(wchar_t));
     if (bytes > 0) buffer[std::min<LONG>(bytes / static_cast<LONG>(sizeof(wchar_t)), kMaxImeChars)] = 0;
-    CStringW text;
-    text.Format(L"%s%s", MessageText().GetString(), buffer);
-    SetMessageText(text);
+    SetMessageText(MessageText() + buffer);
     ::ImmReleaseContext(m_dispWindow->m_hWnd, context);
 }

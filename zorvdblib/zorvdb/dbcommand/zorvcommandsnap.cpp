@@ -154,8 +154,10 @@ bool CZorvCommandHandler::CheckSnapPoint(CZorvGePoint2d& blip, CZorvGePoint2d& c
             if (auto* curve = dynamic_cast<CZorvDbCurve*>(EntityOf(id)); curve && curve->IsCurveEntity()) {
                 CZorvGeVector2d v;
                 CZorvGePoint2d c = cursor;
+                // The kernel's vector runs from the foot on the curve to the point: the foot is
+                // the nearest point.
                 if (curve->PerpVecFromPoint(c, v, 0.001)) {
-                    result = CZorvGePoint2d(cursor.x + v.x, cursor.y + v.y);
+                    result = CZorvGePoint2d(cursor.x - v.x, cursor.y - v.y);
                     found = true;
                     mode = kBlipNearest;
                 }
