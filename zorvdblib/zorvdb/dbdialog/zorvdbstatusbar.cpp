@@ -52,7 +52,7 @@ BOOL CZorvDbStatusbar::Create(CWnd* parent, DWORD style, UINT id)
             if (CFrameWnd* frame = GetDockingFrame(); frame && frame->m_hWnd) frame->SendMessage(WM_COMMAND, cmd, 0);
         });
         // In the message pane, just before the indicators.
-        bar->insertPermanentWidget(i, button);
+        bar->addWidget(button);
         m_buttons[static_cast<std::size_t>(i)] = button;
     }
     m_created = true;
