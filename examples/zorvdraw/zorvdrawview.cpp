@@ -123,6 +123,9 @@ void CZorvDrawView::RunLibraryCommand(unsigned long id)
     // The window the command runs on is this view, whichever view was bound last.
     _gpDatabase = db;
     BindCommandHandler();
+    // The loops read keys from the queue: typing goes to the view while a command runs (the
+    // view echoes it into the command window).
+    SetFocus();
     unsigned long option = 0;
     CZorvDbEntity* entity = h->DoCommand(static_cast<ZorvDb::CommandID>(id), option);
     if (!entity) return;

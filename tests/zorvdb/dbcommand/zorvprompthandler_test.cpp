@@ -79,23 +79,26 @@ TEST(ZorvPromptKind, TableOfKinds)
 
 TEST_F(ZorvPromptFileTest, AliasLinesMapNamesAndTheFirstWins)
 {
+    // A handler starts with the aliases beside the program (if any): the names here are new.
     CZorvCommandHandler h;
-    h.addCommand(CStringW(L"31 m move\tmv"));
-    h.addCommand(CStringW(L"30 m Scale"));
-    h.addCommand(CStringW(L"abc x"));
-    h.addCommand(CStringW(L""));
-    EXPECT_EQ(h.getCommandId(CStringW(L"M")), 31u);
-    EXPECT_EQ(h.getCommandId(CStringW(L"MOVE")), 31u);
-    EXPECT_EQ(h.getCommandId(CStringW(L"mv")), 31u);
-    EXPECT_EQ(h.getCommandId(CStringW(L"scale")), 30u);
-    EXPECT_EQ(h.getCommandId(CStringW(L"x")), 0u);
+    const int before = h.addCommand(CStringW(L""));
+    h.addCommand(CStringW(L"31 mq moveq\tmvq"));
+    h.addCommand(CStringW(L"30 mq Scaleq"));
+    EXPECT_EQ(h.addCommand(CStringW(L"abc xq")), before + 5);
+    EXPECT_EQ(h.getCommandId(CStringW(L"MQ")), 31u);
+    EXPECT_EQ(h.getCommandId(CStringW(L"MOVEQ")), 31u);
+    EXPECT_EQ(h.getCommandId(CStringW(L"mvq")), 31u);
+    EXPECT_EQ(h.getCommandId(CStringW(L"scaleq")), 30u);
+    // A first token that is no number maps to 0, which runs nothing.
+    EXPECT_EQ(h.getCommandId(CStringW(L"xq")), 0u);
     EXPECT_EQ(h.getCommandId(CStringW(L"nothing")), 0u);
 
     CZorvCommandHandler f;
-    EXPECT_EQ(f.LoadCommandFile(write("a.cmd", "; aliases\n1 l line ; comment\n\n3\tc\n")), 3);
-    EXPECT_EQ(f.getCommandId(CStringW(L"LINE")), 1u);
-    EXPECT_EQ(f.getCommandId(CStringW(L"c")), 3u);
-    EXPECT_EQ(f.getCommandId(CStringW(L"comment")), 0u);
+    const int start = f.addCommand(CStringW(L""));
+    EXPECT_EQ(f.LoadCommandFile(write("a.cmd", "; aliases\n1 lq lineq ; commentq\n\n3\tcq\n")), start + 3);
+    EXPECT_EQ(f.getCommandId(CStringW(L"LINEQ")), 1u);
+    EXPECT_EQ(f.getCommandId(CStringW(L"cq")), 3u);
+    EXPECT_EQ(f.getCommandId(CStringW(L"commentq")), 0u);
 }
 
 TEST_F(ZorvPromptFileTest, ShippedAliasFileNamesEveryCommand)

@@ -3,6 +3,8 @@
 #include "mfcwnd/wndmsgmap.h"
 #include "zorvdb/dbdialog/zorvdbdialogresources.h"
 
+#include <QWidget>
+
 BEGIN_MESSAGE_MAP(CDlgGetValue, CDialog)
     ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
@@ -20,4 +22,6 @@ void CDlgGetValue::OnShowWindow(BOOL show, UINT status)
 {
     CDialog::OnShowWindow(show, status);
     SetWindowPos(nullptr, m_position.x, m_position.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // The toolkit window that presents the popup goes there too.
+    if (QWidget* host = HostWidget()) host->move(m_position.x, m_position.y);
 }
