@@ -8,6 +8,7 @@
 #include "mfcui/ccommandlineinfo.h"
 #include "mfcui/cdoctemplate.h"
 #include "mfcui/zorvmodal.h"
+#include "zorvdb/dbcommand/zorvprompthandler.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,10 @@ END_MESSAGE_MAP()
 
 CZorvDrawApp::CZorvDrawApp() : CWinApp("ZorvDraw") {}
 
-CZorvDrawApp::~CZorvDrawApp() = default;
+CZorvDrawApp::~CZorvDrawApp()
+{
+    if (_hPROMPT == m_prompts.get()) _hPROMPT = nullptr;
+}
 
 CZorvDrawView* CZorvDrawApp::ActiveView()
 {
@@ -39,6 +43,10 @@ BOOL CZorvDrawApp::InitInstance()
     std::setlocale(LC_NUMERIC, "C");
     m_options = ZorvDrawStartOptions::Read(m_args);
     RegisterZorvDrawResources();
+    // The prompts of the interactive layer, beside the program, before any drawing exists.
+    m_prompts = std::make_unique<CZorvPromptHandler>(
+        CStringW(QDir(QCoreApplication::applicationDirPath()).filePath("ZorvDbPrompt.txt").toStdWString().c_str()));
+    _hPROMPT = m_prompts.get();
     CZorvModal::SetDefaultCaption("ZorvDraw");
     CZorvDrawDoc::SetNewDrawingsHoldSample(m_options.sample);
     LoadStdProfileSettings(4);

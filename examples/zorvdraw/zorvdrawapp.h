@@ -5,6 +5,10 @@
 #include "mfcui/cwinapp.h"
 #include "zorvdrawstartoptions.h"
 
+#include <memory>
+
+class CZorvPromptHandler;
+
 class CZorvDrawView;
 
 class CZorvDrawApp : public CWinApp {
@@ -22,5 +26,7 @@ public:
 protected:
     void ScheduleExitAfterOpen();
     ZorvDrawStartOptions m_options;
+    // The interactive layer's prompts (the library's _hPROMPT while the application lives).
+    std::unique_ptr<CZorvPromptHandler> m_prompts;
     DECLARE_MESSAGE_MAP()
 };

@@ -1,12 +1,26 @@
 #include "zorvdrawframes.h"
 
+#include "zorvdrawresources.h"
+
 #include "mfcui/afxres.h"
+#include "mfcwnd/wndmsgmap.h"
 
-#include <iterator>
+BEGIN_MESSAGE_MAP(CZorvDrawCommandPane, CDockablePane)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
 
-namespace {
-const UINT kIndicators[] = {ID_SEPARATOR};
-} // namespace
+int CZorvDrawCommandPane::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CDockablePane::OnCreate(cs) == -1) return -1;
+    return m_dlg.Create(this) ? 0 : -1;
+}
+
+void CZorvDrawCommandPane::OnSize(UINT type, int cx, int cy)
+{
+    CDockablePane::OnSize(type, cx, cy);
+    if (m_dlg.m_hWnd) m_dlg.MoveWindow(0, 0, cx, cy, TRUE);
+}
 
 IMPLEMENT_DYNAMIC(CZorvDrawMainFrame, CMDIFrameWnd)
 
@@ -17,9 +31,18 @@ END_MESSAGE_MAP()
 int CZorvDrawMainFrame::OnCreate(LPCREATESTRUCT cs)
 {
     if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
-    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
-        !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR)) return -1;
+    m_wndStatusBar.setSyle();
+    if (!m_wndDrawBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, RECT{0, 0, 0, 0}, IDR_DRAW_TOOLBAR) ||
+        !m_wndDrawBar.LoadToolBar(IDR_DRAW_TOOLBAR))
         return -1;
+    m_wndDrawBar.SetWindowText("Draw");
+    if (!m_wndCommand.Create("Command", this, RECT{0, 0, 600, 140}, TRUE, ID_COMMAND_PANE,
+                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_BOTTOM))
+        return -1;
+    m_wndCommand.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndDrawBar);
+    DockControlBar(&m_wndCommand, CBRS_ALIGN_BOTTOM);
     SetTitle("ZorvDraw");
     OnUpdateFrameTitle(TRUE);
     return 0;

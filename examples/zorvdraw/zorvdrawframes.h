@@ -1,19 +1,42 @@
 #pragma once
-// ZorvDraw's frames: the main MDI frame with its status bar (the cursor's coordinates show in
-// its first pane) and the plain child frame around each drawing's view.
+// ZorvDraw's frames: the main MDI frame with the library's status bar (the cursor's coordinates
+// show in its first pane; its Grid, Snap and Orth buttons switch the active drawing's settings),
+// the Draw toolbar and the command window docked at the bottom; and the plain child frame around
+// each drawing's view.
+#include "mfcui/cdockablepane.h"
 #include "mfcui/cmdichildwnd.h"
 #include "mfcui/cmdiframewnd.h"
-#include "mfcui/cstatusbar.h"
+#include "mfcui/ctoolbar.h"
+#include "zorvdb/dbdialog/dlgcommand.h"
+#include "zorvdb/dbdialog/zorvdbstatusbar.h"
+
+// The pane that holds the library's command window.
+class CZorvDrawCommandPane : public CDockablePane {
+public:
+    CDlgCommand& Window() { return m_dlg; }
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    CDlgCommand m_dlg;
+    DECLARE_MESSAGE_MAP()
+};
 
 class CZorvDrawMainFrame : public CMDIFrameWnd {
     DECLARE_DYNAMIC(CZorvDrawMainFrame)
 public:
     CZorvDrawMainFrame() = default;
-    CStatusBar& StatusBar() { return m_wndStatusBar; }
+    CZorvDbStatusbar& StatusBar() { return m_wndStatusBar; }
+    CZorvDrawCommandPane& CommandPane() { return m_wndCommand; }
+    // The command window's history and edit (null before the frame is created).
+    CWnd* HistoryWindow() { return m_wndCommand.Window().m_history.m_hWnd ? &m_wndCommand.Window().m_history : nullptr; }
+    CEditCmd* CommandEdit() { return m_wndCommand.Window().m_command.m_hWnd ? &m_wndCommand.Window().m_command : nullptr; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
-    CStatusBar m_wndStatusBar;
+    CZorvDbStatusbar m_wndStatusBar;
+    CToolBar m_wndDrawBar;
+    CZorvDrawCommandPane m_wndCommand;
     DECLARE_MESSAGE_MAP()
 };
 

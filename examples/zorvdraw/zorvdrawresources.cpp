@@ -33,12 +33,38 @@ M ViewMenu()
                                  M::Separator(), M::Command("&Grid", ID_VIEW_GRID)});
 }
 
+// The drawing commands of the library, by command id; the items of commands the library does
+// not hold yet are greyed.
+struct DrawEntry {
+    const char* text;
+    unsigned long id;
+};
+const DrawEntry kDrawCommands[] = {{"&Line", 1}, {"&Arc", 2}, {"&Circle", 3}, {"&Ellipse", 4},
+    {"Elliptical A&rc", 5}, {"&Polyline", 6}, {"Polygo&n", 8}, {"&Spline", 11}, {"Rec&tangle", 17}, {"&Box", 18},
+    {"&Text", 16}, {"&Dimension", 19}};
+
+M DrawMenu()
+{
+    std::vector<M> items;
+    for (const DrawEntry& e : kDrawCommands) items.push_back(M::Command(e.text, ID_DRAW_BASE + e.id));
+    return M::Popup("&Draw", std::move(items));
+}
+
 } // namespace
 
 void RegisterZorvDrawResources()
 {
     zorvres::RegisterMenu(IDR_MAINFRAME, {FileMenu(false)});
-    zorvres::RegisterMenu(IDR_ZORVDRAWTYPE, {FileMenu(true), ViewMenu()});
+    zorvres::RegisterMenu(IDR_ZORVDRAWTYPE, {FileMenu(true), ViewMenu(), DrawMenu()});
+    ZorvToolBarResource draw;
+    for (const DrawEntry& e : kDrawCommands) draw.buttons.push_back(ID_DRAW_BASE + e.id);
+    zorvres::RegisterToolBar(IDR_DRAW_TOOLBAR, draw);
+    for (const DrawEntry& e : kDrawCommands) {
+        std::string name;
+        for (const char* c = e.text; *c; ++c)
+            if (*c != '&') name += *c;
+        zorvres::RegisterString(ID_DRAW_BASE + e.id, "Draw: " + name + "\n" + name);
+    }
     zorvres::RegisterAccelerators(IDR_MAINFRAME,
         {{FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW}, {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
             {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE}, {FVIRTKEY | FCONTROL, 'P', ID_FILE_PRINT_PDF},

@@ -12,5 +12,12 @@
 #define ID_VIEW_ZOOM_OUT 32805
 #define ID_VIEW_GRID 32806
 #define ID_FILE_PRINT_PDF 32807
+#define IDR_DRAW_TOOLBAR 130
+#define ID_VIEW_COMMAND_WINDOW 32808
+// The Draw menu: ID_DRAW_BASE + the library's command id (line 1 ... box 18).
+#define ID_DRAW_BASE 32900
+#define ID_DRAW_FIRST (ID_DRAW_BASE + 1)
+#define ID_DRAW_LAST (ID_DRAW_BASE + 36)
+#define ID_COMMAND_PANE 32960
 
 void RegisterZorvDrawResources();

@@ -7,7 +7,11 @@
 #include "mfcui/cframewnd.h"
 #include "mfcui/cwinapp.h"
 #include "mfcui/zorvmodal.h"
+#include "mfcwnd/wndmsgmap.h"
+#include "zorvdb/dbcommand/zorvcommandhandler.h"
+#include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/zorvdbdisplaytable.h"
+#include "zorvdrawframes.h"
 #include "zorvdb/zorvdbdatabase.h"
 
 #include <QImage>
@@ -46,6 +50,17 @@ BEGIN_MESSAGE_MAP(CZorvDrawView, CView)
     ON_COMMAND(ID_VIEW_ZOOM_OUT, &CZorvDrawView::OnZoomOut)
     ON_COMMAND(ID_VIEW_GRID, &CZorvDrawView::OnGrid)
     ON_COMMAND(ID_FILE_PRINT_PDF, &CZorvDrawView::OnPrintPdf)
+    ON_COMMAND_RANGE(ZorvDb::kCmdLine, ZorvDb::kCmdPolylineEdit, &CZorvDrawView::OnLibraryCommand)
+    ON_COMMAND_RANGE(ID_DRAW_FIRST, ID_DRAW_LAST, &CZorvDrawView::OnDrawCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_DRAW_FIRST, ID_DRAW_LAST, &CZorvDrawView::OnUpdateDrawCommand)
+    ON_COMMAND(ID_ZORV_STATUS_GRID, &CZorvDrawView::OnStatusGrid)
+    ON_COMMAND(ID_ZORV_STATUS_SNAP, &CZorvDrawView::OnStatusSnap)
+    ON_COMMAND(ID_ZORV_STATUS_ORTHO, &CZorvDrawView::OnStatusOrtho)
+    ON_WM_CHAR()
+    ON_WM_KEYDOWN()
+    ON_WM_SETCURSOR()
+    ON_MESSAGE(ZORV_WM_TRACK_MOUSE, &CZorvDrawView::OnTrackMouse)
+    ON_MESSAGE(WM_IME_COMPOSITION, &CZorvDrawView::OnImeComposition)
 END_MESSAGE_MAP()
 
 CZorvDrawView::~CZorvDrawView() = default;
@@ -77,7 +92,135 @@ void CZorvDrawView::OnInitialUpdate()
     db->setViewDC(m_dc.get());
     rec->setView(this, m_dc.get());
     if (db->commandHandler()) db->commandHandler()->SetDatabase(db);
+    BindCommandHandler();
     ZoomExtents();
+}
+
+CZorvCommandHandler* CZorvDrawView::Handler() const
+{
+    CZorvDbDatabase* db = Database();
+    return db ? dynamic_cast<CZorvCommandHandler*>(db->commandHandler()) : nullptr;
+}
+
+void CZorvDrawView::BindCommandHandler()
+{
+    CZorvCommandHandler* h = Handler();
+    if (!h) return;
+    h->SetDatabase(Database());
+    h->SetDispWindow(this);
+    if (auto* frame = dynamic_cast<CZorvDrawMainFrame*>(AfxGetMainWnd()))
+        h->setMsgWindow(frame->HistoryWindow(), frame->CommandEdit());
+    h->SetCrossCursor(::LoadCursorW(nullptr, IDC_CROSS));
+    h->SetSelCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    ShowSettingsOnStatusBar();
+}
+
+void CZorvDrawView::RunLibraryCommand(unsigned long id)
+{
+    CZorvCommandHandler* h = Handler();
+    CZorvDbDatabase* db = Database();
+    if (!h || !db || h->IsInputActive()) return;
+    // The window the command runs on is this view, whichever view was bound last.
+    _gpDatabase = db;
+    BindCommandHandler();
+    // The loops read keys from the queue: typing goes to the view while a command runs (the
+    // view echoes it into the command window).
+    SetFocus();
+    unsigned long option = 0;
+    CZorvDbEntity* entity = h->DoCommand(static_cast<ZorvDb::CommandID>(id), option);
+    if (!entity) return;
+    CZorvDbObjectId added;
+    db->addEntity(entity, added);
+    if (CZorvDrawDoc* doc = GetDocument()) doc->SetModifiedFlag(TRUE);
+    Redraw();
+}
+
+bool CZorvDrawView::ForwardCommandKey(UINT key)
+{
+    CZorvCommandHandler* h = Handler();
+    if (!h || h->IsInputActive()) return false;
+    h->onKeyDown(key, 0, 0);
+    return true;
+}
+
+void CZorvDrawView::OnLibraryCommand(UINT id) { RunLibraryCommand(id); }
+
+void CZorvDrawView::OnDrawCommand(UINT id)
+{
+    // A menu pick goes through the command line, so the history shows it and Enter repeats it.
+    if (CZorvCommandHandler* h = Handler(); h && !h->IsInputActive()) h->RunCommand(id - ID_DRAW_BASE);
+}
+
+void CZorvDrawView::OnUpdateDrawCommand(CCmdUI* ui)
+{
+    ui->Enable(CZorvCommandHandler::HasCommand(ui->m_nID - ID_DRAW_BASE));
+}
+
+void CZorvDrawView::ShowSettingsOnStatusBar()
+{
+    auto* frame = dynamic_cast<CZorvDrawMainFrame*>(AfxGetMainWnd());
+    CZorvDbDatabase* db = Database();
+    if (!frame || !db) return;
+    frame->StatusBar().SetCheck(ID_ZORV_STATUS_GRID, db->settings().gridShown != 0);
+    frame->StatusBar().SetCheck(ID_ZORV_STATUS_SNAP, db->settings().gridSnap != 0);
+    frame->StatusBar().SetCheck(ID_ZORV_STATUS_ORTHO, db->settings().orthogonal != 0);
+}
+
+void CZorvDrawView::OnStatusGrid()
+{
+    OnGrid();
+    ShowSettingsOnStatusBar();
+}
+
+void CZorvDrawView::OnStatusSnap()
+{
+    if (CZorvDbDatabase* db = Database()) db->settings().gridSnap = db->settings().gridSnap ? 0 : 1;
+    ShowSettingsOnStatusBar();
+}
+
+void CZorvDrawView::OnStatusOrtho()
+{
+    if (CZorvDbDatabase* db = Database()) db->settings().orthogonal = db->settings().orthogonal ? 0 : 1;
+    ShowSettingsOnStatusBar();
+}
+
+void CZorvDrawView::OnChar(UINT ch, UINT repeat, UINT flags)
+{
+    // Typing in the view shows in the command window's line.
+    if (auto* frame = dynamic_cast<CZorvDrawMainFrame*>(AfxGetMainWnd()))
+        if (CEditCmd* edit = frame->CommandEdit()) edit->onMyChar(ch, repeat, flags);
+}
+
+void CZorvDrawView::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    if (key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE) {
+        ForwardCommandKey(key);
+        return;
+    }
+    CView::OnKeyDown(key, repeat, flags);
+}
+
+BOOL CZorvDrawView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    if (CZorvCommandHandler* h = Handler(); h && h->SetTrackerCursor(this, hitTest) >= 0) return TRUE;
+    return CView::OnSetCursor(wnd, hitTest, message);
+}
+
+LRESULT CZorvDrawView::OnTrackMouse(WPARAM wParam, LPARAM lParam)
+{
+    // The read-out, grid snap and ortho of a point a loop follows.
+    CZorvDbDatabase* db = Database();
+    if (!db) return 0;
+    db->SetCoordinate(this, &m_coordText, wParam, lParam);
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))
+        frame->SetMessageText(CStringA(CStringW(CoordinateText().c_str())).GetString());
+    return 0;
+}
+
+LRESULT CZorvDrawView::OnImeComposition(WPARAM wParam, LPARAM lParam)
+{
+    if (CZorvCommandHandler* h = Handler()) h->OnComposition(wParam, lParam);
+    return 0;
 }
 
 void CZorvDrawView::OnUpdate(CView*, LPARAM, CObject*)
@@ -170,7 +313,18 @@ void CZorvDrawView::OnMouseMove(UINT, CPoint point)
 
 void CZorvDrawView::OnLButtonDown(UINT, CPoint point)
 {
-    if (!m_zoomWindowMode) return;
+    if (!m_zoomWindowMode) {
+        // Grips first; otherwise a click on an entity selects it for grip editing.
+        CZorvCommandHandler* h = Handler();
+        CZorvDbDisplayTableRecord* rec = Record();
+        if (!h || !rec) return;
+        const std::size_t before = h->TrackerCount();
+        h->TrackTracker(this, point);
+        CZorvDbObjectId id;
+        if (h->TrackerCount() == before && rec->selectEntity(point, id))
+            if (auto* e = dynamic_cast<CZorvDbEntity*>(id.getPObject())) h->DoDragEntity(e, point);
+        return;
+    }
     m_dragging = true;
     m_anchor = point;
     ::SetCapture(m_hWnd);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class CZorvCommandHandler;
 class CZorvDrawDoc;
 class CZorvDbDatabase;
 class CZorvDbDisplayTableRecord;
@@ -40,6 +41,14 @@ public:
     bool PrintToPdf(const std::string& path);
     // The text of the last coordinate read-out.
     std::wstring CoordinateText() const;
+    // The drawing's command handler, bound to this view and the frame's command window.
+    CZorvCommandHandler* Handler() const;
+    void BindCommandHandler();
+    // Runs a command of the library and adds the entity it makes to the drawing.
+    void RunLibraryCommand(unsigned long id);
+    // Keys handed to the command line (Enter, Esc, Space): ignored while an input loop or a
+    // tracker runs, which reads them itself.
+    bool ForwardCommandKey(UINT key);
 
 protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
@@ -56,6 +65,19 @@ protected:
     afx_msg void OnZoomOut();
     afx_msg void OnGrid();
     afx_msg void OnPrintPdf();
+    afx_msg void OnLibraryCommand(UINT id);
+    afx_msg void OnDrawCommand(UINT id);
+    afx_msg void OnUpdateDrawCommand(CCmdUI* ui);
+    afx_msg void OnStatusGrid();
+    afx_msg void OnStatusSnap();
+    afx_msg void OnStatusOrtho();
+    afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    afx_msg LRESULT OnTrackMouse(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam);
+    // Shows the drawing's grid, snap and ortho settings on the status bar's buttons.
+    void ShowSettingsOnStatusBar();
     void PostNcDestroy() override;
 
     std::unique_ptr<CClientDC> m_dc;

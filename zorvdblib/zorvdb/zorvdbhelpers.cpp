@@ -111,3 +111,5 @@ int ZorvDbWtoi(const wchar_t* text)
     if (v < INT_MIN) v = INT_MIN;
     return static_cast<int>(v);
 }
+
+double _degreeToRadian(double degrees) { return degrees * 3.141592653589793 / 180.0; }

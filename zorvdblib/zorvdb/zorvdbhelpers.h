@@ -23,3 +23,5 @@ ZORVDB_EXPORT char* _ConvertUnicodeToAnsi(const wchar_t* text, UINT codePage);
 // Reads a decimal integer as _wtoi does: leading blanks, an optional sign, digits up to the
 // first other character; 0 when there are none. Values beyond the int range are clamped.
 ZORVDB_EXPORT int ZorvDbWtoi(const wchar_t* text);
+// Degrees to radians: d * pi, then divided by 180.
+ZORVDB_EXPORT double _degreeToRadian(double degrees);

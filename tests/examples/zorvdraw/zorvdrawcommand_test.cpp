@@ -1,0 +1,156 @@
+// ZorvDraw as the interactive layer's host: the command handler bound to the view and the command
+// window, the status bar's toggles, a scripted point asked in the view (a picture of the main
+// window with its command window and status bar saved to $ZORV_SCREENSHOT when set), and keys
+// that reach the command line only while no input loop runs.
+#include "zorvdrawapp.h"
+#include "zorvdrawframes.h"
+#include "zorvdrawresources.h"
+#include "zorvdrawview.h"
+
+#include "support/qttestapp.h"
+
+#include "registry/registry.h"
+#include "win/zorvinputscript.h"
+#include "zorvdb/dbcommand/zorvcommandhandler.h"
+#include "zorvdb/dbobject/zorvdbdisplaytable.h"
+#include "zorvdb/zorvdbdatabase.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class ZorvDrawCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZorvTestQtApp(false);
+        ASSERT_TRUE(m_dir.isValid());
+        RegSetRootFolder(HKEY_CURRENT_USER, m_dir.path().toStdString());
+        m_app = std::make_unique<CZorvDrawApp>();
+        m_app->SetCommandLine({"--sample"});
+        ASSERT_TRUE(m_app->InitInstance());
+        view = CZorvDrawApp::ActiveView();
+        ASSERT_NE(view, nullptr);
+        frame = dynamic_cast<CZorvDrawMainFrame*>(AfxGetMainWnd());
+        ASSERT_NE(frame, nullptr);
+        handler = view->Handler();
+        ASSERT_NE(handler, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_app) {
+            m_app->CloseAllDocuments(TRUE);
+            if (m_app->m_pMainWnd && m_app->m_pMainWnd->m_hWnd) m_app->m_pMainWnd->DestroyWindow();
+            m_app->m_pMainWnd = nullptr;
+            m_app->ExitInstance();
+            m_app.reset();
+        }
+        ZorvResetWindowState();
+        RegSetRootFolder(HKEY_CURRENT_USER, "");
+    }
+    std::wstring EditText() const
+    {
+        CStringW t;
+        frame->CommandEdit()->GetWindowText(t);
+        return std::wstring(t.GetString());
+    }
+    std::wstring HistoryText() const
+    {
+        CStringW t;
+        frame->HistoryWindow()->GetWindowText(t);
+        return std::wstring(t.GetString());
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<CZorvDrawApp> m_app;
+    CZorvDrawView* view = nullptr;
+    CZorvDrawMainFrame* frame = nullptr;
+    CZorvCommandHandler* handler = nullptr;
+};
+
+TEST_F(ZorvDrawCommandTest, HandlerIsBoundToTheViewAndTheCommandWindow)
+{
+    EXPECT_EQ(handler->GetDispWindow(), view);
+    EXPECT_EQ(handler->database(), view->Database());
+    ASSERT_NE(frame->CommandEdit(), nullptr);
+    ASSERT_NE(frame->HistoryWindow(), nullptr);
+    ASSERT_NE(handler->promptHandler(), nullptr);
+    EXPECT_EQ(handler->promptHandler()->getPrompt(3), CStringW(L"Specify first point:"));
+    // The alias file beside the program was read.
+    EXPECT_EQ(handler->getCommandId(CStringW(L"L")), 1u);
+    // A prompt shows in the command edit; the line goes to the history with the next one.
+    handler->SetPrompt(3);
+    EXPECT_EQ(EditText(), L"Specify first point:");
+    handler->SetPrompt(5);
+    EXPECT_EQ(HistoryText(), L"Specify first point:");
+}
+
+TEST_F(ZorvDrawCommandTest, StatusBarTogglesTheDrawingSettings)
+{
+    CZorvDbStatusbar& bar = frame->StatusBar();
+    ASSERT_TRUE(bar.IsCreated());
+    CZorvDbDatabase* db = view->Database();
+    const struct {
+        UINT id;
+        std::uint8_t ZorvDbDrawingSettings_tag::*field;
+    } rows[] = {{ID_ZORV_STATUS_GRID, &ZorvDbDrawingSettings_tag::gridShown},
+                {ID_ZORV_STATUS_SNAP, &ZorvDbDrawingSettings_tag::gridSnap},
+                {ID_ZORV_STATUS_ORTHO, &ZorvDbDrawingSettings_tag::orthogonal}};
+    for (const auto& r : rows) {
+        const std::uint8_t before = db->settings().*(r.field);
+        bar.Click(r.id);
+        EXPECT_NE(db->settings().*(r.field), before) << r.id;
+        EXPECT_EQ(bar.GetCheck(r.id), db->settings().*(r.field) != 0) << r.id;
+        bar.Click(r.id);
+        EXPECT_EQ(db->settings().*(r.field), before) << r.id;
+    }
+    EXPECT_EQ(bar.Button(ID_ZORV_STATUS_GRID)->text(), QString("Grid"));
+    EXPECT_EQ(bar.Button(ID_ZORV_STATUS_ORTHO)->text(), QString("Orth"));
+    const auto rects = CZorvDbStatusbar::ButtonRects(CRect(0, 0, 600, 20));
+    EXPECT_EQ(rects[0], CRect(250, 1, 450, 20));
+    EXPECT_EQ(rects[1].left, 450);
+    EXPECT_EQ(rects[2].left, 500);
+    EXPECT_EQ(rects[3], CRect(550, 1, 600, 20));
+}
+
+TEST_F(ZorvDrawCommandTest, ScriptedPointInTheHostAndKeysDuringALoop)
+{
+    CZorvDbDisplayTableRecord* rec = view->Record();
+    const CPoint a = rec->GetDecivePoint(CZorvGePoint2d(100, 100));
+    CZorvInputScript script;
+    script.MouseMove(view->m_hWnd, a.x, a.y);
+    // Typed characters show in the command edit after the prompt.
+    for (char c : std::string("120,80")) script.Key(view->m_hWnd, c == ',' ? 0xBC : c, static_cast<char32_t>(c));
+    // A key handed to the view while the loop runs is not the command line's.
+    bool forwarded = true;
+    script.Do([&] { forwarded = view->ForwardCommandKey(VK_RETURN); });
+    script.Do([&] {
+        if (const char* folder = std::getenv("ZORV_SCREENSHOT"))
+            CZorvDrawApp::SaveScreenshot(QDir(folder).filePath("zorvdraw-command-window.png").toStdString());
+    });
+    script.Key(view->m_hWnd, VK_RETURN);
+    CZorvGePoint2d pt;
+    ASSERT_EQ(handler->GetGePoint(3, pt), 1);
+    EXPECT_FALSE(forwarded);
+    EXPECT_EQ(pt.x, 120.0);
+    EXPECT_EQ(pt.y, 80.0);
+    EXPECT_EQ(EditText(), L"Specify first point:120,80");
+    // Once the loop is over the view hands keys to the command line again: the line goes to the
+    // history, and an alias sends its command to the view.
+    EXPECT_TRUE(view->ForwardCommandKey(VK_ESCAPE));
+    EXPECT_NE(HistoryText().find(L"Specify first point:120,80 Cancel"), std::wstring::npos);
+    frame->CommandEdit()->SetWindowText(L"line");
+    EXPECT_TRUE(view->ForwardCommandKey(VK_RETURN));
+    EXPECT_EQ(handler->lastCommand(), 1u);
+    EXPECT_NE(HistoryText().find(L"line"), std::wstring::npos);
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+#include "zorvdb/dbcommand/zorvcommandtable.h"
+
+#include <iterator>
+
+namespace {
+
+// One row per command, in id order. Ids 14, 20 to 23 and 35 are no commands.
+const ZorvCommandRow kCommands[] = {
+    {0, nullptr}, // placeholder: keeps the table non-empty until the first command joins
+};
+
+} // namespace
+
+const ZorvCommandRow* ZorvFindCommand(unsigned long id)
+{
+    for (const ZorvCommandRow& row : kCommands)
+        if (row.id == id && row.run) return &row;
+    return nullptr;
+}
