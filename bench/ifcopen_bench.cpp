@@ -8,7 +8,8 @@
 // products shown, the bodies built, the products left out by reason, the median milliseconds
 // of each stage over the runs, the peak resident memory of the process and the viewer
 // redraws one display asked for. The display stages need an X display (run under xvfb-run);
-// without one they are left out.
+// without one they are left out. With BENCH_MESH_COUNTS set, how the faces were triangulated goes
+// to the error output.
 #include "ifc/ifcinteract.h"
 #include "ifc/ifcobject.h"
 #include "placedproducts.h"
@@ -109,6 +110,9 @@ int main(int argc, char** argv)
         redraws = CIfcObject::ViewerUpdates() - updatesBefore;
         stages["total"].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         report = model->GetLoadReport();
+        if (std::getenv("BENCH_MESH_COUNTS"))
+            std::fprintf(stderr, "faces: flat %d, meshed %d, kept %d\n", model->GetMeshCounts().flat,
+                         model->GetMeshCounts().meshed, model->GetMeshCounts().kept);
         for (const auto& [stage, ms] : report.stageMs)
             stages[stage].push_back(ms);
         model.reset();

@@ -1,6 +1,7 @@
 #include "ifc/ifcinteract.h"
 
 #include "ifc/ifcbodybuilder.h"
+#include "ifc/ifcdisplaymesh.h"
 #include "ifc/ifcobject.h"
 #include "ifc/ifcproject.h"
 #include "ifc/ifcread.h"
@@ -19,8 +20,9 @@
 #include <gp_Ax1.hxx>
 #include <gp_Trsf.hxx>
 
-#include <BRepBndLib.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
 #include <Precision.hxx>
@@ -79,6 +81,7 @@ bool CIfcInteract::Open(CStringA path)
     m_buildLog.Clear();
     m_report.Clear();
     m_meshDeflection = 0.0;
+    m_meshCounts = CIfcDisplayMesh::Counts();
     const auto started = std::chrono::steady_clock::now();
     m_boxCorner = CParamPoint();
     m_boxDimensions = {1.0, 1.0, 1.0};
@@ -319,24 +322,26 @@ void CIfcInteract::MeshBodies()
     BRep_Builder make;
     TopoDS_Compound all;
     make.MakeCompound(all);
-    bool any = false;
+    std::vector<TopoDS_Shape> bodies;
     for (const auto& element : GetElements()) {
         if (!element->GetBody().IsNull()) {
             make.Add(all, element->GetBody());
-            any = true;
+            bodies.push_back(element->GetBody());
         }
     }
-    if (!any)
+    if (bodies.empty())
         return;
+    // The size of the model from its corners: the faces' own boxes cost as much as meshing.
     Bnd_Box box;
-    BRepBndLib::Add(all, box, Standard_False);
+    for (TopExp_Explorer it(all, TopAbs_VERTEX); it.More(); it.Next())
+        box.Add(BRep_Tool::Pnt(TopoDS::Vertex(it.Current())));
     if (box.IsVoid())
         return;
     // One deflection for the whole model, a small fraction of its size: a house and a town
     // block are drawn with the same number of triangles per screen.
     const double diagonal = std::sqrt(box.SquareExtent());
     m_meshDeflection = std::max(diagonal * 5e-4, Precision::Confusion() * 10.0);
-    BRepMesh_IncrementalMesh mesher(all, m_meshDeflection, Standard_False, kMeshAngle, Standard_True);
+    m_meshCounts = CIfcDisplayMesh::Mesh(bodies, m_meshDeflection, kMeshAngle);
 }
 
 void CIfcInteract::BuildArray(Handle(AIS_InteractiveContext) /*context*/, int countX, int countY, double spacingX,

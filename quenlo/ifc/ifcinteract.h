@@ -18,6 +18,7 @@
 #include "mfc/ctreectrl.h"
 #include "mfc/cstring.h"
 #include "ifc/ifcbuildlog.h"
+#include "ifc/ifcdisplaymesh.h"
 #include "ifc/ifcloadreport.h"
 #include "ifc/jexobject.h"
 #include "ifc/parampoint.h"
@@ -95,6 +96,8 @@ public:
     // Writes the load report to the log: the summary, each reason with its count, and each
     // problem of the file.
     void LogLoadReport() const;
+    // How the last Display triangulated the bodies' faces.
+    const CIfcDisplayMesh::Counts& GetMeshCounts() const { return m_meshCounts; }
 
     // Every containment relation of the model, in build order, and every element.
     std::vector<CIfcRelContainedInSpatialStructure*> GetContainments() const;
@@ -134,6 +137,7 @@ private:
     CIfcBuildLog m_buildLog;
     CIfcLoadReport m_report;
     double m_meshDeflection = 0.0; // 0 until the bodies are meshed
+    CIfcDisplayMesh::Counts m_meshCounts;
 };
 
 // Turns the object's shape about the axes through the centre parallel to X, then Y, then Z by

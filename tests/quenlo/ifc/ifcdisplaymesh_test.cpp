@@ -1,0 +1,160 @@
+// Display triangulation of bodies: flat polygons triangulated directly, the rest by the mesher.
+#include "ifc/ifcdisplaymesh.h"
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepGProp.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <gp_Pln.hxx>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PolygonCase {
+    std::string name;
+    std::vector<gp_Pnt> corners;
+    bool triangulated;
+};
+
+TopoDS_Face PolygonFace(const std::vector<gp_Pnt>& corners)
+{
+    BRepBuilderAPI_MakePolygon polygon;
+    for (const gp_Pnt& p : corners)
+        polygon.Add(p);
+    polygon.Close();
+    return BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face();
+}
+
+double FaceArea(const TopoDS_Face& face)
+{
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(face, props);
+    return props.Mass();
+}
+
+// The sum of the triangles' areas, and whether every triangle faces the side of the face's
+// outward normal (its surface normal, turned for a reversed face).
+void Measure(const TopoDS_Face& face, double& area, bool& allFacing)
+{
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
+    ASSERT_FALSE(mesh.IsNull());
+    BRepGProp_Face normals(face);
+    double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+    normals.Bounds(u0, u1, v0, v1);
+    gp_Pnt point;
+    gp_Vec normal;
+    normals.Normal((u0 + u1) / 2.0, (v0 + v1) / 2.0, point, normal);
+    area = 0.0;
+    allFacing = true;
+    for (int t = 1; t <= mesh->NbTriangles(); ++t) {
+        int a = 0, b = 0, c = 0;
+        mesh->Triangle(t).Get(a, b, c);
+        if (face.Orientation() == TopAbs_REVERSED)
+            std::swap(b, c);
+        const gp_Vec cross =
+            gp_Vec(mesh->Node(a), mesh->Node(b)).Crossed(gp_Vec(mesh->Node(a), mesh->Node(c)));
+        area += cross.Magnitude() / 2.0;
+        if (cross.Magnitude() > 1e-12 && cross.Dot(normal) <= 0.0)
+            allFacing = false;
+    }
+}
+
+const std::vector<PolygonCase> kPolygons = {
+    {"Square", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, true},
+    {"TiltedTriangle", {{0, 0, 0}, {3, 0, 1}, {0, 2, 2}}, true},
+    {"Clockwise", {{0, 0, 0}, {0, 2, 0}, {3, 2, 0}, {3, 0, 0}}, true},
+    {"CollinearCorner", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}, true},
+    {"LShape", {{0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}}, true},
+    {"Comb", {{0, 0, 0}, {5, 0, 0}, {5, 3, 0}, {4, 3, 0}, {4, 1, 0}, {3, 1, 0}, {3, 3, 0}, {2, 3, 0}, {2, 1, 0},
+              {1, 1, 0}, {1, 3, 0}, {0, 3, 0}},
+     true},
+    {"WallSideInYZ", {{0, 0, 0}, {0, 5, 0}, {0, 5, 3}, {0, 3, 3}, {0, 3, 1}, {0, 2, 1}, {0, 2, 3}, {0, 0, 3}}, true},
+    // A bow tie crosses itself: left to the general mesher.
+    {"BowTie", {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}}, false},
+};
+
+class FlatPolygon : public ::testing::TestWithParam<PolygonCase> {};
+
+TEST_P(FlatPolygon, TrianglesCoverTheFaceFacingItsNormal)
+{
+    const PolygonCase& c = GetParam();
+    for (const bool reversed : {false, true}) {
+        TopoDS_Face face = PolygonFace(c.corners);
+        if (reversed)
+            face.Reverse();
+        ASSERT_EQ(CIfcDisplayMesh::TriangulateFlatFace(face), c.triangulated);
+        if (!c.triangulated)
+            continue;
+        double area = 0.0;
+        bool facing = false;
+        Measure(face, area, facing);
+        EXPECT_NEAR(area, FaceArea(face), 1e-9);
+        EXPECT_TRUE(facing) << (reversed ? "reversed" : "forward");
+        TopLoc_Location location;
+        EXPECT_EQ(BRep_Tool::Triangulation(face, location)->NbTriangles(), static_cast<int>(c.corners.size()) - 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FlatPolygon, ::testing::ValuesIn(kPolygons),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(DisplayMesh, FaceWithHoleAndCurvedFacesGoToTheMesher)
+{
+    BRepBuilderAPI_MakePolygon outer(gp_Pnt(0, 0, 0), gp_Pnt(4, 0, 0), gp_Pnt(4, 4, 0), gp_Pnt(0, 4, 0), Standard_True);
+    BRepBuilderAPI_MakePolygon inner(gp_Pnt(1, 1, 0), gp_Pnt(1, 2, 0), gp_Pnt(2, 2, 0), gp_Pnt(2, 1, 0), Standard_True);
+    BRepBuilderAPI_MakeFace withHole(outer.Wire(), Standard_True);
+    withHole.Add(inner.Wire());
+    EXPECT_FALSE(CIfcDisplayMesh::TriangulateFlatFace(withHole.Face()));
+
+    const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(1.0, 2.0).Shape();
+    const CIfcDisplayMesh::Counts counts = CIfcDisplayMesh::Mesh({cylinder, withHole.Face()}, 0.01, 0.5);
+    EXPECT_EQ(counts.flat, 0);
+    EXPECT_EQ(counts.meshed, 4); // the side and the two caps (curved edges), and the face with the hole
+    for (TopExp_Explorer it(cylinder, TopAbs_FACE); it.More(); it.Next()) {
+        TopLoc_Location location;
+        EXPECT_FALSE(BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location).IsNull());
+    }
+    double area = 0.0;
+    bool facing = false;
+    Measure(withHole.Face(), area, facing);
+    EXPECT_NEAR(area, 15.0, 1e-9);
+}
+
+TEST(DisplayMesh, SharedFacesAreTriangulatedOnceAndKept)
+{
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(1.0, 2.0, 3.0).Shape();
+    gp_Trsf move;
+    move.SetTranslation(gp_Vec(10.0, 0.0, 0.0));
+    const TopoDS_Shape copy = box.Moved(TopLoc_Location(move));
+    const CIfcDisplayMesh::Counts first = CIfcDisplayMesh::Mesh({box, copy}, 0.01, 0.5);
+    EXPECT_EQ(first.flat, 6);
+    EXPECT_EQ(first.meshed, 0);
+    const CIfcDisplayMesh::Counts again = CIfcDisplayMesh::Mesh({copy}, 0.01, 0.5);
+    EXPECT_EQ(again.kept, 6);
+    EXPECT_EQ(again.flat, 0);
+    // Each face's triangles cover it and face outwards.
+    double total = 0.0;
+    for (TopExp_Explorer it(copy, TopAbs_FACE); it.More(); it.Next()) {
+        double area = 0.0;
+        bool facing = false;
+        Measure(TopoDS::Face(it.Current()), area, facing);
+        EXPECT_TRUE(facing);
+        total += area;
+    }
+    EXPECT_NEAR(total, 2.0 * (1.0 * 2.0 + 2.0 * 3.0 + 1.0 * 3.0), 1e-9);
+}
+
+} // namespace
