@@ -254,3 +254,26 @@ TEST_F(HatchTest, ALongPatternNameIsCutToTheField)
     EXPECT_EQ(h.Pattern().GetLength(), CZorvDbHatch::kMaxPatternName);
     EXPECT_EQ(messages().size(), 1u) << "not in the pattern file";
 }
+
+TEST_F(HatchTest, StoredDrawingWithHatchesReadsBackByteExact)
+{
+    const std::vector<unsigned char> bytes = fileBytes(ZORV_FIXTURES "/qdxentities/hatch.qdx");
+    ASSERT_FALSE(bytes.empty());
+    auto back = readBack(bytes);
+    std::vector<CZorvDbHatch*> hatches;
+    for (const CZorvDbObjectId& id : back->blockTable()->currentSpace()->entities())
+        if (auto* h = dynamic_cast<CZorvDbHatch*>(id.getPObject())) hatches.push_back(h);
+    ASSERT_EQ(hatches.size(), 2u);
+    EXPECT_EQ(hatches[0]->Boundaries().size(), 2u) << "a square with a circle inside";
+    EXPECT_EQ(hatches[1]->Boundaries().size(), 1u);
+    _gpDatabase = back.get();
+    EXPECT_TRUE(saveBytes(*back) == bytes);
+    hatches[0]->MakeHatch();
+    EXPECT_FALSE(hatches[0]->Lines().empty());
+    // Cut anywhere inside the last entities, the file is refused, never misread.
+    for (std::size_t cut = bytes.size() - 300; cut < bytes.size(); cut += 23) {
+        CZorvDbDatabase partial;
+        CMemFile in(std::vector<unsigned char>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+        EXPECT_FALSE(partial.Read(in)) << cut;
+    }
+}
