@@ -29,7 +29,7 @@ CZorvDbDatabase& Db()
         _gpDatabase = d;
         return d;
     }();
-    return db;
+    return *db;
 }
 
 // The square (0, 0)-(1000, 1000) with `n` vertices spread evenly along its four edges; with

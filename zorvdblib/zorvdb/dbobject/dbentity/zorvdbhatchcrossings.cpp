@@ -12,46 +12,45 @@ ZorvDbHatchCrossings::ZorvDbHatchCrossings(const std::vector<CZorvDbEntity*>& bo
 {
     for (CZorvDbEntity* e : boundaries) {
         ZorvDbCurveArgument arg;
-        if (!e || !arg.resolve(*e)) {
-            if (arg.made) addPolyline(*arg.made);
+        const bool resolved = e && arg.resolve(*e);
+        if (arg.made) {
+            m_made.push_back(arg.made);
+            addPolyline(arg.made.get());
             continue;
         }
+        if (!resolved) continue;
         Piece p;
         if (arg.polyline) {
-            addPolyline(*arg.polyline);
-        } else if (arg.made) {
-            addPolyline(*arg.made);
-        } else if (arg.arc) {
-            p.kind = Kind::kCircle;
-            p.arc = *arg.arc;
-            m_pieces.push_back(p);
+            addPolyline(arg.polyline);
+            continue;
+        }
+        if (arg.arc) {
+            p.kind = Kind::kArc;
+            p.geometry = arg.arc;
         } else if (arg.ellipse) {
             p.kind = Kind::kEllipse;
-            p.ellipse = arg.ellipse;
-            m_pieces.push_back(p);
+            p.geometry = arg.ellipse;
         } else if (arg.line) {
             p.kind = Kind::kLine;
-            p.line = *arg.line;
-            m_pieces.push_back(p);
+            p.geometry = arg.line;
+        } else {
+            continue;
         }
+        m_pieces.push_back(p);
     }
 }
 
-void ZorvDbHatchCrossings::addPolyline(const CZorvGePolyline2d& pl)
+void ZorvDbHatchCrossings::addPolyline(const CZorvGePolyline2d* pl)
 {
-    for (unsigned int i = 0; i < pl.numVerts(); ++i) {
+    m_pieces.reserve(m_pieces.size() + pl->numVerts());
+    for (unsigned int i = 0; i < pl->numVerts(); ++i) {
         Piece p;
-        switch (pl.segType(i)) {
-        case CZorvGePolyline2d::kLineSeg:
-            p.kind = Kind::kLine;
-            if (!pl.getLineSegAt(i, p.line)) continue;
-            break;
-        case CZorvGePolyline2d::kArcSeg:
-            p.kind = Kind::kArc;
-            if (!pl.getArcSegAt(i, p.arc)) continue;
-            break;
-        default:
-            continue;
+        p.index = i;
+        p.geometry = pl;
+        switch (pl->segType(i)) {
+        case CZorvGePolyline2d::kLineSeg: p.kind = Kind::kLineSeg; break;
+        case CZorvGePolyline2d::kArcSeg: p.kind = Kind::kArcSeg; break;
+        default: continue;
         }
         m_pieces.push_back(p);
     }
@@ -60,32 +59,46 @@ void ZorvDbHatchCrossings::addPolyline(const CZorvGePolyline2d& pl)
 void ZorvDbHatchCrossings::extent(Piece& p) const
 {
     auto across = [&](const CZorvGePoint2d& q) { return (q - m_origin).dotProduct(m_normal); };
+    auto fromEnds = [&](const CZorvGePoint2d& a, const CZorvGePoint2d& b) {
+        const double x = across(a), y = across(b);
+        p.low = std::min(x, y);
+        p.high = std::max(x, y);
+    };
+    // The ends, and the extremes across that lie on the arc (both for a whole circle).
+    auto fromArc = [&](const CZorvGeCircArc2d& arc) {
+        fromEnds(arc.startPoint(), arc.endPoint());
+        const double c = across(arc.center());
+        const double r = std::fabs(arc.radius());
+        const double tol = 1e-9 * std::max(1.0, r);
+        if (arc.isOn(arc.center() + m_normal * r, tol)) p.high = std::max(p.high, c + r);
+        if (arc.isOn(arc.center() - m_normal * r, tol)) p.low = std::min(p.low, c - r);
+    };
     switch (p.kind) {
-    case Kind::kLine: {
-        const double a = across(p.line.startPoint());
-        const double b = across(p.line.endPoint());
-        p.low = std::min(a, b);
-        p.high = std::max(a, b);
+    case Kind::kLineSeg: {
+        CZorvGeLine2d seg;
+        static_cast<const CZorvGePolyline2d*>(p.geometry)->getLineSegAt(p.index, seg);
+        fromEnds(seg.startPoint(), seg.endPoint());
+        break;
+    }
+    case Kind::kArcSeg: {
+        CZorvGeCircArc2d arc;
+        static_cast<const CZorvGePolyline2d*>(p.geometry)->getArcSegAt(p.index, arc);
+        fromArc(arc);
         break;
     }
     case Kind::kArc:
-    case Kind::kCircle: {
-        // The ends, and the extremes across that lie on the arc (both for a whole circle).
-        const double c = across(p.arc.center());
-        const double r = std::fabs(p.arc.radius());
-        const double a = across(p.arc.startPoint());
-        const double b = across(p.arc.endPoint());
-        p.low = std::min(a, b);
-        p.high = std::max(a, b);
-        const double tol = 1e-9 * std::max(1.0, r);
-        if (p.arc.isOn(p.arc.center() + m_normal * r, tol)) p.high = std::max(p.high, c + r);
-        if (p.arc.isOn(p.arc.center() - m_normal * r, tol)) p.low = std::min(p.low, c - r);
+        fromArc(*static_cast<const CZorvGeCircArc2d*>(p.geometry));
+        break;
+    case Kind::kLine: {
+        const auto* line = static_cast<const CZorvGeLine2d*>(p.geometry);
+        fromEnds(line->startPoint(), line->endPoint());
         break;
     }
     case Kind::kEllipse: {
-        // The circle of the major radius holds the whole ellipse.
-        const double c = across(p.ellipse->center());
-        const double r = std::max(std::fabs(p.ellipse->majorRadius()), std::fabs(p.ellipse->minorRadius()));
+        // The circle of the larger radius holds the whole ellipse.
+        const auto* e = static_cast<const CZorvGeEllipArc2d*>(p.geometry);
+        const double c = across(e->center());
+        const double r = std::max(std::fabs(e->majorRadius()), std::fabs(e->minorRadius()));
         p.low = c - r;
         p.high = c + r;
         break;
@@ -133,12 +146,13 @@ void ZorvDbHatchCrossings::beginSide(bool forward)
     m_order.clear();
     m_active.clear();
     m_next = 0;
+    m_order.reserve(m_pieces.size());
     for (std::size_t i = 0; i < m_pieces.size(); ++i)
-        if (std::isfinite(m_pieces[i].low) && std::isfinite(m_pieces[i].high)) m_order.push_back(i);
+        if (std::isfinite(m_pieces[i].low) && std::isfinite(m_pieces[i].high)) m_order.push_back(static_cast<std::uint32_t>(i));
     if (forward)
-        std::sort(m_order.begin(), m_order.end(), [&](std::size_t a, std::size_t b) { return m_pieces[a].low < m_pieces[b].low; });
+        std::sort(m_order.begin(), m_order.end(), [&](std::uint32_t a, std::uint32_t b) { return m_pieces[a].low < m_pieces[b].low; });
     else
-        std::sort(m_order.begin(), m_order.end(), [&](std::size_t a, std::size_t b) { return m_pieces[a].high > m_pieces[b].high; });
+        std::sort(m_order.begin(), m_order.end(), [&](std::uint32_t a, std::uint32_t b) { return m_pieces[a].high > m_pieces[b].high; });
 }
 
 bool ZorvDbHatchCrossings::cut(long long k, const CZorvGePoint2d& lineStart, const CZorvGePoint2d& lineEnd,
@@ -165,29 +179,37 @@ bool ZorvDbHatchCrossings::cut(long long k, const CZorvGePoint2d& lineStart, con
     const CZorvGeLine2d line(lineStart, lineEnd);
     auto enter = [&](const CZorvGePoint2d& q) { cuts.emplace(lineStart.distanceTo(q), q); };
     std::vector<CZorvGePoint2d> found;
-    for (std::size_t index : m_active) {
+    for (std::uint32_t index : m_active) {
         const Piece& p = m_pieces[index];
         switch (p.kind) {
+        case Kind::kLineSeg:
         case Kind::kLine: {
+            CZorvGeLine2d seg;
+            if (p.kind == Kind::kLineSeg) static_cast<const CZorvGePolyline2d*>(p.geometry)->getLineSegAt(p.index, seg);
+            else seg = *static_cast<const CZorvGeLine2d*>(p.geometry);
             CZorvGePoint2d q;
-            if (p.line.intersectWith(line, q, CZorvGeEntity2d::kOnBoth, m_tol)) enter(q);
+            if (seg.intersectWith(line, q, CZorvGeEntity2d::kOnBoth, m_tol)) enter(q);
             break;
         }
-        case Kind::kArc: {
+        case Kind::kArcSeg: {
+            CZorvGeCircArc2d arc;
+            static_cast<const CZorvGePolyline2d*>(p.geometry)->getArcSegAt(p.index, arc);
             int n = 0;
             CZorvGePoint2d q1, q2;
-            if (p.arc.intersectWith(line, n, q1, q2, CZorvGeEntity2d::kOnBoth, m_tol)) {
+            if (arc.intersectWith(line, n, q1, q2, CZorvGeEntity2d::kOnBoth, m_tol)) {
                 enter(q1);
                 if (n > 1) enter(q2);
             }
             break;
         }
-        case Kind::kCircle:
+        case Kind::kArc:
         case Kind::kEllipse: {
             int n = 0;
             found.clear();
-            if (p.kind == Kind::kCircle) line.intersectWith(p.arc, n, found, CZorvGeEntity2d::kOnBoth, m_tol);
-            else line.intersectWith(*p.ellipse, n, found, CZorvGeEntity2d::kOnBoth, m_tol);
+            if (p.kind == Kind::kArc)
+                line.intersectWith(*static_cast<const CZorvGeCircArc2d*>(p.geometry), n, found, CZorvGeEntity2d::kOnBoth, m_tol);
+            else
+                line.intersectWith(*static_cast<const CZorvGeEllipArc2d*>(p.geometry), n, found, CZorvGeEntity2d::kOnBoth, m_tol);
             for (const CZorvGePoint2d& q : found) enter(q);
             break;
         }

@@ -11,6 +11,7 @@
 #include "zorvge/gemath/zorvgepoint2d.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -47,19 +48,22 @@ public:
     std::size_t pieceCount() const { return m_pieces.size(); }
 
 private:
-    enum class Kind { kLine, kArc, kCircle, kEllipse };
+    // A piece refers to its geometry (kept small: a drawing's boundary may have many thousand
+    // segments): segment `index` of a polyline, or a whole arc, ellipse or line.
+    enum class Kind : unsigned char { kLineSeg, kArcSeg, kArc, kEllipse, kLine };
     struct Piece {
         Kind kind = Kind::kLine;
-        CZorvGeLine2d line;
-        CZorvGeCircArc2d arc;
-        const CZorvGeEllipArc2d* ellipse = nullptr;
-        double low = 0.0;  // extent across the family
+        unsigned int index = 0;
+        const void* geometry = nullptr;
+        double low = 0.0; // extent across the family
         double high = 0.0;
     };
-    void addPolyline(const CZorvGePolyline2d& pl);
+    void addPolyline(const CZorvGePolyline2d* pl);
     void extent(Piece& p) const;
 
     std::vector<Piece> m_pieces;
+    // Polylines made for boundaries that are no polyline themselves (a box).
+    std::vector<std::shared_ptr<CZorvGePolyline2d>> m_made;
     CZorvGePoint2d m_origin;
     CZorvGeVector2d m_normal;
     double m_spacing = 0.0;
@@ -67,8 +71,8 @@ private:
     // How far beyond its extent a piece stays active: the tolerance and some rounding.
     double m_margin = 0.0;
     // The sweep: pieces in the order they enter, the next to enter, the active ones.
-    std::vector<std::size_t> m_order;
+    std::vector<std::uint32_t> m_order;
     std::size_t m_next = 0;
-    std::vector<std::size_t> m_active;
+    std::vector<std::uint32_t> m_active;
     bool m_forward = true;
 };
