@@ -4,6 +4,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
 #include "zorvdb/dbobject/dbentity/zorvdbbox.h"
 #include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
+#include "zorvdb/dbobject/dbentity/zorvdbhatch.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpoint.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
@@ -139,5 +140,39 @@ void ZorvDrawFillSample(CZorvDbDatabase& db)
     turned->SetPosition(CZorvGePoint2d(380, 110));
     turned->SetScale(1.5, 1.5);
     turned->SetRotation(3.14159265358979 / 6);
+    // Hatches in patterns of the library's pattern file, each bounded by curves of the drawing:
+    // the hall's floor leaves a hole where the circle lies.
+    auto outline4 = [&](double l, double b, double r, double t) {
+        auto* pl = new CZorvDbPolyline;
+        pl->AppendVertex(CZorvGePoint2d(l, b));
+        pl->AppendVertex(CZorvGePoint2d(r, b));
+        pl->AppendVertex(CZorvGePoint2d(r, t));
+        pl->AppendVertex(CZorvGePoint2d(l, t));
+        pl->SetClosed(true);
+        return Place(db, pl, L"0", 8);
+    };
+    struct SampleHatch {
+        const wchar_t* pattern;
+        double scale;
+        double l, b, r, t;
+        int color;
+    } const hatches[] = {
+        {L"DIAG45", 5, 42, 42, 198, 98, 1},
+        {L"BRICK", 6, 202, 42, 328, 158, 30},
+        {L"CROSS45", 6, 42, 162, 328, 248, 5},
+        {L"EARTH", 12, 42, 102, 198, 158, 42},
+    };
+    for (const SampleHatch& s : hatches) {
+        auto* h = new CZorvDbHatch(CStringW(s.pattern), s.scale, 0.0);
+        h->AddBoundary(outline4(s.l, s.b, s.r, s.t));
+        if (s.pattern == hatches[2].pattern) {
+            auto* hole = Place(db, new CZorvDbCircle(CZorvGePoint2d(265, 205), 30), L"0", 8);
+            h->AddBoundary(hole);
+        }
+        Place(db, h, L"0", s.color);
+    }
+    auto* boxHatch = new CZorvDbHatch(CStringW(L"DOTS"), 3, 0.0);
+    boxHatch->AddBoundary(Place(db, new CZorvDbBox(CZorvGePoint2d(352, 200), 46, 40, 0.0), L"0", 8));
+    Place(db, boxHatch, L"0", 3);
     _gpDatabase = previous;
 }
