@@ -117,9 +117,7 @@ TEST(PolylineOffsetShapes, FlowerGivesOneClosedPolylineEachWay)
     expectOneClosedPolylineEachWay("flower-1000");
 }
 
-// Not yet passing: the gentle flower's inward offset keeps one short zigzag where two nearly
-// tangent offsets meet at an inside corner.
-TEST(PolylineOffsetShapes, DISABLED_GentleFlowerGivesOneClosedPolylineEachWay)
+TEST(PolylineOffsetShapes, GentleFlowerGivesOneClosedPolylineEachWay)
 {
     expectOneClosedPolylineEachWay("flower-gentle-1000");
 }
