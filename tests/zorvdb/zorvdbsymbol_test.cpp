@@ -78,3 +78,25 @@ TEST_F(SymbolTest, RecordHoldsTheNineFieldsAndRoundTrips)
     _gpDatabase = db.get();
     delete def;
 }
+
+TEST_F(SymbolTest, ANameWithoutTerminatorIsRefused)
+{
+    auto* sym = add(new CZorvDbSymbol(db.get()));
+    sym->SetPosition(CZorvGePoint2d(1.75, 2));
+    std::vector<unsigned char> bytes = saveBytes(*db);
+    // The name field (162 bytes of zeros for a symbol without a name) right before the position.
+    const std::vector<unsigned char> position = Bytes().point(1.75, 2).data;
+    std::size_t at = 0;
+    for (; at + position.size() <= bytes.size(); ++at)
+        if (std::memcmp(bytes.data() + at, position.data(), position.size()) == 0) break;
+    ASSERT_LT(at, bytes.size());
+    ASSERT_GE(at, 162u);
+    for (std::size_t i = at - 162; i < at; i += 2) {
+        bytes[i] = 'A';
+        bytes[i + 1] = 0;
+    }
+    CZorvDbDatabase back;
+    CMemFile in(bytes);
+    EXPECT_FALSE(back.Read(in));
+    _gpDatabase = db.get();
+}
