@@ -116,7 +116,7 @@ CZorvGePoint2d CZorvDbEllipseArc::toDrawing(const CZorvGePoint2d& local) const
 void CZorvDbEllipseArc::InitGrVertexArray()
 {
     m_display.clear();
-    const double a = VecMajorAxis().length(), b = VecMinorAxis().length();
+    const double a = VecMajorAxis().length();
     const CZorvGePoint2d ps = m_ell.startPoint(), pe = m_ell.endPoint();
     double ts = m_ell.startAng(), te = m_ell.endAng();
     if (ps.distanceTo(pe) >= 1e-7) {
@@ -130,7 +130,6 @@ void CZorvDbEllipseArc::InitGrVertexArray()
         ts = param(ps);
         te = param(pe);
     }
-    (void)b;
     if (te < ts) ts -= kTwoPi;
     const int n = _wArcRes;
     if (n > 0 && std::isfinite(ts) && std::isfinite(te)) {

@@ -13,7 +13,6 @@
 #include <numbers>
 
 namespace {
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 bool Finite(const CZorvGeEllipArc2d& e)
 {
