@@ -4,11 +4,18 @@
 #include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
 #include "zorvdb/dbobject/dbentity/zorvdbbox.h"
 #include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
+#include "zorvdb/dbobject/dbentity/zorvdbcobweb.h"
+#include "zorvdb/dbobject/dbentity/zorvdbcspline.h"
+#include "zorvdb/dbobject/dbentity/zorvdbellipse.h"
+#include "zorvdb/dbobject/dbentity/zorvdbellipsearc.h"
 #include "zorvdb/dbobject/dbentity/zorvdbhatch.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpoint.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
+#include "zorvdb/dbobject/dbentity/zorvdbspiral.h"
+#include "zorvdb/dbobject/dbentity/zorvdbspline.h"
+#include "zorvdb/dbobject/dbentity/zorvdbsymbol.h"
 #include "zorvdb/dbobject/dbentity/zorvdbtext.h"
 #include "zorvdb/dbobject/zorvdbblocktablerecord.h"
 #include "zorvdb/dbobject/zorvdbtextstyletable.h"
@@ -81,6 +88,26 @@ void ZorvDrawFillSample(CZorvDbDatabase& db)
     outline->SetFill(true);
     outline->SetFillMode(4);
     Place(db, outline, L"PipeLine", 256);
+    // Ellipse, elliptical arc, cubic spline, rounded spline, spiral, cobweb and a symbol.
+    Place(db, new CZorvDbEllipse(CZorvGePoint2d(90, 125), CZorvGeVector2d(30, 0), 0.5), L"0", 2);
+    Place(db, new CZorvDbEllipseArc(CZorvGePoint2d(160, 120), CZorvGeVector2d(0, 25), 0.5, 0.0, 3.14159265358979),
+          L"0", 6);
+    auto* wave = new CZorvDbCSpline(std::vector<CZorvGePoint2d>{CZorvGePoint2d(210, 262), CZorvGePoint2d(240, 280),
+                                                                CZorvGePoint2d(270, 258), CZorvGePoint2d(320, 278)});
+    wave->setGripPoints();
+    Place(db, wave, L"0", 5);
+    auto* rounded = new CZorvDbSpline(0.49, &db);
+    for (const CZorvGePoint2d& p : {CZorvGePoint2d(340, 190), CZorvGePoint2d(395, 190), CZorvGePoint2d(395, 240)})
+        rounded->AppendCtrlVertex(p);
+    rounded->updatePoly();
+    Place(db, rounded, L"0", 1);
+    Place(db, new CZorvDbSpiral(24, CZorvGePoint2d(370, 262), 18, 0, 1.5, 4, 1.0), L"0", 3);
+    Place(db, new CZorvDbCobweb(CZorvGePoint2d(265, 100), 12, 28, 8, 0.2), L"0", 4);
+    auto* symbol = new CZorvDbSymbol(&db);
+    symbol->SetPosition(CZorvGePoint2d(25, 25));
+    symbol->SetDirection(CZorvGeVector2d(5, 0));
+    symbol->setGripPoints();
+    Place(db, symbol, L"0", 7);
     _gpDatabase = previous;
 
     // A block definition: the title block, kept in the block table for inserts (none yet). Its
