@@ -1,0 +1,388 @@
+#include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
+
+#include "mfcwnd/dc.h"
+#include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
+#include "zorvdb/dbobject/dbentity/zorvdbtext.h"
+#include "zorvdb/dbobject/zorvdbblocktable.h"
+#include "zorvdb/dbobject/zorvdbblocktablerecord.h"
+#include "zorvdb/zorvdbdatabase.h"
+#include "zorvdb/zorvdbfiler.h"
+#include "zorvdb/zorvdbfilerfile.h"
+#include "zorvdb/zorvdbundoedit.h"
+#include "zorvge/geentity2d/zorvgeline2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+// Blocks inside blocks are expanded this deep at most.
+constexpr std::size_t kMaxNesting = 16;
+
+CZorvDbEntity* CreateInsert(CZorvDbDatabase* db) { return new CZorvDbBlockInsert(db); }
+CZorvDbEntity* CopyInsert(const CZorvDbEntity& e)
+{
+    return new CZorvDbBlockInsert(const_cast<CZorvDbBlockInsert&>(static_cast<const CZorvDbBlockInsert&>(e)));
+}
+const bool g_registered = [] {
+    ZorvDbEntityRegistry::Register(ZorvDb::kBlockInsert, {&CreateInsert, &CopyInsert});
+    return true;
+}();
+
+// The blocks being expanded by the rebuilds now running, outermost first.
+thread_local std::vector<const CZorvDbBlockTableRecord*> g_expanding;
+
+void CopyName(wchar_t* dst, const wchar_t* src)
+{
+    std::wmemset(dst, 0, CZorvDbBlockInsert::kNameUnits);
+    if (src) std::wcsncpy(dst, src, CZorvDbBlockInsert::kNameUnits - 1);
+}
+} // namespace
+
+CZorvDbBlockInsert::CZorvDbBlockInsert(CZorvDbDatabase* db) : CZorvDbEntity(db) { setClassInfo(); }
+
+CZorvDbBlockInsert::CZorvDbBlockInsert(CZorvDbBlockInsert& other) : CZorvDbEntity(nullptr)
+{
+    setClassInfo();
+    *this = static_cast<const CZorvDbEntity&>(other);
+}
+
+CZorvDbBlockInsert::~CZorvDbBlockInsert() { ClearInsertEntitySet(); }
+
+void CZorvDbBlockInsert::setClassInfo()
+{
+    setClassType(ZorvDb::kBlockInsert);
+    setObjectStatus(kEntity);
+    setObjectStatus(kCompoundObject);
+}
+
+CZorvDbEntity& CZorvDbBlockInsert::operator=(const CZorvDbEntity& other)
+{
+    CopyEntProperties(other);
+    if (const auto* insert = dynamic_cast<const CZorvDbBlockInsert*>(&other)) *this = *insert;
+    return *this;
+}
+
+CZorvDbBlockInsert& CZorvDbBlockInsert::operator=(const CZorvDbBlockInsert& other)
+{
+    if (this == &other) return *this;
+    m_transform = other.m_transform;
+    m_block = other.m_block;
+    CopyName(m_name, m_block ? m_block->getName() : other.m_name);
+    m_position = other.m_position;
+    m_rotation = other.m_rotation;
+    m_scale = other.m_scale;
+    m_slant = other.m_slant;
+    m_dirty = true;
+    setGripPoints();
+    return *this;
+}
+
+void CZorvDbBlockInsert::SetBlockTableRecord(CZorvDbBlockTableRecord* block)
+{
+    m_block = block;
+    if (block) CopyName(m_name, block->getName());
+    m_dirty = true;
+}
+
+void CZorvDbBlockInsert::SetPosition(const CZorvGePoint2d& p)
+{
+    m_position = p;
+    m_dirty = true;
+}
+
+void CZorvDbBlockInsert::SetRotation(double rotation)
+{
+    m_rotation = rotation;
+    m_dirty = true;
+}
+
+void CZorvDbBlockInsert::SetSlant(double slant)
+{
+    m_slant = slant;
+    m_dirty = true;
+}
+
+void CZorvDbBlockInsert::SetScale(double sx, double sy)
+{
+    m_scale.set(sx, sy == 0.0 ? sx : sy);
+    m_dirty = true;
+}
+
+void CZorvDbBlockInsert::SetTransformMatrix()
+{
+    const CZorvGePoint2d origin;
+    m_transform.setToIdentity();
+    m_transform.setToScaling(m_scale.x, m_scale.y, origin);
+    m_transform.setToSlant(m_slant, origin, CZorvGeVector2d(1.0, 0.0));
+    m_transform.setToRotation(m_rotation, origin);
+    m_transform.setToTranslation(m_position.asVector());
+}
+
+CZorvGeMatrix2d CZorvDbBlockInsert::GetTransformMatrix()
+{
+    SetTransformMatrix();
+    return m_transform;
+}
+
+void CZorvDbBlockInsert::ClearInsertEntitySet()
+{
+    for (const CZorvDbObjectId& id : m_insertSet) delete id.getPObject();
+    m_insertSet.clear();
+}
+
+void CZorvDbBlockInsert::placeCopy(CZorvDbEntity& copy)
+{
+    if (copy.classType() == ZorvDb::kText) {
+        // A text keeps its shape: it lands where the block's geometry goes, turned with the
+        // block's direction, scaled by scale x and mirrored with the block.
+        auto& text = static_cast<CZorvDbText&>(copy);
+        const double det = m_transform(0, 0) * m_transform(1, 1) - m_transform(0, 1) * m_transform(1, 0);
+        CZorvGePoint2d p = text.position();
+        CZorvGePoint2d tip = p + CZorvGeVector2d(text.rotation());
+        p.transformBy(m_transform);
+        tip.transformBy(m_transform);
+        const CZorvGeVector2d along = tip - p;
+        double rotation = text.rotation() + m_rotation;
+        if (along.length() > 0) rotation = along.angle() + (det < 0 ? kPi : 0.0);
+        if (det < 0) text.setWidthFactor(-text.widthFactor());
+        text.setPosition(p);
+        text.setRotation(rotation);
+        text.setHeight(text.height() * std::fabs(m_scale.x));
+        text.setAlignPoint(CZorvGePoint2d());
+        return;
+    }
+    if (copy.classType() == ZorvDb::kBlockInsert) {
+        auto& inner = static_cast<CZorvDbBlockInsert&>(copy);
+        inner.m_rotation += m_rotation;
+        inner.m_scale.set(inner.m_scale.x * m_scale.x, inner.m_scale.y * m_scale.y);
+        inner.m_slant += m_slant;
+        inner.transformBy(m_transform);
+        return;
+    }
+    copy.TransformBy(m_transform);
+}
+
+void CZorvDbBlockInsert::SetInsertEntity()
+{
+    if (!m_dirty) return;
+    ClearInsertEntitySet();
+    SetTransformMatrix();
+    if (!m_block) {
+        CZorvDbDatabase* db = database();
+        CZorvDbBlockTableRecord* found = nullptr;
+        if (!db || !m_name[0] || !db->blockTable()->getRecord(m_name, found) || !found) return;
+        m_block = found;
+    }
+    // A block already being expanded further out (or too deep a nesting) gives no copies.
+    if (g_expanding.size() >= kMaxNesting ||
+        std::find(g_expanding.begin(), g_expanding.end(), m_block) != g_expanding.end()) {
+        m_dirty = false;
+        return;
+    }
+    g_expanding.push_back(m_block);
+    for (const CZorvDbObjectId& id : m_block->entities()) {
+        auto* entity = static_cast<CZorvDbEntity*>(id.getPObject());
+        if (!entity || entity->isErased()) continue;
+        // A text table is a template of the block, not something the insert shows.
+        if (entity->classType() == ZorvDb::kTextTable) continue;
+        CZorvDbEntity* copy = entity->CopyEntity();
+        if (!copy) continue;
+        placeCopy(*copy);
+        copy->setGripPoints();
+        m_insertSet.insert(CZorvDbObjectId(copy));
+    }
+    g_expanding.pop_back();
+    m_dirty = false;
+}
+
+ZorvDbIdSet* CZorvDbBlockInsert::GetInsertEntity()
+{
+    SetInsertEntity();
+    return &m_insertSet;
+}
+
+void CZorvDbBlockInsert::Explode(bool clearSet)
+{
+    CZorvDbDatabase* db = database();
+    if (!db) return;
+    bool first = true;
+    for (const CZorvDbObjectId& id : m_insertSet) {
+        auto* copy = static_cast<CZorvDbEntity*>(id.getPObject());
+        CZorvDbObjectId newId;
+        db->addEntity(copy, newId);
+        tagUndoEditEntity record;
+        record.kind = clearSet ? ZorvDbUndo::kAddedEntity : ZorvDbUndo::kAddEntity;
+        record.classType = copy->classType();
+        record.id = newId;
+        record.ownerId = copy->ownerId();
+        record.chain = first ? 0 : 1;
+        first = false;
+        ZorvDbAddUndo(record);
+    }
+    // The database owns the copies now: the insert must never destroy them.
+    m_insertSet.clear();
+    m_dirty = true;
+}
+
+CZorvDbBlockInsert& CZorvDbBlockInsert::transformBy(const CZorvGeMatrix2d& m)
+{
+    m_position.transformBy(m);
+    m_dirty = true;
+    return *this;
+}
+
+CZorvDbBlockInsert& CZorvDbBlockInsert::translateBy(const CZorvGeVector2d& v)
+{
+    m_position += v;
+    m_dirty = true;
+    return *this;
+}
+
+CZorvDbBlockInsert& CZorvDbBlockInsert::rotateBy(double angle, const CZorvGePoint2d& base)
+{
+    m_position.rotateBy(angle, base);
+    m_rotation += angle;
+    m_dirty = true;
+    return *this;
+}
+
+CZorvDbBlockInsert& CZorvDbBlockInsert::scaleBy(double sx, double sy, const CZorvGePoint2d& base)
+{
+    m_position.scaleBy(sx, sy, base);
+    m_scale.set(m_scale.x * sx, m_scale.y * sy);
+    m_dirty = true;
+    return *this;
+}
+
+CZorvDbBlockInsert& CZorvDbBlockInsert::scaleBy(double s, const CZorvGePoint2d& base) { return scaleBy(s, s, base); }
+
+CZorvDbBlockInsert& CZorvDbBlockInsert::mirror(const CZorvGeLine2d& line)
+{
+    SetMirrorLine(line);
+    return *this;
+}
+
+void CZorvDbBlockInsert::SetMirrorLine(const CZorvGeLine2d& line)
+{
+    m_position.mirror(line);
+    CZorvGeVector2d v(m_rotation);
+    v.mirror(line.direction());
+    m_rotation = v.angle() + kPi;
+    m_scale.x = -m_scale.x;
+    m_dirty = true;
+}
+
+void CZorvDbBlockInsert::onRecordReplaced(CZorvDbTableRecord* oldRec, CZorvDbTableRecord* newRec)
+{
+    CZorvDbEntity::onRecordReplaced(oldRec, newRec);
+    if (m_block && m_block == oldRec) SetBlockTableRecord(dynamic_cast<CZorvDbBlockTableRecord*>(newRec));
+}
+
+void CZorvDbBlockInsert::save()
+{
+    CZorvDbObject::save();
+    CZorvDbEntity::save();
+    CZorvDbFiler* f = database() ? database()->filer() : nullptr;
+    if (!f) return;
+    f->writeText(m_name, kNameUnits);
+    f->writeF64(m_rotation);
+    f->writeF64(m_slant);
+    {
+        CZorvDbFilerFile file(f);
+        m_position.save(&file);
+    }
+    f->writeF64(m_scale.x);
+    f->writeF64(m_scale.y);
+}
+
+void CZorvDbBlockInsert::read()
+{
+    CZorvDbObject::read();
+    CZorvDbEntity::read();
+    CZorvDbFiler* f = database() ? database()->filer() : nullptr;
+    if (!f || f->failed()) return;
+    wchar_t name[kNameUnits] = {};
+    double rotation = 0, slant = 0, sx = 1, sy = 1;
+    if (!f->readText(name, kNameUnits) || !f->readF64(rotation) || !f->readF64(slant)) return;
+    CZorvGePoint2d position;
+    {
+        CZorvDbFilerFile file(f);
+        position.read(&file);
+    }
+    if (!f->readF64(sx) || !f->readF64(sy)) return;
+    ClearInsertEntitySet();
+    CopyName(m_name, name);
+    m_rotation = rotation;
+    m_slant = slant;
+    m_position = position;
+    m_scale.set(sx, sy);
+    m_block = nullptr;
+    m_dirty = true;
+}
+
+CZorvDbRect CZorvDbBlockInsert::GetOutRect()
+{
+    CZorvDbRect r(nullptr);
+    r.left = r.right = m_position.x;
+    r.top = r.bottom = m_position.y;
+    for (const CZorvDbObjectId& id : m_insertSet) {
+        const CZorvDbRect c = static_cast<CZorvDbEntity*>(id.getPObject())->GetOutRect();
+        r.left = std::min({r.left, c.left, c.right});
+        r.right = std::max({r.right, c.left, c.right});
+        r.top = std::min({r.top, c.top, c.bottom});
+        r.bottom = std::max({r.bottom, c.top, c.bottom});
+    }
+    return r;
+}
+
+void CZorvDbBlockInsert::setGripPoints()
+{
+    SetInsertEntity();
+    gripPoints() = {m_position};
+    *GetEntityRect() = static_cast<CRect>(GetOutRect());
+}
+
+void CZorvDbBlockInsert::Draw(CDC* dc)
+{
+    if (!dc || !isVisiable()) return;
+    setGripPoints();
+    for (const CZorvDbObjectId& id : m_insertSet) static_cast<CZorvDbEntity*>(id.getPObject())->Draw(dc);
+}
+
+void CZorvDbBlockInsert::UnDraw(CDC* dc)
+{
+    if (!dc || !isVisiable()) return;
+    setGripPoints();
+    for (const CZorvDbObjectId& id : m_insertSet) static_cast<CZorvDbEntity*>(id.getPObject())->UnDraw(dc);
+}
+
+void CZorvDbBlockInsert::HighlightDraw(CDC* dc)
+{
+    if (!dc || !isVisiable()) return;
+    m_highlighted = 1;
+    // Each copy draws itself highlighted (with the dotted pen of its colour).
+    for (const CZorvDbObjectId& id : m_insertSet) static_cast<CZorvDbEntity*>(id.getPObject())->HighlightDraw(dc);
+}
+
+int CZorvDbBlockInsert::isOn(const CZorvGePoint2d& p, const double& tol) const
+{
+    for (const CZorvDbObjectId& id : m_insertSet)
+        if (static_cast<CZorvDbEntity*>(id.getPObject())->isOn(p, tol)) return 1;
+    return 0;
+}
+
+bool CZorvDbBlockInsert::checkInsideOrCross(CZorvGePoint2d& c1, CZorvGePoint2d& c2)
+{
+    for (const CZorvDbObjectId& id : m_insertSet)
+        if (static_cast<CZorvDbEntity*>(id.getPObject())->checkInsideOrCross(c1, c2)) return true;
+    return false;
+}
+
+bool CZorvDbBlockInsert::checkInside(CZorvGePoint2d& c1, CZorvGePoint2d& c2)
+{
+    for (const CZorvDbObjectId& id : m_insertSet)
+        if (static_cast<CZorvDbEntity*>(id.getPObject())->checkInside(c1, c2)) return true;
+    return false;
+}

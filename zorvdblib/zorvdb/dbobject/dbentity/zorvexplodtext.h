@@ -1,0 +1,99 @@
+#pragma once
+// CZorvExplodText: turns a line of text into strokes by interpreting SHX stroke fonts: a
+// normal font (shape file or unifont) for single-byte characters and, optionally, a big font
+// for double-byte characters. Each character's shape bytes are executed as pen commands; the
+// result is scaled to the text height, stretched, slanted, aligned to the base point by one of
+// nine modes and rotated about it. Arcs become chords when segmenting is on.
+//
+// Messages go to the library's message sink, each cause once; a draw is never blocked. Font
+// files are outside input: bad counts or offsets make the font (or the glyph) missing, nested
+// subshapes and arc subdivision are bounded, so no font makes the explosion crash or hang.
+#include "mfc/cstring.h"
+#include "zorvdb/dbobject/dbentity/zorvpolydata.h"
+#include "zorvdb/zorvexport.h"
+
+#include <string>
+#include <vector>
+
+class CZorvShxFont;
+
+class ZORVDB_EXPORT CZorvExplodText {
+public:
+    // Empty folder and paths, pen down, arc segmenting `segment`, arc resolution 0.09.
+    explicit CZorvExplodText(int segment = 1);
+    CZorvExplodText(const wchar_t* folder, int segment);
+    // An explosion owns its output; it is not copied.
+    CZorvExplodText(const CZorvExplodText&) = delete;
+    CZorvExplodText& operator=(const CZorvExplodText&) = delete;
+    virtual ~CZorvExplodText();
+
+    // The folder of the font files; an empty text keeps the previous folder.
+    void SetPath(const wchar_t* folder);
+    // Forms the font's path (a name holding a path separator is taken as the path; otherwise
+    // folder/name, with ".shx" added when the name has no '.'); 1 when the file exists.
+    int SetNormalFont(const wchar_t* name);
+    int SetBigFont(const wchar_t* name);
+    // The normal font, then the big font; an empty big-font name means no big font.
+    int SetFonts(const wchar_t* normal, const wchar_t* big);
+    // Both as full paths, taken unchanged.
+    void SetFontPaths(const CStringW& normal, const CStringW& big);
+    const std::wstring& NormalFontPath() const { return m_normalPath; }
+    const std::wstring& BigFontPath() const { return m_bigPath; }
+
+    // Base point and alignment mode 0 to 8 (rows baseline, half height, top; columns left,
+    // centre, right), and the mirror options.
+    void SetBase(double x, double y, int mode, int backwards, int upsideDown);
+    void SetVertical(int vertical) { m_vertical = vertical; }
+    // Arc resolution = tan(angle / 4).
+    void SetArcResAngle(double angle);
+
+    // The strokes of the text; null (after the message "File name is not defined.") when
+    // neither font path is set. The list is owned by the explosion and refilled by each call.
+    std::vector<CZorvPolyData>* Explode(const wchar_t* text, double height, double widthFactor, double rotation,
+                                        double oblique);
+    // The same with fonts already in memory and the text already in multibyte characters.
+    std::vector<CZorvPolyData>* ExplodeBytes(const std::string& text, const CZorvShxFont* normal,
+                                             const CZorvShxFont* big, double height, double widthFactor,
+                                             double rotation, double oblique);
+    // The pen's horizontal travel from the base point after the last character.
+    double getTextLength() const { return m_textLength; }
+    int strokeCount() const { return m_strokesMade; }
+
+    // Messages already shown are not shown again; this forgets them (for hosts and tests).
+    static void ForgetShownMessages();
+
+private:
+    int formPath(const wchar_t* name, std::wstring& path);
+    void drawCharacter(const CZorvShxFont& font, unsigned code, int depth);
+    void interpret(const CZorvShxFont& font, std::size_t offset, std::size_t count, int depth);
+    void emitMove(double dx, double dy, double bulge);
+    void bulgeArc(double dx, double dy, double bulge);
+    void chords(double cx, double cy, double r, double a, double b, int depth);
+    void closeStroke();
+    void finish();
+
+    std::wstring m_folder;
+    std::wstring m_bigPath;
+    std::wstring m_normalPath;
+    double m_baseX = 0.0, m_baseY = 0.0;
+    int m_baseMode = 0;
+    int m_backwards = 0, m_upsideDown = 0;
+    int m_vertical = 0;
+    int m_segment = 1;
+    double m_arcRes = 0.09;
+
+    double m_height = 0.0, m_widthFactor = 1.0, m_rotation = 0.0, m_oblique = 0.0;
+    double m_textLength = 0.0;
+    std::vector<CZorvPolyData> m_output;
+    int m_strokesMade = 0;
+
+    // Interpreter state.
+    const CZorvShxFont* m_normal = nullptr;
+    const CZorvShxFont* m_big = nullptr;
+    double m_penX = 0.0, m_penY = 0.0;
+    double m_savedX = 0.0, m_savedY = 0.0;
+    double m_fontScale = 1.0, m_shapeScale = 1.0;
+    bool m_penDown = true;
+    bool m_strokeOpen = false;
+    CZorvPolyData m_stroke;
+};
