@@ -7,6 +7,7 @@
 #include "zorvdb/dbobject/dbentity/dimension/zorvdbdimensiontext.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
+#include "zorvdb/dbobject/zorvdbtextstyletable.h"
 #include "zorvdb/zorvdbfilestructs.h"
 
 #include <cmath>
@@ -64,5 +65,17 @@ inline std::wstring TextOf(const CZorvDbEntity* e) { return ZorvDbDimensionText:
 
 class DimensionTest : public EntityTest {
 protected:
+    // Texts measure with the stroke fonts of the program's run-time files (the default text
+    // style names them), so that no test depends on a TrueType face.
+    void SetUp() override
+    {
+        EntityTest::SetUp();
+        ZorvDbSetVectorFontPath(CStringW(ZORV_FIXTURES "/../../data/font").GetString());
+    }
+    void TearDown() override
+    {
+        ZorvDbSetVectorFontPath(L"");
+        EntityTest::TearDown();
+    }
     ZorvDbDimensionStyle_tag& style() { return db->dimensionStyle(); }
 };

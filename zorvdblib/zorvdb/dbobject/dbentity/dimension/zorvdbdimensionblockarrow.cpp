@@ -1,6 +1,19 @@
 #include "zorvdb/dbobject/dbentity/dimension/zorvdbdimensionblockarrow.h"
 
+#include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
+#include "zorvdb/dbobject/zorvdbblocktablerecord.h"
+
 namespace ZorvDbDimensionBlockArrow {
-// No block insert entity is part of the library yet: a block arrow draws nothing.
-CZorvDbEntity* Make(const CZorvGePoint2d&, double, const CZorvDbObjectId&) { return nullptr; }
+
+CZorvDbEntity* Make(const CZorvGePoint2d& tip, double angle, const CZorvDbObjectId& block)
+{
+    auto* record = dynamic_cast<CZorvDbBlockTableRecord*>(block.getPObject());
+    if (!record) return nullptr;
+    auto* insert = new CZorvDbBlockInsert(static_cast<CZorvDbDatabase*>(nullptr));
+    insert->SetBlockTableRecord(record);
+    insert->SetPosition(tip);
+    insert->SetRotation(angle);
+    return insert;
+}
+
 } // namespace ZorvDbDimensionBlockArrow

@@ -1,7 +1,7 @@
 #pragma once
-// The text sub-entity of a dimension, as the dimension kinds use it: made at a point in a text
-// style, height and rotation, then aligned, framed and measured. The kinds hold it as an
-// entity and reach it only through these functions.
+// The text sub-entity of a dimension (a CZorvDbText), as the dimension kinds use it: made at a
+// point in a text style, height and rotation, then aligned, framed and measured. The kinds hold
+// it as an entity and reach it only through these functions.
 #include "zorvdb/dbobject/zorvdbtablerecord.h"
 #include "zorvdb/zorvexport.h"
 #include "zorvge/gemath/zorvgepoint2d.h"
