@@ -311,3 +311,41 @@ TEST_F(AlignedDimensionTest, HorizontalAndVerticalRecordsHoldTheirHeadersTwice)
         _gpDatabase = db.get();
     }
 }
+
+TEST_F(AlignedDimensionTest, CopiedHorizontalKeepsItsDataAndDrawsAtOnce)
+{
+    CZorvDbHorizontalDimension d(CZorvGePoint2d(0, 0), CZorvGePoint2d(10, 4), CZorvGePoint2d(3, 8), L"Span");
+    d.setLayer(CStringW(L"0"));
+    d.setColor(5);
+    d.setTextRotation(0.25);
+    CZorvDbHorizontalDimension copy(d);
+    EXPECT_EQ(copy.classType(), ZorvDb::kHorizontalDimension);
+    EXPECT_EQ(copy.dimType(), CZorvDbDimension::kHorizontal);
+    EXPECT_EQ(copy.ColorIndex(), 5);
+    EXPECT_EQ(copy.LayerId(), d.LayerId());
+    EXPECT_EQ(copy.textRotation(), 0.25);
+    EXPECT_EQ(std::wstring(copy.dimensionText()), L"Span");
+    EXPECT_FALSE(record(copy).empty());
+    EXPECT_EQ(TextOf(Texts(copy).at(0)), L"Span");
+    EXPECT_EQ(copy.gripPoints().size(), 4u);
+}
+
+TEST_F(AlignedDimensionTest, AReaderThatTakesTheHeadersOnceMisreadsAHorizontalRecord)
+{
+    // The aligned record's fields follow the second copy of the headers: read right after the
+    // first copy, they would be the object part (hard id, class type) instead of the oblique.
+    add(new CZorvDbHorizontalDimension(CZorvGePoint2d(1, 2), CZorvGePoint2d(3, 4), CZorvGePoint2d(5, 6), nullptr));
+    const std::vector<unsigned char> bytes = saveBytes(*db);
+    const std::size_t header = 13u + 26u + 564u;
+    const std::vector<unsigned char> tail = Bytes().f64(0).point(1, 2).point(3, 4).point(5, 6).data;
+    auto at = std::search(bytes.begin(), bytes.end(), tail.begin(), tail.end());
+    ASSERT_NE(at, bytes.end());
+    const std::size_t fields = static_cast<std::size_t>(at - bytes.begin());
+    ASSERT_GE(fields, 2 * header);
+    EXPECT_TRUE(std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(fields - 2 * header),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(fields - header),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(fields - header)));
+    double misread = 0;
+    std::memcpy(&misread, &bytes[fields - header], sizeof misread);
+    EXPECT_NE(misread, 0.0) << "the bytes a once-only reader takes for the oblique are the hard id";
+}

@@ -6,6 +6,7 @@
 #include "zorvdb/dbobject/dbentity/dimension/zorvdb3pointangulardimension.h"
 #include "zorvdb/dbobject/dbentity/zorvdbarc.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
+#include "zorvge/geentity2d/zorvgeline2d.h"
 
 using namespace dimtest;
 using namespace entitytest;
@@ -185,4 +186,40 @@ TEST_F(AngularDimensionTest, RecordsRoundTrip)
     _gpDatabase = back.get();
     EXPECT_EQ(saveBytes(*back), bytes);
     _gpDatabase = db.get();
+}
+
+TEST_F(AngularDimensionTest, ThreePointTransformsSettersAndCopy)
+{
+    CZorvDb3PointAngularDimension d(static_cast<CZorvDbDatabase*>(nullptr));
+    EXPECT_FALSE(d.isRegenerateMarked());
+    d.setCenterPoint(CZorvGePoint2d(1, 1));
+    EXPECT_TRUE(d.isRegenerateMarked());
+    d.setStartPoint(CZorvGePoint2d(5, 1));
+    d.setEndPoint(CZorvGePoint2d(1, 5));
+    d.setArcPoint(CZorvGePoint2d(3, 1));
+    CZorvDbEntity& e = d;
+    e.ScaleBy(2, 3, CZorvGePoint2d(1, 1));
+    ExpectPoint(d.startPoint(), 9, 1);
+    ExpectPoint(d.endPoint(), 1, 13);
+    ExpectPoint(d.arcPoint(), 5, 1);
+    ExpectPoint(d.centerPoint(), 1, 1);
+    e.Mirror(CZorvGeLine2d(CZorvGePoint2d(0, 0), CZorvGePoint2d(0, 1)));
+    ExpectPoint(d.startPoint(), -9, 1);
+    double value = 0;
+    ASSERT_TRUE(d.measurement(value));
+    EXPECT_NEAR(value, 90, 1e-9);
+    d.setColor(2);
+    CZorvDb3PointAngularDimension copy(d);
+    EXPECT_EQ(copy.ColorIndex(), 2);
+    ExpectPoint(copy.endPoint(), -1, 13);
+    EXPECT_TRUE(copy.isRegenerateMarked());
+    // The two-line setters store and recompute the centre without marking.
+    CZorvDb2LineAngularDimension two(static_cast<CZorvDbDatabase*>(nullptr));
+    two.setLine1Start(CZorvGePoint2d(1, 0));
+    two.setLine1End(CZorvGePoint2d(5, 0));
+    two.setLine2Start(CZorvGePoint2d(3, 2));
+    two.setLine2End(CZorvGePoint2d(3, 6));
+    two.setArcPoint(CZorvGePoint2d(6, 0));
+    EXPECT_FALSE(two.isRegenerateMarked());
+    ExpectPoint(two.centerPoint(), 3, 0);
 }

@@ -5,6 +5,7 @@
 #include "mfc/afxfile.h"
 #include "zorvdb/dbobject/dbentity/dimension/zorvdbaligneddimension.h"
 #include "zorvdb/dbobject/dbentity/dimension/zorvdbradialdimension.h"
+#include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpoint.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvdb/dbobject/zorvdbblocktablerecord.h"
@@ -400,4 +401,24 @@ TEST_F(DimensionBaseTest, ClassTypesAndStatus)
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->classType(), e->classType());
     }
+}
+
+TEST_F(DimensionBaseTest, BlockArrowIsAnInsertTurnedAlongTheArrow)
+{
+    auto* block = new CZorvDbBlockTableRecord(db.get());
+    block->setName(L"PIN");
+    block->setOwnerId(db->blockTable()->objectId());
+    ASSERT_TRUE(db->blockTable()->add(block));
+    ZorvDbSetField(style().arrowBlock, 32, L"pin");
+    style().colorDimLine = 6;
+    CZorvDbAlignedDimension d(static_cast<CZorvDbDatabase*>(nullptr));
+    CZorvGePoint2d at(2, 3);
+    ASSERT_EQ(d.addArrowtoSub(at, CZorvGeVector2d(0, -5)), 1);
+    const auto* insert = dynamic_cast<const CZorvDbBlockInsert*>(d.subEntities()[0]);
+    ASSERT_NE(insert, nullptr);
+    EXPECT_EQ(insert->blockTableRecord(), block);
+    ExpectPoint(insert->Position(), 2, 3);
+    EXPECT_NEAR(insert->Rotation(), 3 * M_PI / 2, 1e-12);
+    EXPECT_EQ(insert->ColorIndex(), 6);
+    EXPECT_EQ(insert->Scale().x, 1.0) << "the insert's default scale";
 }
