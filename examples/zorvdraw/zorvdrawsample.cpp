@@ -87,23 +87,25 @@ void ZorvDrawFillSample(CZorvDbDatabase& db)
 
     // One dimension of each kind on that geometry, on the "Dimension" layer.
     const CZorvGePoint2d boxBase(355, 150);
-    const CZorvGeVector2d boxAlong(0.3), boxUp = CZorvGeVector2d(0.3).perpVector();
-    Place(db, new CZorvDbHorizontalDimension(CZorvGePoint2d(40, 40), CZorvGePoint2d(200, 40), CZorvGePoint2d(120, 25), nullptr),
-          L"Dimension", 256);
-    Place(db, new CZorvDbVerticalDimension(CZorvGePoint2d(40, 40), CZorvGePoint2d(40, 160), CZorvGePoint2d(25, 100), nullptr),
-          L"Dimension", 256);
-    Place(db, new CZorvDbAlignedDimension(CZorvGePoint2d(240, 70), CZorvGePoint2d(300, 130), CZorvGePoint2d(260, 120), nullptr, 0),
-          L"Dimension", 256);
-    Place(db, new CZorvDbRadialDimension(CZorvGePoint2d(265, 205), CZorvGePoint2d(265 + 25 * 0.70710678, 205 + 25 * 0.70710678), 40, nullptr),
-          L"Dimension", 256);
-    Place(db, new CZorvDbDiametricDimension(CZorvGePoint2d(110, 160), CZorvGePoint2d(110 - 20 * 0.70710678, 160 - 20 * 0.70710678), 0, nullptr),
-          L"Dimension", 256);
-    Place(db, new CZorvDb3PointAngularDimension(CZorvGePoint2d(200, 40), CZorvGePoint2d(330, 40), CZorvGePoint2d(300, 130), CZorvGePoint2d(290, 40), nullptr),
-          L"Dimension", 256);
-    Place(db, new CZorvDb2LineAngularDimension(boxBase, boxBase + boxAlong * 40, boxBase, boxBase + boxUp * 25, boxBase + (boxAlong + boxUp) * 12, nullptr),
-          L"Dimension", 256);
-    Place(db, new CZorvDbLeaderDimension(1, CZorvGePoint2d(80, 80), CZorvGePoint2d(130, 120), CZorvGePoint2d(140, 120), L"WELD 1", 0),
-          L"Dimension", 256);
+    const CZorvGeVector2d along(0.3), up = CZorvGeVector2d(0.3).perpVector();
+    const double diagonal = 0.70710678118654752;
+    CZorvDbEntity* const dimensions[] = {
+        new CZorvDbHorizontalDimension(CZorvGePoint2d(40, 40), CZorvGePoint2d(200, 40), CZorvGePoint2d(120, 25), nullptr),
+        new CZorvDbVerticalDimension(CZorvGePoint2d(40, 40), CZorvGePoint2d(40, 160), CZorvGePoint2d(25, 100), nullptr),
+        new CZorvDbAlignedDimension(CZorvGePoint2d(240, 70), CZorvGePoint2d(300, 130), CZorvGePoint2d(260, 120), nullptr,
+                                    0),
+        new CZorvDbRadialDimension(CZorvGePoint2d(265, 205),
+                                   CZorvGePoint2d(265 + 25 * diagonal, 205 + 25 * diagonal), 40, nullptr),
+        new CZorvDbDiametricDimension(CZorvGePoint2d(110, 160),
+                                      CZorvGePoint2d(110 - 20 * diagonal, 160 - 20 * diagonal), 0, nullptr),
+        new CZorvDb3PointAngularDimension(CZorvGePoint2d(200, 40), CZorvGePoint2d(330, 40), CZorvGePoint2d(300, 130),
+                                          CZorvGePoint2d(290, 40), nullptr),
+        new CZorvDb2LineAngularDimension(boxBase, boxBase + along * 40, boxBase, boxBase + up * 25,
+                                         boxBase + (along + up) * 12, nullptr),
+        new CZorvDbLeaderDimension(1, CZorvGePoint2d(80, 80), CZorvGePoint2d(130, 120), CZorvGePoint2d(140, 120),
+                                   L"WELD 1", 0),
+    };
+    for (CZorvDbEntity* d : dimensions) Place(db, d, L"Dimension", 256);
     _gpDatabase = previous;
 
     // A block definition: the title block, kept in the block table for inserts (none yet). Its
