@@ -1,5 +1,13 @@
 #include "zorvdrawsample.h"
 
+#include "zorvdb/dbobject/dbentity/dimension/zorvdb2lineangulardimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdb3pointangulardimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbaligneddimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbdiametricdimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbhorizontaldimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbleaderdimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbradialdimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbverticaldimension.h"
 #include "zorvdb/dbobject/dbentity/zorvdbarc.h"
 #include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
 #include "zorvdb/dbobject/dbentity/zorvdbbox.h"
@@ -108,6 +116,28 @@ void ZorvDrawFillSample(CZorvDbDatabase& db)
     symbol->SetDirection(CZorvGeVector2d(5, 0));
     symbol->setGripPoints();
     Place(db, symbol, L"0", 7);
+
+    // One dimension of each kind on that geometry, on the "Dimension" layer.
+    const CZorvGePoint2d boxBase(355, 150);
+    const CZorvGeVector2d along(0.3), up = CZorvGeVector2d(0.3).perpVector();
+    const double diagonal = 0.70710678118654752;
+    CZorvDbEntity* const dimensions[] = {
+        new CZorvDbHorizontalDimension(CZorvGePoint2d(40, 40), CZorvGePoint2d(200, 40), CZorvGePoint2d(120, 25), nullptr),
+        new CZorvDbVerticalDimension(CZorvGePoint2d(40, 40), CZorvGePoint2d(40, 160), CZorvGePoint2d(25, 100), nullptr),
+        new CZorvDbAlignedDimension(CZorvGePoint2d(240, 70), CZorvGePoint2d(300, 130), CZorvGePoint2d(260, 120), nullptr,
+                                    0),
+        new CZorvDbRadialDimension(CZorvGePoint2d(265, 205),
+                                   CZorvGePoint2d(265 + 25 * diagonal, 205 + 25 * diagonal), 40, nullptr),
+        new CZorvDbDiametricDimension(CZorvGePoint2d(110, 160),
+                                      CZorvGePoint2d(110 - 20 * diagonal, 160 - 20 * diagonal), 0, nullptr),
+        new CZorvDb3PointAngularDimension(CZorvGePoint2d(200, 40), CZorvGePoint2d(330, 40), CZorvGePoint2d(300, 130),
+                                          CZorvGePoint2d(290, 40), nullptr),
+        new CZorvDb2LineAngularDimension(boxBase, boxBase + along * 40, boxBase, boxBase + up * 25,
+                                         boxBase + (along + up) * 12, nullptr),
+        new CZorvDbLeaderDimension(1, CZorvGePoint2d(80, 80), CZorvGePoint2d(130, 120), CZorvGePoint2d(140, 120),
+                                   L"WELD 1", 0),
+    };
+    for (CZorvDbEntity* d : dimensions) Place(db, d, L"Dimension", 256);
     _gpDatabase = previous;
 
     // A block definition: the title block, kept in the block table for inserts (none yet). Its
