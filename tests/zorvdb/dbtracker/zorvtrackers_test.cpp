@@ -232,6 +232,9 @@ TEST_F(ZorvSelectionTest, WindowAndCrossingOnATableOfEntities)
         {"typed C", [&](CZorvInputScript& s) { Type(s, L"C"); Click(s, 2, 2); Click(s, 18, 12); }, S{a, b, c}},
         {"pick", [&](CZorvInputScript& s) { Click(s, 7.5, 5); }, S{a}},
         {"two picks", [&](CZorvInputScript& s) { Click(s, 7.5, 5); Click(s, 32.5, 22.5); }, S{a, d}},
+        // Each run starts with a pick again, not with the corner of the window before.
+        {"window then pick", [&](CZorvInputScript& s) { Click(s, 2, 2); Click(s, 18, 12); Click(s, 32.5, 22.5); },
+         S{a, b, d}},
         {"Esc clears", [&](CZorvInputScript& s) { Click(s, 2, 2); Esc(s); }, S{}},
     };
     for (const Row& r : rows) {
