@@ -5,6 +5,14 @@
 // tests/fixtures/qdx/curves/*.qdx were made with it.
 #include "mfc/afxfile.h"
 #include "qdxcurveentities.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdb2lineangulardimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdb3pointangulardimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbaligneddimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbdiametricdimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbhorizontaldimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbleaderdimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbradialdimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbverticaldimension.h"
 #include "zorvdb/zorvdbdatabase.h"
 
 #include <cstdint>
@@ -37,6 +45,33 @@ bool write(std::string const& path, std::vector<BYTE> const& bytes)
         return false;
     bool const ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
+}
+
+// One dimension of each kind.
+bool writeDimensions(std::string const& path)
+{
+    CZorvDbDatabase db;
+    CZorvDbDatabase* const previous = _gpDatabase;
+    _gpDatabase = &db;
+    CZorvDbObjectId id;
+    CZorvDbEntity* const dims[] = {
+        new CZorvDbAlignedDimension(CZorvGePoint2d(0, 0), CZorvGePoint2d(10, 3), CZorvGePoint2d(4, 6), nullptr, 0.2),
+        new CZorvDbHorizontalDimension(CZorvGePoint2d(0, 0), CZorvGePoint2d(10, 4), CZorvGePoint2d(3, 8), L"H"),
+        new CZorvDbVerticalDimension(CZorvGePoint2d(0, 0), CZorvGePoint2d(4, 10), CZorvGePoint2d(8, 3), nullptr),
+        new CZorvDbRadialDimension(CZorvGePoint2d(20, 20), CZorvGePoint2d(30, 20), 15, nullptr),
+        new CZorvDbDiametricDimension(CZorvGePoint2d(20, 20), CZorvGePoint2d(20, 30), 0, nullptr),
+        new CZorvDb3PointAngularDimension(CZorvGePoint2d(0, 0), CZorvGePoint2d(10, 0), CZorvGePoint2d(0, 10),
+                                          CZorvGePoint2d(5, 0), nullptr),
+        new CZorvDb2LineAngularDimension(CZorvGePoint2d(2, 0), CZorvGePoint2d(4, 0), CZorvGePoint2d(0, 2),
+                                         CZorvGePoint2d(0, 4), CZorvGePoint2d(6, 0), nullptr),
+        new CZorvDbLeaderDimension(3, CZorvGePoint2d(0, 0), CZorvGePoint2d(10, 5), CZorvGePoint2d(0, 0),
+                                   L"A\nB%b", 3),
+    };
+    for (CZorvDbEntity* d : dims)
+        db.addEntity(d, id);
+    _gpDatabase = previous;
+    CMemFile out;
+    return db.Save(out) && write(path, out.Data());
 }
 
 } // namespace
@@ -78,6 +113,7 @@ int main(int argc, char** argv)
         return 1;
     std::vector<BYTE> const good = out.Data();
     bool ok = write(dir + "/curves-good.qdx", good);
+    ok = writeDimensions(dir + "/dimensions-good.qdx") && ok;
 
     struct Record {
         char const* name;

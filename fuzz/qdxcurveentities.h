@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in drawing entities that embed one curve record each (rectangle under the box type,
-// elliptical arc, rounded spline, cubic spline and spiral), so that the drawing-file fuzz target
-// reaches the curve records' readers, and the seed maker can write drawings that hold them.
+// elliptical arc, rounded spline, cubic spline and spiral), with which the seed maker writes
+// drawings that hold them (the library's own entities of these kinds read the same records).
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
 #include "zorvdb/zorvdbdatabase.h"

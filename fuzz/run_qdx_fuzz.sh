@@ -2,9 +2,10 @@
 # Builds the drawing-file fuzz target with clang and runs it for a while.
 # Usage: fuzz/run_qdx_fuzz.sh [seconds, default 180]
 # Seeds are the drawings in tests/fixtures/qdx/, tests/fixtures/qdx/curves/ (good, truncated and
-# inflated curve records, written by the make_qdx_curve_seeds target of the same build; their entity
-# kinds are known only to the fuzz target) and tests/fixtures/qdxentities/ (kinds.qdx: one entity of
-# each kind the library reads), copied into fuzz/corpus-qdx/, which git ignores; crashes are written
+# inflated curve records, written by the make_qdx_curve_seeds target of the same build) and
+# tests/fixtures/qdxentities/ (kinds.qdx and curvekinds.qdx: one entity of each kind the library
+# reads; curvekinds-*.qdx: damaged ellipse, cubic spline, spiral and cobweb records), copied into
+# fuzz/corpus-qdx/, which git ignores; crashes are written
 # to $BUILD_DIR/artifacts/ and belong in tests/fixtures/qdx/ as
 # regression fixtures once mended.
 set -euo pipefail

@@ -1,13 +1,29 @@
 #include "zorvdrawsample.h"
 
+#include "zorvdb/dbobject/dbentity/dimension/zorvdb2lineangulardimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdb3pointangulardimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbaligneddimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbdiametricdimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbhorizontaldimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbleaderdimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbradialdimension.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbverticaldimension.h"
 #include "zorvdb/dbobject/dbentity/zorvdbarc.h"
 #include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
 #include "zorvdb/dbobject/dbentity/zorvdbbox.h"
 #include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
+#include "zorvdb/dbobject/dbentity/zorvdbcobweb.h"
+#include "zorvdb/dbobject/dbentity/zorvdbcspline.h"
+#include "zorvdb/dbobject/dbentity/zorvdbellipse.h"
+#include "zorvdb/dbobject/dbentity/zorvdbellipsearc.h"
+#include "zorvdb/dbobject/dbentity/zorvdbhatch.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpoint.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
+#include "zorvdb/dbobject/dbentity/zorvdbspiral.h"
+#include "zorvdb/dbobject/dbentity/zorvdbspline.h"
+#include "zorvdb/dbobject/dbentity/zorvdbsymbol.h"
 #include "zorvdb/dbobject/dbentity/zorvdbtext.h"
 #include "zorvdb/dbobject/zorvdbblocktablerecord.h"
 #include "zorvdb/dbobject/zorvdbtextstyletable.h"
@@ -80,6 +96,48 @@ void ZorvDrawFillSample(CZorvDbDatabase& db)
     outline->SetFill(true);
     outline->SetFillMode(4);
     Place(db, outline, L"PipeLine", 256);
+    // Ellipse, elliptical arc, cubic spline, rounded spline, spiral, cobweb and a symbol.
+    Place(db, new CZorvDbEllipse(CZorvGePoint2d(90, 125), CZorvGeVector2d(30, 0), 0.5), L"0", 2);
+    Place(db, new CZorvDbEllipseArc(CZorvGePoint2d(160, 120), CZorvGeVector2d(0, 25), 0.5, 0.0, 3.14159265358979),
+          L"0", 6);
+    auto* wave = new CZorvDbCSpline(std::vector<CZorvGePoint2d>{CZorvGePoint2d(210, 262), CZorvGePoint2d(240, 280),
+                                                                CZorvGePoint2d(270, 258), CZorvGePoint2d(320, 278)});
+    wave->setGripPoints();
+    Place(db, wave, L"0", 5);
+    auto* rounded = new CZorvDbSpline(0.49, &db);
+    for (const CZorvGePoint2d& p : {CZorvGePoint2d(340, 190), CZorvGePoint2d(395, 190), CZorvGePoint2d(395, 240)})
+        rounded->AppendCtrlVertex(p);
+    rounded->updatePoly();
+    Place(db, rounded, L"0", 1);
+    Place(db, new CZorvDbSpiral(24, CZorvGePoint2d(370, 262), 18, 0, 1.5, 4, 1.0), L"0", 3);
+    Place(db, new CZorvDbCobweb(CZorvGePoint2d(265, 100), 12, 28, 8, 0.2), L"0", 4);
+    auto* symbol = new CZorvDbSymbol(&db);
+    symbol->SetPosition(CZorvGePoint2d(25, 25));
+    symbol->SetDirection(CZorvGeVector2d(5, 0));
+    symbol->setGripPoints();
+    Place(db, symbol, L"0", 7);
+
+    // One dimension of each kind on that geometry, on the "Dimension" layer.
+    const CZorvGePoint2d boxBase(355, 150);
+    const CZorvGeVector2d along(0.3), up = CZorvGeVector2d(0.3).perpVector();
+    const double diagonal = 0.70710678118654752;
+    CZorvDbEntity* const dimensions[] = {
+        new CZorvDbHorizontalDimension(CZorvGePoint2d(40, 40), CZorvGePoint2d(200, 40), CZorvGePoint2d(120, 25), nullptr),
+        new CZorvDbVerticalDimension(CZorvGePoint2d(40, 40), CZorvGePoint2d(40, 160), CZorvGePoint2d(25, 100), nullptr),
+        new CZorvDbAlignedDimension(CZorvGePoint2d(240, 70), CZorvGePoint2d(300, 130), CZorvGePoint2d(260, 120), nullptr,
+                                    0),
+        new CZorvDbRadialDimension(CZorvGePoint2d(265, 205),
+                                   CZorvGePoint2d(265 + 25 * diagonal, 205 + 25 * diagonal), 40, nullptr),
+        new CZorvDbDiametricDimension(CZorvGePoint2d(110, 160),
+                                      CZorvGePoint2d(110 - 20 * diagonal, 160 - 20 * diagonal), 0, nullptr),
+        new CZorvDb3PointAngularDimension(CZorvGePoint2d(200, 40), CZorvGePoint2d(330, 40), CZorvGePoint2d(300, 130),
+                                          CZorvGePoint2d(290, 40), nullptr),
+        new CZorvDb2LineAngularDimension(boxBase, boxBase + along * 40, boxBase, boxBase + up * 25,
+                                         boxBase + (along + up) * 12, nullptr),
+        new CZorvDbLeaderDimension(1, CZorvGePoint2d(80, 80), CZorvGePoint2d(130, 120), CZorvGePoint2d(140, 120),
+                                   L"WELD 1", 0),
+    };
+    for (CZorvDbEntity* d : dimensions) Place(db, d, L"Dimension", 256);
     _gpDatabase = previous;
 
     // A block definition: the title block, kept in the block table for inserts (none yet). Its
@@ -139,5 +197,39 @@ void ZorvDrawFillSample(CZorvDbDatabase& db)
     turned->SetPosition(CZorvGePoint2d(380, 110));
     turned->SetScale(1.5, 1.5);
     turned->SetRotation(3.14159265358979 / 6);
+    // Hatches in patterns of the library's pattern file, each bounded by curves of the drawing:
+    // the hall's floor leaves a hole where the circle lies.
+    auto outline4 = [&](double l, double b, double r, double t) {
+        auto* pl = new CZorvDbPolyline;
+        pl->AppendVertex(CZorvGePoint2d(l, b));
+        pl->AppendVertex(CZorvGePoint2d(r, b));
+        pl->AppendVertex(CZorvGePoint2d(r, t));
+        pl->AppendVertex(CZorvGePoint2d(l, t));
+        pl->SetClosed(true);
+        return Place(db, pl, L"0", 8);
+    };
+    struct SampleHatch {
+        const wchar_t* pattern;
+        double scale;
+        double l, b, r, t;
+        int color;
+    } const hatches[] = {
+        {L"DIAG45", 5, 42, 42, 198, 98, 1},
+        {L"BRICK", 6, 202, 42, 328, 158, 30},
+        {L"CROSS45", 6, 42, 162, 328, 248, 5},
+        {L"EARTH", 12, 42, 102, 198, 158, 42},
+    };
+    for (const SampleHatch& s : hatches) {
+        auto* h = new CZorvDbHatch(CStringW(s.pattern), s.scale, 0.0);
+        h->AddBoundary(outline4(s.l, s.b, s.r, s.t));
+        if (s.pattern == hatches[2].pattern) {
+            auto* hole = Place(db, new CZorvDbCircle(CZorvGePoint2d(265, 205), 30), L"0", 8);
+            h->AddBoundary(hole);
+        }
+        Place(db, h, L"0", s.color);
+    }
+    auto* boxHatch = new CZorvDbHatch(CStringW(L"DOTS"), 3, 0.0);
+    boxHatch->AddBoundary(Place(db, new CZorvDbBox(CZorvGePoint2d(352, 200), 46, 40, 0.0), L"0", 8));
+    Place(db, boxHatch, L"0", 3);
     _gpDatabase = previous;
 }

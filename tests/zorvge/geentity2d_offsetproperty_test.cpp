@@ -117,9 +117,7 @@ TEST(PolylineOffsetShapes, FlowerGivesOneClosedPolylineEachWay)
     expectOneClosedPolylineEachWay("flower-1000");
 }
 
-// Not yet passing: the gentle flower's inward offset keeps one short zigzag where two nearly
-// tangent offsets meet at an inside corner.
-TEST(PolylineOffsetShapes, DISABLED_GentleFlowerGivesOneClosedPolylineEachWay)
+TEST(PolylineOffsetShapes, GentleFlowerGivesOneClosedPolylineEachWay)
 {
     expectOneClosedPolylineEachWay("flower-gentle-1000");
 }
@@ -215,8 +213,9 @@ Generated generate(std::mt19937& rng, int kind)
 
 } // namespace
 
-// Not yet passing: a share of the generated cases (stars whose corner extensions cross near
-// the middle, and a few random shapes) still leave crossings or vertices off the distance.
+// Not yet passing: about 2% of the generated cases, mostly random polylines that cross
+// themselves (results that still cross) and a few stars with both sides (a smooth vertex beyond
+// the distance), still fail.
 TEST(PolylineOffsetProperty, DISABLED_GeneratedPolylines)
 {
     int failures = 0;

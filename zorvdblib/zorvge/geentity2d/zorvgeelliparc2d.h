@@ -61,6 +61,12 @@ public:
     double endAng() const { return m_endAng; }
     CZorvGePoint2d center() const { return m_center; }
     bool isClockWise() const { return m_clockwise; }
+    // The fields themselves, for the property rows that name them (the polyline is not rebuilt).
+    CZorvGePoint2d& centerRef() { return m_center; }
+    double& majorRadiusRef() { return m_majorRadius; }
+    double& minorRadiusRef() { return m_minorRadius; }
+    double& startAngRef() { return m_startAng; }
+    double& endAngRef() { return m_endAng; }
     // In the local frame (centre at the origin, major axis along +x).
     CZorvGePoint2d startPoint() const;
     CZorvGePoint2d endPoint() const;

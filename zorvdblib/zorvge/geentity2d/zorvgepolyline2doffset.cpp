@@ -8,6 +8,8 @@
 #include <cfloat>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
+#include <vector>
 
 bool _isCounterClockwise(CZorvGePoint2d const* points, int count)
 {
@@ -34,35 +36,183 @@ void release(void* p)
     delete piece(p);
 }
 
-bool endsMeet(CZorvGePolyline2d const& pl)
+// Ends closer than this are one point when pieces are joined.
+constexpr double kJoinTol = 0.001;
+
+// The end points of the pieces in a grid of cells of the joining tolerance: a point's partners
+// lie in its own cell or a neighbouring one.
+class EndGrid {
+public:
+    void add(CZorvGePoint2d const& p, std::size_t item) { m_cells[key(cell(p.x), cell(p.y))].push_back(item); }
+
+    template <typename Visit>
+    void near(CZorvGePoint2d const& p, Visit&& visit) const
+    {
+        long long const cx = cell(p.x), cy = cell(p.y);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy) {
+                auto const it = m_cells.find(key(cx + dx, cy + dy));
+                if (it != m_cells.end())
+                    for (std::size_t item : it->second)
+                        visit(item);
+            }
+    }
+
+private:
+    static long long cell(double v) { return static_cast<long long>(std::floor(v / kJoinTol)); }
+    static unsigned long long key(long long x, long long y)
+    {
+        return static_cast<unsigned long long>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<unsigned long long>(y);
+    }
+    std::unordered_map<unsigned long long, std::vector<std::size_t>> m_cells;
+};
+
+double negatedBulge(double b)
 {
-    CZorvGePoint2d a, b;
-    return pl.numVerts() > 2 && pl.getPointAt(0, a) && pl.getPointAt(pl.numVerts() - 1, b) && a.isEqualTo(b, 0.001);
+    return b == 0.0 ? 0.0 : -b;
 }
 
+// One polyline being grown at both ends: the vertices from the head's start on, and those put
+// before it, nearest first, each with the bulge of the segment towards the head.
+struct Chain {
+    std::vector<CZorvGePoint2d> back, front;
+    std::vector<double> backBulges, frontBulges;
+
+    CZorvGePoint2d const& start() const { return front.empty() ? back.front() : front.back(); }
+    CZorvGePoint2d const& end() const { return back.back(); }
+    std::size_t size() const { return back.size() + front.size(); }
+    bool isLoop() const { return size() > 2 && start().isEqualTo(end(), kJoinTol); }
+
+    // Joins the piece at a matching end, in the order the polyline's own appendPolyline tries
+    // them: its start after our end, its end after our end, its start before our start, its end
+    // before our start. The joint keeps our point.
+    bool join(CZorvGePolyline2d const& pl)
+    {
+        unsigned int const m = pl.numVerts();
+        if (m == 0)
+            return false;
+        CZorvGePoint2d s, e, p;
+        pl.getPointAt(0, s);
+        pl.getPointAt(m - 1, e);
+        if (end().isEqualTo(s, kJoinTol)) {
+            backBulges.back() = pl.getBulgeAt(0);
+            for (unsigned int i = 1; i < m; ++i) {
+                pl.getPointAt(i, p);
+                back.push_back(p);
+                backBulges.push_back(i + 1 < m ? pl.getBulgeAt(i) : 0.0);
+            }
+            return true;
+        }
+        if (end().isEqualTo(e, kJoinTol)) {
+            for (unsigned int i = m - 1; i-- > 0;) {
+                backBulges.back() = negatedBulge(pl.getBulgeAt(i));
+                pl.getPointAt(i, p);
+                back.push_back(p);
+                backBulges.push_back(0.0);
+            }
+            return true;
+        }
+        if (start().isEqualTo(s, kJoinTol)) {
+            for (unsigned int i = 1; i < m; ++i) {
+                pl.getPointAt(i, p);
+                front.push_back(p);
+                frontBulges.push_back(negatedBulge(pl.getBulgeAt(i - 1)));
+            }
+            return true;
+        }
+        if (start().isEqualTo(e, kJoinTol)) {
+            for (unsigned int i = m - 1; i-- > 0;) {
+                pl.getPointAt(i, p);
+                front.push_back(p);
+                frontBulges.push_back(pl.getBulgeAt(i));
+            }
+            return true;
+        }
+        return false;
+    }
+
+    CZorvGePolyline2d* polyline() const
+    {
+        std::vector<CZorvGePoint2d> v(front.rbegin(), front.rend());
+        std::vector<double> b(frontBulges.rbegin(), frontBulges.rend());
+        v.insert(v.end(), back.begin(), back.end());
+        b.insert(b.end(), backBulges.begin(), backBulges.end());
+        auto* pl = new CZorvGePolyline2d();
+        pl->set(v, b);
+        return pl;
+    }
+};
+
 // Joins pieces that share an end point into the first of them; each finished polyline goes to
-// out in order. A head whose ends already meet is a loop and takes nothing more, so that a
-// piece touching it there does not turn it into a figure of eight.
+// out in order. A head takes the earliest remaining piece that meets one of its ends, again and
+// again, until none does; a head whose ends already meet is a loop and takes nothing more, so
+// that a piece touching it there does not turn it into a figure of eight. The ends are found
+// through a grid, so the work grows with the number of pieces, not its square.
 void mergePieces(std::vector<void*>& pieces, std::vector<void*>& out)
 {
-    while (!pieces.empty()) {
-        CZorvGePolyline2d* head = piece(pieces.front());
-        pieces.erase(pieces.begin());
-        bool joined = true;
-        while (joined && !endsMeet(*head)) {
-            joined = false;
-            for (std::size_t i = 0; i < pieces.size(); ++i) {
-                int where = 0;
-                if (head->appendPolyline(piece(pieces[i]), where)) {
-                    release(pieces[i]);
-                    pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(i));
-                    joined = true;
-                    break;
-                }
-            }
-        }
-        out.push_back(head);
+    std::size_t const n = pieces.size();
+    EndGrid grid;
+    for (std::size_t i = 0; i < n; ++i) {
+        CZorvGePolyline2d const& pl = *piece(pieces[i]);
+        if (pl.numVerts() == 0)
+            continue;
+        CZorvGePoint2d s, e;
+        pl.getPointAt(0, s);
+        pl.getPointAt(pl.numVerts() - 1, e);
+        grid.add(s, i);
+        grid.add(e, i);
     }
+    std::vector<bool> used(n, false);
+    auto ends = [&](std::size_t i, CZorvGePoint2d& s, CZorvGePoint2d& e) {
+        CZorvGePolyline2d const& pl = *piece(pieces[i]);
+        pl.getPointAt(0, s);
+        pl.getPointAt(pl.numVerts() - 1, e);
+    };
+    for (std::size_t h = 0; h < n; ++h) {
+        if (used[h])
+            continue;
+        used[h] = true;
+        CZorvGePolyline2d* head = piece(pieces[h]);
+        if (head->numVerts() == 0 || head->isClosed()) {
+            out.push_back(head);
+            continue;
+        }
+        Chain chain;
+        for (unsigned int i = 0; i < head->numVerts(); ++i) {
+            CZorvGePoint2d p;
+            head->getPointAt(i, p);
+            chain.back.push_back(p);
+            chain.backBulges.push_back(head->getBulgeAt(i));
+        }
+        bool grown = false;
+        while (!chain.isLoop()) {
+            std::size_t best = n;
+            auto consider = [&](CZorvGePoint2d const& at) {
+                grid.near(at, [&](std::size_t i) {
+                    if (used[i] || i >= best || piece(pieces[i])->isClosed())
+                        return;
+                    CZorvGePoint2d s, e;
+                    ends(i, s, e);
+                    if (at.isEqualTo(s, kJoinTol) || at.isEqualTo(e, kJoinTol))
+                        best = i;
+                });
+            };
+            consider(chain.end());
+            consider(chain.start());
+            if (best == n || !chain.join(*piece(pieces[best])))
+                break;
+            used[best] = true;
+            release(pieces[best]);
+            grown = true;
+        }
+        if (grown) {
+            out.push_back(chain.polyline());
+            release(head);
+        } else {
+            out.push_back(head);
+        }
+    }
+    pieces.clear();
 }
 
 bool finitePoint(CZorvGePoint2d const& p)

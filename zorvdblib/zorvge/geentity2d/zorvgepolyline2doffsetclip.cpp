@@ -14,11 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <numbers>
 
 namespace {
 
-// A self-crossing this close to a vertex of the outline does not cut it.
-constexpr double kCrossingNearVertex = 0.05;
 // A stretch cut off at a boundary on either side and not longer than this is dropped.
 constexpr double kShortFragment = 0.002;
 
@@ -62,6 +62,83 @@ public:
     {
     }
 
+    // The distance from the point to the source, exact up to the distance; beyond it, at least
+    // the distance.
+    double nearestWithin(double x, double y) const
+    {
+        double best = m_distance;
+        m_sourceIndex.query({x - best, y - best, x + best, y + best}, [&](int q) {
+            best = std::min(best, m_source.segs[static_cast<std::size_t>(q)].distanceTo(x, y));
+        });
+        return best;
+    }
+
+    // Takes the corners where two straight outline segments were extended to meet beyond the
+    // distance: each adds the four-sided region between the source vertex, the two points where
+    // the offsets end at the distance and the corner to what the offset covers.
+    void findCorners(bool wraps)
+    {
+        std::size_t const n = m_outline.segs.size();
+        for (std::size_t k = wraps ? 0 : 1; k < n; ++k) {
+            ZorvGeOffsetCurve const& a = m_outline.segs[k == 0 ? n - 1 : k - 1];
+            ZorvGeOffsetCurve const& b = m_outline.segs[k];
+            if (a.isArc || b.isArc)
+                continue;
+            double const la = a.length(), lb = b.length();
+            if (!(la > m_tol) || !(lb > m_tol))
+                continue;
+            double const ux = (a.x1 - a.x0) / la, uy = (a.y1 - a.y0) / la;
+            double const vx = (b.x1 - b.x0) / lb, vy = (b.y1 - b.y0) / lb;
+            double const cr = ux * vy - uy * vx, dt = ux * vx + uy * vy;
+            double const turn = std::fabs(std::atan2(cr, dt));
+            // Extensions are made up to a right angle.
+            if (!(turn > 1e-9) || turn > std::numbers::pi / 2.0 + 1e-9)
+                continue;
+            double const h = m_distance * std::tan(turn / 2.0);
+            if (h > la + m_tol || h > lb + m_tol)
+                continue;
+            double const cx = b.x0, cy = b.y0;
+            if (!(nearestWithin(cx, cy) > m_distance + m_tol))
+                continue;
+            // The source lies on the side the outline turns to.
+            double const side = cr < 0.0 ? -1.0 : 1.0;
+            Kite q;
+            q.x[0] = cx - ux * h;
+            q.y[0] = cy - uy * h;
+            q.x[1] = cx;
+            q.y[1] = cy;
+            q.x[2] = cx + vx * h;
+            q.y[2] = cy + vy * h;
+            q.x[3] = q.x[0] - uy * side * m_distance;
+            q.y[3] = q.y[0] + ux * side * m_distance;
+            if (nearestWithin(q.x[3], q.y[3]) > 1e3 * m_tol)
+                continue;
+            q.side = side;
+            m_kites.push_back(q);
+            ZorvGeBox box{cx, cy, cx, cy};
+            for (int i = 0; i < 4; ++i)
+                box = {std::min(box.minX, q.x[i]), std::min(box.minY, q.y[i]), std::max(box.maxX, q.x[i]),
+                       std::max(box.maxY, q.y[i])};
+            m_kiteBoxes.push_back(box);
+        }
+        m_kiteIndex = std::make_unique<ZorvGeBoxIndex>(m_kiteBoxes);
+    }
+
+    // True when the point lies in what the offset covers: nearer the source than the distance
+    // or inside an extended corner.
+    bool covered(double x, double y) const
+    {
+        if (tooNear(x, y))
+            return true;
+        bool inside = false;
+        if (m_kiteIndex)
+            m_kiteIndex->query({x, y, x, y}, [&](int k) {
+                if (!inside && m_kites[static_cast<std::size_t>(k)].contains(x, y, m_tol))
+                    inside = true;
+            });
+        return inside;
+    }
+
     // Distance from the point to the source, only exact below the distance.
     bool tooNear(double x, double y) const
     {
@@ -93,11 +170,34 @@ public:
     }
 
 private:
+    // An extended corner: the point where the offset ends before the corner, the corner, the
+    // point where the next offset starts, the source vertex; side is +1 when they run
+    // counter-clockwise.
+    struct Kite {
+        double x[4], y[4];
+        double side;
+        bool contains(double px, double py, double tol) const
+        {
+            for (int i = 0; i < 4; ++i) {
+                double const ex = x[(i + 1) % 4] - x[i], ey = y[(i + 1) % 4] - y[i];
+                double const len = std::hypot(ex, ey);
+                if (!(len > 0.0))
+                    return false;
+                if (side * (ex * (py - y[i]) - ey * (px - x[i])) / len <= tol)
+                    return false;
+            }
+            return true;
+        }
+    };
+
     Curves const& m_source;
     Curves const& m_outline;
     ZorvGeBoxIndex m_sourceIndex;
     double m_distance;
     double m_tol;
+    std::vector<Kite> m_kites;
+    std::vector<ZorvGeBox> m_kiteBoxes;
+    std::unique_ptr<ZorvGeBoxIndex> m_kiteIndex;
 };
 
 } // namespace
@@ -141,16 +241,12 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
         }
     }
 
-    // Self-crossings, except those close to a vertex of the outline.
-    auto nearVertex = [&](double x, double y) {
-        bool near = false;
-        double const r = kCrossingNearVertex;
-        outlineIndex.query({x - r, y - r, x + r, y + r}, [&](int k) {
-            ZorvGeOffsetCurve const& c = outline.segs[static_cast<std::size_t>(k)];
-            if (std::hypot(c.x0 - x, c.y0 - y) <= r || std::hypot(c.x1 - x, c.y1 - y) <= r)
-                near = true;
-        });
-        return near;
+    // Self-crossings, except where neighbouring segments (and the two ends of an outline that
+    // goes round) join.
+    bool const wraps = n > 1 && std::hypot(outline.segs[0].x0 - outline.segs[n - 1].x1,
+                                           outline.segs[0].y0 - outline.segs[n - 1].y1) <= tol;
+    auto atEnd = [&](std::size_t s, double u, bool end) {
+        return (end ? 1.0 - u : u) * outline.segs[s].length() <= tol;
     };
     for (std::size_t i = 0; i < n; ++i) {
         outlineIndex.query(outline.boxes[i].inflated(tol), [&](int jj) {
@@ -160,9 +256,9 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
             hits.clear();
             zorvGeOffsetIntersect(outline.segs[i], outline.segs[j], tol, hits);
             for (auto const& h : hits) {
-                double x, y;
-                outline.segs[i].pointAt(h.first, x, y);
-                if (nearVertex(x, y))
+                if (j == i + 1 && atEnd(i, h.first, true) && atEnd(j, h.second, false))
+                    continue;
+                if (wraps && i == 0 && j == n - 1 && atEnd(i, h.first, false) && atEnd(j, h.second, true))
                     continue;
                 cuts.push_back({i, h.first, true});
                 cuts.push_back({j, h.second, true});
@@ -171,7 +267,8 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
     }
 
     // Where the outline enters or leaves the region nearer the source than the distance.
-    Clipper const clipper(source, outline, distance, tol);
+    Clipper clipper(source, outline, distance, tol);
+    clipper.findCorners(wraps);
     for (std::size_t i = 0; i < n; ++i)
         clipper.boundaryCuts(i, cuts);
 
@@ -275,7 +372,7 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
         }
         double x, y;
         middleOf(a, b, x, y);
-        bool const keep = !clipper.tooNear(x, y);
+        bool const keep = !clipper.covered(x, y);
         if (keep && !open) {
             open = true;
             runStart = a;

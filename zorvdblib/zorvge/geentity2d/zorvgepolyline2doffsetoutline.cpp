@@ -288,7 +288,8 @@ private:
         // lie within the distance of the other source segment (this also holds on the outside
         // of a corner where the next segment curves back faster than the corner opens).
         CZorvGePoint2d Q;
-        if (crossingNear(cur, bk, E1, S, prevSrc, curSrc, Q)) {
+        double const rb = roundBulge(V, E1, S);
+        if (crossingNear(cur, bk, E1, S, prevSrc, curSrc, rb == 0.0, Q)) {
             if (prev.arc)
                 endPrevArcAt(Q, prevPositive);
             if (cur.arc)
@@ -297,7 +298,6 @@ private:
                 out(Q, 0.0);
             return;
         }
-        double const rb = roundBulge(V, E1, S);
         if (rb != 0.0) {
             // The outside of the corner: straight offsets are extended to their meeting point;
             // anything else is rounded about the vertex.
@@ -320,6 +320,26 @@ private:
         out(S, curBulge(cur, bk));
     }
 
+    // The offset segment as a plain curve; an arc counter-clockwise from its start angle.
+    static ZorvGeOffsetCurve plain(OffsetSeg const& s)
+    {
+        if (s.line)
+            return ZorvGeOffsetCurve::line(s.line->startPoint().x, s.line->startPoint().y, s.line->endPoint().x,
+                                           s.line->endPoint().y);
+        CZorvGeCircArc2d const& a = *s.arc;
+        ZorvGeOffsetCurve c = ZorvGeOffsetCurve::circle(a.center().x, a.center().y, a.radius());
+        double sweep = a.endAng() - a.startAng();
+        if (sweep < 0.0)
+            sweep += 2.0 * std::numbers::pi;
+        c.a0 = a.startAng();
+        c.sweep = sweep;
+        c.x0 = a.center().x + a.radius() * std::cos(c.a0);
+        c.y0 = a.center().y + a.radius() * std::sin(c.a0);
+        c.x1 = a.center().x + a.radius() * std::cos(c.a0 + sweep);
+        c.y1 = a.center().y + a.radius() * std::sin(c.a0 + sweep);
+        return c;
+    }
+
     static double paramOn(OffsetSeg const& s, CZorvGePoint2d const& p)
     {
         OffsetSeg c = s;
@@ -332,32 +352,34 @@ private:
     }
 
     bool crossingNear(OffsetSeg const& cur, double, CZorvGePoint2d const& E1, CZorvGePoint2d const& S,
-                      ZorvGeOffsetCurve const& prevSrc, ZorvGeOffsetCurve const& curSrc, CZorvGePoint2d& Q) const
+                      ZorvGeOffsetCurve const& prevSrc, ZorvGeOffsetCurve const& curSrc, bool inside,
+                      CZorvGePoint2d& Q) const
     {
         std::vector<CZorvGePoint2d> pts;
-        int m = 0;
-        CZorvGePoint2d q1, q2;
         if (prev.line && cur.line) {
+            CZorvGePoint2d q1;
             if (prev.line->intersectWith(*cur.line, q1, CZorvGeEntity2d::kOnBoth, kSamePoint))
                 pts.push_back(q1);
         } else {
-            bool hit = false;
-            if (prev.arc && cur.arc)
-                hit = prev.arc->intersectWith(*cur.arc, m, q1, q2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON);
-            else if (prev.arc)
-                hit = prev.arc->intersectWith(*cur.line, m, q1, q2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON);
-            else
-                hit = cur.arc->intersectWith(*prev.line, m, q1, q2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON);
-            if (hit && m >= 1)
-                pts.push_back(q1);
-            if (hit && m == 2)
-                pts.push_back(q2);
+            // Worked out in plain doubles: where two offsets meet almost tangentially the
+            // crossing must still lie on both to the last digits, or the join would dip inside
+            // the distance.
+            std::vector<std::pair<double, double>> hits;
+            ZorvGeOffsetCurve const a = plain(prev), b = plain(cur);
+            zorvGeOffsetIntersect(a, b, m_same, hits);
+            for (auto const& h : hits) {
+                double x, y;
+                a.pointAt(h.first, x, y);
+                pts.emplace_back(x, y);
+            }
         }
         std::sort(pts.begin(), pts.end(),
                   [&](CZorvGePoint2d const& a, CZorvGePoint2d const& b) { return a.distanceTo(E1) < b.distanceTo(E1); });
         // A part cut away must lie within the distance of the other source segment, else it
-        // would be part of the offset.
-        double const limit = m_distance - m_same;
+        // would be part of the offset. On the inside of a corner where the two offsets meet
+        // almost tangentially, it lies within by less than the rounding of the coordinates:
+        // there it must only not lie beyond.
+        double const limit = inside ? m_distance + m_same : m_distance - m_same;
         for (CZorvGePoint2d const& q : pts) {
             double const tq = paramOn(prev, q), te = paramOn(prev, E1);
             double const sq = paramOn(cur, q), ss = paramOn(cur, S);

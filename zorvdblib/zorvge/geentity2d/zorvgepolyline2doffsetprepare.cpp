@@ -73,6 +73,19 @@ void splitArc(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges
     bulges.insert(bulges.begin() + static_cast<std::ptrdiff_t>(i), newBulge);
 }
 
+// The bulge of the arc from a through m to b: the sweep is twice the turn at m; 0 when the
+// three are collinear with m between or when a and b coincide.
+double threePointBulge(CZorvGePoint2d const& a, CZorvGePoint2d const& m, CZorvGePoint2d const& b)
+{
+    double const ux = m.x - a.x, uy = m.y - a.y, vx = b.x - m.x, vy = b.y - m.y;
+    if (!(std::hypot(b.x - a.x, b.y - a.y) > 0.0))
+        return 0.0;
+    if (!(std::hypot(ux, uy) > 0.0) || !(std::hypot(vx, vy) > 0.0))
+        return 0.0;
+    double const turn = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+    return std::tan(turn / 2.0);
+}
+
 } // namespace
 
 void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges,
@@ -87,12 +100,22 @@ void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& ver
     std::size_t k = 1;
     while (k < vertices.size()) {
         if (R.isEqualTo(vertices[k], kNearVertex)) {
-            // The short segment's sweep goes to the segment before it (the closing one when the
-            // first vertex goes), so that arcs sampled finely along one circle keep their shape.
-            double const gone = 4.0 * std::atan(bulges[k - 1]);
+            // An arc before it (the closing segment when the first vertex goes) now runs on to
+            // the later vertex: it becomes the arc through its start, the vertex that goes and
+            // the later vertex, so that arcs sampled finely along one circle keep their shape. A
+            // straight segment before it stays straight.
             std::size_t const before = k >= 2 ? k - 2 : (isClosed() ? bulges.size() - 1 : bulges.size());
-            if (gone != 0.0 && before < bulges.size() && before != k - 1)
-                bulges[before] = std::tan((4.0 * std::atan(bulges[before]) + gone) / 4.0);
+            // A corner where a straight segment meets a short arc stays: the arc's end goes
+            // instead, and the arc runs on along the next arc.
+            if (before < bulges.size() && before != k - 1 && bulges[before] == 0.0 && bulges[k - 1] != 0.0 &&
+                k + 1 < vertices.size() && bulges[k] != 0.0) {
+                bulges[k - 1] = threePointBulge(vertices[k - 1], vertices[k], vertices[k + 1]);
+                vertices.erase(vertices.begin() + static_cast<std::ptrdiff_t>(k));
+                bulges.erase(bulges.begin() + static_cast<std::ptrdiff_t>(k));
+                continue;
+            }
+            if (before < bulges.size() && before != k - 1 && bulges[before] != 0.0)
+                bulges[before] = threePointBulge(vertices[before], vertices[k - 1], vertices[k]);
             vertices.erase(vertices.begin() + static_cast<std::ptrdiff_t>(k - 1));
             bulges.erase(bulges.begin() + static_cast<std::ptrdiff_t>(k - 1));
         } else {

@@ -44,6 +44,8 @@ public:
     double startAng() const { return m_startAng; }
     double divNum() const { return static_cast<double>(m_divNum); }
     double offsetRatio() const { return m_offsetRatio; }
+    // The polyline as it was last built.
+    const CZorvGePolyline2d& polyline() const { return m_polyline; }
 
     // Regenerates and copies the polyline to out; true when it has a vertex. A description
     // without a positive gap and division count (or needing more than kMaxPoints points) gives

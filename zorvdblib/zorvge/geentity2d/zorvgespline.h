@@ -32,6 +32,10 @@ public:
     // Stores f only when it is below 1; true either way.
     bool setFitParam(double f);
     double getFitParam() const { return m_fitParam; }
+    // The polyline as it was last built.
+    const CZorvGePolyline2d& polyline() const { return m_polyline; }
+    // The closed flag of the polyline.
+    void setClosed(bool closed) { m_polyline.setClosed(closed); }
 
     // Rebuilds the rounded polyline and copies it to out; true when it has a vertex.
     bool getGePolyline(CZorvGePolyline2d& out);

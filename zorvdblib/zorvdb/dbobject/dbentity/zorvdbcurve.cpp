@@ -41,10 +41,7 @@ bool ZorvDbCurveArgument::resolve(CZorvDbEntity& other)
         polyline = dynamic_cast<const CZorvGePolyline2d*>(g);
         return polyline != nullptr;
     case ZorvDb::kSpline:
-        if (auto* s = dynamic_cast<CZorvGeSpline*>(g)) {
-            made = std::make_shared<CZorvGePolyline2d>();
-            s->getGePolyline(*made);
-        }
+        if (auto* s = dynamic_cast<CZorvGeSpline*>(g)) made = std::make_shared<CZorvGePolyline2d>(s->polyline());
         break;
     case ZorvDb::kCSpline:
         if (auto* s = dynamic_cast<CZorvGeCSpline2d*>(g)) {
@@ -53,10 +50,7 @@ bool ZorvDbCurveArgument::resolve(CZorvDbEntity& other)
         }
         break;
     case ZorvDb::kSpiral:
-        if (auto* s = dynamic_cast<CZorvGeSpiral*>(g)) {
-            made = std::make_shared<CZorvGePolyline2d>();
-            s->getGePolyline(*made);
-        }
+        if (auto* s = dynamic_cast<CZorvGeSpiral*>(g)) made = std::make_shared<CZorvGePolyline2d>(s->polyline());
         break;
     case ZorvDb::kBox:
         if (auto* r = dynamic_cast<CZorvGeRect2d*>(g)) {
@@ -177,10 +171,13 @@ void CZorvDbCurve::readCurveRecord()
     CZorvDbEntity::read();
     CZorvDbFiler* f = database() ? database()->filer() : nullptr;
     if (!f || !m_geometry || f->failed()) return;
+    const std::uint64_t before = f->position();
     {
         CZorvDbFilerFile file(f);
         m_geometry->read(&file);
     }
+    // The kernel leaves a record that does not fit unread: what follows would be misread.
+    if (!f->failed() && f->position() == before) f->fail(L"a curve record does not fit in the drawing file");
     m_displayPointsValid = false;
     if (!f->failed()) setGripPoints();
 }

@@ -1,0 +1,171 @@
+#pragma once
+// CZorvDbHatch: a region enclosed by closed boundary curves, filled with the parallel line
+// families of a named pattern (class type 13). The hatch keeps the pattern's name, scale and
+// rotation and references to its boundaries (ordinary curves of the drawing); it does not store
+// its lines but regenerates them when it is out of date: one family per pattern definition over
+// the circle that covers the boundaries, cut by every boundary and kept where it lies inside
+// under the even-odd rule along each line, dashed families with a phase that moves from line to
+// line by the offset. The entity is in zorvdbhatch.cpp, the generation and the pattern sample
+// in zorvdbhatchgen.cpp.
+//
+// Ownership: a boundary in the database belongs to the database. A boundary that was not in
+// the database when it was added, and the copies the hatch makes of another hatch's
+// boundaries, belong to the hatch until they are added to the database (AddBoundaryToDb).
+#include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "zorvdb/dbobject/dbentity/zorvdbentityroles.h"
+#include "zorvdb/dbobject/dbentity/zorvdbhatchpattern.h"
+#include "zorvge/geentity2d/zorvgeline2d.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+class CZorvDbCurve;
+class ZorvDbHatchCrossings;
+
+class ZORVDB_EXPORT CZorvDbHatch : public CZorvDbEntity, public IZorvDbBoundaryOwner {
+public:
+    // Limits of one generation. A family that would need more parallel lines through the
+    // boundaries, or a hatch that would get more lines or dashes, is cut off there and the
+    // library's log says so.
+    static constexpr long long kMaxLinesWalked = 200000;
+    static constexpr std::size_t kMaxHatchLines = 200000;
+    static constexpr long long kMaxDashSteps = 2000000;
+    // Characters the pattern-name field holds (without its terminator).
+    static constexpr int kMaxPatternName = 31;
+
+    // Base point at the origin, no boundaries, empty pattern name, scale 1, rotation 0, dirty.
+    explicit CZorvDbHatch(CZorvDbDatabase* db = nullptr);
+    // The same in the current database, then Set.
+    CZorvDbHatch(const CStringW& pattern, double scale, double rotation);
+    // The other's properties, Copy of it.
+    CZorvDbHatch(const CZorvDbHatch& other);
+    // Frees the boundaries the hatch owns.
+    ~CZorvDbHatch() override;
+
+    // Name, base point, scale, rotation and pattern; the other's boundaries assigned to this
+    // one's by position, over the smaller count (SetBoundaryValue); grips rebuilt; dirty.
+    CZorvDbHatch& operator=(const CZorvDbHatch& other);
+    // The entity properties, then the same from another hatch.
+    CZorvDbEntity& operator=(const CZorvDbEntity& other) override;
+    // operator=, then copies of the other's boundaries (CopyBoundary); dirty.
+    CZorvDbHatch& Copy(const CZorvDbHatch& other);
+    // Replaces the boundary list (freeing nothing) by copies of the other's boundaries, marked
+    // as boundaries and owned by this hatch.
+    void CopyBoundary(const CZorvDbHatch& other);
+
+    // Pattern and parameters; each marks the hatch dirty.
+    void Set(const CStringW& pattern, double scale, double rotation);
+    // The name (cut to kMaxPatternName characters) and the pattern's definitions from the
+    // default pattern file; an unknown name keeps the definitions the hatch had.
+    void SetPattern(const CStringW& name);
+    void SetScale(double scale);
+    void SetRotation(double rotation);
+    void SetBase(const CZorvGePoint2d& base);
+    CStringW Pattern() const { return CStringW(m_patternName.c_str()); }
+    CZorvGePoint2d Base() const { return m_base; }
+    double Scale() const { return m_scale; }
+    double Rotation() const { return m_rotation; }
+    const CHatchPattern& hatchPattern() const { return m_pattern; }
+
+    // Boundaries.
+    // A closed curve is marked as a boundary and appended (the same one may come twice);
+    // anything else is refused.
+    bool AddBoundary(CZorvDbEntity* e);
+    void SetBoundaries(std::set<CZorvDbEntity*>& set);
+    // Removes the first occurrence (the entity keeps its mark); false when it is no boundary.
+    bool RemoveBoundary(CZorvDbEntity* e);
+    bool IsBoundaryOf(CZorvDbCurve* curve) const;
+    // For one of its boundaries: dirty, regenerated at once; false for another curve.
+    bool OnBoundaryChanged(CZorvDbCurve* curve) override;
+    // Erases every boundary and empties the list.
+    void DeleteBoundary();
+    void AddBoundaryToDb() override;
+    // After its block record was read: the boundaries from the stored ids, each the first
+    // entity of `ids` with that hard id; ids that match nothing are dropped.
+    void LoadLoopEntity(ZorvDbIdSet* ids) override;
+    const std::vector<CZorvDbEntity*>& Boundaries() const { return m_boundaries; }
+    const std::vector<std::uint64_t>& BoundaryIds() const { return m_boundaryIds; }
+
+    // Generation.
+    bool IsDirty() const { return m_dirty; }
+    // Regenerates the lines when dirty; clears the flag and rebuilds the grips; true.
+    bool MakeHatch();
+    // Appends the lines of one family over the covering circle; the number of lines then.
+    int GetHatchLines(PatDefinition_tag& def, double reach);
+    // The inside pieces of one line (cuts keyed by the distance from the line's start).
+    void MakeAContinueHatchLine(std::map<double, CZorvGePoint2d>& cuts);
+    // The dashes of the inside pieces of line k of a dashed family.
+    void MakeADashedHatchLine(const PatDefinition_tag& def, std::map<double, CZorvGePoint2d>& cuts,
+                              const CZorvGePoint2d& lineOrigin, const CZorvGePoint2d& lineStart,
+                              const CZorvGeVector2d& shift, long long k);
+    // The pattern sample of the hatch dialog in a box of width x height pixels; answers the
+    // sample's unit size (0 without a usable definition).
+    double DrawPreview(CDC* dc, int width, int height, double scale);
+    const std::vector<CZorvGeLine2d>& Lines() const { return m_lines; }
+
+    // Entity operations.
+    void save() override;
+    void read() override;
+    // The union of the boundaries' rectangles (empty without boundaries).
+    CZorvDbRect GetOutRect() override;
+    void Draw(CDC* dc) override;
+    void DrawHatchElement(CDC* dc);
+    // One grip, the base point.
+    void setGripPoints() override;
+    int isOn(const CZorvGePoint2d& p, const double& tol) const override;
+    bool checkInsideOrCross(CZorvGePoint2d& c1, CZorvGePoint2d& c2) override;
+    bool checkInside(CZorvGePoint2d& c1, CZorvGePoint2d& c2) override;
+    bool intersectWith(CZorvDbEntity& other, int& count, std::vector<CZorvGePoint2d>& points,
+                       CZorvGeEntity2d::Intersect mode, double tol) const override;
+    bool intersectWith(const CZorvGeEllipArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
+                       CZorvGeEntity2d::Intersect mode, double tol) const override;
+    bool intersectWith(const CZorvGeCircArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
+                       CZorvGeEntity2d::Intersect mode, double tol) const override;
+    bool intersectWith(const CZorvGeLine2d& line, int& count, std::vector<CZorvGePoint2d>& points,
+                       CZorvGeEntity2d::Intersect mode, double tol) const override;
+    // Each generated line as a line entity of the hatch's database, recorded for undo as one
+    // step; the hatch and its boundaries stay.
+    void Explode();
+
+    // Transforms: every boundary with the entity's operation of the same kind; dirty. The base
+    // point is not moved (the next generation recomputes it).
+    CZorvDbHatch& transformBy(const CZorvGeMatrix2d& m);
+    CZorvDbHatch& translateBy(const CZorvGeVector2d& v);
+    CZorvDbHatch& rotateBy(double angle, const CZorvGePoint2d& base);
+    CZorvDbHatch& scaleBy(double s, const CZorvGePoint2d& base);
+    CZorvDbHatch& scaleBy(double sx, double sy, const CZorvGePoint2d& base);
+    CZorvDbHatch& mirror(const CZorvGeLine2d& line);
+    CZorvDbEntity& TransformBy(const CZorvGeMatrix2d& m) override { return transformBy(m); }
+    CZorvDbEntity& TranslateBy(const CZorvGeVector2d& v) override { return translateBy(v); }
+    CZorvDbEntity& RotateBy(double angle, const CZorvGePoint2d& base) override { return rotateBy(angle, base); }
+    CZorvDbEntity& ScaleBy(double sx, double sy, const CZorvGePoint2d& base) override { return scaleBy(sx, sy, base); }
+    CZorvDbEntity& ScaleBy(double s, const CZorvGePoint2d& base) override { return scaleBy(s, base); }
+    CZorvDbEntity& Mirror(const CZorvGeLine2d& axis) override { return mirror(axis); }
+
+private:
+    void setClassInfo();
+    void SetBoundaryValue(const CZorvDbHatch& other);
+    void forEachBoundary(void (*op)(CZorvDbEntity&, const void*), const void* arg, bool grips);
+    // The boundaries that cut lines: closed curves that are not erased.
+    std::vector<CZorvDbEntity*> cuttingBoundaries() const;
+    bool overBudget();
+
+    std::wstring m_patternName;
+    CZorvGePoint2d m_base;
+    double m_scale = 1.0;
+    double m_rotation = 0.0;
+    std::vector<CZorvDbEntity*> m_boundaries;
+    std::set<CZorvDbEntity*> m_owned;
+    std::vector<std::uint64_t> m_boundaryIds;
+    bool m_dirty = true;
+    CHatchPattern m_pattern;
+    std::vector<CZorvGeLine2d> m_lines;
+    // During a generation: the crossing search of the boundaries, the work done, and whether
+    // a limit stopped it.
+    ZorvDbHatchCrossings* m_crossings = nullptr;
+    long long m_linesWalked = 0;
+    long long m_dashSteps = 0;
+    bool m_cutOff = false;
+};

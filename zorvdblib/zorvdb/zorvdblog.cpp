@@ -1,0 +1,17 @@
+#include "zorvdb/zorvdblog.h"
+
+#include <cstdio>
+
+namespace {
+void DefaultLog(const wchar_t* text) { std::fprintf(stderr, "ZorvDbLib: %ls\n", text ? text : L""); }
+ZorvDbLogSink g_sink = &DefaultLog;
+} // namespace
+
+ZorvDbLogSink ZorvDbSetLogSink(ZorvDbLogSink sink)
+{
+    ZorvDbLogSink before = g_sink;
+    g_sink = sink ? sink : &DefaultLog;
+    return before;
+}
+
+void ZorvDbLog(const wchar_t* text) { g_sink(text); }
