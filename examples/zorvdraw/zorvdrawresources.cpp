@@ -24,6 +24,11 @@ M FileMenu(bool withDocument)
     return M::Popup("&File", std::move(items));
 }
 
+M EditMenu()
+{
+    return M::Popup("&Edit", {M::Command("&Undo\tCtrl+Z", ID_EDIT_UNDO), M::Command("&Redo\tCtrl+Y", ID_EDIT_REDO)});
+}
+
 M ViewMenu()
 {
     return M::Popup("&View", {M::Command("Zoom &Extents\tHome", ID_VIEW_ZOOM_EXTENTS),
@@ -55,7 +60,7 @@ M DrawMenu()
 void RegisterZorvDrawResources()
 {
     zorvres::RegisterMenu(IDR_MAINFRAME, {FileMenu(false)});
-    zorvres::RegisterMenu(IDR_ZORVDRAWTYPE, {FileMenu(true), ViewMenu(), DrawMenu()});
+    zorvres::RegisterMenu(IDR_ZORVDRAWTYPE, {FileMenu(true), EditMenu(), ViewMenu(), DrawMenu()});
     ZorvToolBarResource draw;
     for (const DrawEntry& e : kDrawCommands) draw.buttons.push_back(ID_DRAW_BASE + e.id);
     zorvres::RegisterToolBar(IDR_DRAW_TOOLBAR, draw);
@@ -68,6 +73,7 @@ void RegisterZorvDrawResources()
     zorvres::RegisterAccelerators(IDR_MAINFRAME,
         {{FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW}, {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
             {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE}, {FVIRTKEY | FCONTROL, 'P', ID_FILE_PRINT_PDF},
+            {FVIRTKEY | FCONTROL, 'Z', ID_EDIT_UNDO}, {FVIRTKEY | FCONTROL, 'Y', ID_EDIT_REDO},
             {FVIRTKEY, VK_HOME, ID_VIEW_ZOOM_EXTENTS}, {FVIRTKEY, VK_ADD, ID_VIEW_ZOOM_IN},
             {FVIRTKEY, VK_SUBTRACT, ID_VIEW_ZOOM_OUT}});
     zorvres::RegisterString(IDR_MAINFRAME, "ZorvDraw");
@@ -77,5 +83,7 @@ void RegisterZorvDrawResources()
     zorvres::RegisterString(ID_VIEW_ZOOM_EXTENTS, "Show the whole drawing\nZoom Extents");
     zorvres::RegisterString(ID_VIEW_ZOOM_WINDOW, "Drag a window to show\nZoom Window");
     zorvres::RegisterString(ID_VIEW_ZOOM_PREVIOUS, "Show the previous window\nZoom Previous");
+    zorvres::RegisterString(ID_EDIT_UNDO, "Take back the last change\nUndo");
+    zorvres::RegisterString(ID_EDIT_REDO, "Do again what was taken back\nRedo");
     zorvres::RegisterString(ID_FILE_PRINT_PDF, "Print the view to a PDF file\nPrint to PDF");
 }

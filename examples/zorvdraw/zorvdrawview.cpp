@@ -1,5 +1,8 @@
 #include "zorvdrawview.h"
 
+#include "zorvdb/dbundo/zorvundohandler.h"
+#include "zorvdb/zorvdbundoedit.h"
+
 #include "zorvdrawdoc.h"
 #include "zorvdrawresources.h"
 
@@ -43,6 +46,8 @@ BEGIN_MESSAGE_MAP(CZorvDrawView, CView)
     ON_WM_LBUTTONUP()
     ON_WM_MBUTTONDOWN()
     ON_WM_MBUTTONUP()
+    ON_COMMAND(ID_EDIT_UNDO, &CZorvDrawView::OnEditUndo)
+    ON_COMMAND(ID_EDIT_REDO, &CZorvDrawView::OnEditRedo)
     ON_COMMAND(ID_VIEW_ZOOM_EXTENTS, &CZorvDrawView::OnZoomExtents)
     ON_COMMAND(ID_VIEW_ZOOM_WINDOW, &CZorvDrawView::OnZoomWindow)
     ON_COMMAND(ID_VIEW_ZOOM_PREVIOUS, &CZorvDrawView::OnZoomPrevious)
@@ -131,9 +136,51 @@ void CZorvDrawView::RunLibraryCommand(unsigned long id)
     if (!entity) return;
     CZorvDbObjectId added;
     db->addEntity(entity, added);
+    // The library records no undo for a created entity: the host does, so that Undo erases it.
+    tagUndoEditEntity record;
+    record.bContinue = false;
+    record.nEditKind = ZorvDbUndo::kAddedEntity;
+    record.idEntity = added;
+    ZorvDbAddUndo(record);
     if (CZorvDrawDoc* doc = GetDocument()) doc->SetModifiedFlag(TRUE);
     Redraw();
 }
+
+CZorvUndoHandler* CZorvDrawView::UndoHandler() const
+{
+    CZorvDbDatabase* db = Database();
+    return db ? dynamic_cast<CZorvUndoHandler*>(db->undoHandler()) : nullptr;
+}
+
+bool CZorvDrawView::UndoStep()
+{
+    CZorvUndoHandler* u = UndoHandler();
+    CZorvCommandHandler* h = Handler();
+    if (!u || (h && h->IsInputActive())) return false;
+    _gpDatabase = Database();
+    // Grips of entities the step changes would be stale: the selection is dropped first.
+    if (h) h->ClearTracker(false);
+    u->m_pWnd = this;
+    const bool done = u->Undo();
+    if (done) Redraw();
+    return done;
+}
+
+bool CZorvDrawView::RedoStep()
+{
+    CZorvUndoHandler* u = UndoHandler();
+    CZorvCommandHandler* h = Handler();
+    if (!u || (h && h->IsInputActive())) return false;
+    _gpDatabase = Database();
+    if (h) h->ClearTracker(false);
+    u->m_pWnd = this;
+    const bool done = u->Redo();
+    if (done) Redraw();
+    return done;
+}
+
+void CZorvDrawView::OnEditUndo() { UndoStep(); }
+void CZorvDrawView::OnEditRedo() { RedoStep(); }
 
 bool CZorvDrawView::ForwardCommandKey(UINT key)
 {

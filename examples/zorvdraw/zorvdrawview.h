@@ -11,6 +11,7 @@
 #include <string>
 
 class CZorvCommandHandler;
+class CZorvUndoHandler;
 class CZorvDrawDoc;
 class CZorvDbDatabase;
 class CZorvDbDisplayTableRecord;
@@ -43,12 +44,17 @@ public:
     std::wstring CoordinateText() const;
     // The drawing's command handler, bound to this view and the frame's command window.
     CZorvCommandHandler* Handler() const;
+    CZorvUndoHandler* UndoHandler() const;
     void BindCommandHandler();
     // Runs a command of the library and adds the entity it makes to the drawing.
     void RunLibraryCommand(unsigned long id);
     // Keys handed to the command line (Enter, Esc, Space): ignored while an input loop or a
     // tracker runs, which reads them itself.
     bool ForwardCommandKey(UINT key);
+    // Takes back the newest step of the drawing's undo list / replays the oldest undone step;
+    // false when there is none (or while a command runs).
+    bool UndoStep();
+    bool RedoStep();
 
 protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
@@ -59,6 +65,8 @@ protected:
     afx_msg void OnMButtonDown(UINT flags, CPoint point);
     afx_msg void OnMButtonUp(UINT flags, CPoint point);
     afx_msg void OnZoomExtents();
+    afx_msg void OnEditUndo();
+    afx_msg void OnEditRedo();
     afx_msg void OnZoomWindow();
     afx_msg void OnZoomPrevious();
     afx_msg void OnZoomIn();

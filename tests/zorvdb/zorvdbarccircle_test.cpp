@@ -134,12 +134,12 @@ TEST_F(ArcCircleTest, ArcTrimAndExtend)
         EXPECT_NEAR(arc.StartAngle(), c.start, 1e-9);
         EXPECT_NEAR(arc.EndAngle(), c.end, 1e-9);
         ASSERT_EQ(undos().size(), 1u);
-        EXPECT_EQ(undos()[0].kind, 13);
-        EXPECT_EQ(undos()[0].index, c.which);
+        EXPECT_EQ(undos()[0].nEditKind, 13);
+        EXPECT_EQ(undos()[0].nIndex, c.which);
         // The old angle as a unit vector.
         const double old = c.which == 0 ? 0 : kPi / 2;
-        EXPECT_NEAR(undos()[0].vector.x, std::cos(old), 1e-12);
-        EXPECT_NEAR(undos()[0].vector.y, std::sin(old), 1e-12);
+        EXPECT_NEAR(undos()[0].xyValue.x, std::cos(old), 1e-12);
+        EXPECT_NEAR(undos()[0].xyValue.y, std::sin(old), 1e-12);
     }
     // Two cuts around the pick: the far piece comes back as a new arc.
     auto* horizontal = add(new CZorvDbLine(CZorvGePoint2d(-20, 5), CZorvGePoint2d(20, 5)));
@@ -162,8 +162,8 @@ TEST_F(ArcCircleTest, ArcTrimAndExtend)
     ASSERT_TRUE(toExtend.Extend(nearEnd, walls, FLT_EPSILON));
     EXPECT_NEAR(toExtend.EndAngle(), 2 * kPi / 3, 1e-9);
     ASSERT_EQ(undos().size(), 1u);
-    EXPECT_EQ(undos()[0].kind, 13);
-    EXPECT_EQ(undos()[0].index, 1);
+    EXPECT_EQ(undos()[0].nEditKind, 13);
+    EXPECT_EQ(undos()[0].nIndex, 1);
 }
 
 TEST_F(ArcCircleTest, CircleTrimBecomesAnArc)
@@ -196,9 +196,9 @@ TEST_F(ArcCircleTest, CircleTrimBecomesAnArc)
         EXPECT_EQ(arc->ColorIndex(), 2);
         EXPECT_TRUE(circle->isErased());
         ASSERT_EQ(undos().size(), 1u);
-        EXPECT_EQ(undos()[0].kind, 7);
-        EXPECT_EQ(undos()[0].chain, 0);
-        EXPECT_TRUE(undos()[0].id == circle->objectId());
+        EXPECT_EQ(undos()[0].nEditKind, 7);
+        EXPECT_EQ(undos()[0].bContinue, 0);
+        EXPECT_TRUE(undos()[0].idEntity == circle->objectId());
         delete result;
     }
 }

@@ -222,11 +222,11 @@ TEST_F(BlockInsertTest, ExplodeHandsTheCopiesToTheDatabase)
     EXPECT_TRUE(insert->GetInsertEntity()->size() == 2u) << "a later rebuild makes new copies";
     EXPECT_EQ(db->blockTable()->currentSpace()->entities().size(), before + 2);
     ASSERT_EQ(undos().size(), 2u);
-    EXPECT_EQ(undos()[0].kind, ZorvDbUndo::kAddEntity);
-    EXPECT_EQ(undos()[0].chain, 0);
-    EXPECT_EQ(undos()[1].chain, 1);
+    EXPECT_EQ(undos()[0].nEditKind, ZorvDbUndo::kAddEntity);
+    EXPECT_EQ(undos()[0].bContinue, 0);
+    EXPECT_EQ(undos()[1].bContinue, 1);
     for (const auto& u : undos()) {
-        auto* line = dynamic_cast<CZorvDbLine*>(u.id.getPObject());
+        auto* line = dynamic_cast<CZorvDbLine*>(u.idEntity.getPObject());
         ASSERT_NE(line, nullptr);
         EXPECT_TRUE(line->IsDbEntity());
         EXPECT_NEAR(line->StartPoint().x, 3, 1e-9);
@@ -234,7 +234,7 @@ TEST_F(BlockInsertTest, ExplodeHandsTheCopiesToTheDatabase)
     undos().clear();
     insert->Explode(true);
     ASSERT_EQ(undos().size(), 2u);
-    EXPECT_EQ(undos()[0].kind, ZorvDbUndo::kAddedEntity);
+    EXPECT_EQ(undos()[0].nEditKind, ZorvDbUndo::kAddedEntity);
 }
 
 TEST_F(BlockInsertTest, RecordIs214BytesAndAMissingBlockReadsBackUnchanged)

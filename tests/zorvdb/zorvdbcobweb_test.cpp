@@ -151,21 +151,21 @@ TEST_F(CobwebTest, PolarCopyAroundTheWings)
     undos().clear();
     web->SetEntity(ents, true);
     ASSERT_EQ(undos().size(), 5u);
-    EXPECT_EQ(undos()[0].chain, 0);
+    EXPECT_EQ(undos()[0].bContinue, 0);
     for (std::size_t i = 0; i < 5; ++i) {
-        auto* copy = dynamic_cast<CZorvDbLine*>(static_cast<CZorvDbEntity*>(undos()[i].id.getPObject()));
+        auto* copy = dynamic_cast<CZorvDbLine*>(static_cast<CZorvDbEntity*>(undos()[i].idEntity.getPObject()));
         ASSERT_NE(copy, nullptr);
         const double a = (i + 1) * kPi / 3;
         ExpectPoint(copy->EndPoint(), 2 * std::cos(a), 2 * std::sin(a));
         EXPECT_EQ(copy->ColorIndex(), 3);
         if (i > 0) {
-            EXPECT_EQ(undos()[i].chain, 1);
+            EXPECT_EQ(undos()[i].bContinue, 1);
         }
     }
     undos().clear();
     web->SetEntity2(ents, false);
     ASSERT_EQ(undos().size(), 2u) << "wings 4 and 2";
-    auto* first = dynamic_cast<CZorvDbLine*>(static_cast<CZorvDbEntity*>(undos()[0].id.getPObject()));
+    auto* first = dynamic_cast<CZorvDbLine*>(static_cast<CZorvDbEntity*>(undos()[0].idEntity.getPObject()));
     ASSERT_NE(first, nullptr);
     ExpectPoint(first->EndPoint(), 2 * std::cos(4 * kPi / 3), 2 * std::sin(4 * kPi / 3));
 }
@@ -177,12 +177,12 @@ TEST_F(CobwebTest, ExplodeAndCopies)
     undos().clear();
     web->Explode();
     ASSERT_EQ(undos().size(), 7u);
-    EXPECT_EQ(undos()[0].classType, ZorvDb::kCircle);
-    EXPECT_EQ(undos()[1].classType, ZorvDb::kCircle);
-    for (std::size_t i = 2; i < 7; ++i) EXPECT_EQ(undos()[i].classType, ZorvDb::kLine);
-    EXPECT_EQ(undos()[0].chain, 0);
-    EXPECT_EQ(undos()[6].chain, 1);
-    EXPECT_EQ(static_cast<CZorvDbEntity*>(undos()[1].id.getPObject())->ColorIndex(), 6);
+    EXPECT_EQ(undos()[0].nClassType, ZorvDb::kCircle);
+    EXPECT_EQ(undos()[1].nClassType, ZorvDb::kCircle);
+    for (std::size_t i = 2; i < 7; ++i) EXPECT_EQ(undos()[i].nClassType, ZorvDb::kLine);
+    EXPECT_EQ(undos()[0].bContinue, 0);
+    EXPECT_EQ(undos()[6].bContinue, 1);
+    EXPECT_EQ(static_cast<CZorvDbEntity*>(undos()[1].idEntity.getPObject())->ColorIndex(), 6);
     std::unique_ptr<CZorvDbEntity> copy(web->CopyEntity());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->ColorIndex(), 6) << "a copy keeps the properties";

@@ -333,8 +333,8 @@ TEST_F(EllipseTest, TrimOfAnEllipseLeavesAnArcAndErasesIt)
         EXPECT_EQ(arc->ColorIndex(), 4);
         EXPECT_TRUE(ell->isErased());
         ASSERT_EQ(undos().size(), 1u);
-        EXPECT_EQ(undos()[0].kind, ZorvDbUndo::kEraseEntity);
-        EXPECT_EQ(undos()[0].id, ell->objectId());
+        EXPECT_EQ(undos()[0].nEditKind, ZorvDbUndo::kEraseEntity);
+        EXPECT_EQ(undos()[0].idEntity, ell->objectId());
     }
     // A boundary touching once, or two touching at the same place: nothing happens.
     undos().clear();
@@ -390,10 +390,10 @@ TEST_F(EllipseTest, TrimOfAnArcAtAnEndOrInTheMiddle)
         EXPECT_NEAR(arc->StartAngle(), c.start, 1e-6) << c.pickAngle;
         EXPECT_NEAR(arc->EndAngle(), c.end, 1e-6) << c.pickAngle;
         ASSERT_EQ(undos().size(), 1u);
-        EXPECT_EQ(undos()[0].kind, ZorvDbUndo::kArcAngle);
-        EXPECT_EQ(undos()[0].index, c.which);
-        EXPECT_NEAR(undos()[0].vector.x, c.vx, 1e-9);
-        EXPECT_NEAR(undos()[0].vector.y, c.vy, 1e-9);
+        EXPECT_EQ(undos()[0].nEditKind, ZorvDbUndo::kArcAngle);
+        EXPECT_EQ(undos()[0].nIndex, c.which);
+        EXPECT_NEAR(undos()[0].xyValue.x, c.vx, 1e-9);
+        EXPECT_NEAR(undos()[0].xyValue.y, c.vy, 1e-9);
         EXPECT_EQ(out != nullptr, c.split);
         if (auto* piece = dynamic_cast<CZorvDbEllipseArc*>(out.get())) {
             EXPECT_NEAR(piece->StartAngle(), c.copyStart, 1e-6);
@@ -417,9 +417,9 @@ TEST_F(EllipseTest, ExtendMovesTheNearerEndToTheClosestCrossing)
     EXPECT_NEAR(arc.EndAngle(), std::atan2(std::sqrt(3.0) / 2, -1.0), 1e-4) << "the upper crossing";
     EXPECT_NEAR(arc.StartAngle(), 0, 1e-12);
     ASSERT_EQ(undos().size(), 1u);
-    EXPECT_EQ(undos()[0].index, 1);
-    EXPECT_NEAR(undos()[0].vector.x, 0, 1e-9);
-    EXPECT_NEAR(undos()[0].vector.y, 1, 1e-9);
+    EXPECT_EQ(undos()[0].nIndex, 1);
+    EXPECT_NEAR(undos()[0].xyValue.x, 0, 1e-9);
+    EXPECT_NEAR(undos()[0].xyValue.y, 1, 1e-9);
 
     // A boundary that meets only the arc itself.
     CZorvDbEllipseArc other(CZorvGePoint2d(0, 0), CZorvGeVector2d(2, 0), 0.5, 0, kPi / 2);

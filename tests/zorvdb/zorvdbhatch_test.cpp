@@ -167,9 +167,9 @@ TEST_F(HatchTest, ExplodeAddsOneLinePerHatchLineAsOneUndoStep)
     EXPECT_EQ(db->blockTable()->currentSpace()->getNumEntity(), before + static_cast<int>(n));
     ASSERT_EQ(undos().size(), n);
     for (std::size_t i = 0; i < n; ++i) {
-        EXPECT_EQ(undos()[i].chain, i == 0 ? 0 : 1);
-        EXPECT_EQ(undos()[i].kind, ZorvDbUndo::kAddedEntity);
-        EXPECT_EQ(undos()[i].classType, ZorvDb::kLine);
+        EXPECT_EQ(undos()[i].bContinue, i == 0 ? 0 : 1);
+        EXPECT_EQ(undos()[i].nEditKind, ZorvDbUndo::kAddedEntity);
+        EXPECT_EQ(undos()[i].nClassType, ZorvDb::kLine);
     }
 }
 

@@ -110,10 +110,10 @@ TEST_F(LineTest, TrimAtEndsAndBetweenCuts)
         ExpectPoint(line->StartPoint(), c.sx, 0, "start");
         ExpectPoint(line->EndPoint(), c.ex, 0, "end");
         ASSERT_EQ(undos().size(), 1u);
-        EXPECT_EQ(undos()[0].kind, 18);
-        EXPECT_EQ(undos()[0].chain, 0);
-        EXPECT_EQ(undos()[0].index, c.which);
-        EXPECT_TRUE(undos()[0].id == line->objectId());
+        EXPECT_EQ(undos()[0].nEditKind, 18);
+        EXPECT_EQ(undos()[0].bContinue, 0);
+        EXPECT_EQ(undos()[0].nIndex, c.which);
+        EXPECT_TRUE(undos()[0].idEntity == line->objectId());
         EXPECT_EQ(piece != nullptr, c.piece);
         if (auto* l = dynamic_cast<CZorvDbLine*>(piece)) {
             ExpectPoint(l->StartPoint(), c.px1, 0);
@@ -121,7 +121,7 @@ TEST_F(LineTest, TrimAtEndsAndBetweenCuts)
             EXPECT_EQ(l->ColorIndex(), 3);
             EXPECT_FALSE(l->IsDbEntity());
             // The record holds the displacement of the end that moved.
-            EXPECT_NEAR(undos()[0].vector.x, 3 - 10, 1e-9);
+            EXPECT_NEAR(undos()[0].xyValue.x, 3 - 10, 1e-9);
         }
         delete piece;
     }
@@ -144,9 +144,9 @@ TEST_F(LineTest, ExtendMovesTheNearerEndToTheNearestCrossing)
     ASSERT_TRUE(line.Extend(pick, boundaries, FLT_EPSILON));
     ExpectPoint(line.EndPoint(), 12, 0);
     ASSERT_EQ(undos().size(), 1u);
-    EXPECT_EQ(undos()[0].kind, 18);
-    EXPECT_EQ(undos()[0].index, 1);
-    EXPECT_NEAR(undos()[0].vector.x, 2, 1e-9);
+    EXPECT_EQ(undos()[0].nEditKind, 18);
+    EXPECT_EQ(undos()[0].nIndex, 1);
+    EXPECT_NEAR(undos()[0].xyValue.x, 2, 1e-9);
     // Picked near the start: the start goes to the wall, turning the line around.
     CZorvDbLine other(CZorvGePoint2d(0, 0), CZorvGePoint2d(10, 0));
     CZorvGePoint2d nearStart(1, 0);

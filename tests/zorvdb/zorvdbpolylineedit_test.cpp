@@ -32,13 +32,13 @@ CZorvGePoint2d Vertex(const CZorvDbPolyline& pl, unsigned long i)
 std::vector<int> Kinds(const std::vector<tagUndoEditEntity>& records)
 {
     std::vector<int> kinds;
-    for (const tagUndoEditEntity& r : records) kinds.push_back(r.kind);
+    for (const tagUndoEditEntity& r : records) kinds.push_back(r.nEditKind);
     return kinds;
 }
 std::vector<int> Chains(const std::vector<tagUndoEditEntity>& records)
 {
     std::vector<int> chains;
-    for (const tagUndoEditEntity& r : records) chains.push_back(r.chain);
+    for (const tagUndoEditEntity& r : records) chains.push_back(r.bContinue);
     return chains;
 }
 CZorvDbPolyline* Open(std::initializer_list<CZorvGePoint2d> pts)
@@ -63,8 +63,8 @@ TEST_F(PolylineEditTest, TrimTheStartTheEndAndBetween)
     ExpectPoint(Vertex(*pl, 0), 15, 0);
     EXPECT_EQ(Kinds(undos()), (V{27, 18}));
     EXPECT_EQ(Chains(undos()), (V{0, 1}));
-    ExpectPoint(undos()[0].point, 0, 0);
-    ExpectPoint(undos()[1].point, 10, 0);
+    ExpectPoint(undos()[0].ptBase, 0, 0);
+    ExpectPoint(undos()[1].ptBase, 10, 0);
 
     // Cuts on both sides: this ends at the cut before the pick, the piece starts after it.
     undos().clear();
@@ -107,11 +107,11 @@ TEST_F(PolylineEditTest, TrimAClosedSquareRecordsItsOpening)
     ExpectPoint(Vertex(*static_cast<CZorvDbPolyline*>(piece), 1), 0, 0);
     ASSERT_GE(undos().size(), 3u);
     // Opening first (its undo closes it), then the appended copy of vertex 0 (its undo removes it).
-    EXPECT_EQ(undos()[0].kind, 17);
-    EXPECT_EQ(undos()[0].chain, 0);
-    EXPECT_EQ(undos()[1].kind, 26);
-    EXPECT_EQ(undos()[1].index, 4);
-    for (std::size_t i = 1; i < undos().size(); ++i) EXPECT_EQ(undos()[i].chain, 1);
+    EXPECT_EQ(undos()[0].nEditKind, 17);
+    EXPECT_EQ(undos()[0].bContinue, 0);
+    EXPECT_EQ(undos()[1].nEditKind, 26);
+    EXPECT_EQ(undos()[1].nIndex, 4);
+    for (std::size_t i = 1; i < undos().size(); ++i) EXPECT_EQ(undos()[i].bContinue, 1);
     delete piece;
 }
 
@@ -129,7 +129,7 @@ TEST_F(PolylineEditTest, TrimAnArcSegmentKeepsItsCircle)
     ExpectPoint(Vertex(*pl, 1), 5, std::sqrt(75.0));
     EXPECT_NEAR(pl->GetBulgeAt(0), std::tan(kPi / 3 / 4), 1e-7);
     EXPECT_EQ(Kinds(undos()), (V{18, 15}));
-    EXPECT_DOUBLE_EQ(undos()[1].vector.x, 1.0);
+    EXPECT_DOUBLE_EQ(undos()[1].xyValue.x, 1.0);
 }
 
 TEST_F(PolylineEditTest, ExtendPicksTheEndByParameter)
@@ -143,7 +143,7 @@ TEST_F(PolylineEditTest, ExtendPicksTheEndByParameter)
     ASSERT_TRUE(pl->Extend(middle, walls, FLT_EPSILON));
     ExpectPoint(Vertex(*pl, 2), 25, 0);
     EXPECT_EQ(Kinds(undos()), (V{18}));
-    EXPECT_EQ(undos()[0].index, 2);
+    EXPECT_EQ(undos()[0].nIndex, 2);
     undos().clear();
     CZorvGePoint2d nearStart(1, 0);
     ASSERT_TRUE(pl->Extend(nearStart, walls, FLT_EPSILON));
@@ -187,7 +187,7 @@ TEST_F(PolylineEditTest, DivideSegments)
         ExpectPoint(Vertex(half, 1), -0.5, c.midY * std::sqrt(0.75));
         ExpectPoint(Vertex(half, 2), 0.5, c.midY * std::sqrt(0.75));
         EXPECT_EQ(Kinds(undos()), (V{26, 15, 26, 15, 15}));
-        EXPECT_DOUBLE_EQ(undos().back().vector.x, c.bulge);
+        EXPECT_DOUBLE_EQ(undos().back().xyValue.x, c.bulge);
     }
 }
 
@@ -201,8 +201,8 @@ TEST_F(PolylineEditTest, FilletEveryCornerOfARightAngle)
     EXPECT_NEAR(pl->GetBulgeAt(1), std::tan(kPi / 8), 1e-9);
     EXPECT_EQ(Kinds(undos()), (V{1, 26, 15, 18, 2}));
     EXPECT_EQ(Chains(undos()), (V{0, 0, 1, 1, 0}));
-    ExpectPoint(undos()[3].point, 10, 0);
-    EXPECT_EQ(undos()[3].index, 2);
+    ExpectPoint(undos()[3].ptBase, 10, 0);
+    EXPECT_EQ(undos()[3].nIndex, 2);
 
     // A radius whose tangent distance reaches a segment's length leaves the corner alone.
     undos().clear();
@@ -290,11 +290,11 @@ TEST_F(PolylineEditTest, JoinExplodeAndOffsets)
     EXPECT_EQ(db->blockTable()->currentSpace()->getNumEntity(), before + 3);
     EXPECT_EQ(Kinds(undos()), (V{6, 6, 6}));
     EXPECT_EQ(Chains(undos()), (V{0, 1, 1}));
-    EXPECT_EQ(undos()[2].classType, ZorvDb::kArc);
-    auto* piece = static_cast<CZorvDbEntity*>(undos()[2].id.getPObject());
+    auto* piece = static_cast<CZorvDbEntity*>(undos()[2].idEntity.getPObject());
     ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->classType(), ZorvDb::kArc);
     EXPECT_EQ(piece->ColorIndex(), 3);
-    EXPECT_TRUE(undos()[2].ownerId == piece->ownerId());
+    EXPECT_TRUE(undos()[2].idOther == piece->ownerId());
 
     std::unique_ptr<CZorvDbPolyline> square(
         Open({CZorvGePoint2d(0, 0), CZorvGePoint2d(10, 0), CZorvGePoint2d(10, 10), CZorvGePoint2d(0, 10)}));

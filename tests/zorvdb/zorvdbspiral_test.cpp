@@ -158,13 +158,13 @@ TEST_F(SpiralTest, ExplodeGivesALinePerSegmentWithOneUndoGroup)
     s->Explode();
     EXPECT_EQ(db->blockTable()->currentSpace()->entities().size(), before + 4) << "n - 1 lines";
     ASSERT_EQ(undos().size(), 4u);
-    EXPECT_EQ(undos()[0].chain, 0);
-    EXPECT_EQ(undos()[1].chain, 1);
-    EXPECT_EQ(undos()[3].chain, 1);
+    EXPECT_EQ(undos()[0].bContinue, 0);
+    EXPECT_EQ(undos()[1].bContinue, 1);
+    EXPECT_EQ(undos()[3].bContinue, 1);
     for (const tagUndoEditEntity& r : undos()) {
-        EXPECT_EQ(r.kind, ZorvDbUndo::kAddedEntity);
-        EXPECT_EQ(r.classType, ZorvDb::kLine);
-        auto* piece = static_cast<CZorvDbEntity*>(r.id.getPObject());
+        EXPECT_EQ(r.nEditKind, ZorvDbUndo::kAddedEntity);
+        EXPECT_EQ(r.nClassType, ZorvDb::kLine);
+        auto* piece = static_cast<CZorvDbEntity*>(r.idEntity.getPObject());
         ASSERT_NE(piece, nullptr);
         EXPECT_EQ(piece->ColorIndex(), 2);
     }

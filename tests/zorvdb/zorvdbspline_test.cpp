@@ -126,12 +126,12 @@ TEST_F(SplineTest, ExplodeOffsetAndProperties)
     undos().clear();
     s->Explode();
     ASSERT_EQ(undos().size(), 3u);
-    EXPECT_EQ(undos()[0].classType, ZorvDb::kLine);
-    EXPECT_EQ(undos()[1].classType, ZorvDb::kArc);
-    EXPECT_EQ(undos()[2].classType, ZorvDb::kLine);
-    EXPECT_EQ(undos()[0].chain, 0);
-    EXPECT_EQ(undos()[2].chain, 1);
-    EXPECT_EQ(static_cast<CZorvDbEntity*>(undos()[1].id.getPObject())->ColorIndex(), 4);
+    EXPECT_EQ(undos()[0].nClassType, ZorvDb::kLine);
+    EXPECT_EQ(undos()[1].nClassType, ZorvDb::kArc);
+    EXPECT_EQ(undos()[2].nClassType, ZorvDb::kLine);
+    EXPECT_EQ(undos()[0].bContinue, 0);
+    EXPECT_EQ(undos()[2].bContinue, 1);
+    EXPECT_EQ(static_cast<CZorvDbEntity*>(undos()[1].idEntity.getPObject())->ColorIndex(), 4);
 
     CZorvGePoint2d side(0, 5);
     CZorvDbEntity* out = nullptr;

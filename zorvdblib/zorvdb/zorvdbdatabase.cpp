@@ -23,6 +23,9 @@ CZorvDbDatabase::CZorvDbDatabase(bool withPaperSpace)
 
 CZorvDbDatabase::~CZorvDbDatabase()
 {
+    // The handlers go before the objects they name.
+    m_commandHandler.reset();
+    m_undoHandler.reset();
     delete m_buffDC;
     m_buffDC = nullptr;
     m_filer.reset();

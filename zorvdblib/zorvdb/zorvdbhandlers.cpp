@@ -28,6 +28,7 @@ std::unique_ptr<IZorvDbUndoHandler> MakeNullUndoHandler() { return std::make_uni
 
 ZorvDbCommandHandlerFactory g_command = &MakeNullCommandHandler;
 ZorvDbUndoHandlerFactory g_undo = &MakeNullUndoHandler;
+ZorvDbForgetHook g_forget = nullptr;
 
 } // namespace
 
@@ -52,4 +53,11 @@ int ZorvDbAddUndo(tagUndoEditEntity& record)
 {
     IZorvDbUndoHandler* handler = _gpDatabase ? _gpDatabase->undoHandler() : nullptr;
     return handler ? handler->AddUndo(&record) : 0;
+}
+
+void ZorvDbSetForgetHook(ZorvDbForgetHook hook) { g_forget = hook; }
+
+void ZorvDbForgetObject(const CZorvDbObject* object)
+{
+    if (g_forget) g_forget(object);
 }

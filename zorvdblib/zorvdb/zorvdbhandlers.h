@@ -8,6 +8,7 @@
 #include <memory>
 
 class CDC;
+class CZorvDbObject;
 struct tagUndoEditEntity;
 
 class ZORVDB_EXPORT IZorvDbCommandHandler {
@@ -32,7 +33,15 @@ public:
         (void)record;
         return 0;
     }
+    // An object is being destroyed: a handler that keeps records drops those naming it.
+    virtual void ForgetObject(const CZorvDbObject* object) { (void)object; }
 };
+
+// Called by every database object's destructor; the interactive layer installs the hook that
+// hands the object to its live undo handlers.
+using ZorvDbForgetHook = void (*)(const CZorvDbObject* object);
+ZORVDB_EXPORT void ZorvDbSetForgetHook(ZorvDbForgetHook hook);
+ZORVDB_EXPORT void ZorvDbForgetObject(const CZorvDbObject* object);
 
 using ZorvDbCommandHandlerFactory = std::unique_ptr<IZorvDbCommandHandler> (*)(CZorvDbDatabase* db);
 using ZorvDbUndoHandlerFactory = std::unique_ptr<IZorvDbUndoHandler> (*)();

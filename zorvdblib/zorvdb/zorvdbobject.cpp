@@ -1,5 +1,7 @@
 #include "zorvdb/zorvdbobject.h"
 
+#include "zorvdb/zorvdbhandlers.h"
+
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbfiler.h"
 
@@ -84,7 +86,7 @@ CZorvDbObject::CZorvDbObject(const CZorvDbObject& src)
 {
 }
 
-CZorvDbObject::~CZorvDbObject() = default;
+CZorvDbObject::~CZorvDbObject() { ZorvDbForgetObject(this); }
 
 CZorvDbObject& CZorvDbObject::operator=(const CZorvDbObject& src)
 {

@@ -148,7 +148,11 @@ TEST_F(ZorvDrawCommandTest, ScriptedPointInTheHostAndKeysDuringALoop)
     EXPECT_TRUE(view->ForwardCommandKey(VK_ESCAPE));
     EXPECT_NE(HistoryText().find(L"Specify first point:120,80 Cancel"), std::wstring::npos);
     frame->CommandEdit()->SetWindowText(L"line");
+    // The line command runs at once and asks its first point: Esc cancels it.
+    CZorvInputScript cancel;
+    cancel.Key(view->m_hWnd, VK_ESCAPE);
     EXPECT_TRUE(view->ForwardCommandKey(VK_RETURN));
+    EXPECT_LE(cancel.Remaining(), 1u); // the key-up may be left
     EXPECT_EQ(handler->lastCommand(), 1u);
     EXPECT_NE(HistoryText().find(L"line"), std::wstring::npos);
 }

@@ -89,6 +89,9 @@ public:
 
     // Commands.
     CZorvDbEntity* DoCommand(ZorvDb::CommandID id, unsigned long& option);
+    // The line command (id 1): first point (the last point when the option word is not 0), then
+    // the end with the line following the cursor. Null when cancelled.
+    CZorvDbEntity* CommandLine(unsigned long& option);
     bool RunCommand(unsigned long id);
     // Whether the command table holds a command for `id` (a host greys the others).
     static bool HasCommand(unsigned long id);
@@ -110,8 +113,14 @@ public:
     int GetString(int prompt, CStringW& text);
     int GetKeyWord(int prompt, CStringW keywords, wchar_t& key);
     int GetEntity(int prompt, CZorvDbEntity*& entity, CZorvGePoint2d* pickPoint);
+    // A selection by pick, window, crossing, fence or polygon, run until a run selects nothing:
+    // 1, or -1 when nothing was selected.
+    int GetEntities(int prompt, std::set<CZorvDbEntity*>* entities);
     // True while an input loop or a tracker runs (the host then ignores keys for onKeyDown).
     bool IsInputActive() const;
+    // Loops run outside the handler (selection tracker) count as input loops meanwhile.
+    void BeginExternalLoop() { ++m_loopDepth; }
+    void EndExternalLoop() { --m_loopDepth; }
     const Return_Struct& typedValue() const { return m_typed; }
 
     // Command line.

@@ -6,7 +6,7 @@ namespace {
 
 // One row per command, in id order. Ids 14, 20 to 23 and 35 are no commands.
 const ZorvCommandRow kCommands[] = {
-    {0, nullptr}, // placeholder: keeps the table non-empty until the first command joins
+    {ZorvDb::kCmdLine, &CZorvCommandHandler::CommandLine},
 };
 
 } // namespace

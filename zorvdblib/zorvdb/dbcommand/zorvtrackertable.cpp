@@ -1,11 +1,13 @@
 #include "zorvdb/dbcommand/zorvcommandtable.h"
 
+#include "zorvdb/dbtracker/zorvlinetracker.h"
+
 namespace {
 
 // One row per tracker class, by the class type of the entity it tracks. Point (14), image (27),
 // symbol (28) and the classes not listed have no tracker.
 const ZorvTrackerRow kTrackers[] = {
-    {-1, nullptr}, // placeholder: keeps the table non-empty until the first tracker joins
+    {ZorvDb::kLine, &CZorvLineTracker::Make},
 };
 
 } // namespace

@@ -26,6 +26,7 @@ class CWnd;
 class CZorvDbDatabase;
 class CZorvDbEntity;
 class CZorvDbObjectId;
+struct tagUndoEditEntity;
 
 class ZORVDB_EXPORT CZorvDbEntityTracker {
 public:
@@ -109,6 +110,18 @@ protected:
     void EndLoopDrawing();
     void EraseRubber();
     void ClearOneShotSnaps();
+    // The loop of every entity tracker: create (the work copy follows the cursor), drag a grip,
+    // or move, rotate, mirror or scale the entity from the start point to the cursor.
+    int EntityTrackHandle(CWnd* wnd, CPoint point, int grip);
+    // The commit shared by the curve trackers: blip, grid rounding, rubber line erased, the
+    // record (when given, outside create mode) handed to the undo handler, the entity made equal
+    // to the work copy with its grips redrawn, and the cursor left as the drawing's last point.
+    bool CommitWorkCopy(tagUndoEditEntity* record);
+    // The record of a transform by the option (move 8, rotate 10, mirror 9, scale 11; the copy
+    // move leaves the kind at 0), from the start and current points.
+    void FillTransformRecord(tagUndoEditEntity& record) const;
+    // The scale reference of the drawing settings (100 by default).
+    double ScaleReference() const;
     CRect GripBox(const CZorvGePoint2d& p) const;
     double UnitsPerPixel() const;
 

@@ -234,14 +234,13 @@ bool CZorvDbArc::checkInside(CZorvGePoint2d& c1, CZorvGePoint2d& c2)
 void CZorvDbArc::moveAngle(int which, double angle)
 {
     tagUndoEditEntity record;
-    record.chain = 0;
-    record.kind = ZorvDbUndo::kArcAngle;
-    record.classType = classType();
-    record.id = objectId();
-    record.index = which;
+    record.bContinue = false;
+    record.nEditKind = ZorvDbUndo::kArcAngle;
+    record.idEntity = objectId();
+    record.nIndex = which;
     CZorvGeVector2d u;
     u.setAngle(which == 0 ? m_arc.startAng() : m_arc.endAng(), 1.0);
-    record.vector = ZorvXY(u.x, u.y);
+    record.xyValue = ZorvXY(u.x, u.y);
     ZorvDbAddUndo(record);
     if (which == 0) setStartAngle(angle);
     else setEndAngle(angle);

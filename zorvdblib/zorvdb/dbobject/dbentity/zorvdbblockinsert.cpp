@@ -213,11 +213,10 @@ void CZorvDbBlockInsert::Explode(bool clearSet)
         CZorvDbObjectId newId;
         db->addEntity(copy, newId);
         tagUndoEditEntity record;
-        record.kind = clearSet ? ZorvDbUndo::kAddedEntity : ZorvDbUndo::kAddEntity;
-        record.classType = copy->classType();
-        record.id = newId;
-        record.ownerId = copy->ownerId();
-        record.chain = first ? 0 : 1;
+        record.nEditKind = clearSet ? ZorvDbUndo::kAddedEntity : ZorvDbUndo::kAddEntity;
+        record.idEntity = newId;
+        record.idOther = copy->ownerId();
+        record.bContinue = !first;
         first = false;
         ZorvDbAddUndo(record);
     }

@@ -119,10 +119,9 @@ CZorvDbEntity* CZorvDbCircle::Trim(CZorvGePoint2d& pick, std::vector<CZorvDbEnti
         low = std::prev(cuts.lower_bound(tPick))->first;
     }
     tagUndoEditEntity record;
-    record.chain = 0;
-    record.kind = ZorvDbUndo::kEraseEntity;
-    record.classType = classType();
-    record.id = objectId();
+    record.bContinue = false;
+    record.nEditKind = ZorvDbUndo::kEraseEntity;
+    record.idEntity = objectId();
     ZorvDbAddUndo(record);
     auto* arc = new CZorvDbArc(*this);
     arc->setEndAngle(angleAtParam(low));

@@ -211,11 +211,11 @@ void CZorvDbCobweb::CopyRotate(std::set<CZorvDbEntity*>& ents, int n, bool flag)
         CZorvDbObjectId id;
         db->addEntity(copy, id);
         tagUndoEditEntity r;
-        r.chain = flag ? 1 : 0;
-        r.kind = ZorvDbUndo::kAddedEntity;
-        r.classType = copy->classType();
-        r.id = id;
-        r.ownerId = copy->ownerId();
+        r.bContinue = flag;
+        r.nEditKind = ZorvDbUndo::kAddedEntity;
+        r.nClassType = copy->classType();
+        r.idEntity = id;
+        r.idOther = copy->ownerId();
         ZorvDbAddUndo(r);
         copy->Draw();
     }
@@ -257,12 +257,12 @@ void CZorvDbCobweb::Explode()
         CZorvDbObjectId id;
         db->addEntity(piece, id);
         tagUndoEditEntity r;
-        r.chain = first ? 0 : 1;
+        r.bContinue = !first;
         first = false;
-        r.kind = ZorvDbUndo::kAddedEntity;
-        r.classType = piece->classType();
-        r.id = id;
-        r.ownerId = piece->ownerId();
+        r.nEditKind = ZorvDbUndo::kAddedEntity;
+        r.nClassType = piece->classType();
+        r.idEntity = id;
+        r.idOther = piece->ownerId();
         ZorvDbAddUndo(r);
     }
 }

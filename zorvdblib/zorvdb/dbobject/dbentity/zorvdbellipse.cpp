@@ -148,10 +148,10 @@ CZorvDbEntity* CZorvDbEllipse::Trim(CZorvGePoint2d& pick, std::vector<CZorvDbEnt
         b = after != cuts.end() ? after->first : cuts.begin()->first;
     }
     tagUndoEditEntity record;
-    record.chain = 0;
-    record.kind = ZorvDbUndo::kEraseEntity;
-    record.classType = classType();
-    record.id = objectId();
+    record.bContinue = false;
+    record.nEditKind = ZorvDbUndo::kEraseEntity;
+    record.nClassType = classType();
+    record.idEntity = objectId();
     ZorvDbAddUndo(record);
     auto* arc = new CZorvDbEllipseArc(*this);
     arc->SetEndAngle(ownAngleAtParam(a));

@@ -184,14 +184,14 @@ bool CZorvDbEllipseArc::intersectWith(const CZorvGeLine2d& line, int& count, std
 void CZorvDbEllipseArc::moveAngle(int which, double angle)
 {
     tagUndoEditEntity record;
-    record.chain = 0;
-    record.kind = ZorvDbUndo::kArcAngle;
-    record.classType = classType();
-    record.id = objectId();
-    record.index = which;
+    record.bContinue = false;
+    record.nEditKind = ZorvDbUndo::kArcAngle;
+    record.nClassType = classType();
+    record.idEntity = objectId();
+    record.nIndex = which;
     CZorvGeVector2d u;
     u.setAngle(which == 0 ? m_ell.startAng() : m_ell.endAng(), 1.0);
-    record.vector = ZorvXY(u.x, u.y);
+    record.xyValue = ZorvXY(u.x, u.y);
     ZorvDbAddUndo(record);
     if (which == 0) SetStartAngle(angle);
     else SetEndAngle(angle);

@@ -397,12 +397,12 @@ void CZorvDbHatch::Explode()
         CZorvDbObjectId id;
         db->addEntity(line, id);
         tagUndoEditEntity r;
-        r.chain = first ? 0 : 1;
+        r.bContinue = !first;
         first = false;
-        r.kind = ZorvDbUndo::kAddedEntity;
-        r.classType = line->classType();
-        r.id = id;
-        r.ownerId = line->ownerId();
+        r.nEditKind = ZorvDbUndo::kAddedEntity;
+        r.nClassType = line->classType();
+        r.idEntity = id;
+        r.idOther = line->ownerId();
         ZorvDbAddUndo(r);
     }
 }

@@ -164,13 +164,12 @@ bool CZorvDbLine::intersectWith(const CZorvGePolyline2d& pl, int& count, std::ve
 void CZorvDbLine::moveEnd(int which, const CZorvGePoint2d& p)
 {
     tagUndoEditEntity record;
-    record.chain = 0;
-    record.kind = ZorvDbUndo::kMovePoint;
-    record.classType = classType();
-    record.id = objectId();
-    record.index = which;
+    record.bContinue = false;
+    record.nEditKind = ZorvDbUndo::kMovePoint;
+    record.idEntity = objectId();
+    record.nIndex = which;
     const CZorvGeVector2d v = p - (which == 0 ? m_line.startPoint() : m_line.endPoint());
-    record.vector = ZorvXY(v.x, v.y);
+    record.xyValue = ZorvXY(v.x, v.y);
     ZorvDbAddUndo(record);
     if (which == 0) setStartPoint(p);
     else setEndPoint(p);

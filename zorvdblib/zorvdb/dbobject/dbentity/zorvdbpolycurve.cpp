@@ -48,11 +48,11 @@ int ZorvDbExplodePolyline(const CZorvGePolyline2d& pl, CZorvDbEntity& source)
         CZorvDbObjectId id;
         db->addEntity(piece, id);
         tagUndoEditEntity r;
-        r.chain = added == 0 ? 0 : 1;
-        r.kind = ZorvDbUndo::kAddedEntity;
-        r.classType = piece->classType();
-        r.id = id;
-        r.ownerId = piece->ownerId();
+        r.bContinue = added != 0;
+        r.nEditKind = ZorvDbUndo::kAddedEntity;
+        r.nClassType = piece->classType();
+        r.idEntity = id;
+        r.idOther = piece->ownerId();
         ZorvDbAddUndo(r);
         ++added;
     }

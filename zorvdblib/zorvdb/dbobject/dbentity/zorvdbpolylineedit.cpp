@@ -16,14 +16,13 @@
 void CZorvDbPolyline::record(int kind, int index, const CZorvGePoint2d& point, double x, bool& first)
 {
     tagUndoEditEntity r;
-    r.chain = first ? 0 : 1;
+    r.bContinue = !first;
     first = false;
-    r.kind = kind;
-    r.classType = classType();
-    r.id = objectId();
-    r.index = index;
-    r.point = point;
-    r.vector = ZorvXY(x, 0.0);
+    r.nEditKind = kind;
+    r.idEntity = objectId();
+    r.nIndex = index;
+    r.ptBase = point;
+    r.xyValue = ZorvXY(x, 0.0);
     ZorvDbAddUndo(r);
 }
 
@@ -303,12 +302,11 @@ void CZorvDbPolyline::Explode()
         CZorvDbObjectId id;
         db->addEntity(piece, id);
         tagUndoEditEntity r;
-        r.chain = first ? 0 : 1;
+        r.bContinue = !first;
         first = false;
-        r.kind = ZorvDbUndo::kAddedEntity;
-        r.classType = piece->classType();
-        r.id = id;
-        r.ownerId = piece->ownerId();
+        r.nEditKind = ZorvDbUndo::kAddedEntity;
+        r.idEntity = id;
+        r.idOther = piece->ownerId();
         ZorvDbAddUndo(r);
     }
 }

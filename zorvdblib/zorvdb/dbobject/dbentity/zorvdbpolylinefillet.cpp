@@ -263,10 +263,9 @@ void CZorvDbPolyline::Fillet(int seg, double t, double radius)
 void CZorvDbPolyline::Fillet(double radius)
 {
     tagUndoEditEntity group;
-    group.chain = 0;
-    group.kind = ZorvDbUndo::kGroupClose;
-    group.classType = classType();
-    group.id = objectId();
+    group.bContinue = false;
+    group.nEditKind = ZorvDbUndo::kGroupClose;
+    group.idEntity = objectId();
     ZorvDbAddUndo(group);
     const int n = static_cast<int>(NumVerts());
     for (int i = IsClosed() ? n - 1 : n - 2; i >= 1; --i) {
@@ -274,6 +273,6 @@ void CZorvDbPolyline::Fillet(double radius)
         if (type == CZorvGePolyline2d::kLineSeg || type == CZorvGePolyline2d::kArcSeg) Fillet(i, 0.1, radius);
     }
     if (IsClosed()) Fillet(0, 0.1, radius);
-    group.kind = ZorvDbUndo::kGroupOpen;
+    group.nEditKind = ZorvDbUndo::kGroupOpen;
     ZorvDbAddUndo(group);
 }

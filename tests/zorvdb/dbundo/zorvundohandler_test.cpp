@@ -1,0 +1,575 @@
+// The undo handler: steps, groups, lists, ownership of string blocks, bounds, records of
+// destroyed objects; and for every edit kind of the entities there are, edit -> undo gives the
+// drawing back byte for byte -> redo gives the edited drawing again.
+#include "../entityfixture.h"
+
+#include "zorvdb/dbobject/dbentity/zorvdbarc.h"
+#include "zorvdb/dbobject/dbentity/zorvdbbox.h"
+#include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
+#include "zorvdb/dbobject/dbentity/zorvdbline.h"
+#include "zorvdb/dbobject/dbentity/zorvdbpoint.h"
+#include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
+#include "zorvdb/dbobject/dbentity/zorvdbrect.h"
+#include "zorvdb/dbobject/dbentity/zorvdbtext.h"
+#include "zorvdb/dbobject/zorvdblayertable.h"
+#include "zorvdb/dbundo/zorvundohandler.h"
+#include "zorvge/gemath/zorvgevector2d.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+class ZorvUndoTest : public ZorvDbTest {
+protected:
+    void SetUp() override
+    {
+        ZorvDbTest::SetUp();
+        ZorvDbEntityRegistry::Register(ZorvDb::kLine, entitytest::RealClass(ZorvDb::kLine));
+        ZorvDbEntityRegistry::Register(ZorvDb::kCircle, entitytest::RealClass(ZorvDb::kCircle));
+        db = std::make_unique<CZorvDbDatabase>();
+        _gpDatabase = db.get();
+        undo = dynamic_cast<CZorvUndoHandler*>(db->undoHandler());
+        ASSERT_NE(undo, nullptr);
+    }
+    void TearDown() override
+    {
+        db.reset();
+        ZorvDbTest::TearDown();
+    }
+
+public:
+    template <typename T>
+    T* add(T* e)
+    {
+        CZorvDbObjectId id;
+        db->addEntity(e, id);
+        return e;
+    }
+
+protected:
+    std::vector<unsigned char> bytes()
+    {
+        CMemFile out;
+        EXPECT_TRUE(db->Save(out));
+        return out.Data();
+    }
+    static tagUndoEditEntity Record(int kind, CZorvDbEntity* e, bool cont = false)
+    {
+        tagUndoEditEntity r;
+        r.nEditKind = kind;
+        r.idEntity = e->objectId();
+        r.bContinue = cont;
+        return r;
+    }
+    int push(tagUndoEditEntity r) { return undo->AddUndo(&r); }
+    CZorvDbLine* line(double x1, double y1, double x2, double y2)
+    {
+        return add(new CZorvDbLine(CZorvGePoint2d(x1, y1), CZorvGePoint2d(x2, y2)));
+    }
+
+    std::unique_ptr<CZorvDbDatabase> db;
+    CZorvUndoHandler* undo = nullptr;
+};
+
+// One row: builds the entity, then makes one edit and records it as the producers do.
+struct EditRow {
+    const char* name;
+    std::function<CZorvDbEntity*(ZorvUndoTest&)> make;
+    std::function<void(CZorvDbEntity*)> edit;
+};
+
+CZorvGeVector2d Unit(double a) { return CZorvGeVector2d(std::cos(a), std::sin(a)); }
+
+tagUndoEditEntity Rec(int kind, CZorvDbEntity* e)
+{
+    tagUndoEditEntity r;
+    r.bContinue = false;
+    r.nEditKind = kind;
+    r.idEntity = e->objectId();
+    return r;
+}
+
+void Add(tagUndoEditEntity r) { ZorvDbAddUndo(r); }
+
+std::vector<EditRow> Rows()
+{
+    auto line = [](ZorvUndoTest& t) -> CZorvDbEntity* {
+        return t.add(new CZorvDbLine(CZorvGePoint2d(1, 2), CZorvGePoint2d(5, 4)));
+    };
+    auto arc = [](ZorvUndoTest& t) -> CZorvDbEntity* {
+        return t.add(new CZorvDbArc(CZorvGePoint2d(0, 0), 4.0, 0.0, kPi));
+    };
+    auto circle = [](ZorvUndoTest& t) -> CZorvDbEntity* {
+        return t.add(new CZorvDbCircle(CZorvGePoint2d(3, 3), 2.0));
+    };
+    auto pline = [](ZorvUndoTest& t) -> CZorvDbEntity* {
+        auto* p = new CZorvDbPolyline(0, nullptr);
+        p->AppendVertex(CZorvGePoint2d(0, 0));
+        p->AppendVertex(CZorvGePoint2d(4, 0), 0.5);
+        p->AppendVertex(CZorvGePoint2d(4, 4));
+        p->AppendVertex(CZorvGePoint2d(0, 4));
+        return t.add(p);
+    };
+    auto box = [](ZorvUndoTest& t) -> CZorvDbEntity* {
+        return t.add(new CZorvDbBox(CZorvGePoint2d(1, 1), 4.0, 2.0, 0.0));
+    };
+    auto text = [](ZorvUndoTest& t) -> CZorvDbEntity* {
+        return t.add(new CZorvDbText(CZorvGePoint2d(2, 2), L"abc", CZorvDbObjectId(), 2.0, 0.0));
+    };
+    auto rect = [](ZorvUndoTest& t) -> CZorvDbEntity* {
+        return t.add(new CZorvDbRect(CZorvGePoint2d(0, 8), CZorvGePoint2d(10, 2)));
+    };
+    auto move = [](CZorvDbEntity* e) {
+        tagUndoEditEntity r = Rec(ZorvDbUndo::kMove, e);
+        r.xyValue = ZorvXY(10, 5);
+        Add(r);
+        e->TranslateBy(CZorvGeVector2d(10, 5));
+        e->setGripPoints();
+    };
+    auto mirror = [](CZorvDbEntity* e) {
+        tagUndoEditEntity r = Rec(ZorvDbUndo::kMirror, e);
+        // About the x axis: the mirror is exact in binary, so the bytes come back exactly.
+        r.xyValue = ZorvXY(1, 0);
+        Add(r);
+        e->Mirror(CZorvGeLine2d(CZorvGePoint2d(0, 0), CZorvGeVector2d(1, 0)));
+        e->setGripPoints();
+    };
+    auto scale = [](CZorvDbEntity* e) {
+        tagUndoEditEntity r = Rec(ZorvDbUndo::kScale, e);
+        r.xyValue = ZorvXY(2, 2);
+        r.ptBase = CZorvGePoint2d(0, 0);
+        Add(r);
+        e->ScaleBy(2.0, CZorvGePoint2d(0, 0));
+        e->setGripPoints();
+    };
+    auto erase = [](CZorvDbEntity* e) {
+        Add(Rec(ZorvDbUndo::kEraseEntity, e));
+        e->setErased();
+    };
+    auto weight = [](CZorvDbEntity* e) {
+        tagUndoEditEntity r = Rec(ZorvDbUndo::kLineWeight, e);
+        r.nLineWeight = static_cast<int>(e->LineWeight());
+        Add(r);
+        e->setLineWeight(static_cast<ZorvDb::LineWeight>(50), true);
+    };
+    return {
+        {"line move", line, move},
+        {"line mirror", line, mirror},
+        {"line scale", line, scale},
+        {"line erase", line, erase},
+        {"line weight", line, weight},
+        {"line end moved", line,
+         [](CZorvDbEntity* e) {
+             auto* l = static_cast<CZorvDbLine*>(e);
+             tagUndoEditEntity r = Rec(ZorvDbUndo::kMovePoint, e);
+             r.nIndex = 1;
+             r.xyValue = ZorvXY(3, 4);
+             Add(r);
+             l->setEndPoint(l->EndPoint() + CZorvGeVector2d(3, 4));
+             l->setGripPoints();
+         }},
+        {"arc start angle", arc,
+         [](CZorvDbEntity* e) {
+             auto* a = static_cast<CZorvDbArc*>(e);
+             tagUndoEditEntity r = Rec(ZorvDbUndo::kArcAngle, e);
+             r.nIndex = 0;
+             const CZorvGeVector2d u = Unit(a->StartAngle());
+             r.xyValue = ZorvXY(u.x, u.y);
+             Add(r);
+             a->setStartAngle(kPi / 2);
+             a->setGripPoints();
+         }},
+        {"arc radius", arc,
+         [](CZorvDbEntity* e) {
+             auto* a = static_cast<CZorvDbArc*>(e);
+             tagUndoEditEntity r = Rec(ZorvDbUndo::kRadius, e);
+             r.xyValue = ZorvXY(a->Radius(), 0);
+             Add(r);
+             a->setRadius(6.5);
+             a->setGripPoints();
+         }},
+        {"arc move", arc, move},
+        {"circle radius", circle,
+         [](CZorvDbEntity* e) {
+             auto* c = static_cast<CZorvDbCircle*>(e);
+             tagUndoEditEntity r = Rec(ZorvDbUndo::kRadius, e);
+             r.xyValue = ZorvXY(c->Radius(), 0);
+             Add(r);
+             c->setRadius(0.75);
+             c->setGripPoints();
+         }},
+        {"circle scale", circle, scale},
+        {"polyline vertex moved", pline,
+         [](CZorvDbEntity* e) {
+             auto* p = static_cast<CZorvDbPolyline*>(e);
+             tagUndoEditEntity r = Rec(ZorvDbUndo::kMovePoint, e);
+             r.nIndex = 2;
+             p->GetPointAt(2, r.ptBase);
+             Add(r);
+             p->SetPointAt(2, CZorvGePoint2d(7, 9));
+             p->setGripPoints();
+         }},
+        {"polyline bulge", pline,
+         [](CZorvDbEntity* e) {
+             auto* p = static_cast<CZorvDbPolyline*>(e);
+             tagUndoEditEntity r = Rec(ZorvDbUndo::kBulge, e);
+             r.nIndex = 1;
+             r.xyValue = ZorvXY(p->GetBulgeAt(1), 0);
+             Add(r);
+             p->SetBulgeAt(1, -0.25);
+         }},
+        {"polyline closed", pline,
+         [](CZorvDbEntity* e) {
+             Add(Rec(ZorvDbUndo::kReclose, e));
+             static_cast<CZorvDbPolyline*>(e)->SetClosed(true);
+         }},
+        {"polyline vertex inserted", pline,
+         [](CZorvDbEntity* e) {
+             auto* p = static_cast<CZorvDbPolyline*>(e);
+             tagUndoEditEntity r = Rec(ZorvDbUndo::kInsertVertex, e);
+             r.nIndex = 3;
+             Add(r);
+             p->AddVertexAt(3, CZorvGePoint2d(2, 6), 0.0, -1.0, -1.0);
+             p->setGripPoints();
+         }},
+        {"polyline vertex removed (bulge 0)", pline,
+         [](CZorvDbEntity* e) {
+             auto* p = static_cast<CZorvDbPolyline*>(e);
+             tagUndoEditEntity r = Rec(ZorvDbUndo::kRemoveVertex, e);
+             r.nIndex = 2;
+             p->GetPointAt(2, r.ptBase);
+             Add(r);
+             p->RemoveVertexAt(2);
+             p->setGripPoints();
+         }},
+        {"polyline reversed", pline,
+         [](CZorvDbEntity* e) {
+             Add(Rec(ZorvDbUndo::kReverse, e));
+             static_cast<CZorvDbPolyline*>(e)->Reverse();
+         }},
+        {"polyline move", pline, move},
+        {"box size", box,
+         [](CZorvDbEntity* e) {
+             auto* b = static_cast<CZorvDbBox*>(e);
+             tagUndoEditEntity r = Rec(ZorvDbUndo::kMovePoint, e);
+             r.xyValue = ZorvXY(b->Width(), b->Height());
+             Add(r);
+             b->SetWidth(9.0);
+             b->SetHeight(3.5);
+             b->setGripPoints();
+         }},
+        {"box move", box, move},
+        {"text move", text, move},
+        {"text width factor", text,
+         [](CZorvDbEntity* e) {
+             auto* t = static_cast<CZorvDbText*>(e);
+             tagUndoEditEntity r = Rec(ZorvDbUndo::kScale, e);
+             r.nIndex = 1;
+             r.xyValue = ZorvXY(t->widthFactor(), 0);
+             Add(r);
+             t->setWidthFactor(0.75);
+         }},
+        {"text height", text,
+         [](CZorvDbEntity* e) {
+             auto* t = static_cast<CZorvDbText*>(e);
+             tagUndoEditEntity r = Rec(ZorvDbUndo::kScale, e);
+             r.nIndex = 3;
+             r.xyValue = ZorvXY(0, t->height());
+             Add(r);
+             t->setHeight(3.5);
+         }},
+        {"text string", text,
+         [](CZorvDbEntity* e) {
+             auto* t = static_cast<CZorvDbText*>(e);
+             tagUndoEditEntity r = Rec(ZorvDbUndo::kText, e);
+             r.nIndex = 1;
+             const std::wstring old = t->textString();
+             r.pszData = new wchar_t[old.size() + 1];
+             std::wmemcpy(r.pszData, old.c_str(), old.size() + 1);
+             Add(r);
+             t->setTextString(L"a longer string");
+         }},
+        {"rect move", rect, move},
+        {"rect scale", rect,
+         [](CZorvDbEntity* e) {
+             tagUndoEditEntity r = Rec(ZorvDbUndo::kScale, e);
+             r.nIndex = -1;
+             r.xyValue = ZorvXY(2, 2);
+             Add(r);
+             e->ScaleBy(2.0, CZorvGePoint2d(0, 0));
+             e->setGripPoints();
+         }},
+        {"rect right edge", rect,
+         [](CZorvDbEntity* e) {
+             auto* r0 = static_cast<CZorvDbRect*>(e);
+             tagUndoEditEntity r = Rec(ZorvDbUndo::kScale, e);
+             r.nIndex = 2;
+             r.xyValue = ZorvXY(r0->right, 0);
+             Add(r);
+             r0->right = 15;
+             r0->setGripPoints();
+         }},
+        {"rect corner 6", rect,
+         [](CZorvDbEntity* e) {
+             auto* r0 = static_cast<CZorvDbRect*>(e);
+             tagUndoEditEntity r = Rec(ZorvDbUndo::kScale, e);
+             r.nIndex = 6;
+             const CZorvGePoint2d m = r0->RightBottom();
+             r.xyValue = ZorvXY(m.x, m.y);
+             Add(r);
+             r0->scaleBy(2.0, r0->LeftTop());
+             r0->setGripPoints();
+         }},
+    };
+}
+
+TEST_F(ZorvUndoTest, EveryEditKindUndoesAndRedoesByteForByte)
+{
+    for (const EditRow& row : Rows()) {
+        SCOPED_TRACE(row.name);
+        CZorvDbEntity* e = row.make(*this);
+        e->setGripPoints();
+        const std::vector<unsigned char> before = bytes();
+        const std::size_t n = undo->UndoList().size();
+        row.edit(e);
+        ASSERT_EQ(undo->UndoList().size(), n + 1);
+        const std::vector<unsigned char> edited = bytes();
+        EXPECT_NE(edited, before);
+        ASSERT_TRUE(undo->Undo());
+        EXPECT_EQ(bytes(), before);
+        ASSERT_TRUE(undo->Redo());
+        EXPECT_EQ(bytes(), edited);
+        // And once more round: the records keep working in both directions.
+        ASSERT_TRUE(undo->Undo());
+        EXPECT_EQ(bytes(), before);
+        ASSERT_TRUE(undo->Redo());
+        EXPECT_EQ(bytes(), edited);
+        e->setErased();
+    }
+}
+
+TEST_F(ZorvUndoTest, RotationAndLayerExchange)
+{
+    CZorvDbLine* l = line(2, 0, 4, 0);
+    tagUndoEditEntity r = Record(ZorvDbUndo::kRotate, l);
+    r.xyValue = ZorvXY(0, 1);
+    push(r);
+    l->RotateBy(kPi / 2, CZorvGePoint2d(0, 0));
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_NEAR(l->StartPoint().x, 2, 1e-12);
+    EXPECT_NEAR(l->StartPoint().y, 0, 1e-12);
+    ASSERT_TRUE(undo->Redo());
+    EXPECT_NEAR(l->EndPoint().x, 0, 1e-12);
+    EXPECT_NEAR(l->EndPoint().y, 4, 1e-12);
+
+    // Layer: the record holds the other layer; each application exchanges.
+    CZorvDbObjectId layer0 = l->LayerId();
+    auto* other = new CZorvDbLayerTableRecord(db.get());
+    other->setName(L"Other");
+    ASSERT_TRUE(db->layerTable()->add(other));
+    tagUndoEditEntity lr = Record(ZorvDbUndo::kLayer, l);
+    lr.idOther = layer0;
+    push(lr);
+    l->setLayer(other->objectId());
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_TRUE(l->LayerId() == layer0);
+    EXPECT_TRUE(undo->RedoList().front().idOther == other->objectId());
+    ASSERT_TRUE(undo->Redo());
+    EXPECT_TRUE(l->LayerId() == other->objectId());
+}
+
+TEST_F(ZorvUndoTest, TextMirrorUndoesToTheSameDirection)
+{
+    // A text's own mirror stores the turned direction plus a half turn, so mirroring twice
+    // gives the same direction with another stored angle: compared by direction, not by bytes.
+    auto* t = add(new CZorvDbText(CZorvGePoint2d(2, 3), L"abc", CZorvDbObjectId(), 2.0, 0.5));
+    tagUndoEditEntity r = Record(ZorvDbUndo::kMirror, t);
+    r.xyValue = ZorvXY(1, 0);
+    push(r);
+    t->Mirror(CZorvGeLine2d(CZorvGePoint2d(0, 0), CZorvGeVector2d(1, 0)));
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_NEAR(t->position().x, 2, 1e-12);
+    EXPECT_NEAR(t->position().y, 3, 1e-12);
+    EXPECT_DOUBLE_EQ(t->widthFactor(), 1.0);
+    EXPECT_NEAR(std::remainder(t->rotation() - 0.5, 2 * kPi), 0.0, 1e-12);
+    ASSERT_TRUE(undo->Redo());
+    EXPECT_NEAR(t->position().y, -3, 1e-12);
+    EXPECT_DOUBLE_EQ(t->widthFactor(), -1.0);
+}
+
+TEST_F(ZorvUndoTest, StepsRecordsTravelInOrder)
+{
+    CZorvDbLine* a = line(0, 0, 1, 0);
+    CZorvDbLine* b = line(0, 1, 1, 1);
+    CZorvDbLine* c = line(0, 2, 1, 2);
+    // An older step, then one step of three moves.
+    tagUndoEditEntity old = Record(ZorvDbUndo::kMove, a);
+    old.xyValue = ZorvXY(1, 0);
+    push(old);
+    for (CZorvDbLine* l : {a, b, c}) {
+        tagUndoEditEntity r = Record(ZorvDbUndo::kMove, l, l != a);
+        r.xyValue = ZorvXY(0, 10);
+        push(r);
+        l->TranslateBy(CZorvGeVector2d(0, 10));
+    }
+    ASSERT_EQ(undo->UndoList().size(), 4u);
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_EQ(undo->UndoList().size(), 1u);
+    ASSERT_EQ(undo->RedoList().size(), 3u);
+    // Oldest of the step at the front of the redo list.
+    EXPECT_TRUE(undo->RedoList().front().idEntity == a->objectId());
+    EXPECT_EQ(c->StartPoint().y, 2.0);
+    ASSERT_TRUE(undo->Redo());
+    EXPECT_EQ(undo->UndoList().size(), 4u);
+    EXPECT_TRUE(undo->UndoList().front().idEntity == c->objectId());
+    EXPECT_EQ(c->StartPoint().y, 12.0);
+    EXPECT_EQ(a->StartPoint().y, 10.0);
+    EXPECT_FALSE(undo->Redo());
+    // A new edit after an undo empties the redo list.
+    ASSERT_TRUE(undo->Undo());
+    push(Record(ZorvDbUndo::kEraseEntity, b));
+    EXPECT_TRUE(undo->RedoList().empty());
+    EXPECT_FALSE(undo->Redo());
+}
+
+TEST_F(ZorvUndoTest, GroupUndoesAsOneStep)
+{
+    CZorvDbLine* a = line(0, 0, 1, 0);
+    tagUndoEditEntity before = Record(ZorvDbUndo::kMove, a);
+    before.xyValue = ZorvXY(5, 0);
+    push(before);
+    a->TranslateBy(CZorvGeVector2d(5, 0));
+    push(Record(ZorvDbUndo::kGroupClose, a));
+    for (int i = 0; i < 3; ++i) {
+        tagUndoEditEntity r = Record(ZorvDbUndo::kMove, a);
+        r.xyValue = ZorvXY(0, 1);
+        push(r);
+        a->TranslateBy(CZorvGeVector2d(0, 1));
+    }
+    push(Record(ZorvDbUndo::kGroupOpen, a));
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_EQ(a->StartPoint().x, 5.0);
+    EXPECT_EQ(a->StartPoint().y, 0.0);
+    EXPECT_EQ(undo->UndoList().size(), 1u);
+    ASSERT_TRUE(undo->Redo());
+    EXPECT_EQ(a->StartPoint().y, 3.0);
+    EXPECT_TRUE(undo->RedoList().empty());
+}
+
+TEST_F(ZorvUndoTest, ClassesWithoutRestoreAreNotKeptAndDoNotJoinOlderSteps)
+{
+    CZorvDbLine* a = line(0, 0, 1, 0);
+    CZorvDbLine* b = line(0, 1, 1, 1);
+    tagUndoEditEntity r = Record(ZorvDbUndo::kMove, a);
+    r.xyValue = ZorvXY(1, 1);
+    push(r);
+    // A step whose first record names a class that keeps no records (a point).
+    auto* point = add(new CZorvDbPoint(CZorvGePoint2d(3, 3)));
+    tagUndoEditEntity p = Record(ZorvDbUndo::kMove, point);
+    p.pszData = new wchar_t[3]{L'a', L'b', 0}; // released by the handler
+    EXPECT_EQ(push(p), 1);
+    tagUndoEditEntity r2 = Record(ZorvDbUndo::kMove, b, true);
+    r2.xyValue = ZorvXY(0, 7);
+    push(r2);
+    b->TranslateBy(CZorvGeVector2d(0, 7));
+    EXPECT_FALSE(undo->UndoList().front().bContinue);
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_EQ(undo->UndoList().size(), 1u);
+    EXPECT_EQ(b->StartPoint().y, 1.0);
+}
+
+TEST_F(ZorvUndoTest, UndoPopStopsAtMarker)
+{
+    CZorvDbLine* a = line(0, 0, 1, 0);
+    push(Record(ZorvDbUndo::kMove, a));
+    push(Record(ZorvDbUndo::kStopMarker, a));
+    for (int i = 0; i < 2; ++i) push(Record(ZorvDbUndo::kMove, a));
+    EXPECT_EQ(undo->UndoPop(), 3);
+    EXPECT_EQ(undo->UndoList().size(), 1u);
+    EXPECT_EQ(undo->UndoPop(), 1);
+    EXPECT_EQ(undo->UndoPop(), 0);
+    EXPECT_FALSE(undo->Undo());
+}
+
+TEST_F(ZorvUndoTest, EraseUndoRedoFlipsTheKind)
+{
+    CZorvDbLine* a = line(0, 0, 1, 0);
+    push(Record(ZorvDbUndo::kEraseEntity, a));
+    a->setErased();
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_FALSE(a->isErased());
+    EXPECT_EQ(undo->RedoList().front().nEditKind, ZorvDbUndo::kAddedEntity);
+    ASSERT_TRUE(undo->Redo());
+    EXPECT_TRUE(a->isErased());
+    EXPECT_EQ(undo->UndoList().front().nEditKind, ZorvDbUndo::kEraseEntity);
+    // Undo after the entity was erased some other way is defined: it is unerased.
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_FALSE(a->isErased());
+}
+
+TEST_F(ZorvUndoTest, RecordsOfADestroyedEntityGoWithIt)
+{
+    CZorvDbLine* a = line(0, 0, 1, 0);
+    auto* loose = new CZorvDbLine(CZorvGePoint2d(0, 0), CZorvGePoint2d(2, 2));
+    loose->setDatabase(db.get());
+    tagUndoEditEntity r = Record(ZorvDbUndo::kMove, a);
+    r.xyValue = ZorvXY(1, 0);
+    push(r);
+    // One step of two records whose first names the entity that will be destroyed.
+    tagUndoEditEntity first = Record(ZorvDbUndo::kMove, loose);
+    first.xyValue = ZorvXY(0, 3);
+    push(first);
+    tagUndoEditEntity second = Record(ZorvDbUndo::kMove, a, true);
+    second.xyValue = ZorvXY(0, 3);
+    push(second);
+    a->TranslateBy(CZorvGeVector2d(0, 3));
+    delete loose;
+    ASSERT_EQ(undo->UndoList().size(), 2u);
+    EXPECT_FALSE(undo->UndoList().front().bContinue);
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_EQ(a->StartPoint().y, 0.0);
+    EXPECT_EQ(undo->UndoList().size(), 1u);
+}
+
+TEST_F(ZorvUndoTest, ThousandsOfStepsStayBounded)
+{
+    undo->SetLimit(1000);
+    CZorvDbLine* a = line(0, 0, 1, 0);
+    for (int i = 0; i < 5000; ++i) {
+        tagUndoEditEntity r = Record(ZorvDbUndo::kMove, a);
+        r.xyValue = ZorvXY(1, 0);
+        push(r);
+        tagUndoEditEntity r2 = Record(ZorvDbUndo::kText, a, true);
+        r2.pszData = new wchar_t[2]{L'x', 0};
+        push(r2);
+        a->TranslateBy(CZorvGeVector2d(1, 0));
+    }
+    EXPECT_LE(undo->UndoList().size(), 1000u);
+    // Whole steps only: the oldest kept record starts a step.
+    EXPECT_FALSE(undo->UndoList().back().bContinue);
+    int steps = 0;
+    while (undo->Undo()) ++steps;
+    EXPECT_EQ(steps, 500);
+    EXPECT_EQ(a->StartPoint().x, 4500.0);
+    while (undo->Redo()) {}
+    EXPECT_EQ(a->StartPoint().x, 5000.0);
+}
+
+TEST_F(ZorvUndoTest, ZeroScaleRecordChangesNothing)
+{
+    CZorvDbLine* a = line(1, 1, 2, 2);
+    tagUndoEditEntity r = Record(ZorvDbUndo::kScale, a);
+    r.xyValue = ZorvXY(0, 0);
+    push(r);
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_EQ(a->EndPoint().x, 2.0);
+    ASSERT_TRUE(undo->Redo());
+    EXPECT_EQ(a->EndPoint().x, 2.0);
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+// The entity loop of CZorvDbEntityTracker and the commit the curve trackers share.
+#include "zorvdb/dbtracker/zorvdbentitytracker.h"
+
+#include "mfcwnd/dc.h"
+#include "mfcwnd/wnd.h"
+#include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "zorvdb/dbtracker/zorvtrackertransforms.h"
+#include "zorvdb/zorvdbdatabase.h"
+#include "zorvdb/zorvdbhelpers.h"
+#include "zorvdb/zorvdbundoedit.h"
+
+namespace {
+
+CPoint MousePoint(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
+
+CRect ClientOf(CWnd* wnd)
+{
+    RECT r{0, 0, 0, 0};
+    if (wnd && wnd->m_hWnd) ::GetClientRect(wnd->m_hWnd, &r);
+    return CRect(r);
+}
+
+} // namespace
+
+double CZorvDbEntityTracker::ScaleReference() const
+{
+    return m_database ? m_database->settings().scaleReference : 100.0;
+}
+
+int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip)
+{
+    if (!m_create && grip < 0 && m_transOption == ZorvDb::kTransNone) return 0;
+    const CRect client = ClientOf(wnd);
+    SetValidRect(client);
+    if (client.IsRectEmpty() || !IsValidPos(point)) return 0;
+    HWND hwnd = wnd->m_hWnd;
+
+    struct Scope {
+        CZorvDbEntityTracker& t;
+        HWND hwnd;
+        ~Scope()
+        {
+            delete t.m_work;
+            t.m_work = nullptr;
+            if (::GetCapture() == hwnd) ::ReleaseCapture();
+            t.EndLoopDrawing();
+            t.ClearOneShotSnaps();
+            if (t.m_handler) --t.m_handler->m_loopDepth;
+        }
+    } scope{*this, hwnd};
+    if (m_handler) ++m_handler->m_loopDepth;
+
+    if (grip >= 0) {
+        CPoint s = point;
+        if (m_dc && m_dc->m_hDC) m_dc->DPtoLP(&s);
+        m_start = s;
+    }
+    m_current = m_start;
+    m_finishMsg = grip >= 0 ? WM_LBUTTONUP : WM_LBUTTONDOWN;
+    ::SetCapture(hwnd);
+    BeginLoopDrawing();
+    if (m_transOption != ZorvDb::kTransNone || grip >= 0) m_rubberShown = true;
+    if (m_rubberShown) {
+        m_prevEnd = m_current;
+        DrawRubber();
+    }
+    delete m_work;
+    m_work = m_entity ? CopyEntity(m_entity) : nullptr;
+    if (m_work && m_dc) m_work->Draw(m_dc);
+    // Whether the work copy's XOR image is on screen.
+    bool workShown = m_work != nullptr;
+    m_done = false;
+    int result = 1;
+    m_typed.clear();
+    m_handled = false;
+    m_arrowUsed = false;
+    MSG msg{};
+    while (!m_done) {
+        if (!::GetMessageW(&msg, nullptr, 0, 0)) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            result = 0;
+            break;
+        }
+        m_handled = false;
+        if (::GetCapture() != hwnd) {
+            result = -1;
+            break;
+        }
+        switch (msg.message) {
+        case WM_CHAR:
+            if (CharHandle(msg)) {
+                result = 3006;
+                workShown = false;
+            }
+            break;
+        case WM_KEYDOWN: {
+            if (msg.wParam >= VK_LEFT && msg.wParam <= VK_DOWN) {
+                MoveKeyHandle(wnd, msg);
+                break;
+            }
+            const bool rubberBefore = m_rubberShown;
+            result = KeyDownHandle(msg, grip);
+            if (result == 0 && rubberBefore) workShown = false;
+            if (result == 3008) result = m_arrowUsed ? 1 : 0;
+            if (result == 3005 && m_work && m_dc) {
+                m_work->Draw(m_dc);
+                delete m_work;
+                m_work = nullptr;
+            }
+            break;
+        }
+        case WM_KEYUP:
+            MoveKeyHandle(wnd, msg);
+            break;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP: {
+            if (msg.message != WM_MOUSEMOVE && msg.message != m_finishMsg) break;
+            m_prevEnd = m_current;
+            CPoint cursor = MousePoint(msg.lParam);
+            if (!client.PtInRect(cursor)) break;
+            m_arrowUsed = false;
+            m_handled = true;
+            if (m_dc && m_dc->m_hDC) m_dc->DPtoLP(&cursor);
+            wnd->SendMessage(ZORV_WM_TRACK_MOUSE, reinterpret_cast<WPARAM>(&m_start), reinterpret_cast<LPARAM>(&cursor));
+            m_rawCursor = CZorvGePoint2d(cursor.x / _dDispScale, cursor.y / _dDispScale);
+            m_snapped = m_handler && m_handler->CheckSnapPoint(m_pickPoint, m_rawCursor, m_snapPoint);
+            if (m_snapped)
+                cursor = CPoint(ZorvDbToLong(m_snapPoint.x * _dDispScale), ZorvDbToLong(m_snapPoint.y * _dDispScale));
+            m_cursor = cursor;
+            if (cursor != m_prevEnd) {
+                if (m_rubberShown) {
+                    DrawRubber();
+                    m_current = cursor;
+                    m_prevEnd = m_current;
+                    DrawRubber();
+                } else {
+                    m_current = cursor;
+                }
+                if (m_work) {
+                    if (m_dc) m_work->Draw(m_dc);
+                    *m_work = *m_entity;
+                    if (m_create) CheckCreateOption(m_work, cursor);
+                    else if (m_transOption != ZorvDb::kTransNone) TransFormEntity(m_work);
+                    else UpdateEntity(m_work, grip);
+                    if (m_dc) m_work->Draw(m_dc);
+                }
+            }
+            if (msg.message == m_finishMsg) {
+                if (m_handler) m_handler->SetModifierKey(CZorvCommandHandler::ModifierFromKeyState());
+                ControlEnd(grip);
+                m_done = true;
+            }
+            break;
+        }
+        case WM_RBUTTONDOWN:
+            result = 0;
+            m_done = true;
+            break;
+        default: break;
+        }
+        if (!m_handled) ::DispatchMessageW(&msg);
+    }
+    // A loop that did not commit takes its XOR images away before it ends.
+    if (result != 1) {
+        EraseRubber();
+        if (workShown && m_work && m_dc) m_work->Draw(m_dc);
+    }
+    if (m_handler) m_handler->CheckBlipDraw(m_pickPoint);
+    return result;
+}
+
+void CZorvDbEntityTracker::FillTransformRecord(tagUndoEditEntity& r) const
+{
+    const ZorvXY d((m_current.x - m_start.x) / _dDispScale, (m_current.y - m_start.y) / _dDispScale);
+    const CZorvGePoint2d s = ZorvTrackerTransforms::World(m_start);
+    switch (m_transOption) {
+    case ZorvDb::kTransMove: r.nEditKind = ZorvDbUndo::kMove; r.xyValue = d; break;
+    case ZorvDb::kTransRotate: r.nEditKind = ZorvDbUndo::kRotate; r.xyValue = d; r.ptBase = s; break;
+    case ZorvDb::kTransMirror: r.nEditKind = ZorvDbUndo::kMirror; r.xyValue = d; r.ptBase = s; break;
+    case ZorvDb::kTransScale: {
+        const double f = ZorvTrackerTransforms::ScaleFactor(m_start, m_current, ScaleReference());
+        r.nEditKind = ZorvDbUndo::kScale;
+        r.xyValue = ZorvXY(f, f);
+        r.ptBase = s;
+        break;
+    }
+    default: break;
+    }
+}
+
+bool CZorvDbEntityTracker::CommitWorkCopy(tagUndoEditEntity* record)
+{
+    if (m_handler) m_handler->CheckBlipDraw(m_pickPoint);
+    CheckSnap();
+    EraseRubber();
+    if (m_work && m_entity) {
+        // A scale to nothing cannot be taken back: it changes nothing and records nothing.
+        const bool degenerate = !m_create && m_transOption == ZorvDb::kTransScale &&
+                                !(ZorvTrackerTransforms::ScaleFactor(m_start, m_current, ScaleReference()) > 1e-9);
+        if (!degenerate) {
+            if (!m_create && record) {
+                record->bContinue = false;
+                record->idEntity = m_entity->objectId();
+                ZorvDbAddUndo(*record);
+            }
+            if (m_gripsShown) {
+                if (m_dc) m_work->Draw(m_dc);
+                UnDrawGripBox();
+                *m_entity = *m_work;
+                DrawGripBox(false);
+            } else {
+                *m_entity = *m_work;
+            }
+        } else if (m_dc) {
+            m_work->Draw(m_dc);
+        }
+    }
+    if (m_database) m_database->setLastPoint(CZorvGePoint2d(m_cursor.x / _dDispScale, m_cursor.y / _dDispScale));
+    return true;
+}

@@ -1,0 +1,288 @@
+// The restores of the entity classes that record their own kinds. Each exchanges the value kept
+// in the record with the entity's current one (or applies the change in the direction of the
+// redo flag), so that the same record, moved to the other list, takes the entity back the other
+// way. Further classes join with CZorvUndoHandler::RegisterClass from their own files.
+#include "zorvdb/dbundo/zorvundohandler.h"
+
+#include "zorvdb/dbobject/dbentity/zorvdbarc.h"
+#include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
+#include "zorvdb/dbobject/dbentity/zorvdbbox.h"
+#include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
+#include "zorvdb/dbobject/dbentity/zorvdbline.h"
+#include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
+#include "zorvdb/dbobject/dbentity/zorvdbrect.h"
+#include "zorvdb/dbobject/dbentity/zorvdbtext.h"
+#include "zorvdb/dbobject/zorvdbtablerecord.h"
+#include "zorvdb/dbobject/zorvdbtextstyletable.h"
+#include "zorvdb/zorvdbdatabase.h"
+#include "zorvge/gemath/zorvgevector2d.h"
+
+#include <cmath>
+#include <cwchar>
+#include <utility>
+
+namespace {
+
+using H = CZorvUndoHandler;
+
+wchar_t* HeapCopy(const wchar_t* s)
+{
+    const std::size_t n = s ? std::wcslen(s) : 0;
+    auto* copy = new wchar_t[n + 1];
+    if (n) std::wmemcpy(copy, s, n);
+    copy[n] = L'\0';
+    return copy;
+}
+
+// Exchanges the record's string block with `current`: the record keeps a copy of `current`,
+// and the old block is released after `apply` has taken it.
+template <typename Apply>
+void ExchangeString(tagUndoEditEntity& r, const wchar_t* current, Apply apply)
+{
+    wchar_t* copy = HeapCopy(current);
+    apply(r.pszData ? r.pszData : L"");
+    delete[] r.pszData;
+    r.pszData = copy;
+}
+
+struct Registration {
+    Registration()
+    {
+        H::RegisterClass(ZorvDb::kArc, ZorvDb::kArc, H::kCurveKinds, [](H& h, bool r) { return h.UndoArc(r); });
+        H::RegisterClass(ZorvDb::kCircle, ZorvDb::kCircle, H::kCurveKinds, [](H& h, bool r) { return h.UndoCircle(r); });
+        H::RegisterClass(ZorvDb::kLine, ZorvDb::kLine, H::kCurveKinds, [](H& h, bool r) { return h.UndoLine(r); });
+        H::RegisterClass(ZorvDb::kPolyline, ZorvDb::kPolyline, H::kCurveKinds,
+                         [](H& h, bool r) { return h.UndoPolyline(r); });
+        H::RegisterClass(ZorvDb::kBox, ZorvDb::kBox, H::kCurveKinds, [](H& h, bool r) { return h.UndoBox(r); });
+        H::RegisterClass(ZorvDb::kBlockInsert, ZorvDb::kBlockInsert, H::kShapeKinds,
+                         [](H& h, bool r) { return h.UndoBlock(r); });
+        // Attribute definitions and attributes are texts and are restored as texts.
+        for (int type : {int(ZorvDb::kText), int(ZorvDb::kAttribDefinition), int(ZorvDb::kAttribute)})
+            H::RegisterClass(type, ZorvDb::kText, H::kShapeKinds, [](H& h, bool r) { return h.UndoText(r); });
+        H::RegisterClass(ZorvDb::kRect, ZorvDb::kRect, H::kShapeKinds, [](H& h, bool r) { return h.UndoRect(r); });
+    }
+} g_registration;
+
+} // namespace
+
+bool CZorvUndoHandler::UndoArc(bool)
+{
+    auto* e = dynamic_cast<CZorvDbArc*>(CurrentEntity());
+    if (!e) return true;
+    if (m_Current.nEditKind == ZorvDbUndo::kArcAngle) {
+        if (m_Current.nIndex == 0) e->setStartAngle(ExchangeAngle(e->StartAngle()));
+        else e->setEndAngle(ExchangeAngle(e->EndAngle()));
+    } else if (m_Current.nEditKind == ZorvDbUndo::kRadius) {
+        const double old = e->Radius();
+        e->setRadius(m_Current.xyValue.x);
+        m_Current.xyValue = ZorvXY(old, 0.0);
+    }
+    e->setGripPoints();
+    e->invalidateCurveCache();
+    return true;
+}
+
+bool CZorvUndoHandler::UndoCircle(bool)
+{
+    auto* e = dynamic_cast<CZorvDbCircle*>(CurrentEntity());
+    if (!e) return true;
+    if (m_Current.nEditKind == ZorvDbUndo::kRadius) {
+        const double old = e->Radius();
+        e->setRadius(m_Current.xyValue.x);
+        m_Current.xyValue = ZorvXY(old, 0.0);
+    }
+    e->setGripPoints();
+    return true;
+}
+
+bool CZorvUndoHandler::UndoLine(bool)
+{
+    auto* e = dynamic_cast<CZorvDbLine*>(CurrentEntity());
+    if (!e) return true;
+    if (m_Current.nEditKind == ZorvDbUndo::kMovePoint) {
+        const CZorvGeVector2d v(m_Current.xyValue);
+        if (m_Current.nIndex == 0) e->setStartPoint(e->StartPoint() - v);
+        else e->setEndPoint(e->EndPoint() - v);
+        m_Current.xyValue = ZorvXY(-v.x, -v.y);
+    }
+    e->setGripPoints();
+    return true;
+}
+
+bool CZorvUndoHandler::UndoBox(bool)
+{
+    auto* e = dynamic_cast<CZorvDbBox*>(CurrentEntity());
+    if (!e) return true;
+    if (m_Current.nEditKind == ZorvDbUndo::kMovePoint) {
+        const double w = e->Width();
+        const double h = e->Height();
+        e->SetWidth(m_Current.xyValue.x);
+        e->SetHeight(m_Current.xyValue.y);
+        m_Current.xyValue = ZorvXY(w, h);
+    }
+    e->setGripPoints();
+    return true;
+}
+
+bool CZorvUndoHandler::UndoPolyline(bool)
+{
+    auto* e = dynamic_cast<CZorvDbPolyline*>(CurrentEntity());
+    if (!e) return true;
+    tagUndoEditEntity& r = m_Current;
+    const int i = r.nIndex;
+    const bool valid = i >= 0 && static_cast<unsigned long>(i) < e->NumVerts();
+    switch (r.nEditKind) {
+    case ZorvDbUndo::kBulge:
+        if (valid) {
+            const double old = e->GetBulgeAt(static_cast<unsigned long>(i));
+            e->SetBulgeAt(static_cast<unsigned long>(i), r.xyValue.x);
+            r.xyValue.x = old;
+        }
+        break;
+    case ZorvDbUndo::kReclose:
+        e->SetClosed(false);
+        r.nEditKind = ZorvDbUndo::kReopen;
+        break;
+    case ZorvDbUndo::kReopen:
+        e->SetClosed(true);
+        r.nEditKind = ZorvDbUndo::kReclose;
+        break;
+    case ZorvDbUndo::kMovePoint:
+        if (valid) {
+            CZorvGePoint2d old;
+            e->GetPointAt(static_cast<unsigned long>(i), old);
+            e->SetPointAt(static_cast<unsigned long>(i), r.ptBase);
+            r.ptBase = old;
+        }
+        break;
+    case ZorvDbUndo::kInsertVertex:
+        if (valid) {
+            e->GetPointAt(static_cast<unsigned long>(i), r.ptBase);
+            e->RemoveVertexAt(i);
+            r.nEditKind = ZorvDbUndo::kRemoveVertex;
+        }
+        break;
+    case ZorvDbUndo::kRemoveVertex:
+        if (i >= 0 && static_cast<unsigned long>(i) <= e->NumVerts()) {
+            e->AddVertexAt(static_cast<unsigned long>(i), r.ptBase, 0.0, -1.0, -1.0);
+            r.nEditKind = ZorvDbUndo::kInsertVertex;
+            r.ptBase = CZorvGePoint2d(0.0, 0.0);
+        }
+        break;
+    case ZorvDbUndo::kReverse:
+        e->Reverse();
+        break;
+    case ZorvDbUndo::kChangeStart: {
+        int n = static_cast<int>(e->NumVerts()) - i;
+        if (!e->IsClosed()) n -= 1;
+        if (n >= 0 && n < static_cast<int>(e->NumVerts())) {
+            e->ChangeStart(n);
+            r.nIndex = n;
+        }
+        break;
+    }
+    default: break;
+    }
+    e->setGripPoints();
+    return true;
+}
+
+bool CZorvUndoHandler::UndoBlock(bool redo)
+{
+    TransformEntity(dynamic_cast<CZorvDbBlockInsert*>(CurrentEntity()), redo, true);
+    return true;
+}
+
+bool CZorvUndoHandler::UndoText(bool redo)
+{
+    auto* e = dynamic_cast<CZorvDbText*>(CurrentEntity());
+    if (!e) return true;
+    tagUndoEditEntity& r = m_Current;
+    switch (r.nEditKind) {
+    case ZorvDbUndo::kMove:
+    case ZorvDbUndo::kMirror:
+    case ZorvDbUndo::kRotate:
+        TransformEntity(e, redo, true);
+        break;
+    case ZorvDbUndo::kScale:
+        if (r.nIndex == -1 || r.nIndex == 0) {
+            TransformEntity(e, redo, true);
+        } else if (r.nIndex == 1) {
+            const double old = e->widthFactor();
+            e->setWidthFactor(r.xyValue.x);
+            r.xyValue = ZorvXY(old, 0.0);
+        } else if (r.nIndex == 2) {
+            e->setOblique(ExchangeAngle(e->oblique()));
+        } else if (r.nIndex == 3) {
+            const double old = e->height();
+            e->setHeight(r.xyValue.y);
+            r.xyValue = ZorvXY(0.0, old);
+        }
+        break;
+    case ZorvDbUndo::kText:
+        if (r.nIndex == 1) {
+            ExchangeString(r, e->textString(), [e](const wchar_t* s) { e->setTextString(s); });
+        } else {
+            auto* style = dynamic_cast<CZorvDbTableRecord*>(e->textStyle().getPObject());
+            CZorvDbDatabase* db = e->database();
+            ExchangeString(r, style ? style->getName() : L"", [e, db](const wchar_t* name) {
+                CZorvDbObjectId id;
+                if (!db) return;
+                CZorvDbTextStyleTable* table = db->textStyleTable();
+                CStringW upper(name);
+                upper.MakeUpper();
+                // A style that no longer exists leaves the text in the style it has.
+                if (table->getAt(name, id) || table->getAt(upper.GetString(), id)) e->setTextStyle(id);
+            });
+        }
+        break;
+    default: break;
+    }
+    e->setGripPoints();
+    return true;
+}
+
+bool CZorvUndoHandler::UndoRect(bool redo)
+{
+    auto* e = dynamic_cast<CZorvDbRect*>(CurrentEntity());
+    if (!e) return true;
+    tagUndoEditEntity& r = m_Current;
+    switch (r.nEditKind) {
+    case ZorvDbUndo::kMove:
+    case ZorvDbUndo::kMirror:
+    case ZorvDbUndo::kRotate:
+        TransformEntity(e, redo, true);
+        break;
+    case ZorvDbUndo::kScale:
+        switch (r.nIndex) {
+        case -1: TransformEntity(e, redo, true); break;
+        case 1: std::swap(e->bottom, r.xyValue.y); break;
+        case 2: std::swap(e->right, r.xyValue.x); break;
+        case 3: std::swap(e->top, r.xyValue.y); break;
+        case 4: std::swap(e->left, r.xyValue.x); break;
+        case 5:
+        case 6:
+        case 7:
+        case 8: {
+            CZorvGePoint2d f, m;
+            if (r.nIndex == 5) f = e->RightTop(), m = e->LeftBottom();
+            else if (r.nIndex == 6) f = e->LeftTop(), m = e->RightBottom();
+            else if (r.nIndex == 7) f = e->LeftBottom(), m = e->RightTop();
+            else f = e->RightBottom(), m = e->LeftTop();
+            const CZorvGePoint2d t(r.xyValue.x, r.xyValue.y);
+            const double dm = f.distanceTo(m);
+            // A rectangle shrunk to its fixed corner cannot be scaled back.
+            if (dm > 0.0) {
+                e->scaleBy(f.distanceTo(t) / dm, f);
+                r.xyValue = ZorvXY(m.x, m.y);
+            }
+            break;
+        }
+        default: break;
+        }
+        break;
+    default: break;
+    }
+    e->setGripPoints();
+    return true;
+}
