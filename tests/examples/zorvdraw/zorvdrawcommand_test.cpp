@@ -2,6 +2,7 @@
 // window, the status bar's toggles, a scripted point asked in the view (a picture of the main
 // window with its command window and status bar saved to $ZORV_SCREENSHOT when set), and keys
 // that reach the command line only while no input loop runs.
+#include "zorvdrawhostfixture.h"
 #include "zorvdrawapp.h"
 #include "zorvdrawframes.h"
 #include "zorvdrawresources.h"
@@ -27,53 +28,9 @@
 
 namespace {
 
-class ZorvDrawCommandTest : public ::testing::Test {
+class ZorvDrawCommandTest : public ZorvDrawHostFixture {
 protected:
-    void SetUp() override
-    {
-        ZorvTestQtApp(false);
-        ASSERT_TRUE(m_dir.isValid());
-        RegSetRootFolder(HKEY_CURRENT_USER, m_dir.path().toStdString());
-        m_app = std::make_unique<CZorvDrawApp>();
-        m_app->SetCommandLine({"--sample"});
-        ASSERT_TRUE(m_app->InitInstance());
-        view = CZorvDrawApp::ActiveView();
-        ASSERT_NE(view, nullptr);
-        frame = dynamic_cast<CZorvDrawMainFrame*>(AfxGetMainWnd());
-        ASSERT_NE(frame, nullptr);
-        handler = view->Handler();
-        ASSERT_NE(handler, nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_app) {
-            m_app->CloseAllDocuments(TRUE);
-            if (m_app->m_pMainWnd && m_app->m_pMainWnd->m_hWnd) m_app->m_pMainWnd->DestroyWindow();
-            m_app->m_pMainWnd = nullptr;
-            m_app->ExitInstance();
-            m_app.reset();
-        }
-        ZorvResetWindowState();
-        RegSetRootFolder(HKEY_CURRENT_USER, "");
-    }
-    std::wstring EditText() const
-    {
-        CStringW t;
-        frame->CommandEdit()->GetWindowText(t);
-        return std::wstring(t.GetString());
-    }
-    std::wstring HistoryText() const
-    {
-        CStringW t;
-        frame->HistoryWindow()->GetWindowText(t);
-        return std::wstring(t.GetString());
-    }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<CZorvDrawApp> m_app;
-    CZorvDrawView* view = nullptr;
-    CZorvDrawMainFrame* frame = nullptr;
-    CZorvCommandHandler* handler = nullptr;
+    void SetUp() override { Start({"--sample"}); }
 };
 
 TEST_F(ZorvDrawCommandTest, HandlerIsBoundToTheViewAndTheCommandWindow)

@@ -1,6 +1,7 @@
 // ZorvDraw's Undo and Redo: three lines drawn with the line command, two of them selected with a
 // window and moved, the move undone and redone (pictures of the main window saved to
 // $ZORV_SCREENSHOT at each stage when set).
+#include "zorvdrawhostfixture.h"
 #include "zorvdrawapp.h"
 #include "zorvdrawframes.h"
 #include "zorvdrawresources.h"
@@ -33,53 +34,9 @@
 
 namespace {
 
-class ZorvDrawUndoTest : public ::testing::Test {
+class ZorvDrawUndoTest : public ZorvDrawHostFixture {
 protected:
-    void SetUp() override
-    {
-        ZorvTestQtApp(false);
-        ASSERT_TRUE(m_dir.isValid());
-        RegSetRootFolder(HKEY_CURRENT_USER, m_dir.path().toStdString());
-        m_app = std::make_unique<CZorvDrawApp>();
-        m_app->SetCommandLine({});
-        ASSERT_TRUE(m_app->InitInstance());
-        view = CZorvDrawApp::ActiveView();
-        ASSERT_NE(view, nullptr);
-        frame = dynamic_cast<CZorvDrawMainFrame*>(AfxGetMainWnd());
-        ASSERT_NE(frame, nullptr);
-        handler = view->Handler();
-        ASSERT_NE(handler, nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_app) {
-            m_app->CloseAllDocuments(TRUE);
-            if (m_app->m_pMainWnd && m_app->m_pMainWnd->m_hWnd) m_app->m_pMainWnd->DestroyWindow();
-            m_app->m_pMainWnd = nullptr;
-            m_app->ExitInstance();
-            m_app.reset();
-        }
-        ZorvResetWindowState();
-        RegSetRootFolder(HKEY_CURRENT_USER, "");
-    }
-    std::wstring EditText() const
-    {
-        CStringW t;
-        frame->CommandEdit()->GetWindowText(t);
-        return std::wstring(t.GetString());
-    }
-    std::wstring HistoryText() const
-    {
-        CStringW t;
-        frame->HistoryWindow()->GetWindowText(t);
-        return std::wstring(t.GetString());
-    }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<CZorvDrawApp> m_app;
-    CZorvDrawView* view = nullptr;
-    CZorvDrawMainFrame* frame = nullptr;
-    CZorvCommandHandler* handler = nullptr;
+    void SetUp() override { Start({}); }
 };
 
 
