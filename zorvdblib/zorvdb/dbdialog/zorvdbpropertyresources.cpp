@@ -1,0 +1,83 @@
+#include "zorvdb/dbdialog/zorvdbpropertyresources.h"
+
+#include "mfcui/zorvdialogtemplate.h"
+#include "mfcui/winstdctrls.h"
+#include "win/commctrl.h"
+#include "zorvdb/dbdialog/dlgcolor.h"
+#include "zorvdb/dbdialog/dlgcolorsub.h"
+
+namespace {
+
+using I = ZorvDialogItem;
+constexpr UINT kStatic = 0xFFFF;
+
+constexpr DWORD kSwatch = BS_OWNERDRAW | BS_FLAT;
+
+ZorvDialogTemplate ColorDialog()
+{
+    ZorvDialogTemplate d;
+    d.caption = "Select Color";
+    d.cx = 272;
+    d.cy = 179;
+    for (UINT id = IDC_ZORV_STDCOLOR_FIRST; id <= IDC_ZORV_STDCOLOR_LAST; ++id) {
+        const int p = CDlgColor::rowPosition(id);
+        d.items.push_back(I::Control("", id, "BUTTON", kSwatch | WS_TABSTOP, 17 + 16 * p, 19, 15, 15, WS_EX_STATICEDGE));
+    }
+    d.items.push_back(I::GroupBox("Standard color", kStatic, 8, 7, 256, 32));
+    d.items.push_back(I::GroupBox("All pallet", IDC_ZORV_COLOR_PALETTE, 8, 41, 257, 109));
+    d.items.push_back(I::LText("Color", kStatic, 9, 158, 24, 11));
+    d.items.push_back(I::EditText(IDC_ZORV_COLOR_TEXT, 30, 157, 38, 13, ES_AUTOHSCROLL | WS_BORDER));
+    d.items.push_back(I::Control("", IDC_ZORV_COLOR_SAMPLE, "BUTTON", kSwatch, 73, 156, 16, 16, WS_EX_STATICEDGE));
+    I def = I::PushButton("Default BkColor", IDC_ZORV_COLOR_DEFAULT, 106, 158, 59, 14, WS_DISABLED);
+    def.hidden = true;
+    d.items.push_back(def);
+    d.items.push_back(I::DefPushButton("OK", IDOK, 184, 158, 38, 14));
+    d.items.push_back(I::PushButton("Cancel", IDCANCEL, 226, 158, 39, 14));
+    return d;
+}
+
+ZorvDialogTemplate ColorPage()
+{
+    ZorvDialogTemplate d;
+    d.cx = 253;
+    d.cy = 99;
+    d.style = WS_CHILD | WS_VISIBLE;
+    static constexpr int rowY[10] = {7, 16, 25, 33, 41, 52, 60, 69, 77, 85};
+    for (int row = 0; row < 10; ++row)
+        for (int column = 0; column < 24; ++column)
+            d.items.push_back(I::Control("", CDlgColorSub::buttonId(column, row), "BUTTON", kSwatch,
+                7 + 10 * column, rowY[row], 9, 7));
+    return d;
+}
+
+ZorvDialogTemplate LineWidthDialog()
+{
+    ZorvDialogTemplate d;
+    d.caption = "Line width";
+    d.cx = 145;
+    d.cy = 230;
+    d.items = {
+        I::Control("", IDC_ZORV_LINEWIDTH_LIST, "SysListView32",
+            LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | WS_BORDER | WS_TABSTOP, 7, 7, 131, 152),
+        I::GroupBox("", kStatic, 7, 160, 131, 42),
+        I::LText("Origin :", kStatic, 19, 171, 20, 10),
+        I::LText("New :", kStatic, 19, 185, 20, 10),
+        I::Control("", IDC_ZORV_LINEWIDTH_ORIGIN, "STATIC", SS_LEFT | SS_CENTERIMAGE, 44, 171, 82, 10, WS_EX_STATICEDGE),
+        I::Control("", IDC_ZORV_LINEWIDTH_NEW, "STATIC", SS_LEFT | SS_CENTERIMAGE, 44, 185, 82, 10, WS_EX_STATICEDGE),
+        I::DefPushButton("OK", IDOK, 35, 208, 50, 14),
+        I::PushButton("Cancel", IDCANCEL, 88, 209, 50, 14),
+    };
+    return d;
+}
+
+} // namespace
+
+void ZorvDbRegisterPropertyDialogResources()
+{
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    zorvres::RegisterDialog(IDD_ZORV_COLOR, ColorDialog());
+    zorvres::RegisterDialog(IDD_ZORV_COLOR_SUB, ColorPage());
+    zorvres::RegisterDialog(IDD_ZORV_LINEWIDTH, LineWidthDialog());
+}
