@@ -3,6 +3,7 @@
 namespace {
 CZorvRecordingView* g_view = nullptr;
 CView* RecordingView() { return g_view; }
+void RecordMessage(const wchar_t* text) { ZorvPropertyDialogTest::Messages().push_back(text ? text : L""); }
 } // namespace
 
 void ZorvPropertyDialogTest::SetUp()
@@ -16,11 +17,20 @@ void ZorvPropertyDialogTest::SetUp()
     ASSERT_TRUE(view->Create(nullptr, L"host", WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
     g_view = view;
     oldSource = ZorvDbHost::SetActiveViewSource(&RecordingView);
+    Messages().clear();
+    oldSink = ZorvDbHost::SetMessageSink(&RecordMessage);
+}
+
+std::vector<std::wstring>& ZorvPropertyDialogTest::Messages()
+{
+    static std::vector<std::wstring> messages;
+    return messages;
 }
 
 void ZorvPropertyDialogTest::TearDown()
 {
     ZorvDbHost::SetActiveViewSource(oldSource);
+    ZorvDbHost::SetMessageSink(oldSink);
     g_view = nullptr;
     if (view) view->DestroyWindow();
     ZorvResetWindowState();

@@ -57,8 +57,15 @@ protected:
     static void SetText(CDialog& dlg, UINT id, const wchar_t* text);
     static CStringW Text(CDialog& dlg, UINT id);
 
+public:
+    // The messages the library showed the user since SetUp.
+    static std::vector<std::wstring>& Messages();
+
+protected:
+
     CZorvRecordingView* view = nullptr;
     std::unique_ptr<CZorvDbDatabase> db;
     CZorvDbDatabase* oldCurrent = nullptr;
     ZorvDbActiveViewSource oldSource = nullptr;
+    ZorvDbMessageSink oldSink = nullptr;
 };

@@ -70,6 +70,40 @@ ZorvDialogTemplate LineWidthDialog()
     return d;
 }
 
+ZorvDialogTemplate LoadedLinetypeDialog()
+{
+    ZorvDialogTemplate d;
+    d.caption = "Select linetype";
+    d.cx = 316;
+    d.cy = 211;
+    d.items = {
+        I::LText("Loaded linetype", kStatic, 7, 7, 69, 11),
+        I::Control("", IDC_ZORV_LINETYPE_LOADED, "SysListView32",
+            LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 7, 18, 280, 157),
+        I::DefPushButton("Ok", IDOK, 84, 190, 40, 14),
+        I::PushButton("Cancel", IDCANCEL, 144, 190, 40, 14),
+        I::PushButton("Load", IDC_ZORV_LINETYPE_LOAD, 204, 190, 40, 14),
+    };
+    return d;
+}
+
+ZorvDialogTemplate LoadLinetypeDialog()
+{
+    ZorvDialogTemplate d;
+    d.caption = "Load linetype";
+    d.cx = 316;
+    d.cy = 233;
+    d.items = {
+        I::PushButton("File", IDC_ZORV_LINETYPE_FILE, 17, 9, 42, 13),
+        I::EditText(IDC_ZORV_LINETYPE_PATH, 65, 9, 231, 13, ES_AUTOHSCROLL | ES_READONLY | WS_BORDER),
+        I::Control("", IDC_ZORV_LINETYPE_FILELIST, "SysListView32",
+            LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 17, 37, 279, 166),
+        I::DefPushButton("Ok", IDOK, 123, 213, 40, 14),
+        I::PushButton("Cancel", IDCANCEL, 167, 213, 40, 14),
+    };
+    return d;
+}
+
 } // namespace
 
 void ZorvDbRegisterPropertyDialogResources()
@@ -80,4 +114,6 @@ void ZorvDbRegisterPropertyDialogResources()
     zorvres::RegisterDialog(IDD_ZORV_COLOR, ColorDialog());
     zorvres::RegisterDialog(IDD_ZORV_COLOR_SUB, ColorPage());
     zorvres::RegisterDialog(IDD_ZORV_LINEWIDTH, LineWidthDialog());
+    zorvres::RegisterDialog(IDD_ZORV_LOADED_LINETYPE, LoadedLinetypeDialog());
+    zorvres::RegisterDialog(IDD_ZORV_LOAD_LINETYPE, LoadLinetypeDialog());
 }
