@@ -104,6 +104,31 @@ ZorvDialogTemplate LoadLinetypeDialog()
     return d;
 }
 
+ZorvDialogTemplate TextPropertyDialog()
+{
+    ZorvDialogTemplate d;
+    d.caption = "Text properties";
+    d.cx = 118;
+    d.cy = 129;
+    d.items = {
+        I::LText("Style:", kStatic, 7, 9, 20, 8),
+        I::ComboBox(IDC_ZORV_TEXTPROP_STYLE, 31, 7, 80, 30, CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP),
+        I::LText("Value :", kStatic, 7, 26, 23, 8),
+        I::EditText(IDC_ZORV_TEXTPROP_VALUE, 31, 23, 80, 14, ES_AUTOHSCROLL | WS_BORDER),
+        I::LText("Height :", kStatic, 7, 42, 26, 8),
+        I::EditText(IDC_ZORV_TEXTPROP_HEIGHT, 57, 39, 54, 14, ES_AUTOHSCROLL | WS_BORDER),
+        I::LText("Rotation :", kStatic, 7, 59, 33, 8),
+        I::EditText(IDC_ZORV_TEXTPROP_ROTATION, 57, 56, 54, 14, ES_AUTOHSCROLL | WS_BORDER),
+        I::LText("Oblique :", kStatic, 7, 77, 30, 8),
+        I::EditText(IDC_ZORV_TEXTPROP_OBLIQUE, 57, 73, 54, 14, ES_AUTOHSCROLL | WS_BORDER),
+        I::LText("Width factor:", kStatic, 7, 93, 44, 8),
+        I::EditText(IDC_ZORV_TEXTPROP_WIDTH, 57, 90, 54, 14, ES_AUTOHSCROLL | WS_BORDER),
+        I::DefPushButton("OK", IDOK, 7, 108, 50, 14),
+        I::PushButton("Cancel", IDCANCEL, 61, 108, 50, 14),
+    };
+    return d;
+}
+
 } // namespace
 
 void ZorvDbRegisterPropertyDialogResources()
@@ -116,4 +141,5 @@ void ZorvDbRegisterPropertyDialogResources()
     zorvres::RegisterDialog(IDD_ZORV_LINEWIDTH, LineWidthDialog());
     zorvres::RegisterDialog(IDD_ZORV_LOADED_LINETYPE, LoadedLinetypeDialog());
     zorvres::RegisterDialog(IDD_ZORV_LOAD_LINETYPE, LoadLinetypeDialog());
+    zorvres::RegisterDialog(IDD_ZORV_TEXTPROP, TextPropertyDialog());
 }
