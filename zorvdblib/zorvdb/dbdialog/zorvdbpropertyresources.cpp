@@ -129,6 +129,27 @@ ZorvDialogTemplate TextPropertyDialog()
     return d;
 }
 
+ZorvDialogTemplate LayerDialog()
+{
+    ZorvDialogTemplate d;
+    d.caption = "Layer";
+    d.cx = 408;
+    d.cy = 193;
+    d.items = {
+        I::GroupBox("Display Option", 8014, 7, 7, 111, 24),
+        I::AutoRadioButton("All layer", 8012, 12, 17, 41, 12, WS_GROUP | WS_TABSTOP),
+        I::AutoRadioButton("Used layer", 8013, 61, 17, 49, 12),
+        I::PushButton("Add", 8010, 363, 7, 37, 14),
+        I::PushButton("Delete", 8011, 363, 21, 37, 14),
+        I::Control("", 8004, "SysListView32",
+            LVS_REPORT | LVS_SHOWSELALWAYS | LVS_EDITLABELS | LVS_NOLABELWRAP | LVS_SHAREIMAGELISTS | WS_TABSTOP,
+            6, 37, 394, 129, WS_EX_CLIENTEDGE),
+        I::PushButton("Ok", IDOK, 329, 170, 35, 15),
+        I::PushButton("Cancel", IDCANCEL, 366, 170, 35, 15),
+    };
+    return d;
+}
+
 } // namespace
 
 void ZorvDbRegisterPropertyDialogResources()
@@ -142,4 +163,5 @@ void ZorvDbRegisterPropertyDialogResources()
     zorvres::RegisterDialog(IDD_ZORV_LOADED_LINETYPE, LoadedLinetypeDialog());
     zorvres::RegisterDialog(IDD_ZORV_LOAD_LINETYPE, LoadLinetypeDialog());
     zorvres::RegisterDialog(IDD_ZORV_TEXTPROP, TextPropertyDialog());
+    zorvres::RegisterDialog(IDD_ZORV_LAYER, LayerDialog());
 }
