@@ -1,12 +1,14 @@
 #include "zorvdrawapp.h"
 
 #include "zorvdrawdoc.h"
+#include "zorvdrawformat.h"
 #include "zorvdrawframes.h"
 #include "zorvdrawresources.h"
 #include "zorvdrawview.h"
 
 #include "mfcui/ccommandlineinfo.h"
 #include "mfcui/cdoctemplate.h"
+#include "mfcui/cmdiframewnd.h"
 #include "mfcui/zorvmodal.h"
 #include "zorvdb/dbcommand/zorvprompthandler.h"
 
@@ -18,6 +20,8 @@
 #include <QTimer>
 
 #include <clocale>
+#include <cstdlib>
+#include <string>
 
 BEGIN_MESSAGE_MAP(CZorvDrawApp, CWinApp)
     ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
@@ -90,6 +94,13 @@ void CZorvDrawApp::ScheduleExitAfterOpen()
     QTimer::singleShot(m_options.screenshotFolder.empty() ? 0 : 300, QCoreApplication::instance(), [] {
         auto* app = dynamic_cast<CZorvDrawApp*>(AfxGetApp());
         if (!app || !app->m_pMainWnd || !app->m_pMainWnd->m_hWnd) return;
+        // ZORVDRAW_DIALOG_PICTURES=1: pictures of the Format dialogs on the open drawing too.
+        const char* dialogs = std::getenv("ZORVDRAW_DIALOG_PICTURES");
+        if (!app->m_options.screenshotFolder.empty() && dialogs && std::string(dialogs) == "1")
+            if (auto* frame = dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd))
+                if (CFrameWnd* child = frame->GetActiveFrame())
+                    if (auto* view = dynamic_cast<CZorvDrawView*>(child->GetActiveView()))
+                        ZorvDrawSaveDialogPictures(view->Database(), view, app->m_options.screenshotFolder);
         if (!app->m_options.screenshotFolder.empty())
             SaveScreenshot(QDir(QString::fromStdString(app->m_options.screenshotFolder))
                                .filePath("zorvdraw-main.png")

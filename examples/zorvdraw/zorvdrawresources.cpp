@@ -1,6 +1,7 @@
 #include "zorvdrawresources.h"
 
 #include "mfcui/zorvresources.h"
+#include "zorvdrawformat.h"
 #include "win/winkeys.h"
 
 namespace {
@@ -55,12 +56,19 @@ M DrawMenu()
     return M::Popup("&Draw", std::move(items));
 }
 
+M FormatMenu()
+{
+    return M::Popup("F&ormat", {M::Command("&Layer...", ID_FORMAT_LAYER), M::Command("&Color...", ID_FORMAT_COLOR),
+                                   M::Command("Line&type...", ID_FORMAT_LINETYPE),
+                                   M::Command("Line &Width...", ID_FORMAT_LINEWIDTH)});
+}
+
 } // namespace
 
 void RegisterZorvDrawResources()
 {
     zorvres::RegisterMenu(IDR_MAINFRAME, {FileMenu(false)});
-    zorvres::RegisterMenu(IDR_ZORVDRAWTYPE, {FileMenu(true), EditMenu(), ViewMenu(), DrawMenu()});
+    zorvres::RegisterMenu(IDR_ZORVDRAWTYPE, {FileMenu(true), EditMenu(), ViewMenu(), DrawMenu(), FormatMenu()});
     ZorvToolBarResource draw;
     for (const DrawEntry& e : kDrawCommands) draw.buttons.push_back(ID_DRAW_BASE + e.id);
     zorvres::RegisterToolBar(IDR_DRAW_TOOLBAR, draw);

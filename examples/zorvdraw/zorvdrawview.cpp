@@ -4,6 +4,7 @@
 #include "zorvdb/zorvdbundoedit.h"
 
 #include "zorvdrawdoc.h"
+#include "zorvdrawformat.h"
 #include "zorvdrawresources.h"
 
 #include "gdi/zorvprinterdc.h"
@@ -57,6 +58,8 @@ BEGIN_MESSAGE_MAP(CZorvDrawView, CView)
     ON_COMMAND(ID_FILE_PRINT_PDF, &CZorvDrawView::OnPrintPdf)
     ON_COMMAND_RANGE(ZorvDb::kCmdLine, ZorvDb::kCmdPolylineEdit, &CZorvDrawView::OnLibraryCommand)
     ON_COMMAND_RANGE(ID_DRAW_FIRST, ID_DRAW_LAST, &CZorvDrawView::OnDrawCommand)
+    ON_COMMAND_RANGE(ID_FORMAT_LAYER, ID_FORMAT_LINEWIDTH, &CZorvDrawView::OnFormatCommand)
+    ON_MESSAGE(81, &CZorvDrawView::OnPropertyChanged)
     ON_UPDATE_COMMAND_UI_RANGE(ID_DRAW_FIRST, ID_DRAW_LAST, &CZorvDrawView::OnUpdateDrawCommand)
     ON_COMMAND(ID_ZORV_STATUS_GRID, &CZorvDrawView::OnStatusGrid)
     ON_COMMAND(ID_ZORV_STATUS_SNAP, &CZorvDrawView::OnStatusSnap)
@@ -480,4 +483,15 @@ void CZorvDrawView::PostNcDestroy()
     }
     m_dc.reset();
     CView::PostNcDestroy();
+}
+
+void CZorvDrawView::OnFormatCommand(UINT id)
+{
+    if (ZorvDrawRunFormatCommand(id, Database(), this)) Redraw();
+}
+
+LRESULT CZorvDrawView::OnPropertyChanged(WPARAM what, LPARAM value)
+{
+    ZorvDrawApplyPropertyPick(Database(), what, value);
+    return 0;
 }

@@ -84,6 +84,8 @@ protected:
     afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     afx_msg LRESULT OnTrackMouse(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnFormatCommand(UINT id);
+    afx_msg LRESULT OnPropertyChanged(WPARAM what, LPARAM value);
     // Shows the drawing's grid, snap and ortho settings on the status bar's buttons.
     void ShowSettingsOnStatusBar();
     void PostNcDestroy() override;

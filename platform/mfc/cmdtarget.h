@@ -182,6 +182,11 @@ protected:                                                                      
     {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(idLast),                                   \
         AFX_MSG_THUNK((self->*(fn))(static_cast<CCmdUI*>(call.extra)); return TRUE;)},
 // A control's WM_COMMAND notification: void fn()
+// The code a control's notification is reflected with to the control's own map (any parent
+// window offers its children's notifications to them first).
+#ifndef ZORV_REFLECT_CODE
+#define ZORV_REFLECT_CODE(code) (0xBC000000u | (UINT)(WORD)(code))
+#endif
 #define ON_CONTROL(code, id, fn) \
     {WM_COMMAND, (UINT)(WORD)(code), (UINT)(id), (UINT)(id), AFX_MSG_THUNK((self->*(fn))(); return TRUE;)},
 #define ON_BN_CLICKED(id, fn) ON_CONTROL(0, id, fn)

@@ -173,6 +173,12 @@ public:
         dis.hwndItem = m_hwnd;
         dis.hDC = dc;
         GetClientRect(m_hwnd, &dis.rcItem);
+        // The parent may give the background a brush of its own (WM_CTLCOLORBTN).
+        if (HWND parent = GetParent(m_hwnd)) {
+            auto brush = reinterpret_cast<HBRUSH>(
+                SendMessageW(parent, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(m_hwnd)));
+            if (brush) FillRect(dc, &dis.rcItem, brush);
+        }
         ZorvOwnerDraw(m_hwnd, dis);
         EndPaint(m_hwnd, &ps);
     }

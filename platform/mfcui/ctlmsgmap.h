@@ -32,7 +32,9 @@
 #define ON_LBN_KILLFOCUS(id, fn) ON_CONTROL(LBN_KILLFOCUS, id, fn)
 
 // The code a reflected notification is looked up with in the control's own map.
+#ifndef ZORV_REFLECT_CODE
 #define ZORV_REFLECT_CODE(code) (0xBC000000u | (UINT)(WORD)(code))
+#endif
 #define ON_CONTROL_REFLECT(code, fn) \
     {WM_COMMAND, ZORV_REFLECT_CODE(code), 0, 0xFFFF, AFX_MSG_THUNK((self->*(fn))(); return TRUE;)},
 #define ON_CONTROL_REFLECT_EX(code, fn) \

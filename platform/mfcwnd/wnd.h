@@ -137,6 +137,8 @@ public:
     afx_msg LRESULT OnNcHitTest(CPoint) { return Default(); }
     afx_msg void OnEnable(BOOL) { Default(); }
     afx_msg void OnActivate(UINT, CWnd*, BOOL) { Default(); }
+    // WM_CTLCOLOR*: the brush a child control paints its background with (null: its own).
+    afx_msg HBRUSH OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
 
     // A message box owned by this window (texts UTF-8 or wide; `type` the MB_ flags); it goes
     // through the hook the framework installs (ZorvSetWndMessageBoxHook).

@@ -41,6 +41,13 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT id = LOWORD(wParam);
     int code = HIWORD(wParam);
+    // A control's notification goes to the control's own map first (ON_CONTROL_REFLECT).
+    if (lParam != 0) {
+        CWnd* control = CWnd::FromHandlePermanent(reinterpret_cast<HWND>(lParam));
+        if (control && control != this
+            && control->OnCmdMsg(id, static_cast<int>(ZORV_REFLECT_CODE(HIWORD(wParam))), nullptr, nullptr))
+            return TRUE;
+    }
     if (lParam == 0)
         code = CN_COMMAND; // menus (code 0) and accelerators (code 1) run the command
     return OnCmdMsg(id, code, nullptr, nullptr);

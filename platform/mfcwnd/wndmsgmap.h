@@ -71,3 +71,24 @@
 #define ON_WM_ACTIVATE()                                                                            \
     ZORV_ON_WM(WM_ACTIVATE, self->OnActivate(LOWORD(call.wParam), CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)), \
                                 HIWORD(call.wParam) != 0); return TRUE;)
+
+// WM_CTLCOLORMSGBOX to WM_CTLCOLORSTATIC, each with its CTLCOLOR_ kind (0 to 6).
+#ifndef CTLCOLOR_MSGBOX
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
+#endif
+#define ZORV_ON_CTLCOLOR(message)                                                                   \
+    ZORV_ON_WM(message, call.result = reinterpret_cast<LRESULT>(self->OnCtlColor(                   \
+                            CDC::FromHandle(reinterpret_cast<HDC>(call.wParam)),                    \
+                            CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)),                  \
+                            static_cast<UINT>((message) - WM_CTLCOLORMSGBOX))); return TRUE;)
+#define ON_WM_CTLCOLOR()                                                                            \
+    ZORV_ON_CTLCOLOR(WM_CTLCOLORMSGBOX) ZORV_ON_CTLCOLOR(WM_CTLCOLOREDIT)                           \
+    ZORV_ON_CTLCOLOR(WM_CTLCOLORLISTBOX) ZORV_ON_CTLCOLOR(WM_CTLCOLORBTN)                           \
+    ZORV_ON_CTLCOLOR(WM_CTLCOLORDLG) ZORV_ON_CTLCOLOR(WM_CTLCOLORSCROLLBAR)                         \
+    ZORV_ON_CTLCOLOR(WM_CTLCOLORSTATIC)

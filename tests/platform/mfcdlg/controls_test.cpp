@@ -614,3 +614,37 @@ TEST_F(ControlsTest, ControlsNeedNoDialog)
 }
 
 } // namespace
+
+namespace {
+
+HBRUSH g_ctlColorBrush = nullptr;
+HWND g_ctlColorControl = nullptr;
+WNDPROC g_plainProc = nullptr;
+
+LRESULT CALLBACK CtlColorParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CTLCOLORBTN) {
+        g_ctlColorControl = reinterpret_cast<HWND>(lParam);
+        return reinterpret_cast<LRESULT>(g_ctlColorBrush);
+    }
+    return CallWindowProcW(g_plainProc, hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST_F(ControlsTest, OwnerDrawnButtonTakesItsBackgroundFromTheParentsCtlColorBrush)
+{
+    HWND parent = DlgTestPlainWindow(nullptr, WS_VISIBLE, 0, 0, 100, 60);
+    g_plainProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CtlColorParentProc)));
+    g_ctlColorBrush = CreateSolidBrush(RGB(200, 30, 40));
+    CButton swatch; // draws nothing itself
+    ASSERT_TRUE(swatch.Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, RECT{0, 0, 20, 20}, CWnd::FromHandle(parent), 77));
+    UpdateWindow(swatch.m_hWnd);
+    EXPECT_EQ(g_ctlColorControl, swatch.m_hWnd);
+    EXPECT_EQ(ZorvWindowSurface(swatch.m_hWnd)->pixelColor(10, 10), QColor(200, 30, 40));
+    swatch.DestroyWindow();
+    DestroyWindow(parent);
+    DeleteObject(g_ctlColorBrush);
+    g_ctlColorBrush = nullptr;
+}
