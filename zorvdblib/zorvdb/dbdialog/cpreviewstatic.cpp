@@ -1,0 +1,75 @@
+#include "zorvdb/dbdialog/cpreviewstatic.h"
+
+#include "gdi/wingdi.h"
+#include "gdi/zorvgdidib.h"
+#include "mfcwnd/wndmsgmap.h"
+#include "zorvdb/zorvdbfilestructs.h"
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+BEGIN_MESSAGE_MAP(CPreviewStatic, CStatic)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CPreviewStatic::CPreviewStatic() : m_pBitmap(new CBitmap) {}
+
+CPreviewStatic::~CPreviewStatic()
+{
+    if (m_pBitmap) m_pBitmap->DeleteObject();
+    delete m_pBitmap;
+}
+
+void CPreviewStatic::LoadThumbnail()
+{
+    std::ifstream in(CStringA(m_strPath).GetString(), std::ios::binary);
+    if (!in) return;
+    auto header = std::make_unique<ZorvDbFileHeader_tag>();
+    in.read(reinterpret_cast<char*>(header.get()), sizeof(ZorvDbFileHeader_tag));
+    if (in.gcount() <= 0) return;
+    // A file shorter than the header keeps the rest of the block as the default header has it.
+    std::vector<BYTE> block(header->thumbnail, header->thumbnail + kZorvDbThumbnailBytes);
+    SetImage(block.data(), block.size());
+}
+
+bool CPreviewStatic::SetImage(const BYTE* dib, std::size_t size)
+{
+    HBITMAP made = dib ? ZorvBitmapFromPackedDib(dib, size) : nullptr;
+    if (!made) {
+        ClearPreview();
+        return false;
+    }
+    BITMAPINFOHEADER info{};
+    std::memcpy(&info, dib, sizeof(info));
+    m_pBitmap->DeleteObject();
+    m_pBitmap->Attach(made);
+    m_nBmpWidth = info.biWidth;
+    m_nBmpHeight = info.biHeight < 0 ? -info.biHeight : info.biHeight;
+    m_bHasImage = TRUE;
+    if (m_hWnd) Invalidate(TRUE);
+    return true;
+}
+
+void CPreviewStatic::ClearPreview()
+{
+    m_bHasImage = FALSE;
+    if (m_hWnd) Invalidate(TRUE);
+}
+
+void CPreviewStatic::OnPaint()
+{
+    CPaintDC dc(this);
+    if (!m_bDCReady) {
+        m_bDCReady = m_memDC.CreateCompatibleDC(&dc);
+        GetClientRect(&m_rcClient);
+    }
+    if (m_bHasImage && m_bDCReady) {
+        CBitmap* old = m_memDC.SelectObject(m_pBitmap);
+        dc.StretchBlt(0, 0, m_rcClient.Width(), m_rcClient.Height(), &m_memDC, 0, 0, m_nBmpWidth, m_nBmpHeight, SRCCOPY);
+        m_memDC.SelectObject(old);
+    } else {
+        dc.BitBlt(0, 0, m_rcClient.Width(), m_rcClient.Height(), nullptr, 0, 0, WHITENESS);
+    }
+}
