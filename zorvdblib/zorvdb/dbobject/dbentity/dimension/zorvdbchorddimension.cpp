@@ -6,6 +6,21 @@
 #include "zorvdb/zorvdbfilerfile.h"
 #include "zorvdb/zorvdbfilestructs.h"
 
+#include <cmath>
+
+bool CZorvDbChordDimension::RightHalf(double a)
+{
+    constexpr double kQuarter = 1.5707963267948966;
+    constexpr double kThreeQuarters = 4.71238898038469;
+    return a <= kQuarter || a >= kThreeQuarters;
+}
+
+double CZorvDbChordDimension::HalfTurned(double a)
+{
+    a += M_PI;
+    return a > 2 * M_PI ? a - 2 * M_PI : a;
+}
+
 CZorvDbChordDimension::CZorvDbChordDimension(CZorvDbDatabase* db) : CZorvDbDimension(db) {}
 
 CZorvDbChordDimension::CZorvDbChordDimension(const CZorvGePoint2d& center, const CZorvGePoint2d& chord,

@@ -36,6 +36,11 @@ public:
     void read() override;
 
 protected:
+    // Chord points in the right half (angles up to a quarter turn or from three quarters) keep the
+    // text's direction; others turn it half round so that it never reads upside down.
+    static bool RightHalf(double angle);
+    static double HalfTurned(double angle);
+
     explicit CZorvDbChordDimension(CZorvDbDatabase* db);
     CZorvDbChordDimension(const CZorvGePoint2d& center, const CZorvGePoint2d& chord, double leaderLength,
                           const wchar_t* text);

@@ -13,17 +13,6 @@ const bool g_registered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kRadialDimension, {&Create, &Copy});
     return true;
 }();
-
-// Chord points in the right half (angles up to a quarter turn or from three quarters) keep the
-// text's direction; others turn it half round so that it never reads upside down.
-constexpr double kQuarter = 1.5707963267948966;
-constexpr double kThreeQuarters = 4.71238898038469;
-bool RightHalf(double a) { return a <= kQuarter || a >= kThreeQuarters; }
-double HalfTurned(double a)
-{
-    a += M_PI;
-    return a > 2 * M_PI ? a - 2 * M_PI : a;
-}
 } // namespace
 
 CZorvDbRadialDimension::CZorvDbRadialDimension(CZorvDbDatabase* db) : CZorvDbChordDimension(db)
