@@ -213,9 +213,31 @@ Generated generate(std::mt19937& rng, int kind)
 
 } // namespace
 
-// Not yet passing: about 2% of the generated cases, mostly random polylines that cross
-// themselves (results that still cross) and a few stars with both sides (a smooth vertex beyond
-// the distance), still fail.
+// Generated cases that once failed: a cut next to a vertex left a segment of 1e-7 (its
+// neighbours then seemed to cross); three kept ends at one crossing were joined into a loop with
+// a tail; a speck of a loop 1e-5 across; a zero-length arc ahead of an arc straightened the arc.
+TEST(PolylineOffsetProperty, GeneratedCasesOnceBroken)
+{
+    struct Case {
+        int kind;
+        unsigned int seed;
+    };
+    for (Case c : {Case{0, 193}, Case{0, 225}, Case{0, 244}, Case{0, 288}, Case{0, 300}, Case{0, 585},
+                   Case{1, 30}, Case{1, 96}, Case{2, 433}, Case{3, 232}}) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " seed " + std::to_string(c.seed));
+        std::mt19937 rng(c.seed * 7919u + static_cast<unsigned int>(c.kind));
+        Generated g = generate(rng, c.kind);
+        std::vector<void*> results;
+        g.pl.offset(g.side, g.dist, results, c.seed % 3 == 0);
+        auto res = owned(results);
+        EXPECT_FALSE(res.empty());
+        EXPECT_EQ(checkAll(g.pl, res, g.dist), "");
+    }
+}
+
+// Not yet passing: about 0.5% of the generated cases, all stars whose inward offset keeps two
+// straight legs, both farther than the distance, crossing each other; the result runs straight
+// through the crossing (a smooth vertex beyond the distance).
 TEST(PolylineOffsetProperty, DISABLED_GeneratedPolylines)
 {
     int failures = 0;

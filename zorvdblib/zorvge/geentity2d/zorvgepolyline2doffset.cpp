@@ -72,6 +72,125 @@ double negatedBulge(double b)
     return b == 0.0 ? 0.0 : -b;
 }
 
+// Segments shorter than this are cut points that fell next to a vertex: they carry no shape,
+// and would hide that their neighbours meet.
+constexpr double kTinySegment = 1e-6;
+
+// Drops the vertices that lie within kTinySegment of the one before; the first and the last
+// vertex stay where they are.
+void dropTinySegments(std::vector<CZorvGePoint2d>& v, std::vector<double>& b)
+{
+    if (v.size() < 3)
+        return;
+    std::vector<CZorvGePoint2d> pts{v.front()};
+    std::vector<double> bulges{b.front()};
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        bool const last = i + 1 == v.size();
+        if (v[i].distanceTo(pts.back()) > kTinySegment || (pts.size() == 1 && last)) {
+            pts.push_back(v[i]);
+            bulges.push_back(b[i]);
+        } else if (last) {
+            // The end stays: the vertex before it goes, with the tiny segment.
+            pts.back() = v[i];
+            bulges.back() = b[i];
+        } else {
+            // The next segment starts at the kept vertex.
+            bulges.back() = b[i];
+        }
+    }
+    v.swap(pts);
+    b.swap(bulges);
+}
+
+// The piece with its tiny segments dropped.
+void cleanPiece(CZorvGePolyline2d& pl)
+{
+    unsigned int const n = pl.numVerts();
+    std::vector<CZorvGePoint2d> v(n);
+    std::vector<double> b(n);
+    for (unsigned int i = 0; i < n; ++i) {
+        pl.getPointAt(i, v[i]);
+        b[i] = pl.getBulgeAt(i);
+    }
+    std::size_t const before = v.size();
+    dropTinySegments(v, b);
+    if (v.size() == before)
+        return;
+    bool const closed = pl.isClosed();
+    pl.set(v, b);
+    pl.setClosed(closed);
+}
+
+// A merged polyline that comes back to a point it passed before (where three or four kept ends
+// met at one crossing) is cut there into simple pieces: each return closes a loop of its own,
+// and what is left goes on from the point as before. The pieces come out in the order they close,
+// the rest last.
+struct Path {
+    std::vector<CZorvGePoint2d> v;
+    std::vector<double> b;
+};
+
+std::vector<Path> splitAtReturns(Path const& path)
+{
+    std::vector<Path> loops;
+    Path stack;
+    EndGrid seen;
+    auto findEarlier = [&](CZorvGePoint2d const& p) {
+        std::size_t found = stack.v.size();
+        seen.near(p, [&](std::size_t k) {
+            if (k + 1 < stack.v.size() && k < found && stack.v[k].isEqualTo(p, kJoinTol))
+                found = k;
+        });
+        return found;
+    };
+    for (std::size_t i = 0; i < path.v.size(); ++i) {
+        CZorvGePoint2d const& p = path.v[i];
+        std::size_t const k = i > 0 ? findEarlier(p) : stack.v.size();
+        if (k < stack.v.size()) {
+            Path loop;
+            loop.v.assign(stack.v.begin() + static_cast<std::ptrdiff_t>(k), stack.v.end());
+            loop.b.assign(stack.b.begin() + static_cast<std::ptrdiff_t>(k), stack.b.end());
+            loop.v.push_back(stack.v[k]);
+            loop.b.push_back(0.0);
+            loops.push_back(std::move(loop));
+            stack.v.resize(k + 1);
+            stack.b.resize(k + 1);
+            stack.b.back() = path.b[i];
+            continue;
+        }
+        seen.add(p, stack.v.size());
+        stack.v.push_back(p);
+        stack.b.push_back(path.b[i]);
+    }
+    if (stack.v.size() >= 2)
+        loops.push_back(std::move(stack));
+    return loops;
+}
+
+// A piece whose points all lie within the joining tolerance of its first one is a speck left
+// where cuts fell together: it carries no shape.
+bool isSpeck(std::vector<CZorvGePoint2d> const& v)
+{
+    for (CZorvGePoint2d const& p : v)
+        if (!p.isEqualTo(v.front(), kJoinTol))
+            return false;
+    return true;
+}
+
+// A piece goes out cleaned, a speck not at all.
+void emitPiece(CZorvGePolyline2d* pl, std::vector<void*>& out)
+{
+    std::vector<CZorvGePoint2d> v(pl->numVerts());
+    for (unsigned int i = 0; i < pl->numVerts(); ++i)
+        pl->getPointAt(i, v[i]);
+    if (!v.empty() && !pl->isClosed() && isSpeck(v)) {
+        delete pl;
+        return;
+    }
+    cleanPiece(*pl);
+    out.push_back(pl);
+}
+
 // One polyline being grown at both ends: the vertices from the head's start on, and those put
 // before it, nearest first, each with the bulge of the segment towards the head.
 struct Chain {
@@ -131,15 +250,22 @@ struct Chain {
         return false;
     }
 
-    CZorvGePolyline2d* polyline() const
+    // The grown polyline, cut where it comes back to a point it passed.
+    void polylines(std::vector<void*>& out) const
     {
-        std::vector<CZorvGePoint2d> v(front.rbegin(), front.rend());
-        std::vector<double> b(frontBulges.rbegin(), frontBulges.rend());
-        v.insert(v.end(), back.begin(), back.end());
-        b.insert(b.end(), backBulges.begin(), backBulges.end());
-        auto* pl = new CZorvGePolyline2d();
-        pl->set(v, b);
-        return pl;
+        Path path;
+        path.v.assign(front.rbegin(), front.rend());
+        path.b.assign(frontBulges.rbegin(), frontBulges.rend());
+        path.v.insert(path.v.end(), back.begin(), back.end());
+        path.b.insert(path.b.end(), backBulges.begin(), backBulges.end());
+        for (Path& part : splitAtReturns(path)) {
+            if (isSpeck(part.v))
+                continue;
+            dropTinySegments(part.v, part.b);
+            auto* pl = new CZorvGePolyline2d();
+            pl->set(part.v, part.b);
+            out.push_back(pl);
+        }
     }
 };
 
@@ -174,7 +300,7 @@ void mergePieces(std::vector<void*>& pieces, std::vector<void*>& out)
         used[h] = true;
         CZorvGePolyline2d* head = piece(pieces[h]);
         if (head->numVerts() == 0 || head->isClosed()) {
-            out.push_back(head);
+            emitPiece(head, out);
             continue;
         }
         Chain chain;
@@ -206,10 +332,10 @@ void mergePieces(std::vector<void*>& pieces, std::vector<void*>& out)
             grown = true;
         }
         if (grown) {
-            out.push_back(chain.polyline());
+            chain.polylines(out);
             release(head);
         } else {
-            out.push_back(head);
+            emitPiece(head, out);
         }
     }
     pieces.clear();
@@ -316,6 +442,8 @@ bool CZorvGePolyline2d::offset(CZorvGePoint2d& side, double dist)
         return false;
     std::vector<void*> merged;
     mergePieces(pieces, merged);
+    if (merged.empty())
+        return false;
     std::size_t best = 0;
     for (std::size_t i = 1; i < merged.size(); ++i)
         if (piece(merged[i])->numVerts() > piece(merged[best])->numVerts())

@@ -109,7 +109,10 @@ void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& ver
             // instead, and the arc runs on along the next arc.
             if (before < bulges.size() && before != k - 1 && bulges[before] == 0.0 && bulges[k - 1] != 0.0 &&
                 k + 1 < vertices.size() && bulges[k] != 0.0) {
-                bulges[k - 1] = threePointBulge(vertices[k - 1], vertices[k], vertices[k + 1]);
+                // A zero-length arc has no shape of its own: the next arc keeps its bulge.
+                bulges[k - 1] = vertices[k - 1].distanceTo(vertices[k]) > 0.0
+                                    ? threePointBulge(vertices[k - 1], vertices[k], vertices[k + 1])
+                                    : bulges[k];
                 vertices.erase(vertices.begin() + static_cast<std::ptrdiff_t>(k));
                 bulges.erase(bulges.begin() + static_cast<std::ptrdiff_t>(k));
                 continue;
