@@ -30,7 +30,8 @@ CZorvDbEntity* CZorvCommandHandler::CommandCircle(unsigned long&)
         SetPrompt(ZorvDb::kPromptRadius);
         r = tracker.Track(m_dispWindow, CPoint(0, 0));
         if (r == 1) {
-            if (!(circle->Radius() > 0.0)) {
+            // A pick on the centre itself leaves the circle as it was made: no radius was given.
+            if (!(centre.distanceTo(m_database->lastPoint()) > 0.0) || !(circle->Radius() > 0.0)) {
                 RejectTypedValue(ZorvDb::kPromptRadius);
                 continue;
             }
