@@ -18,9 +18,9 @@ protected:
     void SetUp() override
     {
         ZorvCommandTest::SetUp();
-        for (int type : {int(ZorvDb::kLine), int(ZorvDb::kArc), int(ZorvDb::kCircle), int(ZorvDb::kBox),
-                         int(ZorvDb::kRect)})
-            ZorvDbEntityRegistry::Register(type, entitytest::RealClass(type));
+        // Some tests put stand-ins in place of the line and circle classes: the real ones back.
+        ZorvDbEntityRegistry::Register(ZorvDb::kLine, entitytest::RealClass(ZorvDb::kLine));
+        ZorvDbEntityRegistry::Register(ZorvDb::kCircle, entitytest::RealClass(ZorvDb::kCircle));
         undo = dynamic_cast<CZorvUndoHandler*>(db->undoHandler());
         ASSERT_NE(undo, nullptr);
     }
