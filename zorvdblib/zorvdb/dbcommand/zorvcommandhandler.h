@@ -92,6 +92,13 @@ public:
     // The line command (id 1): first point (the last point when the option word is not 0), then
     // the end with the line following the cursor. Null when cancelled.
     CZorvDbEntity* CommandLine(unsigned long& option);
+    // Circle (id 3), arc (id 2), box (id 18) and rectangle (id 17). The arc reads and writes
+    // its way in the option word (0 ask, 100 three points, 200 centre and start, 300 centre,
+    // radius and start angle, 400 tangent to the last created line or arc); the others ignore it.
+    CZorvDbEntity* CommandCircle(unsigned long& option);
+    CZorvDbEntity* CommandArc(unsigned long& option);
+    CZorvDbEntity* CommandBox(unsigned long& option);
+    CZorvDbEntity* CommandRect(unsigned long& option);
     bool RunCommand(unsigned long id);
     // Whether the command table holds a command for `id` (a host greys the others).
     static bool HasCommand(unsigned long id);

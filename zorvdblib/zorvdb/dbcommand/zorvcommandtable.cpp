@@ -7,6 +7,10 @@ namespace {
 // One row per command, in id order. Ids 14, 20 to 23 and 35 are no commands.
 const ZorvCommandRow kCommands[] = {
     {ZorvDb::kCmdLine, &CZorvCommandHandler::CommandLine},
+    {ZorvDb::kCmdArc, &CZorvCommandHandler::CommandArc},
+    {ZorvDb::kCmdCircle, &CZorvCommandHandler::CommandCircle},
+    {ZorvDb::kCmdRect, &CZorvCommandHandler::CommandRect},
+    {ZorvDb::kCmdBox, &CZorvCommandHandler::CommandBox},
 };
 
 } // namespace

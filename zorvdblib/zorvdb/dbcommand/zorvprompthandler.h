@@ -23,6 +23,15 @@ enum PromptId : int {
     kPromptText = 29,
     kPromptInvalidValue = 72,
     kPromptUnknownCommand = 73,
+    // Circle, arc, box and rectangle.
+    kPromptCenter = 4,
+    kPromptArcSecond = 6,
+    kPromptStartAngle = 7,
+    kPromptEndAngle = 8,
+    kPromptRadius = 9,
+    kPromptArcStartOrCenter = 21,
+    kPromptArcEndOrRadius = 22,
+    kPromptRotationAngle = 39,
 };
 // What a prompt asks for.
 enum PromptKind : int { kKindNone = 0, kKindReal = 1, kKindText = 2, kKindPoint = 3, kKindInteger = 4 };

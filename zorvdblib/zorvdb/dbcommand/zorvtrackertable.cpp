@@ -1,6 +1,10 @@
 #include "zorvdb/dbcommand/zorvcommandtable.h"
 
 #include "zorvdb/dbtracker/zorvlinetracker.h"
+#include "zorvdb/dbtracker/zorvarctracker.h"
+#include "zorvdb/dbtracker/zorvboxtracker.h"
+#include "zorvdb/dbtracker/zorvcircletracker.h"
+#include "zorvdb/dbtracker/zorvrecttracker.h"
 
 namespace {
 
@@ -8,6 +12,10 @@ namespace {
 // symbol (28) and the classes not listed have no tracker.
 const ZorvTrackerRow kTrackers[] = {
     {ZorvDb::kLine, &CZorvLineTracker::Make},
+    {ZorvDb::kArc, &CZorvArcTracker::Make},
+    {ZorvDb::kCircle, &CZorvCircleTracker::Make},
+    {ZorvDb::kRect, &CZorvRectTracker::Make},
+    {ZorvDb::kBox, &CZorvBoxTracker::Make},
 };
 
 } // namespace

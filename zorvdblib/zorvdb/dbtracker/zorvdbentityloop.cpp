@@ -22,6 +22,8 @@ CRect ClientOf(CWnd* wnd)
 
 } // namespace
 
+CPoint CZorvDbEntityTracker::GripDragStart(int, CPoint pressed) { return pressed; }
+
 double CZorvDbEntityTracker::ScaleReference() const
 {
     return m_database ? m_database->settings().scaleReference : 100.0;
@@ -53,13 +55,19 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip)
     if (grip >= 0) {
         CPoint s = point;
         if (m_dc && m_dc->m_hDC) m_dc->DPtoLP(&s);
-        m_start = s;
+        m_start = GripDragStart(grip, s);
     }
     m_current = m_start;
+    if (grip >= 0) {
+        // The current point is where the button went down, whatever the start.
+        CPoint pressed = point;
+        if (m_dc && m_dc->m_hDC) m_dc->DPtoLP(&pressed);
+        m_current = pressed;
+    }
     m_finishMsg = grip >= 0 ? WM_LBUTTONUP : WM_LBUTTONDOWN;
     ::SetCapture(hwnd);
     BeginLoopDrawing();
-    if (m_transOption != ZorvDb::kTransNone || grip >= 0) m_rubberShown = true;
+    if (m_transOption != ZorvDb::kTransNone || grip >= 0 || m_rubberAlways) m_rubberShown = true;
     if (m_rubberShown) {
         m_prevEnd = m_current;
         DrawRubber();
@@ -101,7 +109,7 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip)
             const bool rubberBefore = m_rubberShown;
             result = KeyDownHandle(msg, grip);
             if (result == 0 && rubberBefore) workShown = false;
-            if (result == 3008) result = m_arrowUsed ? 1 : 0;
+            if (result == 3008) result = BareEnterResult();
             if (result == 3005 && m_work && m_dc) {
                 m_work->Draw(m_dc);
                 delete m_work;

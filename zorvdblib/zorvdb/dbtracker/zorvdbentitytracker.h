@@ -122,6 +122,11 @@ protected:
     void FillTransformRecord(tagUndoEditEntity& record) const;
     // The scale reference of the drawing settings (100 by default).
     double ScaleReference() const;
+    // Where a grip drag starts, given the pressed point in logical units (the pressed point
+    // itself unless a tracker measures its drag from elsewhere, such as a centre).
+    virtual CPoint GripDragStart(int grip, CPoint pressed);
+    // What a bare Enter ends the entity loop with: 1 after the arrow keys, 0 otherwise.
+    virtual int BareEnterResult() { return m_arrowUsed ? 1 : 0; }
     CRect GripBox(const CZorvGePoint2d& p) const;
     double UnitsPerPixel() const;
 
@@ -153,6 +158,8 @@ protected:
     CPoint m_start;
     CPoint m_current;
     bool m_create = false;
+    // The rubber line shows in every mode of the entity loop, creating too.
+    bool m_rubberAlways = false;
     bool m_multi = false;
     COLORREF m_rubberColor = 0x0000FFFF;
     CSize m_gripSize{8, 8};

@@ -10,6 +10,7 @@
 #include "mfc/atltypes.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/zorvexport.h"
+#include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgepoint2d.h"
 
 class CZorvGePolyline2d;
@@ -99,6 +100,13 @@ public:
     double left = 0.0;
     double right = 0.0;
 
+    // The last move, rotation, mirror or scaling a rectangle tracker applied (not saved; the
+    // identity for a new rectangle or a copy; the assignment leaves it alone).
+    const CZorvGeMatrix2d& matrix() const { return m_matrix; }
+    void setMatrix(const CZorvGeMatrix2d& m) { m_matrix = m; }
+
 private:
+    CZorvGeMatrix2d m_matrix;
+
     void setClassInfo();
 };
