@@ -7,6 +7,12 @@ namespace {
 // One row per command, in id order. Ids 14, 20 to 23 and 35 are no commands.
 const ZorvCommandRow kCommands[] = {
     {ZorvDb::kCmdLine, &CZorvCommandHandler::CommandLine},
+    {ZorvDb::kCmdEllipse, &CZorvCommandHandler::CommandEllipse},
+    {ZorvDb::kCmdEllipseArc, &CZorvCommandHandler::CommandEllipseArc},
+    {ZorvDb::kCmdSpiral, &CZorvCommandHandler::CommandSpiral},
+    {ZorvDb::kCmdSpline, &CZorvCommandHandler::CommandSpline},
+    {ZorvDb::kCmdCSpline, &CZorvCommandHandler::CommandCSpline},
+    {ZorvDb::kCmdCobweb, &CZorvCommandHandler::CommandCobweb},
 };
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "zorvdb/dbcommand/zorvcommandtable.h"
 
 #include "zorvdb/dbtracker/zorvlinetracker.h"
+#include "zorvdb/dbtracker/zorvcobwebtracker.h"
+#include "zorvdb/dbtracker/zorvcsplinetracker.h"
+#include "zorvdb/dbtracker/zorvellipsetracker.h"
+#include "zorvdb/dbtracker/zorvspiraltracker.h"
+#include "zorvdb/dbtracker/zorvsplinetracker.h"
 
 namespace {
 
@@ -8,6 +13,12 @@ namespace {
 // symbol (28) and the classes not listed have no tracker.
 const ZorvTrackerRow kTrackers[] = {
     {ZorvDb::kLine, &CZorvLineTracker::Make},
+    {ZorvDb::kEllipse, &CZorvEllipseTracker::Make},
+    {ZorvDb::kEllipseArc, &CZorvEllipseArcTracker::Make},
+    {ZorvDb::kSpline, &CZorvSplineTracker::Make},
+    {ZorvDb::kCSpline, &CZorvCSplineTracker::Make},
+    {ZorvDb::kSpiral, &CZorvSpiralTracker::Make},
+    {ZorvDb::kCobweb, &CZorvDbCobwebTracker::Make},
 };
 
 } // namespace
