@@ -10,19 +10,21 @@
 #include <string>
 
 class ZorvCurveCommandTest : public ZorvCommandTest {
-protected:
-    void SetUp() override
-    {
-        ZorvCommandTest::SetUp();
-        undo = dynamic_cast<CZorvUndoHandler*>(db->undoHandler());
-        ASSERT_NE(undo, nullptr);
-    }
+public:
     // The world point a click at the device point of (x, y) gives.
     CZorvGePoint2d At(double x, double y)
     {
         CPoint p = Dev(x, y);
         dc->DPtoLP(&p);
         return CZorvGePoint2d(p.x / 100.0, p.y / 100.0);
+    }
+
+protected:
+    void SetUp() override
+    {
+        ZorvCommandTest::SetUp();
+        undo = dynamic_cast<CZorvUndoHandler*>(db->undoHandler());
+        ASSERT_NE(undo, nullptr);
     }
     template <typename E>
     E* Add(E* e)
