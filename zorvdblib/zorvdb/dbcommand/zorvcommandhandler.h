@@ -99,6 +99,14 @@ public:
     CZorvDbEntity* CommandArc(unsigned long& option);
     CZorvDbEntity* CommandBox(unsigned long& option);
     CZorvDbEntity* CommandRect(unsigned long& option);
+    // The ellipse (4), elliptical arc (5), spiral (10), spline (11), cubic spline (12) and cobweb
+    // (13) commands; each returns its new entity for the caller to add, null when cancelled.
+    CZorvDbEntity* CommandEllipse(unsigned long& option);
+    CZorvDbEntity* CommandEllipseArc(unsigned long& option);
+    CZorvDbEntity* CommandSpiral(unsigned long& option);
+    CZorvDbEntity* CommandSpline(unsigned long& option);
+    CZorvDbEntity* CommandCSpline(unsigned long& option);
+    CZorvDbEntity* CommandCobweb(unsigned long& option);
     bool RunCommand(unsigned long id);
     // Whether the command table holds a command for `id` (a host greys the others).
     static bool HasCommand(unsigned long id);

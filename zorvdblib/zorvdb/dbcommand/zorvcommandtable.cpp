@@ -11,6 +11,12 @@ const ZorvCommandRow kCommands[] = {
     {ZorvDb::kCmdCircle, &CZorvCommandHandler::CommandCircle},
     {ZorvDb::kCmdRect, &CZorvCommandHandler::CommandRect},
     {ZorvDb::kCmdBox, &CZorvCommandHandler::CommandBox},
+    {ZorvDb::kCmdEllipse, &CZorvCommandHandler::CommandEllipse},
+    {ZorvDb::kCmdEllipseArc, &CZorvCommandHandler::CommandEllipseArc},
+    {ZorvDb::kCmdSpiral, &CZorvCommandHandler::CommandSpiral},
+    {ZorvDb::kCmdSpline, &CZorvCommandHandler::CommandSpline},
+    {ZorvDb::kCmdCSpline, &CZorvCommandHandler::CommandCSpline},
+    {ZorvDb::kCmdCobweb, &CZorvCommandHandler::CommandCobweb},
 };
 
 } // namespace

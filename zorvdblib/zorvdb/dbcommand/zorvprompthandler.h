@@ -32,6 +32,21 @@ enum PromptId : int {
     kPromptArcStartOrCenter = 21,
     kPromptArcEndOrRadius = 22,
     kPromptRotationAngle = 39,
+    // The ellipse, elliptical arc, spline, cubic spline, spiral and cobweb commands.
+    kPromptCurveCentre = 4,
+    kPromptCurveStartAngle = 7,
+    kPromptCurveEndAngle = 8,
+    kPromptCurveRadius = 9,
+    kPromptCurveAxis = 14,
+    kPromptCurveNext = 30,
+    kPromptCurveFit = 31,
+    kPromptCurveDivisions = 32,
+    kPromptCurveInner = 33,
+    kPromptCurveOuter = 34,
+    kPromptCurveRotation = 39,
+    kPromptCurveRatio = 50,
+    kPromptCurveGap = 53,
+    kPromptCurveWings = 57,
 };
 // What a prompt asks for.
 enum PromptKind : int { kKindNone = 0, kKindReal = 1, kKindText = 2, kKindPoint = 3, kKindInteger = 4 };

@@ -5,6 +5,11 @@
 #include "zorvdb/dbtracker/zorvboxtracker.h"
 #include "zorvdb/dbtracker/zorvcircletracker.h"
 #include "zorvdb/dbtracker/zorvrecttracker.h"
+#include "zorvdb/dbtracker/zorvcobwebtracker.h"
+#include "zorvdb/dbtracker/zorvcsplinetracker.h"
+#include "zorvdb/dbtracker/zorvellipsetracker.h"
+#include "zorvdb/dbtracker/zorvspiraltracker.h"
+#include "zorvdb/dbtracker/zorvsplinetracker.h"
 
 namespace {
 
@@ -16,6 +21,12 @@ const ZorvTrackerRow kTrackers[] = {
     {ZorvDb::kCircle, &CZorvCircleTracker::Make},
     {ZorvDb::kRect, &CZorvRectTracker::Make},
     {ZorvDb::kBox, &CZorvBoxTracker::Make},
+    {ZorvDb::kEllipse, &CZorvEllipseTracker::Make},
+    {ZorvDb::kEllipseArc, &CZorvEllipseArcTracker::Make},
+    {ZorvDb::kSpline, &CZorvSplineTracker::Make},
+    {ZorvDb::kCSpline, &CZorvCSplineTracker::Make},
+    {ZorvDb::kSpiral, &CZorvSpiralTracker::Make},
+    {ZorvDb::kCobweb, &CZorvDbCobwebTracker::Make},
 };
 
 } // namespace

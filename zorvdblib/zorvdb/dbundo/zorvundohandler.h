@@ -89,6 +89,13 @@ public:
     bool UndoBlock(bool redo);
     bool UndoText(bool redo);
     bool UndoRect(bool redo);
+    // The ellipse, elliptical arc, spline, cubic spline, spiral and cobweb (zorvundocurves.cpp).
+    bool UndoEllipse(bool redo);
+    bool UndoEllipseArc(bool redo);
+    bool UndoSpline(bool redo);
+    bool UndoCSpline(bool redo);
+    bool UndoSpiral(bool redo);
+    bool UndoCobweb(bool redo);
 
     // The entity m_Current names (null when none).
     CZorvDbEntity* CurrentEntity() const;
