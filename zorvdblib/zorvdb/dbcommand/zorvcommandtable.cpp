@@ -7,6 +7,11 @@ namespace {
 // One row per command, in id order. Ids 14, 20 to 23 and 35 are no commands.
 const ZorvCommandRow kCommands[] = {
     {ZorvDb::kCmdLine, &CZorvCommandHandler::CommandLine},
+    {ZorvDb::kCmdPolyline, &CZorvCommandHandler::CommandPolyline},
+    {ZorvDb::kCmdArcPolyline, &CZorvCommandHandler::CommandArcPolyline},
+    {ZorvDb::kCmdPolygon, &CZorvCommandHandler::CommandPolygon},
+    {ZorvDb::kCmdPolyStar, &CZorvCommandHandler::CommandPolyStar},
+    {ZorvDb::kCmdPolylineEdit, &CZorvCommandHandler::CommandPolylineedit},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "zorvdb/dbcommand/zorvcommandtable.h"
 
 #include "zorvdb/dbtracker/zorvlinetracker.h"
+#include "zorvdb/dbtracker/zorvpolylinetracker.h"
 
 namespace {
 
@@ -8,6 +9,7 @@ namespace {
 // symbol (28) and the classes not listed have no tracker.
 const ZorvTrackerRow kTrackers[] = {
     {ZorvDb::kLine, &CZorvLineTracker::Make},
+    {ZorvDb::kPolyline, &CZorvPolylineTracker::Make},
 };
 
 } // namespace
