@@ -71,6 +71,8 @@ protected:
 
 TEST_F(ZorvDrawPolylineTest, WallStarAndHexagonThroughCommands)
 {
+    // The Draw menu and toolbar items of these commands are enabled: the library holds them.
+    for (unsigned long id : {6ul, 7ul, 8ul, 9ul, 36ul}) EXPECT_TRUE(CZorvCommandHandler::HasCommand(id)) << id;
     CZorvUndoHandler* undo = view->UndoHandler();
     ASSERT_NE(undo, nullptr);
     // The wall: two straight runs joined by a tangent arc.

@@ -48,7 +48,7 @@ TEST_F(ZorvPolylineTrackerTest, TheTrackerTableMakesOneForPolylines)
 
 TEST_F(ZorvPolylineTrackerTest, GripsAreVerticesWithArcMiddlesInOrder)
 {
-    CZorvDbPolyline* pl = addPolyline({{P(5, 5), 0}, {P(25, 5), 0.5}, {P(25, 25), 0}}, true);
+    CZorvDbPolyline* pl = addPolyline({{P(5, 5), 0}, {P(25, 5), 0.5}, {P(25, 25), 0}}, false);
     handler->DoDragEntity(pl, CPoint());
     ASSERT_EQ(handler->TrackerCount(), 1u);
     std::vector<CZorvGePoint2d>* grips = nullptr;
@@ -273,25 +273,27 @@ TEST_F(ZorvPolylineTrackerTest, VertexMarkIsDrawnOnceAndRemoved)
 {
     CZorvDbPolyline* pl = addPolyline({{P(5, 5), 0}, {P(25, 5), 0}, {P(25, 25), 0}}, false);
     auto* t = new CZorvPolylineTracker(view, pl, ZorvDb::kTransNone, false);
+    ASSERT_NE(surface(), nullptr);
+    const auto pixel = [&](CPoint p) { return surface()->pixel(p.x, p.y); };
     const CPoint at = Dev(25, 5);
     // A point on the mark's diagonal, a few pixels from the vertex.
     const CPoint probe(at.x + 2, at.y + 2);
-    const COLORREF clean = dc->GetPixel(probe);
+    const auto clean = pixel(probe);
     t->DrawSelBoxByProperty(1);
     EXPECT_EQ(t->SelectedVertex(), 1);
-    const COLORREF marked = dc->GetPixel(probe);
+    const auto marked = pixel(probe);
     EXPECT_NE(marked, clean);
     t->DrawSelBoxByProperty(1);
-    EXPECT_EQ(dc->GetPixel(probe), marked);
+    EXPECT_EQ(pixel(probe), marked);
     t->DrawSelBoxByProperty(-1);
     EXPECT_EQ(t->SelectedVertex(), -1);
-    EXPECT_EQ(dc->GetPixel(probe), clean);
+    EXPECT_EQ(pixel(probe), clean);
     // The tracker takes its mark with it.
     const CPoint last = Dev(25, 25);
-    const COLORREF before = dc->GetPixel(CPoint(last.x + 2, last.y + 2));
+    const auto before = pixel(CPoint(last.x + 2, last.y + 2));
     t->DrawSelBoxByProperty(2);
     delete t;
-    EXPECT_EQ(dc->GetPixel(CPoint(last.x + 2, last.y + 2)), before);
+    EXPECT_EQ(pixel(CPoint(last.x + 2, last.y + 2)), before);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "zorvge/gemath/zorvgevector2d.h"
 
 #include <cmath>
+#include <cwctype>
 #include <memory>
 
 namespace {
@@ -275,7 +276,12 @@ CZorvDbEntity* PolylineSession::Run(bool arcStart)
         if (result == 1) {
             PointPlaced(m_db->lastPoint());
         } else if (result == 3006) {
-            if (!KeyTyped(m_tracker->resBuffer().value.key)) {
+            // The letter is no value for the point prompt: it does not go to the history.
+            CStringW line = m_h.MessageText();
+            const wchar_t key = m_tracker->resBuffer().value.key;
+            if (!line.IsEmpty() && std::towupper(line[line.GetLength() - 1]) == key)
+                m_h.SetMessageText(line.Left(line.GetLength() - 1));
+            if (!KeyTyped(key)) {
                 result = 3008;
                 break;
             }

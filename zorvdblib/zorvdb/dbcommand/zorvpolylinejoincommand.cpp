@@ -123,6 +123,8 @@ CZorvDbEntity* CZorvCommandHandler::CommandBreakPolyline(CZorvDbPolyline* pl, in
         CZorvGePoint2d p0;
         pl->GetPointAt(0, p0);
         piece->AppendVertex(p0, 0.0, -1.0, -1.0);
+        // Closing again recomputes the closing arc: the bulge it had is recorded to come back.
+        rec.Vertex(ZorvDbUndo::kBulge, n - 1, pl->GetBulgeAt(static_cast<unsigned long>(n - 1)));
         pl->SetClosed(false);
         rec.Vertex(ZorvDbUndo::kReopen, -1);
     }
