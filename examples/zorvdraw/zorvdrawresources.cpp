@@ -48,7 +48,8 @@ struct DrawEntry {
 const DrawEntry kDrawCommands[] = {{"&Line", 1}, {"&Arc", 2}, {"&Circle", 3}, {"&Ellipse", 4},
     {"Elliptical A&rc", 5}, {"&Polyline", 6}, {"Polygo&n", 8}, {"&Spline", 11}, {"Rec&tangle", 17}, {"&Box", 18},
     {"&Text", 16}, {"&Dimension", 19},
-    {"Spi&ral", 10}, {"C&ubic Spline", 12}, {"Cob&web", 13}};
+    {"Spi&ral", 10}, {"C&ubic Spline", 12}, {"Cob&web", 13},
+    {"Arc Pol&yline", 7}, {"St&ar", 9}, {"Edit Polyline", 36}};
 
 M DrawMenu()
 {

@@ -137,6 +137,12 @@ void CZorvDrawView::RunLibraryCommand(unsigned long id)
     unsigned long option = 0;
     CZorvDbEntity* entity = h->DoCommand(static_cast<ZorvDb::CommandID>(id), option);
     if (!entity) return;
+    // An editing command returns an entity of the drawing: it recorded its own changes.
+    if (entity->IsDbEntity()) {
+        if (CZorvDrawDoc* doc = GetDocument()) doc->SetModifiedFlag(TRUE);
+        Redraw();
+        return;
+    }
     CZorvDbObjectId added;
     db->addEntity(entity, added);
     // The library records no undo for a created entity: the host does, so that Undo erases it.

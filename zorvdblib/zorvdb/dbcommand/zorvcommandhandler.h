@@ -37,6 +37,7 @@ class CWnd;
 class CZorvDbDatabase;
 class CZorvDbEntity;
 class CZorvDbEntityTracker;
+class CZorvDbPolyline;
 
 namespace ZorvDb {
 enum TransFormOption : int {
@@ -107,6 +108,25 @@ public:
     CZorvDbEntity* CommandSpline(unsigned long& option);
     CZorvDbEntity* CommandCSpline(unsigned long& option);
     CZorvDbEntity* CommandCobweb(unsigned long& option);
+    // The polyline commands (ids 6 and 7: point by point, straight, tangent-arc and three-point-arc
+    // segments; 7 starts with arcs), polygon (8), star (9) and polyline editing (36: close, open,
+    // break, join, fillet; a line, arc, spiral or spline is turned into a polyline first).
+    CZorvDbEntity* CommandPolyline(unsigned long& option);
+    CZorvDbEntity* CommandArcPolyline(unsigned long& option);
+    CZorvDbEntity* CommandPolygon(unsigned long& option);
+    CZorvDbEntity* CommandPolyStar(unsigned long& option);
+    CZorvDbEntity* CommandPolylineedit(unsigned long& option);
+    // Joins what it can of `entities` to the polyline end to end (erasing and removing each joined
+    // one from the set); 1. `bContinue` is that of the first undo record it adds.
+    int CommandJoinPolyline(CZorvDbPolyline* polyline, std::set<CZorvDbEntity*>& entities, bool bContinue);
+    // Breaks the polyline at `vertex`: the polyline keeps vertices 0..vertex, the new polyline
+    // returned (not in the drawing) holds vertex..last. Null when nothing would be broken off.
+    CZorvDbEntity* CommandBreakPolyline(CZorvDbPolyline* polyline, int vertex, bool bContinue);
+    // The most sides of a polygon and points of a star a typed count may ask for.
+    static constexpr int kMaxPolyCount = 1024;
+    // The fillet step of the polyline editing command: the radius, then corners picked near the
+    // polyline (or "A" for all of them).
+    void PolylineFilletCorners(CZorvDbPolyline* polyline, const CZorvGePoint2d& pickPoint);
     bool RunCommand(unsigned long id);
     // Whether the command table holds a command for `id` (a host greys the others).
     static bool HasCommand(unsigned long id);

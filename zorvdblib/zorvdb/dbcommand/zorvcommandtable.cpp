@@ -17,6 +17,11 @@ const ZorvCommandRow kCommands[] = {
     {ZorvDb::kCmdSpline, &CZorvCommandHandler::CommandSpline},
     {ZorvDb::kCmdCSpline, &CZorvCommandHandler::CommandCSpline},
     {ZorvDb::kCmdCobweb, &CZorvCommandHandler::CommandCobweb},
+    {ZorvDb::kCmdPolyline, &CZorvCommandHandler::CommandPolyline},
+    {ZorvDb::kCmdArcPolyline, &CZorvCommandHandler::CommandArcPolyline},
+    {ZorvDb::kCmdPolygon, &CZorvCommandHandler::CommandPolygon},
+    {ZorvDb::kCmdPolyStar, &CZorvCommandHandler::CommandPolyStar},
+    {ZorvDb::kCmdPolylineEdit, &CZorvCommandHandler::CommandPolylineedit},
 };
 
 } // namespace

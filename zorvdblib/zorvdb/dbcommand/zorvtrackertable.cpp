@@ -10,6 +10,7 @@
 #include "zorvdb/dbtracker/zorvellipsetracker.h"
 #include "zorvdb/dbtracker/zorvspiraltracker.h"
 #include "zorvdb/dbtracker/zorvsplinetracker.h"
+#include "zorvdb/dbtracker/zorvpolylinetracker.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ const ZorvTrackerRow kTrackers[] = {
     {ZorvDb::kCSpline, &CZorvCSplineTracker::Make},
     {ZorvDb::kSpiral, &CZorvSpiralTracker::Make},
     {ZorvDb::kCobweb, &CZorvDbCobwebTracker::Make},
+    {ZorvDb::kPolyline, &CZorvPolylineTracker::Make},
 };
 
 } // namespace
