@@ -1,11 +1,13 @@
 #include "zorvdrawformat.h"
 
 #include "win/tchar.h"
+#include "zorvdb/dbdialog/ctoolbarlayerprop.h"
 #include "zorvdb/dbdialog/dlgcolor.h"
 #include "zorvdb/dbdialog/dlglayer.h"
 #include "zorvdb/dbdialog/dlglinewidth.h"
 #include "zorvdb/dbdialog/dlgloadedlinetype.h"
 #include "zorvdb/dbdialog/dlgselectlinetype.h"
+#include "zorvdb/dbdialog/dlgtextstyle.h"
 #include "zorvdb/dbobject/zorvdbcolortable.h"
 #include "zorvdb/dbobject/zorvdblayertable.h"
 #include "zorvdb/dbobject/zorvdblinetypetable.h"
@@ -21,6 +23,7 @@ bool ZorvDrawRunFormatCommand(UINT id, CZorvDbDatabase* db, CWnd* parent)
 {
     if (!db) return false;
     switch (id) {
+    case ID_ZORV_LAYERPROP_LAYERS:
     case ID_FORMAT_LAYER: {
         CDlgLayer dlg(parent);
         dlg.setDatabase(db);
@@ -44,6 +47,11 @@ bool ZorvDrawRunFormatCommand(UINT id, CZorvDbDatabase* db, CWnd* parent)
         if (dlg.DoModal() != IDOK) return false;
         db->settings().lineWeight = dlg.m_lineWeight;
         return true;
+    }
+    case ID_FORMAT_TEXTSTYLE: {
+        CDlgTextStyle dlg(parent);
+        dlg.setDatabase(db);
+        return dlg.DoModal() == IDOK;
     }
     default: return false;
     }
@@ -108,6 +116,11 @@ int ZorvDrawSaveDialogPictures(CZorvDbDatabase* db, CWnd* parent, const std::str
         CDlgLineWidth dlg(parent);
         dlg.m_lineWeight = ZorvDb::kLnWtByLayer;
         saved += SaveDialog(dlg, 816, parent, dir, "linewidth");
+    }
+    {
+        CDlgTextStyle dlg(parent);
+        dlg.setDatabase(db);
+        saved += SaveDialog(dlg, 824, parent, dir, "textstyle");
     }
     return saved;
 }

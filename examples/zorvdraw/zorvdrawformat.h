@@ -13,6 +13,7 @@ class CZorvDbDatabase;
 #define ID_FORMAT_COLOR 32971
 #define ID_FORMAT_LINETYPE 32972
 #define ID_FORMAT_LINEWIDTH 32973
+#define ID_FORMAT_TEXTSTYLE 32974
 
 // Opens the dialog of a Format command; true when the drawing changed.
 bool ZorvDrawRunFormatCommand(UINT id, CZorvDbDatabase* db, CWnd* parent);

@@ -37,6 +37,12 @@ int CZorvDrawMainFrame::OnCreate(LPCREATESTRUCT cs)
         !m_wndDrawBar.LoadToolBar(IDR_DRAW_TOOLBAR))
         return -1;
     m_wndDrawBar.SetWindowText("Draw");
+    if (!m_wndLayerBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, RECT{0, 0, 0, 0},
+                                IDR_ZORV_LAYERPROP_TOOLBAR) ||
+        !m_wndLayerBar.LoadToolBar(IDR_ZORV_LAYERPROP_TOOLBAR))
+        return -1;
+    m_wndLayerBar.SetWindowText("Layer properties");
+    m_wndLayerBar.CreateControl();
     if (!m_wndCommand.Create("Command", this, RECT{0, 0, 600, 140}, TRUE, ID_COMMAND_PANE,
                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_BOTTOM))
         return -1;
@@ -46,6 +52,23 @@ int CZorvDrawMainFrame::OnCreate(LPCREATESTRUCT cs)
     SetTitle("ZorvDraw");
     OnUpdateFrameTitle(TRUE);
     return 0;
+}
+
+void CZorvDrawMainFrame::ShowDrawingProperties(CZorvDbDatabase* db)
+{
+    if (!m_wndLayerBar.m_bCreated && !m_wndLayerBar.CreateControl()) return;
+    CZorvDbCombo* combos[] = {&m_wndLayerBar.m_cboLayer, &m_wndLayerBar.m_cboColor, &m_wndLayerBar.m_cboLinetype,
+        &m_wndLayerBar.m_cboLinewidth};
+    for (CZorvDbCombo* combo : combos) {
+        combo->ResetContent();
+        combo->setDatabase(db);
+    }
+    if (!db) return;
+    m_wndLayerBar.m_cboLayer.makeList();
+    m_wndLayerBar.m_cboColor.makeList();
+    m_wndLayerBar.m_cboLinetype.makeList();
+    m_wndLayerBar.m_cboLinewidth.makeList();
+    m_wndLayerBar.nonSelectedEntity(db);
 }
 
 IMPLEMENT_DYNCREATE(CZorvDrawChildFrame, CMDIChildWnd)

@@ -7,6 +7,7 @@
 #include "mfcui/cmdichildwnd.h"
 #include "mfcui/cmdiframewnd.h"
 #include "mfcui/ctoolbar.h"
+#include "zorvdb/dbdialog/ctoolbarlayerprop.h"
 #include "zorvdb/dbdialog/dlgcommand.h"
 #include "zorvdb/dbdialog/zorvdbstatusbar.h"
 
@@ -31,11 +32,16 @@ public:
     // The command window's history and edit (null before the frame is created).
     CWnd* HistoryWindow() { return m_wndCommand.Window().m_history.m_hWnd ? &m_wndCommand.Window().m_history : nullptr; }
     CEditCmd* CommandEdit() { return m_wndCommand.Window().m_command.m_hWnd ? &m_wndCommand.Window().m_command : nullptr; }
+    // The layer-property toolbar: its combos list the drawing's layers, colours, linetypes and
+    // line weights and show its current ones (nothing listed for a null drawing).
+    CToolbarLayerProp& LayerBar() { return m_wndLayerBar; }
+    void ShowDrawingProperties(CZorvDbDatabase* db);
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     CZorvDbStatusbar m_wndStatusBar;
     CToolBar m_wndDrawBar;
+    CToolbarLayerProp m_wndLayerBar;
     CZorvDrawCommandPane m_wndCommand;
     DECLARE_MESSAGE_MAP()
 };

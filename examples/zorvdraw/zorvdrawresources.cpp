@@ -62,7 +62,8 @@ M FormatMenu()
 {
     return M::Popup("F&ormat", {M::Command("&Layer...", ID_FORMAT_LAYER), M::Command("&Color...", ID_FORMAT_COLOR),
                                    M::Command("Line&type...", ID_FORMAT_LINETYPE),
-                                   M::Command("Line &Width...", ID_FORMAT_LINEWIDTH)});
+                                   M::Command("Line &Width...", ID_FORMAT_LINEWIDTH),
+                                   M::Command("Text &Style...", ID_FORMAT_TEXTSTYLE)});
 }
 
 } // namespace

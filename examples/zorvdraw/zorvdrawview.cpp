@@ -59,6 +59,8 @@ BEGIN_MESSAGE_MAP(CZorvDrawView, CView)
     ON_COMMAND_RANGE(ZorvDb::kCmdLine, ZorvDb::kCmdPolylineEdit, &CZorvDrawView::OnLibraryCommand)
     ON_COMMAND_RANGE(ID_DRAW_FIRST, ID_DRAW_LAST, &CZorvDrawView::OnDrawCommand)
     ON_COMMAND_RANGE(ID_FORMAT_LAYER, ID_FORMAT_LINEWIDTH, &CZorvDrawView::OnFormatCommand)
+    ON_COMMAND_RANGE(ID_FORMAT_TEXTSTYLE, ID_FORMAT_TEXTSTYLE, &CZorvDrawView::OnFormatCommand)
+    ON_COMMAND_RANGE(ID_ZORV_LAYERPROP_LAYERS, ID_ZORV_LAYERPROP_LAYERS, &CZorvDrawView::OnFormatCommand)
     ON_MESSAGE(81, &CZorvDrawView::OnPropertyChanged)
     ON_UPDATE_COMMAND_UI_RANGE(ID_DRAW_FIRST, ID_DRAW_LAST, &CZorvDrawView::OnUpdateDrawCommand)
     ON_COMMAND(ID_ZORV_STATUS_GRID, &CZorvDrawView::OnStatusGrid)
@@ -121,6 +123,7 @@ void CZorvDrawView::BindCommandHandler()
     h->SetCrossCursor(::LoadCursorW(nullptr, IDC_CROSS));
     h->SetSelCursor(::LoadCursorW(nullptr, IDC_ARROW));
     ShowSettingsOnStatusBar();
+    if (auto* frame = dynamic_cast<CZorvDrawMainFrame*>(AfxGetMainWnd())) frame->ShowDrawingProperties(Database());
 }
 
 void CZorvDrawView::RunLibraryCommand(unsigned long id)
@@ -494,10 +497,13 @@ void CZorvDrawView::PostNcDestroy()
 void CZorvDrawView::OnFormatCommand(UINT id)
 {
     if (ZorvDrawRunFormatCommand(id, Database(), this)) Redraw();
+    if (auto* frame = dynamic_cast<CZorvDrawMainFrame*>(AfxGetMainWnd())) frame->ShowDrawingProperties(Database());
 }
 
 LRESULT CZorvDrawView::OnPropertyChanged(WPARAM what, LPARAM value)
 {
     ZorvDrawApplyPropertyPick(Database(), what, value);
+    if (auto* frame = dynamic_cast<CZorvDrawMainFrame*>(AfxGetMainWnd()); frame && Database())
+        frame->LayerBar().nonSelectedEntity(Database());
     return 0;
 }

@@ -2,7 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOptionComboBox>
@@ -11,6 +13,7 @@
 #include <QTimer>
 
 #include "win/unicodeconv.h"
+#include "winhost/zorvembeddedwidget.h"
 
 #include <algorithm>
 #include <string>
@@ -54,6 +57,51 @@ private:
     bool m_popup = false;
 };
 
+// Offers left-button clicks in an owner-drawn combo's dropped list to the combo's object first
+// (CComboBox::OnDroppedListButtonDown); a click it takes is swallowed with its button-up.
+class CZorvDroppedListFilter : public QObject {
+public:
+    CZorvDroppedListFilter(HWND hwnd, QAbstractItemView* view) : QObject(view), m_hwnd(hwnd), m_view(view) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        if (type == QEvent::MouseButtonRelease) {
+            const bool swallow = m_swallowRelease;
+            m_swallowRelease = false;
+            return swallow;
+        }
+        auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandlePermanent(m_hwnd));
+        const QPoint at = mouse->position().toPoint();
+        const QModelIndex index = m_view->indexAt(at);
+        if (!combo || !index.isValid())
+            return false;
+        const QRect r = m_view->visualRect(index);
+        const CRect itemRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+        QPointer<QAbstractItemView> guard(m_view);
+        CZorvEmbeddedNotifyScope scope;
+        if (!combo->OnDroppedListButtonDown(index.row(), CPoint(at.x(), at.y()), itemRect))
+            return false;
+        if (guard) {
+            m_view->setCurrentIndex(index);
+            m_view->viewport()->update(r);
+        }
+        m_swallowRelease = true;
+        return true;
+    }
+
+private:
+    HWND m_hwnd;
+    QAbstractItemView* m_view;
+    bool m_swallowRelease = false;
+};
+
 class CComboImpl : public CZorvControlImpl {
 public:
     using CZorvControlImpl::CZorvControlImpl;
@@ -67,8 +115,12 @@ public:
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMaxVisibleItems(30);
         combo->setFocusPolicy(Qt::StrongFocus);
-        if (OwnerDrawn(style))
+        if (OwnerDrawn(style)) {
             combo->setItemDelegate(new CZorvOwnerDrawDelegate(m_hwnd, combo));
+            // Installed after the popup's own filter, so it is asked first.
+            QAbstractItemView* view = combo->view();
+            view->viewport()->installEventFilter(new CZorvDroppedListFilter(m_hwnd, view));
+        }
         HWND hwnd = m_hwnd;
         QObject::connect(combo, &QComboBox::activated, combo, [hwnd](int) {
             if (auto* self = ComboOf(hwnd))
@@ -606,4 +658,9 @@ int CComboBox::SelectString(int startAfter, const char* prefix)
 {
     std::wstring w = Wide(prefix);
     return SelectString(startAfter, w.c_str());
+}
+
+BOOL CComboBox::OnDroppedListButtonDown(int, CPoint, const CRect&)
+{
+    return FALSE;
 }

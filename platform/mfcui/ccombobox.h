@@ -66,6 +66,12 @@ public:
     void ShowDropDown(BOOL show = TRUE) { SendMessage(CB_SHOWDROPDOWN, show); }
     BOOL GetDroppedState() const { return static_cast<BOOL>(SendMessage(CB_GETDROPPEDSTATE)); }
     BOOL LimitText(int chars) { return static_cast<BOOL>(SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(chars))); }
+
+    // The left button went down on item `item` of the dropped list of an owner-drawn combo, at
+    // `point` (list client coordinates; `itemRect` is the item's rectangle there). Returning TRUE
+    // takes the click: the list stays open, the item is redrawn and no choice is made; FALSE
+    // lets the list handle it as usual.
+    virtual BOOL OnDroppedListButtonDown(int item, CPoint point, const CRect& itemRect);
 };
 
 void ZorvRegisterComboBoxClass();

@@ -4,15 +4,20 @@
 #include "mfcui/zorvresources.h"
 #include "win/unicodeconv.h"
 #include "winhost/zorvembeddedwidget.h"
+#include "winhost/zorvhostwidget.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QChildEvent>
+#include <QEvent>
 #include <QIcon>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QToolBar>
 
 namespace {
@@ -39,6 +44,73 @@ QIcon ButtonIcon(const std::string& file, UINT id, int width, int height)
     p.drawText(QRect(0, 0, width, height), Qt::AlignCenter, tip.left(2));
     return QIcon(tile);
 }
+
+// Presents the toolbar's window over the whole Qt toolbar, so that the window's children show
+// there. It paints nothing of its own and lets the pointer through except over its children.
+class CZorvToolBarChildHost : public CZorvHostWidget {
+public:
+    CZorvToolBarChildHost(HWND hwnd, QToolBar* toolbar) : CZorvHostWidget(hwnd, toolbar), m_toolbar(toolbar)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        toolbar->installEventFilter(this);
+        installEventFilter(this);
+        Follow();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::LayoutRequest:
+            if (watched == m_toolbar)
+                Follow();
+            else if (watched != this)
+                UpdateMask();
+            break;
+        case QEvent::ChildAdded:
+            if (watched == this) {
+                if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                    child->installEventFilter(this);
+                UpdateMask();
+            }
+            break;
+        case QEvent::ChildRemoved:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (watched != m_toolbar)
+                UpdateMask();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void Follow()
+    {
+        if (geometry() != m_toolbar->rect())
+            setGeometry(m_toolbar->rect());
+        raise();
+        show();
+        UpdateMask();
+    }
+    void UpdateMask()
+    {
+        QRegion region;
+        for (QObject* o : children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && !w->isHidden())
+                region += w->geometry();
+        // An empty mask would show the whole widget: a one-pixel corner stands in for "nothing".
+        setMask(region.isEmpty() ? QRegion(0, 0, 1, 1) : region);
+    }
+    QToolBar* m_toolbar;
+};
 
 } // namespace
 
@@ -146,6 +218,47 @@ void CToolBar::SetWindowText(const char* name)
     CWnd::SetWindowText(unicode::Utf8ToWide(name ? name : "").c_str());
     if (QToolBar* toolbar = QtToolBar())
         toolbar->setWindowTitle(QString::fromUtf8(name ? name : ""));
+}
+
+int CToolBar::CommandToIndex(UINT id) const
+{
+    for (std::size_t i = 0; i < m_buttons.size(); ++i)
+        if (m_buttons[i] == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+BOOL CToolBar::GetItemRect(int index, LPRECT rect) const
+{
+    if (!rect)
+        return FALSE;
+    *rect = RECT{0, 0, 0, 0};
+    QToolBar* toolbar = QtToolBar();
+    QAction* action = GetButtonAction(index);
+    if (!toolbar || !action)
+        return FALSE;
+    // A bar not shown yet is laid out at the size it asks for.
+    if (!toolbar->isVisible() && toolbar->size() != toolbar->sizeHint())
+        toolbar->adjustSize();
+    if (toolbar->layout())
+        toolbar->layout()->activate();
+    const QRect r = toolbar->actionGeometry(action);
+    if (r.isEmpty())
+        return FALSE;
+    *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    return TRUE;
+}
+
+BOOL CToolBar::EnableChildWindows()
+{
+    QToolBar* toolbar = QtToolBar();
+    if (!toolbar || !m_hWnd)
+        return FALSE;
+    if (!m_childHost) {
+        ::ShowWindow(m_hWnd, SW_SHOWNA);
+        m_childHost = new CZorvToolBarChildHost(m_hWnd, toolbar);
+    }
+    return TRUE;
 }
 
 UINT CToolBar::GetItemID(int index) const

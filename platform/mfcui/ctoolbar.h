@@ -8,6 +8,7 @@
 
 class QAction;
 class QToolBar;
+class QWidget;
 
 #define TBSTYLE_FLAT 0x0800
 #define TBSTYLE_TRANSPARENT 0x8000
@@ -27,6 +28,16 @@ public:
 
     int GetCount() const { return static_cast<int>(m_buttons.size()); }
     UINT GetItemID(int index) const;
+    // The index of the first button with command `id`; -1 when there is none.
+    int CommandToIndex(UINT id) const;
+    // The rectangle of button (or separator) `index` in the bar's client coordinates; FALSE,
+    // with an empty rectangle, for an index out of range or a bar not laid out.
+    BOOL GetItemRect(int index, LPRECT rect) const;
+    // Lets the bar hold child windows (controls placed over its buttons): the bar's window then
+    // covers the bar, is shown with it, and takes its size (WM_SIZE) whenever the bar is laid
+    // out anew. Buttons outside the children stay clickable. Call after creating the bar.
+    BOOL EnableChildWindows();
+    BOOL HasChildWindows() const { return m_childHost != nullptr; }
     QAction* GetButtonAction(int index) const;
     // Where a user-defined button would go to customise the bar (kept; no dialog of its own).
     void EnableCustomizeButton(BOOL enable, UINT commandId, const char* label);
@@ -58,6 +69,7 @@ private:
     BOOL m_bLocked = FALSE;
     BOOL m_bCustomize = FALSE;
     UINT m_nCustomizeId = 0;
+    QWidget* m_childHost = nullptr; // owned by the Qt toolbar
 };
 
 // The feature pack's names for the same bars.

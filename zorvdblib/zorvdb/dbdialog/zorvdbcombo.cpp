@@ -286,6 +286,20 @@ void CLayerCB::OnLButtonDown(UINT flags, CPoint point)
 
 void CLayerCB::OnDropdown() {}
 
+BOOL CLayerCB::OnDroppedListButtonDown(int item, CPoint point, const CRect& itemRect)
+{
+    if (m_bPlain || point.x >= itemRect.left + 34) return FALSE;
+    if (CZorvDbLayerTableRecord* layer = getLayerRecord(item)) {
+        if (point.x - itemRect.left <= 16) {
+            layer->setIsOff(!layer->isOff());
+            if (CView* view = ZorvDbHost::ActiveView()) view->SendMessage(WM_PAINT, 0, 0);
+        } else {
+            layer->setIsLocked(!layer->isLocked());
+        }
+    }
+    return TRUE;
+}
+
 void CLayerCB::OnSelchange()
 {
     CZorvDbLayerTableRecord* rec = nullptr;

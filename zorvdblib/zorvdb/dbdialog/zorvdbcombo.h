@@ -63,6 +63,10 @@ public:
     void makeList();
     CZorvDbLayerTableRecord* getLayerRecord(int index) const;
     void DrawItem(LPDRAWITEMSTRUCT item) override;
+    // A click on a row's on/off icon (the first 16 pixels) or lock icon (up to 34 pixels) in the
+    // dropped list toggles that layer's flag and keeps the list open; the on/off icon also has
+    // the view redrawn (WM_PAINT).
+    BOOL OnDroppedListButtonDown(int item, CPoint point, const CRect& itemRect) override;
 
 protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);

@@ -150,6 +150,60 @@ ZorvDialogTemplate LayerDialog()
     return d;
 }
 
+ZorvDialogTemplate TextStyleDialog()
+{
+    ZorvDialogTemplate d;
+    d.caption = "Text Style";
+    d.cx = 316;
+    d.cy = 188;
+    constexpr DWORD kFontCombo = CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
+    d.items = {
+        I::GroupBox("Style name", IDC_ZORV_TEXTSTYLE_GROUP_STYLE, 7, 7, 302, 29),
+        I::ComboBox(IDC_ZORV_TEXTSTYLE_STYLENAME, 14, 19, 86, 120, kFontCombo),
+        I::PushButton("New", IDC_ZORV_TEXTSTYLE_NEW, 103, 18, 27, 14),
+        I::PushButton("Rename", IDC_ZORV_TEXTSTYLE_RENAME, 133, 18, 36, 14),
+        I::PushButton("Delete", IDC_ZORV_TEXTSTYLE_DELETE, 172, 18, 27, 14),
+        I::GroupBox("Font", IDC_ZORV_TEXTSTYLE_GROUP_FONT, 7, 42, 302, 53),
+        I::LText("Font name :", IDC_ZORV_TEXTSTYLE_FONTNAME_LABEL, 14, 52, 60, 11),
+        I::ComboBox(IDC_ZORV_TEXTSTYLE_FONTNAME, 14, 64, 87, 120, kFontCombo),
+        I::LText("Font style :", IDC_ZORV_TEXTSTYLE_FONTSTYLE_LABEL, 112, 52, 60, 11),
+        I::ComboBox(IDC_ZORV_TEXTSTYLE_FONTSTYLE, 112, 64, 87, 120, kFontCombo),
+        I::LText("Height :", IDC_ZORV_TEXTSTYLE_HEIGHT_LABEL, 217, 52, 60, 11),
+        I::EditText(IDC_ZORV_TEXTSTYLE_HEIGHT, 217, 64, 62, 12, ES_AUTOHSCROLL | WS_BORDER),
+        I::AutoCheckBox("Use big font", IDC_ZORV_TEXTSTYLE_BIGFONT, 14, 81, 51, 11, WS_TABSTOP),
+        I::GroupBox("Effects", kStatic, 7, 100, 176, 63),
+        I::AutoCheckBox("Upside down", IDC_ZORV_TEXTSTYLE_UPSIDEDOWN, 14, 109, 62, 19, WS_TABSTOP),
+        I::AutoCheckBox("Backwards", IDC_ZORV_TEXTSTYLE_BACKWARDS, 14, 126, 60, 19, WS_TABSTOP),
+        I::AutoCheckBox("vertical", IDC_ZORV_TEXTSTYLE_VERTICAL, 14, 143, 60, 19, WS_TABSTOP),
+        I::LText("Width Factor : ", kStatic, 82, 115, 47, 11),
+        I::EditText(IDC_ZORV_TEXTSTYLE_WIDTH, 131, 114, 42, 12, ES_AUTOHSCROLL | WS_BORDER),
+        I::LText("Oblique Angle : ", kStatic, 79, 132, 50, 11),
+        I::EditText(IDC_ZORV_TEXTSTYLE_OBLIQUE, 132, 130, 42, 12, ES_AUTOHSCROLL | WS_BORDER),
+        I::GroupBox("Preview", kStatic, 187, 100, 122, 63),
+        I::Control("", IDC_ZORV_TEXTSTYLE_PREVIEW, "STATIC", SS_LEFT | WS_BORDER, 193, 113, 109, 29),
+        I::EditText(IDC_ZORV_TEXTSTYLE_PREVIEW_TEXT, 194, 146, 71, 12, ES_AUTOHSCROLL | WS_BORDER),
+        I::PushButton("Preview", IDC_ZORV_TEXTSTYLE_PREVIEW_BUTTON, 267, 146, 34, 13),
+        I::DefPushButton("OK", IDOK, 205, 167, 50, 14),
+        I::PushButton("Cancel", IDCANCEL, 259, 167, 50, 14),
+    };
+    return d;
+}
+
+ZorvDialogTemplate TextStyleNameDialog()
+{
+    ZorvDialogTemplate d;
+    d.caption = "New Text Style";
+    d.cx = 241;
+    d.cy = 41;
+    d.items = {
+        I::LText("Style Name :", kStatic, 7, 7, 57, 9),
+        I::EditText(IDC_ZORV_TEXTSTYLE_NEWNAME, 71, 7, 98, 14, ES_AUTOHSCROLL | WS_BORDER),
+        I::DefPushButton("OK", IDOK, 184, 7, 50, 14),
+        I::PushButton("Cancel", IDCANCEL, 184, 20, 50, 14),
+    };
+    return d;
+}
+
 } // namespace
 
 void ZorvDbRegisterPropertyDialogResources()
@@ -164,4 +218,6 @@ void ZorvDbRegisterPropertyDialogResources()
     zorvres::RegisterDialog(IDD_ZORV_LOAD_LINETYPE, LoadLinetypeDialog());
     zorvres::RegisterDialog(IDD_ZORV_TEXTPROP, TextPropertyDialog());
     zorvres::RegisterDialog(IDD_ZORV_LAYER, LayerDialog());
+    zorvres::RegisterDialog(IDD_ZORV_TEXTSTYLE, TextStyleDialog());
+    zorvres::RegisterDialog(IDD_ZORV_TEXTSTYLE_NAME, TextStyleNameDialog());
 }
