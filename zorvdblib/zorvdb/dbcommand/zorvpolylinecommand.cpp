@@ -279,7 +279,7 @@ CZorvDbEntity* PolylineSession::Run(bool arcStart)
             // The letter is no value for the point prompt: it does not go to the history.
             CStringW line = m_h.MessageText();
             const wchar_t key = m_tracker->resBuffer().value.key;
-            if (!line.IsEmpty() && std::towupper(line[line.GetLength() - 1]) == key)
+            if (!line.IsEmpty() && static_cast<wchar_t>(std::towupper(line[line.GetLength() - 1])) == key)
                 m_h.SetMessageText(line.Left(line.GetLength() - 1));
             if (!KeyTyped(key)) {
                 result = 3008;
