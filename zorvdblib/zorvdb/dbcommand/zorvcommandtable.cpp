@@ -7,6 +7,18 @@ namespace {
 // One row per command, in id order. Ids 14, 20 to 23 and 35 are no commands.
 const ZorvCommandRow kCommands[] = {
     {ZorvDb::kCmdLine, &CZorvCommandHandler::CommandLine},
+    // Editing commands.
+    {ZorvDb::kCmdErase, &CZorvCommandHandler::RunErase},
+    {ZorvDb::kCmdArray, &CZorvCommandHandler::RunArray},
+    {ZorvDb::kCmdCopy, &CZorvCommandHandler::RunCopy},
+    {ZorvDb::kCmdCopyRotate, &CZorvCommandHandler::RunCopyRotate},
+    {ZorvDb::kCmdMirror, &CZorvCommandHandler::CommandMirror},
+    {ZorvDb::kCmdRotate, &CZorvCommandHandler::CommandRotate},
+    {ZorvDb::kCmdScale, &CZorvCommandHandler::CommandScale},
+    {ZorvDb::kCmdMove, &CZorvCommandHandler::CommandMove},
+    {ZorvDb::kCmdExplode, &CZorvCommandHandler::RunExplode},
+    {ZorvDb::kCmdExtend, &CZorvCommandHandler::RunExtend},
+    {ZorvDb::kCmdTrim, &CZorvCommandHandler::RunTrim},
 };
 
 } // namespace
