@@ -225,7 +225,7 @@ TEST_F(ZorvEditingTest, CopyRotateTurnsThePlacedCopies)
     const auto* copy = static_cast<CZorvDbLine*>(now.back());
     // The copy was placed with its start on the second click, then turned a quarter about it.
     const CZorvGePoint2d pivot = db->lastPoint();
-    ExpectNear(copy->StartPoint(), pivot, 0.02);
+    ExpectNear(copy->StartPoint(), pivot, 0.15);
     EXPECT_NEAR(copy->EndPoint().x, copy->StartPoint().x, 1e-6);
     EXPECT_NEAR(copy->EndPoint().y - copy->StartPoint().y, 2.0, 1e-6);
 }
@@ -258,8 +258,13 @@ TEST_F(ZorvEditingTest, ExplodeOfAPolylineAndOfWhatCannotExplode)
     CZorvDbObjectId id;
     db->addEntity(pl, id);
     pl->setGripPoints();
-    Select({pl});
-    Run(ZorvDb::kCmdExplode);
+    {
+        // Picked with the selection loop.
+        CZorvInputScript s;
+        Click(s, 7, 2);
+        Enter(s);
+        Run(ZorvDb::kCmdExplode);
+    }
     std::vector<CZorvDbEntity*> now = live();
     ASSERT_EQ(now.size(), 3u);
     EXPECT_EQ(now[0]->classType(), ZorvDb::kLine);

@@ -1,6 +1,7 @@
 // The array dialog opened by the array command: rectangular and polar arrays made by OK as one
 // undo step, the polar count shared with the preview, the limits, the selection and Esc.
 #include "../dbcommand/commandfixture.h"
+#include "support/qttestapp.h"
 #include "../entityfixture.h"
 
 #include "mfcui/zorvmodal.h"
@@ -24,6 +25,8 @@ class ZorvArrayDialogTest : public ZorvCommandTest {
 protected:
     void SetUp() override
     {
+        // Dialogs need the widget application.
+        ZorvTestQtApp(true);
         ZorvCommandTest::SetUp();
         ZorvDbEntityRegistry::Register(ZorvDb::kLine, entitytest::RealClass(ZorvDb::kLine));
         undo = dynamic_cast<CZorvUndoHandler*>(db->undoHandler());

@@ -1,9 +1,11 @@
 // The entity context menu: the popup by tracker kind with its greying, and its commands on a
 // line (the menu is answered through the framework's modal seam).
 #include "../dbcommand/commandfixture.h"
+#include "support/qttestapp.h"
 #include "../entityfixture.h"
 
 #include "mfcui/zorvmodal.h"
+#include "zorvdb/dbdialog/zorvdbdialogresources.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
 #include "zorvdb/dbtracker/zorvdbentitymenu.h"
@@ -39,6 +41,8 @@ class ZorvEntityMenuTest : public ZorvCommandTest {
 protected:
     void SetUp() override
     {
+        // Dialogs need the widget application.
+        ZorvTestQtApp(true);
         ZorvCommandTest::SetUp();
         ZorvDbEntityRegistry::Register(ZorvDb::kLine, entitytest::RealClass(ZorvDb::kLine));
         ZorvDbEntityRegistry::Register(ZorvDb::kPolyline, kPolylineClass);
@@ -92,23 +96,24 @@ TEST_F(ZorvEntityMenuTest, PopupAndGreyingByTrackerKind)
         int kind;
         CZorvDbEntity* entity;
         UINT first;                      // the popup's first item
+        std::size_t size;                // its number of items, separators included
         std::map<UINT, UINT> expected;   // greying of the items named
     } rows[] = {
-        {CZorvDbEntityTracker::kLine, line, kUnSelect, {{kDivide, 0}, {kExplode, GD}, {kCopy, 0}, {kErase, 0}}},
-        {CZorvDbEntityTracker::kArc, line, kUnSelect, {{kDivide, 0}}},
-        {CZorvDbEntityTracker::kCircle, line, kUnSelect, {{kDivide, 0}}},
-        {CZorvDbEntityTracker::kBox, line, kUnSelect, {{kDivide, GD}, {kExplode, GD}}},
-        {CZorvDbEntityTracker::kRect, line, kUnSelect, {{kDivide, GD}}},
-        {CZorvDbEntityTracker::kEllipse, line, kUnSelect, {{kDivide, GD}}},
-        {CZorvDbEntityTracker::kSpiral, line, kUnSelect, {{kDivide, GD}}},
-        {CZorvDbEntityTracker::kDimension, line, kUnSelect, {{kDivide, GD}}},
-        {CZorvDbEntityTracker::kLine, loose, kUnSelect,
+        {CZorvDbEntityTracker::kLine, line, kUnSelect, 12, {{kDivide, 0}, {kExplode, GD}, {kCopy, 0}, {kErase, 0}}},
+        {CZorvDbEntityTracker::kArc, line, kUnSelect, 12, {{kDivide, 0}}},
+        {CZorvDbEntityTracker::kCircle, line, kUnSelect, 12, {{kDivide, 0}}},
+        {CZorvDbEntityTracker::kBox, line, kUnSelect, 12, {{kDivide, GD}, {kExplode, GD}}},
+        {CZorvDbEntityTracker::kRect, line, kUnSelect, 12, {{kDivide, GD}}},
+        {CZorvDbEntityTracker::kEllipse, line, kUnSelect, 12, {{kDivide, GD}}},
+        {CZorvDbEntityTracker::kSpiral, line, kUnSelect, 12, {{kDivide, GD}}},
+        {CZorvDbEntityTracker::kDimension, line, kUnSelect, 12, {{kDivide, GD}}},
+        {CZorvDbEntityTracker::kLine, loose, kUnSelect, 12,
          {{kCopy, G}, {kMove, G}, {kRotate, G}, {kScale, G}, {kMirrorX, G}, {kMirrorY, G}, {kMirrorLine, G}, {kErase, G}}},
-        {CZorvDbEntityTracker::kPolyline, line, kChangeStart, {{kLineArc, 0}, {kBreak, 0}, {kJoin, 0}, {kChangeParam, G}}},
-        {CZorvDbEntityTracker::kSpline, line, kChangeStart, {{kLineArc, G}, {kBreak, G}, {kJoin, G}, {kChangeParam, 0}}},
-        {CZorvDbEntityTracker::kCSpline, line, kReverse, {}},
-        {CZorvDbEntityTracker::kText, line, kTextProperties, {}},
-        {CZorvDbEntityTracker::kHatch, line, kHatchProperties, {{kExplode, 0}}},
+        {CZorvDbEntityTracker::kPolyline, line, kChangeStart, 19, {{kLineArc, 0}, {kBreak, 0}, {kJoin, 0}, {kChangeParam, G}}},
+        {CZorvDbEntityTracker::kSpline, line, kChangeStart, 19, {{kLineArc, G}, {kBreak, G}, {kJoin, G}, {kChangeParam, 0}}},
+        {CZorvDbEntityTracker::kCSpline, line, kReverse, 13, {}},
+        {CZorvDbEntityTracker::kText, line, kTextProperties, 10, {}},
+        {CZorvDbEntityTracker::kHatch, line, kHatchProperties, 11, {{kExplode, 0}}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "kind " << r.kind);
@@ -117,10 +122,9 @@ TEST_F(ZorvEntityMenuTest, PopupAndGreyingByTrackerKind)
         EXPECT_EQ(Menu(t, 0, 0), 0);
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].ids.front(), r.first);
+        EXPECT_EQ(shown[0].ids.size(), r.size);
         for (const auto& [id, state] : r.expected) EXPECT_EQ(shown[0].state[id], state) << "item " << id;
     }
-    // The text popup: properties, a separator, the transforms and erase.
-    EXPECT_EQ(shown.back().ids.size(), 10u);
     delete loose;
 }
 
@@ -159,19 +163,31 @@ TEST_F(ZorvEntityMenuTest, DivideALineIntoAPolylineWithGrips)
     CZorvDbLine* line = addLine(0, 0, 8, 0);
     CZorvLineTracker t(view, line, ZorvDb::kTransNone, false);
     CZorvInputScript script;
+    // The value popup: 4 typed into its edit, then Enter.
     script.Do([] {
-        HWND edit = ::GetFocus();
-        if (edit) ::SetWindowTextW(edit, L"4");
+        HWND popup = ::GetActiveWindow();
+        HWND edit = ::GetDlgItem(popup, IDC_ZORV_VALUE_EDIT);
+        if (!edit && ::GetFocus()) {
+            popup = ::GetParent(::GetFocus());
+            edit = ::GetDlgItem(popup, IDC_ZORV_VALUE_EDIT);
+        }
+        if (!edit) {
+            ADD_FAILURE() << "no value popup";
+            return;
+        }
+        ::SetWindowTextW(edit, L"4");
+        ::PostMessageW(popup, WM_COMMAND, IDOK, 0);
     });
-    script.Key(hwnd(), VK_RETURN);
     EXPECT_EQ(Menu(t, kDivide, 0), -1);
     EXPECT_TRUE(line->isErased());
-    ASSERT_EQ(handler->TrackerCount(), 1u);
-    std::set<CZorvDbEntity*> sel;
-    handler->GetSelectedEntity(sel);
-    ASSERT_EQ(sel.size(), 1u);
-    auto* pl = dynamic_cast<CZorvDbPolyline*>(*sel.begin());
+    // The new polyline is in the drawing, and selected with grips when polylines have a tracker.
+    CZorvDbPolyline* pl = nullptr;
+    for (const CZorvDbObjectId& id : db->blockTable()->currentSpace()->entities())
+        if (auto* p = dynamic_cast<CZorvDbPolyline*>(id.getPObject()); p && !p->isErased()) pl = p;
     ASSERT_NE(pl, nullptr);
+    std::unique_ptr<CZorvDbEntityTracker> probe(handler->CreateTracker(view, pl, ZorvDb::kTransNone, false));
+    EXPECT_EQ(handler->TrackerCount(), probe ? 1u : 0u);
+    probe.reset();
     EXPECT_EQ(pl->NumVerts(), 5u);
     CZorvGePoint2d p;
     ASSERT_TRUE(pl->GetPointAt(1, p));

@@ -114,19 +114,20 @@ void CDlgArray::SetCommandHandler(CZorvCommandHandler* handler)
     if (m_pPolar) m_pPolar->m_handler = handler;
 }
 
-int CDlgArray::CurrentTab() const { return m_tab.m_hWnd ? m_tab.GetCurSel() : 0; }
+int CDlgArray::CurrentTab() const { return m_currentTab; }
 
 void CDlgArray::SelectTab(int tab)
 {
-    if (m_tab.m_hWnd && m_tab.GetCurSel() != tab) m_tab.SetCurSel(tab);
-    if (m_pRec) m_pRec->ShowWindow(tab == 0 ? SW_SHOW : SW_HIDE);
-    if (m_pPolar) m_pPolar->ShowWindow(tab == 1 ? SW_SHOW : SW_HIDE);
+    m_currentTab = tab == 1 ? 1 : 0;
+    if (m_tab.m_hWnd && m_tab.GetCurSel() != m_currentTab) m_tab.SetCurSel(m_currentTab);
+    if (m_pRec) m_pRec->ShowWindow(m_currentTab == 0 ? SW_SHOW : SW_HIDE);
+    if (m_pPolar) m_pPolar->ShowWindow(m_currentTab == 1 ? SW_SHOW : SW_HIDE);
     updatePreview();
 }
 
 void CDlgArray::OnTcnSelchangeTabArray(NMHDR*, LRESULT* result)
 {
-    SelectTab(CurrentTab());
+    SelectTab(m_tab.GetCurSel());
     if (result) *result = 0;
 }
 

@@ -87,4 +87,5 @@ protected:
 private:
     CZorvGePoint2d ReferencePoint(const CZorvGePoint2d& centre) const;
     bool m_picking = false;
+    int m_currentTab = 0;
 };

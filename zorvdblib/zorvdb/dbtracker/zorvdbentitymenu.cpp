@@ -37,6 +37,7 @@
 #include "zorvge/gemath/zorvgevector2d.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <vector>
@@ -97,7 +98,14 @@ void RegisterResource()
 void EnsureLoaded()
 {
     RegisterResource();
-    if (!CZorvDbEntityTracker::m_Menu.m_hMenu) CZorvDbEntityTracker::m_Menu.LoadMenu(kMenuId);
+    if (CZorvDbEntityTracker::m_Menu.m_hMenu) return;
+    CZorvDbEntityTracker::m_Menu.LoadMenu(kMenuId);
+    // The menu goes before the framework's menu table does at exit.
+    static bool atExit = false;
+    if (!atExit) {
+        atExit = true;
+        std::atexit([] { CZorvDbEntityTracker::m_Menu.DestroyMenu(); });
+    }
 }
 
 void SetBreakPolyline(BreakFn fn) { g_break = fn; }
@@ -140,10 +148,10 @@ wchar_t* HeapCopy(const wchar_t* text)
     return block;
 }
 
-// Runs the value popup; true on OK with the text typed.
-bool AskValue(const wchar_t* label, const CStringW& value, CPoint screen, CStringW& out)
+// Runs the value popup over `owner`; true on OK with the text typed.
+bool AskValue(CWnd* owner, const wchar_t* label, const CStringW& value, CPoint screen, CStringW& out)
 {
-    CDlgGetValue dlg(nullptr);
+    CDlgGetValue dlg(owner);
     dlg.m_label = label;
     dlg.m_value = value;
     dlg.m_position = screen;
@@ -193,7 +201,9 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
         for (UINT id : {kCopy, kMove, kRotate, kScale, kMirrorX, kMirrorY, kMirrorLine, kErase})
             menu->EnableMenuItem(id, inDb);
     }
-    const UINT chosen = static_cast<UINT>(menu->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, wnd));
+    // No owner: the command is returned, and the owner's command routing must not re-grey the
+    // items set above (the view holds no handlers for them).
+    const UINT chosen = static_cast<UINT>(menu->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, nullptr));
     m_popup = nullptr;
     if (chosen == 0) {
         restoreRop();
@@ -520,7 +530,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
         CStringW text;
         CStringW current;
         current.Format(L"%.3f", old);
-        if (!AskValue(L"Fit Parameter:", current, screen, text)) break;
+        if (!AskValue(wnd, L"Fit Parameter:", current, screen, text)) break;
         const double v = std::wcstod(text.GetString(), nullptr);
         if (!(v < 1.0) || !std::isfinite(v)) break;
         beginRedraw();
@@ -537,7 +547,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
         CStringW text;
         CStringW zero;
         zero.Format(L"%d", 0);
-        if (!AskValue(L"Number of Divide:", zero, screen, text)) break;
+        if (!AskValue(wnd, L"Number of Divide:", zero, screen, text)) break;
         const long n = std::wcstol(text.GetString(), nullptr, 10);
         // A count beyond what a view can show is refused like a count of none.
         if (n <= 0 || n > 100000) break;
@@ -588,7 +598,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
     case kTextProperties: {
         auto* text = dynamic_cast<CZorvDbText*>(m_entity);
         if (!text) break;
-        CDlgTextProperty dlg(nullptr);
+        CDlgTextProperty dlg(wnd);
         const double oldRotation = _radianToDegree(text->rotation());
         const double oldHeight = text->height();
         const double oldOblique = _radianToDegree(text->oblique());
