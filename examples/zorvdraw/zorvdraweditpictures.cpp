@@ -8,7 +8,9 @@
 #include "zorvdb/dbdialog/dlgarray.h"
 #include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
+#include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
 #include "zorvdb/zorvdbdatabase.h"
+#include "zorvge/gemath/zorvgevector2d.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,9 +24,15 @@ int ZorvDrawSaveEditPictures(CZorvDrawView* view, const std::string& folder)
     if (!h || !db) return 0;
     const QDir dir(QString::fromStdString(folder));
     QDir().mkpath(dir.absolutePath());
-    // A small spoke and a ring beside the drawing, turned six times about (0, 0).
-    auto* spoke = new CZorvDbLine(CZorvGePoint2d(20, 0), CZorvGePoint2d(60, 0));
-    auto* ring = new CZorvDbCircle(CZorvGePoint2d(70, 0), 10.0);
+    // A spoke and a ring, turned six times about the middle of the view.
+    CZorvDbDisplayTableRecord* rec = view->Record();
+    if (!rec) return 0;
+    CRect client;
+    view->GetClientRect(&client);
+    const CZorvGePoint2d c = rec->GetLogicalPoint(CPoint(client.Width() / 2, client.Height() / 2));
+    const double u = rec->GetLogicalPoint(CPoint(0, 0)).distanceTo(rec->GetLogicalPoint(CPoint(client.Width() / 10, 0)));
+    auto* spoke = new CZorvDbLine(c + CZorvGeVector2d(0.3 * u, 0), c + CZorvGeVector2d(1.2 * u, 0));
+    auto* ring = new CZorvDbCircle(c + CZorvGeVector2d(1.5 * u, 0), 0.3 * u);
     CZorvDbObjectId id;
     db->addEntity(spoke, id);
     db->addEntity(ring, id);
@@ -43,6 +51,8 @@ int ZorvDrawSaveEditPictures(CZorvDrawView* view, const std::string& folder)
     dlg->m_pPolar->ApplyMethod();
     dlg->m_pPolar->m_nItems = 6;
     dlg->m_pPolar->m_nBetween = 60;
+    dlg->m_pPolar->m_dCentreX = c.x;
+    dlg->m_pPolar->m_dCentreY = c.y;
     dlg->m_pPolar->UpdateData(FALSE);
     dlg->updatePreview();
     QApplication::processEvents();

@@ -8,6 +8,8 @@
 #include "zorvdb/dbdialog/zorvdbdialogresources.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
+#include "zorvdb/dbobject/dbentity/zorvdbtext.h"
+#include "zorvdb/dbdialog/zorvdbpropertyresources.h"
 #include "zorvdb/dbtracker/zorvdbentitymenu.h"
 #include "zorvdb/dbtracker/zorvdbentitytracker.h"
 #include "zorvdb/dbtracker/zorvlinetracker.h"
@@ -196,6 +198,47 @@ TEST_F(ZorvEntityMenuTest, DivideALineIntoAPolylineWithGrips)
     ASSERT_TRUE(undo->Undo());
     EXPECT_FALSE(line->isErased());
     EXPECT_TRUE(pl->isErased());
+}
+
+TEST_F(ZorvEntityMenuTest, TextPropertiesApplyACaseOnlyChangeWithoutARecord)
+{
+    auto* text = new CZorvDbText(CZorvGePoint2d(2, 2), L"abc", CZorvDbObjectId(), 2.0, 0.0);
+    CZorvDbObjectId id;
+    db->addEntity(text, id);
+    text->setGripPoints();
+    CKindTracker t(view, text, CZorvDbEntityTracker::kText);
+    auto answer = [](const wchar_t* value) {
+        return [value] {
+            HWND dlg = ::GetActiveWindow();
+            HWND edit = ::GetDlgItem(dlg, IDC_ZORV_TEXTPROP_VALUE);
+            if (!edit && ::GetFocus()) {
+                dlg = ::GetParent(::GetFocus());
+                edit = ::GetDlgItem(dlg, IDC_ZORV_TEXTPROP_VALUE);
+            }
+            if (!edit) {
+                ADD_FAILURE() << "no text property dialog";
+                return;
+            }
+            ::SetWindowTextW(edit, value);
+            ::PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+        };
+    };
+    {
+        CZorvInputScript script;
+        script.Do(answer(L"ABC"));
+        EXPECT_EQ(Menu(t, kTextProperties, 0), 0);
+    }
+    EXPECT_EQ(std::wstring(text->textString()), L"ABC");
+    EXPECT_TRUE(undo->UndoList().empty());
+    {
+        CZorvInputScript script;
+        script.Do(answer(L"xyz"));
+        EXPECT_EQ(Menu(t, kTextProperties, 0), 0);
+    }
+    EXPECT_EQ(std::wstring(text->textString()), L"xyz");
+    ASSERT_EQ(undo->UndoList().size(), 1u);
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_EQ(std::wstring(text->textString()), L"ABC");
 }
 
 } // namespace
