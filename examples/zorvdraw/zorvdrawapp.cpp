@@ -1,6 +1,7 @@
 #include "zorvdrawapp.h"
 
 #include "zorvdrawdoc.h"
+#include "zorvdraweditpictures.h"
 #include "zorvdrawformat.h"
 #include "zorvdrawframes.h"
 #include "zorvdrawresources.h"
@@ -101,6 +102,13 @@ void CZorvDrawApp::ScheduleExitAfterOpen()
                 if (CFrameWnd* child = frame->GetActiveFrame())
                     if (auto* view = dynamic_cast<CZorvDrawView*>(child->GetActiveView()))
                         ZorvDrawSaveDialogPictures(view->Database(), view, app->m_options.screenshotFolder);
+        // ZORVDRAW_EDIT_PICTURES=1: a polar array made through the array dialog.
+        const char* edits = std::getenv("ZORVDRAW_EDIT_PICTURES");
+        if (!app->m_options.screenshotFolder.empty() && edits && std::string(edits) == "1")
+            if (auto* frame = dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd))
+                if (CFrameWnd* child = frame->GetActiveFrame())
+                    if (auto* view = dynamic_cast<CZorvDrawView*>(child->GetActiveView()))
+                        ZorvDrawSaveEditPictures(view, app->m_options.screenshotFolder);
         if (!app->m_options.screenshotFolder.empty())
             SaveScreenshot(QDir(QString::fromStdString(app->m_options.screenshotFolder))
                                .filePath("zorvdraw-main.png")

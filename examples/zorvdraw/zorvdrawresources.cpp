@@ -66,12 +66,24 @@ M FormatMenu()
                                    M::Command("Text &Style...", ID_FORMAT_TEXTSTYLE)});
 }
 
+// The Modify menu: the library's editing commands, by command id like the Draw menu.
+const DrawEntry kModifyCommands[] = {{"&Erase", 24}, {"&Array...", 25}, {"&Copy", 26}, {"Copy-R&otate", 27},
+    {"&Mirror", 28}, {"&Rotate", 29}, {"&Scale", 30}, {"Mo&ve", 31}, {"E&xplode", 32}, {"&Extend", 33},
+    {"&Trim", 34}};
+
+M ModifyMenu()
+{
+    std::vector<M> items;
+    for (const DrawEntry& e : kModifyCommands) items.push_back(M::Command(e.text, ID_DRAW_BASE + e.id));
+    return M::Popup("&Modify", std::move(items));
+}
+
 } // namespace
 
 void RegisterZorvDrawResources()
 {
     zorvres::RegisterMenu(IDR_MAINFRAME, {FileMenu(false)});
-    zorvres::RegisterMenu(IDR_ZORVDRAWTYPE, {FileMenu(true), EditMenu(), ViewMenu(), DrawMenu(), FormatMenu()});
+    zorvres::RegisterMenu(IDR_ZORVDRAWTYPE, {FileMenu(true), EditMenu(), ViewMenu(), DrawMenu(), ModifyMenu(), FormatMenu()});
     ZorvToolBarResource draw;
     for (const DrawEntry& e : kDrawCommands) draw.buttons.push_back(ID_DRAW_BASE + e.id);
     zorvres::RegisterToolBar(IDR_DRAW_TOOLBAR, draw);

@@ -35,6 +35,7 @@ CZorvCommandHandler::CZorvCommandHandler(CZorvDbDatabase* db) : m_prompts(_hPROM
 
 CZorvCommandHandler::~CZorvCommandHandler()
 {
+    DestroyArrayDialog();
     // The trackers still listed are freed without redrawing: their entities may be gone.
     for (CZorvDbEntityTracker* t : m_trackers) {
         t->setDC(nullptr);

@@ -38,6 +38,7 @@ class CZorvDbDatabase;
 class CZorvDbEntity;
 class CZorvDbEntityTracker;
 class CZorvDbPolyline;
+class CDlgArray;
 
 namespace ZorvDb {
 enum TransFormOption : int {
@@ -181,6 +182,32 @@ public:
     int addCommand(CStringW line);
     unsigned long getCommandId(CStringW name) const;
 
+    // Editing commands: erase (24), array (25), copy (26), copy-rotate (27), mirror (28),
+    // rotate (29), scale (30), move (31), explode (32), extend (33) and trim (34). They work on
+    // the grip selection when there is one, else they ask for a selection.
+    int CommandErase(unsigned long& option);
+    int CommandArray(unsigned long& option);
+    int CommandCopy(unsigned long& option);
+    int CommandCopyRotate(unsigned long& option);
+    CZorvDbEntity* CommandMirror(unsigned long& option);
+    CZorvDbEntity* CommandRotate(unsigned long& option);
+    CZorvDbEntity* CommandScale(unsigned long& option);
+    CZorvDbEntity* CommandMove(unsigned long& option);
+    int CommandExplode(unsigned long& option);
+    int CommandExtend(unsigned long& option);
+    int CommandTrim(unsigned long& option);
+    // The command table's entry points of the int-valued editing commands.
+    CZorvDbEntity* RunErase(unsigned long& option);
+    CZorvDbEntity* RunArray(unsigned long& option);
+    CZorvDbEntity* RunCopy(unsigned long& option);
+    CZorvDbEntity* RunCopyRotate(unsigned long& option);
+    CZorvDbEntity* RunExplode(unsigned long& option);
+    CZorvDbEntity* RunExtend(unsigned long& option);
+    CZorvDbEntity* RunTrim(unsigned long& option);
+    // The open array dialog (null when none); the handler owns it.
+    CDlgArray* arrayDialog() const { return m_arrayDialog; }
+    void DestroyArrayDialog();
+
     // Snap and blips.
     bool CheckSnapChar(wchar_t c);
     bool CheckSnapPoint(CZorvGePoint2d& blip, CZorvGePoint2d& cursor, CZorvGePoint2d& result);
@@ -239,4 +266,6 @@ private:
     unsigned long m_lastCommand = 0;
     int m_loopDepth = 0;
     CStringW m_aliasMessage;
+    // The editing commands' modeless array dialog.
+    CDlgArray* m_arrayDialog = nullptr;
 };

@@ -22,6 +22,18 @@ const ZorvCommandRow kCommands[] = {
     {ZorvDb::kCmdPolygon, &CZorvCommandHandler::CommandPolygon},
     {ZorvDb::kCmdPolyStar, &CZorvCommandHandler::CommandPolyStar},
     {ZorvDb::kCmdPolylineEdit, &CZorvCommandHandler::CommandPolylineedit},
+    // Editing commands.
+    {ZorvDb::kCmdErase, &CZorvCommandHandler::RunErase},
+    {ZorvDb::kCmdArray, &CZorvCommandHandler::RunArray},
+    {ZorvDb::kCmdCopy, &CZorvCommandHandler::RunCopy},
+    {ZorvDb::kCmdCopyRotate, &CZorvCommandHandler::RunCopyRotate},
+    {ZorvDb::kCmdMirror, &CZorvCommandHandler::CommandMirror},
+    {ZorvDb::kCmdRotate, &CZorvCommandHandler::CommandRotate},
+    {ZorvDb::kCmdScale, &CZorvCommandHandler::CommandScale},
+    {ZorvDb::kCmdMove, &CZorvCommandHandler::CommandMove},
+    {ZorvDb::kCmdExplode, &CZorvCommandHandler::RunExplode},
+    {ZorvDb::kCmdExtend, &CZorvCommandHandler::RunExtend},
+    {ZorvDb::kCmdTrim, &CZorvCommandHandler::RunTrim},
 };
 
 } // namespace

@@ -47,6 +47,18 @@ enum PromptId : int {
     kPromptCurveRatio = 50,
     kPromptCurveGap = 53,
     kPromptCurveWings = 57,
+    // Editing commands.
+    kPromptMenuPoint = 2,
+    kPromptSelectEntities = 35,
+    kPromptTrimBoundary = 36,
+    kPromptExtendBoundary = 37,
+    kPromptEditBasePoint = 38,
+    kPromptArrayAngle = 39,
+    kPromptRotateAngle = 40,
+    kPromptScaleFactor = 42,
+    kPromptArrayDistance = 43,
+    kPromptArrayCentre = 45,
+    kPromptMirrorKeep = 47,
 };
 // What a prompt asks for.
 enum PromptKind : int { kKindNone = 0, kKindReal = 1, kKindText = 2, kKindPoint = 3, kKindInteger = 4 };

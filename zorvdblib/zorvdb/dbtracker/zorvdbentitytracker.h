@@ -58,7 +58,11 @@ public:
     virtual void DrawCurrent();
     virtual int SetCursor(CWnd* wnd, UINT hitTest);
     virtual void CheckSnap();
-    virtual int TrackMenuHandle(CWnd*, CPoint, int) { return 0; }
+    // The entity context menu (zorvdbentitymenu.cpp): the popup of menu 808 for this tracker's
+    // kind at `point` (client coordinates of `wnd`), its command carried out on the tracked entity
+    // at grip `grip` (the first grip when it names none). -1 when the entity should no longer be
+    // tracked by this tracker, else 0.
+    virtual int TrackMenuHandle(CWnd* wnd, CPoint point, int grip);
     virtual int TrackHandle(CWnd* wnd, CPoint point, int grip);
     virtual void UpdateEntity(CZorvDbEntity*, int) {}
     virtual void MoveEntity(CZorvDbEntity*) {}

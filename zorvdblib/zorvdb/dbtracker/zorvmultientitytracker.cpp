@@ -340,3 +340,17 @@ void CZorvMultiEntityTracker::CopyCurrentToOrigin()
         src->setGripPoints();
     }
 }
+
+void CZorvMultiEntityTracker::CommitAt(const CZorvGePoint2d& point)
+{
+    if (m_copies.empty()) return;
+    SetPos(point);
+    m_cursor = m_current;
+    CopyOriginToCurrent();
+    m_prevDisp = ZorvXY(0.0, 0.0);
+    m_newDisp = ZorvXY((m_current.x - m_start.x) / _dDispScale, (m_current.y - m_start.y) / _dDispScale);
+    m_total = 1.0;
+    if (m_transOption == ZorvDb::kTransScale) m_factor = TargetFactor();
+    if (m_transOption != ZorvDb::kTransScale || m_factor > kTinyFactor) StepAll();
+    ControlEnd(0);
+}

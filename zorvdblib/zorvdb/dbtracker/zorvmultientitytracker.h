@@ -39,6 +39,9 @@ public:
     void DrawCurrent() override;
     void UndrawOrigin() override;
     void ClearCopyedArray();
+    // After a loop that ended with a typed point: the copies take the whole transform from the
+    // start point to `point`, as a finishing click there would, and the result is committed.
+    void CommitAt(const CZorvGePoint2d& point);
 
     const std::vector<CZorvDbEntity*>& Sources() const { return m_sources; }
     const std::vector<CZorvDbEntity*>& Copies() const { return m_copies; }

@@ -1,0 +1,9 @@
+#pragma once
+// Pictures of the editing layer for scripted runs: a polar array made through the array dialog
+// on the open drawing ("zorvdraw-polar-array.png", the dialog as "zorvdraw-dialog-array.png").
+#include <string>
+
+class CZorvDrawView;
+
+// The number of pictures saved into `folder`.
+int ZorvDrawSaveEditPictures(CZorvDrawView* view, const std::string& folder);

@@ -1,0 +1,124 @@
+// Trim (34) and extend (33): the boundaries are picked first, then the curves to cut back or to
+// lengthen, one pick after another. The cuts are made against copies of the boundaries, so a
+// boundary may itself be trimmed or extended without moving the edges of the later picks.
+#include "zorvdb/dbcommand/zorvcommandhandler.h"
+
+#include "mfcwnd/wnd.h"
+#include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "zorvdb/zorvdbdatabase.h"
+#include "zorvdb/zorvdbhost.h"
+#include "zorvdb/zorvdbundoedit.h"
+
+#include <cfloat>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kTolerance = FLT_EPSILON;
+
+// Collects the boundary curves; a pick of anything else is reported and not taken.
+void CollectBoundaries(CZorvCommandHandler& h, int prompt, const wchar_t* refusal, std::set<CZorvDbEntity*>& set)
+{
+    for (;;) {
+        CZorvDbEntity* e = nullptr;
+        if (h.GetEntity(prompt, e, nullptr) != 1 || !e) return;
+        if (e->IsCurveEntity()) set.insert(e);
+        else ZorvDbHost::MessageBox(refusal);
+    }
+}
+
+struct Edges {
+    std::vector<CZorvDbEntity*> list;
+    ~Edges()
+    {
+        for (CZorvDbEntity* e : list) delete e;
+    }
+};
+
+void MakeEdges(const std::set<CZorvDbEntity*>& set, Edges& edges)
+{
+    for (CZorvDbEntity* b : set)
+        if (CZorvDbEntity* c = b->CopyEntity(true)) edges.list.push_back(c);
+}
+
+void Repaint(CWnd* wnd)
+{
+    if (wnd && wnd->m_hWnd) wnd->SendMessage(WM_PAINT, 0, 0);
+}
+
+} // namespace
+
+int CZorvCommandHandler::CommandTrim(unsigned long&)
+{
+    std::set<CZorvDbEntity*> boundaries;
+    CollectBoundaries(*this, ZorvDb::kPromptTrimBoundary, L"Selected entity cannot be a trim boundary.", boundaries);
+    if (boundaries.empty()) {
+        ZorvDbHost::MessageBox(L"No boundary was selected.");
+        return 0;
+    }
+    Edges edges;
+    MakeEdges(boundaries, edges);
+    for (;;) {
+        CZorvDbEntity* e = nullptr;
+        CZorvGePoint2d pick(0.0, 0.0);
+        if (GetEntity(ZorvDb::kPromptSelectEntities, e, &pick) != 1 || !e) break;
+        const int type = e->classType();
+        if (!e->IsCurveEntity() || type == ZorvDb::kSpiral || type == ZorvDb::kSpline || type == ZorvDb::kBox) {
+            ZorvDbHost::MessageBox(L"Selected entity cannot be trimed.");
+            continue;
+        }
+        if (CZorvDbEntity* piece = e->Trim(pick, edges.list, kTolerance)) {
+            if (m_database) {
+                CZorvDbObjectId id;
+                m_database->addEntity(piece, id);
+                tagUndoEditEntity record;
+                record.nEditKind = ZorvDbUndo::kAddedEntity;
+                record.bContinue = true;
+                record.idEntity = id;
+                if (m_database->undoHandler()) m_database->undoHandler()->AddUndo(&record);
+            } else {
+                delete piece;
+            }
+        }
+        Repaint(m_dispWindow);
+    }
+    return 1;
+}
+
+int CZorvCommandHandler::CommandExtend(unsigned long&)
+{
+    std::set<CZorvDbEntity*> boundaries;
+    CollectBoundaries(*this, ZorvDb::kPromptExtendBoundary, L"Selected entity cannot be a extend boundary.", boundaries);
+    if (boundaries.empty()) {
+        ZorvDbHost::MessageBox(L"No boundary was selected.");
+        return 0;
+    }
+    Edges edges;
+    MakeEdges(boundaries, edges);
+    for (;;) {
+        CZorvDbEntity* e = nullptr;
+        CZorvGePoint2d pick(0.0, 0.0);
+        if (GetEntity(ZorvDb::kPromptSelectEntities, e, &pick) != 1 || !e) break;
+        const int type = e->classType();
+        if (!e->IsCurveEntity() || type == ZorvDb::kSpiral || type == ZorvDb::kBox || type == ZorvDb::kCircle ||
+            type == ZorvDb::kSpline || type == ZorvDb::kEllipse) {
+            ZorvDbHost::MessageBox(L"Selected entity cannot be Extended.");
+            continue;
+        }
+        if (e->Extend(pick, edges.list, kTolerance)) Repaint(m_dispWindow);
+    }
+    return 1;
+}
+
+CZorvDbEntity* CZorvCommandHandler::RunTrim(unsigned long& option)
+{
+    CommandTrim(option);
+    return nullptr;
+}
+
+CZorvDbEntity* CZorvCommandHandler::RunExtend(unsigned long& option)
+{
+    CommandExtend(option);
+    return nullptr;
+}

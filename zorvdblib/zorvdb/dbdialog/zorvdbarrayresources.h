@@ -1,0 +1,38 @@
+#pragma once
+// The templates of the array dialog (801) and its rectangular (803) and polar (802) pages,
+// registered with the framework's resource tables the first time the dialog is made.
+#include "win/windef.h"
+
+#define IDD_ZORV_ARRAY 801
+#define IDD_ZORV_ARRAY_POLAR 802
+#define IDD_ZORV_ARRAY_REC 803
+#define IDC_ZORV_ARRAY_TAB 8024
+#define IDC_ZORV_ARRAY_SELENT 8033
+#define IDC_ZORV_ARRAY_COUNT 8040
+#define IDC_ZORV_ARRAY_PREVIEW 8435
+// Rectangular page.
+#define IDC_ZORV_ARRAY_ROWS 8025
+#define IDC_ZORV_ARRAY_COLUMNS 8026
+#define IDC_ZORV_ARRAY_ROWOFFSET 8027
+#define IDC_ZORV_ARRAY_COLOFFSET 8028
+#define IDC_ZORV_ARRAY_ANGLE 8029
+#define IDC_ZORV_ARRAY_PICK_BOTH 8030
+#define IDC_ZORV_ARRAY_PICK_ANGLE 8031
+#define IDC_ZORV_ARRAY_PICK_ROW 8032
+#define IDC_ZORV_ARRAY_PICK_COL 8033
+// Polar page.
+#define IDC_ZORV_ARRAY_CENTREX 8030
+#define IDC_ZORV_ARRAY_CENTREY 8032
+#define IDC_ZORV_ARRAY_METHOD 8034
+#define IDC_ZORV_ARRAY_PICK_CENTRE 8035
+#define IDC_ZORV_ARRAY_ITEMS 8036
+#define IDC_ZORV_ARRAY_FILL 8037
+#define IDC_ZORV_ARRAY_BETWEEN 8038
+#define IDC_ZORV_ARRAY_PICK_FILL 8039
+#define IDC_ZORV_ARRAY_ITEMS_LABEL 8041
+#define IDC_ZORV_ARRAY_FILL_LABEL 8042
+#define IDC_ZORV_ARRAY_BETWEEN_LABEL 8043
+#define IDC_ZORV_ARRAY_PICK_BETWEEN 8031
+#define IDC_ZORV_ARRAY_ROTATE 8436
+
+void ZorvDbRegisterArrayResources();
