@@ -45,8 +45,6 @@
 namespace ZorvEntityMenu {
 
 namespace {
-BreakFn g_break = nullptr;
-JoinFn g_join = nullptr;
 HatchDialogFn g_hatchDialog = nullptr;
 
 std::vector<ZorvMenuItem> Transforms(bool explode, bool divide)
@@ -108,10 +106,6 @@ void EnsureLoaded()
     }
 }
 
-void SetBreakPolyline(BreakFn fn) { g_break = fn; }
-void SetJoinPolyline(JoinFn fn) { g_join = fn; }
-BreakFn BreakPolyline() { return g_break; }
-JoinFn JoinPolyline() { return g_join; }
 void SetHatchDialog(HatchDialogFn fn) { g_hatchDialog = fn; }
 HatchDialogFn HatchDialog() { return g_hatchDialog; }
 
@@ -410,8 +404,8 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
     case kBreak: {
         auto* pl = dynamic_cast<CZorvDbPolyline*>(m_entity);
         const int i = vertexIndex(false);
-        if (!pl || i < 0 || !handler || !BreakPolyline()) break;
-        if (CZorvDbEntity* piece = BreakPolyline()(*handler, pl, i)) {
+        if (!pl || i < 0 || !handler) break;
+        if (CZorvDbEntity* piece = handler->CommandBreakPolyline(pl, i, false)) {
             CZorvDbObjectId newId;
             if (db) {
                 db->addEntity(piece, newId);
@@ -437,7 +431,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
         if (!handler) break;
         std::set<CZorvDbEntity*> set;
         handler->GetEntities(ZorvDb::kPromptSelectEntities, &set);
-        if (JoinPolyline()) JoinPolyline()(*handler, pl, set);
+        handler->CommandJoinPolyline(pl, set, false);
         wnd->Invalidate(TRUE);
         break;
     }

@@ -52,14 +52,6 @@ ZORVDB_EXPORT void RegisterResource();
 // Loads menu 808 into the trackers' shared menu when it is not loaded yet.
 ZORVDB_EXPORT void EnsureLoaded();
 
-// The polyline edits the menu's Break and Join use; they join with the polyline editing commands.
-using BreakFn = CZorvDbEntity* (*)(CZorvCommandHandler& handler, CZorvDbPolyline* polyline, int vertex);
-using JoinFn = void (*)(CZorvCommandHandler& handler, CZorvDbPolyline* polyline, std::set<CZorvDbEntity*>& set);
-ZORVDB_EXPORT void SetBreakPolyline(BreakFn fn);
-ZORVDB_EXPORT void SetJoinPolyline(JoinFn fn);
-BreakFn BreakPolyline();
-JoinFn JoinPolyline();
-
 // The hatch pattern dialog: shown modally with the given values; true on OK with the new ones.
 struct HatchValues {
     CStringW angle; // degrees, as typed
