@@ -47,7 +47,7 @@ struct DrawEntry {
 };
 const DrawEntry kDrawCommands[] = {{"&Line", 1}, {"&Arc", 2}, {"&Circle", 3}, {"&Ellipse", 4},
     {"Elliptical A&rc", 5}, {"&Polyline", 6}, {"Polygo&n", 8}, {"&Spline", 11}, {"Rec&tangle", 17}, {"&Box", 18},
-    {"&Text", 16}, {"&Dimension", 19}};
+    {"&Text", 16}, {"&Dimension", 19}, {"&Hatch", 15}};
 
 M DrawMenu()
 {

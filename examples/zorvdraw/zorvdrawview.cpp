@@ -135,6 +135,8 @@ void CZorvDrawView::RunLibraryCommand(unsigned long id)
     // view echoes it into the command window).
     SetFocus();
     unsigned long option = 0;
+    // The Dimension item places an aligned dimension.
+    if (id == ZorvDb::kCmdDim) option = 2;
     CZorvDbEntity* entity = h->DoCommand(static_cast<ZorvDb::CommandID>(id), option);
     if (!entity) return;
     CZorvDbObjectId added;

@@ -24,7 +24,7 @@ std::vector<std::wstring>& Shown()
     static std::vector<std::wstring> shown;
     return shown;
 }
-void Sink(const wchar_t* text) { Shown().push_back(text ? text : L""); }
+void HatchSink(const wchar_t* text) { Shown().push_back(text ? text : L""); }
 
 class ZorvHatchCommandTest : public ZorvCommandTest {
 protected:
@@ -35,7 +35,7 @@ protected:
         ZorvDbEntityRegistry::Register(ZorvDb::kCircle, entitytest::RealClass(ZorvDb::kCircle));
         CHatchPattern::SetDefaultFile(CStringW(ZORV_SOURCE_DIR "/data/ZorvLib.hpt"));
         Shown().clear();
-        oldSink = ZorvDbHost::SetMessageSink(&Sink);
+        oldSink = ZorvDbHost::SetMessageSink(&HatchSink);
         dir = std::filesystem::temp_directory_path() / ("zorvhatch-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }

@@ -58,7 +58,9 @@ TEST_F(ZorvTextCommandTest, KeywordsHeightAngleAndString)
         EXPECT_NEAR(text->rotation(), r.expectAngle, 1e-9);
         EXPECT_EQ(text->horizontalMode(), r.mode);
         EXPECT_NEAR(text->position().x, At(10, 12).x, 1e-9);
-        if (r.mode != 0) EXPECT_NEAR(text->alignPoint().x, At(10, 12).x, 1e-9);
+        if (r.mode != 0) {
+            EXPECT_NEAR(text->alignPoint().x, At(10, 12).x, 1e-9);
+        }
         EXPECT_EQ(handler->lastCreatedEntity(), text.get());
         // The height is kept for the next text.
         EXPECT_NEAR(db->settings().textHeight, r.expectHeight, 1e-9);
