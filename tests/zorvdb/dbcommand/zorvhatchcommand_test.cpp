@@ -3,6 +3,7 @@
 // picked and refuses open ones; a missing pattern file is reported once and makes nothing.
 #include "commandfixture.h"
 #include "../entityfixture.h"
+#include "support/qttestapp.h"
 
 #include "win/commctrl.h"
 #include "zorvdb/dbdialog/dlghatchpattern.h"
@@ -30,6 +31,8 @@ class ZorvHatchCommandTest : public ZorvCommandTest {
 protected:
     void SetUp() override
     {
+        // The pattern dialog's controls are widgets.
+        ZorvTestQtApp(true);
         ZorvCommandTest::SetUp();
         ZorvDbEntityRegistry::Register(ZorvDb::kLine, entitytest::RealClass(ZorvDb::kLine));
         ZorvDbEntityRegistry::Register(ZorvDb::kCircle, entitytest::RealClass(ZorvDb::kCircle));

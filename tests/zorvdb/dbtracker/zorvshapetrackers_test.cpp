@@ -11,6 +11,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
 #include "zorvdb/dbobject/dbentity/zorvdbhatch.h"
 #include "zorvdb/dbobject/dbentity/zorvdbtext.h"
+#include "zorvdb/dbobject/zorvdbtextstyletable.h"
 #include "zorvdb/dbtracker/zorvdbblockinserttracker.h"
 #include "zorvdb/dbtracker/zorvdimensiontracker.h"
 #include "zorvdb/dbtracker/zorvtexttracker.h"
@@ -29,6 +30,13 @@ protected:
         ZorvDbEntityRegistry::Register(ZorvDb::kCircle, entitytest::RealClass(ZorvDb::kCircle));
         undo = dynamic_cast<CZorvUndoHandler*>(db->undoHandler());
         ASSERT_NE(undo, nullptr);
+        // Texts measure with the stroke fonts the default text style names.
+        ZorvDbSetVectorFontPath(CStringW(ZORV_SOURCE_DIR "/data/font").GetString());
+    }
+    void TearDown() override
+    {
+        ZorvDbSetVectorFontPath(L"");
+        ZorvCommandTest::TearDown();
     }
     CZorvGePoint2d At(double x, double y)
     {
@@ -87,7 +95,10 @@ TEST_F(ZorvShapeTrackerTest, FactoryGivesEachClassItsTracker)
 
 TEST_F(ZorvShapeTrackerTest, TextGripsMoveStretchAndGrowAndUndoPutsThemBack)
 {
-    auto* text = add(new CZorvDbText(CZorvGePoint2d(10, 10), L"Text", CZorvDbObjectId(), 2.0, 0.0));
+    auto* text = new CZorvDbText(CZorvGePoint2d(10, 10), L"Text", db->currentTextStyleId(), 2.0, 0.0);
+    text->setDatabase(db.get());
+    add(text);
+    ASSERT_GT(text->getGripPoint(0).distanceTo(text->getGripPoint(1)), 1.0);
     const CZorvGePoint2d pos = text->position();
     // Grip 1 twice as far from grip 0 doubles the width factor.
     {
@@ -214,7 +225,11 @@ TEST_F(ZorvShapeTrackerTest, MovingAHatchMovesItsBoundaryAndUndoOfCreationReleas
     std::set<CZorvDbEntity*> set{circle};
     hatch->SetBoundaries(set);
     add(hatch);
+    // Generation puts the base point, the grip, in the middle of the boundaries.
+    ASSERT_TRUE(hatch->MakeHatch());
+    hatch->setGripPoints();
     ASSERT_EQ(hatch->gripPoints().size(), 1u);
+    ExpectNear(hatch->getGripPoint(0), CZorvGePoint2d(20, 15), 1e-9);
     const CZorvGePoint2d from = hatch->getGripPoint(0);
     ASSERT_EQ(Drag(hatch, from, from.x + 5, from.y + 3), 1u);
     const CZorvGeVector2d d = At(from.x + 5, from.y + 3) - At(from.x, from.y);
