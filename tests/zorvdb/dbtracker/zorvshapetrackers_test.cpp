@@ -10,10 +10,12 @@
 #include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
 #include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
 #include "zorvdb/dbobject/dbentity/zorvdbhatch.h"
+#include "zorvdb/dbobject/dbentity/zorvdbsymbol.h"
 #include "zorvdb/dbobject/dbentity/zorvdbtext.h"
 #include "zorvdb/dbobject/zorvdbtextstyletable.h"
 #include "zorvdb/dbtracker/zorvdbblockinserttracker.h"
 #include "zorvdb/dbtracker/zorvdimensiontracker.h"
+#include "zorvdb/dbtracker/zorvmultientitytracker.h"
 #include "zorvdb/dbtracker/zorvtexttracker.h"
 #include "zorvdb/dbundo/zorvundohandler.h"
 
@@ -251,6 +253,46 @@ TEST_F(ZorvShapeTrackerTest, MovingAHatchMovesItsBoundaryAndUndoOfCreationReleas
     ASSERT_TRUE(undo->Redo());
     EXPECT_FALSE(hatch->isErased());
     EXPECT_EQ(moved->boundaryFlag(), 1);
+}
+
+// The selection transforms move and turn a symbol's placement and record it, so undo has to take
+// the symbol back and redo forward again.
+TEST_F(ZorvShapeTrackerTest, SymbolMovedOrTurnedBySelectionTransformsComesBackWithUndo)
+{
+    struct Row {
+        const char* name;
+        ZorvDb::TransFormOption option;
+        double px, py;
+        int kind;
+    } rows[] = {
+        {"move", ZorvDb::kTransMove, 18, 14, ZorvDbUndo::kMove},
+        {"rotate", ZorvDb::kTransRotate, 10, 20, ZorvDbUndo::kRotate},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto* symbol = add(new CZorvDbSymbol());
+        symbol->SetPosition(CZorvGePoint2d(14, 12));
+        const CZorvGePoint2d before = symbol->Position();
+        std::vector<CZorvDbObjectId> ids{symbol->objectId()};
+        {
+            CZorvMultiEntityTracker t(view, &ids, r.option);
+            t.SetStartPoint(At(10, 10), false);
+            CZorvInputScript script;
+            Move(script, (10 + r.px) / 2 + 0.3, (10 + r.py) / 2 + 0.7);
+            Move(script, r.px, r.py);
+            const CPoint p = Dev(r.px, r.py);
+            script.ButtonDown(hwnd(), p.x, p.y).ButtonUp(hwnd(), p.x, p.y);
+            ASSERT_EQ(t.Track(view, Dev(10, 10)), 1);
+        }
+        const CZorvGePoint2d after = symbol->Position();
+        ASSERT_GT(after.distanceTo(before), 1.0);
+        ASSERT_FALSE(undo->UndoList().empty());
+        EXPECT_EQ(undo->UndoList().front().nEditKind, r.kind);
+        ASSERT_TRUE(undo->Undo());
+        ExpectNear(symbol->Position(), before, 1e-9);
+        ASSERT_TRUE(undo->Redo());
+        ExpectNear(symbol->Position(), after, 1e-9);
+    }
 }
 
 } // namespace

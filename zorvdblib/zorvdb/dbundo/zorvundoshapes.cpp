@@ -161,8 +161,9 @@ bool CZorvUndoHandler::UndoHatch(bool redo)
     return true;
 }
 
-// A symbol that was moved, turned, mirrored or scaled is taken back through its own transforms,
-// as a block reference is.
+// The selection transforms move, turn and scale a symbol's placement and record it; doing nothing
+// here would leave the user no way back, so the record is applied through the symbol's own
+// transforms, as a block reference's is.
 bool CZorvUndoHandler::UndoSymbol(bool redo)
 {
     TransformEntity(dynamic_cast<CZorvDbSymbol*>(CurrentEntity()), redo, true);
