@@ -105,6 +105,12 @@ void CDlgHatchPattern::MakePictures()
         m_bitmap = std::make_unique<CBitmap>();
         m_bitmap->CreateCompatibleBitmap(listDC, kIconWidth, kIconHeight);
         CBitmap* old = m_memDC.SelectObject(m_bitmap.get());
+        // A new bitmap is black: the parts of the picture a pattern's sample does not cover
+        // stay white instead.
+        m_memDC.SetMapMode(MM_TEXT);
+        m_memDC.SetWindowOrg(0, 0);
+        m_memDC.SetViewportOrg(0, 0);
+        m_memDC.PatBlt(0, 0, kIconWidth, kIconHeight, WHITENESS);
         m_distances.push_back(hatch.DrawPreview(&m_memDC, kIconWidth, kIconHeight, 10.0));
         m_memDC.SelectObject(old);
         m_images->Add(m_bitmap.get(), static_cast<CBitmap*>(nullptr));
