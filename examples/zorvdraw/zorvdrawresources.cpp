@@ -47,14 +47,27 @@ struct DrawEntry {
 };
 const DrawEntry kDrawCommands[] = {{"&Line", 1}, {"&Arc", 2}, {"&Circle", 3}, {"&Ellipse", 4},
     {"Elliptical A&rc", 5}, {"&Polyline", 6}, {"Polygo&n", 8}, {"&Spline", 11}, {"Rec&tangle", 17}, {"&Box", 18},
-    {"&Text", 16}, {"&Dimension", 19},
+    {"&Text", 16}, {"&Dimension", 19}, {"&Hatch", 15},
     {"Spi&ral", 10}, {"C&ubic Spline", 12}, {"Cob&web", 13},
     {"Arc Pol&yline", 7}, {"St&ar", 9}, {"Edit Polyline", 36}};
+
+// The kinds of the dimension command, by its option.
+const char* const kDimensionKinds[] = {"&Leader", "&Aligned", "&Horizontal", "&Vertical", "&Radius", "&Diameter",
+    "Angle by &Vertex", "Angle between &Two Lines", "Leader with &Boxed Text", "Leader with &Circled Text"};
+
+M DimensionMenu(const char* text)
+{
+    std::vector<M> items;
+    for (unsigned long option = 1; option <= 10; ++option)
+        items.push_back(M::Command(kDimensionKinds[option - 1], ID_DRAW_DIM_BASE + option));
+    return M::Popup(text, std::move(items));
+}
 
 M DrawMenu()
 {
     std::vector<M> items;
-    for (const DrawEntry& e : kDrawCommands) items.push_back(M::Command(e.text, ID_DRAW_BASE + e.id));
+    for (const DrawEntry& e : kDrawCommands)
+        items.push_back(e.id == 19 ? DimensionMenu(e.text) : M::Command(e.text, ID_DRAW_BASE + e.id));
     return M::Popup("&Draw", std::move(items));
 }
 
@@ -92,6 +105,12 @@ void RegisterZorvDrawResources()
         for (const char* c = e.text; *c; ++c)
             if (*c != '&') name += *c;
         zorvres::RegisterString(ID_DRAW_BASE + e.id, "Draw: " + name + "\n" + name);
+    }
+    for (unsigned long option = 1; option <= 10; ++option) {
+        std::string name;
+        for (const char* c = kDimensionKinds[option - 1]; *c; ++c)
+            if (*c != '&') name += *c;
+        zorvres::RegisterString(ID_DRAW_DIM_BASE + option, "Dimension: " + name + "\n" + name + " Dimension");
     }
     zorvres::RegisterAccelerators(IDR_MAINFRAME,
         {{FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW}, {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},

@@ -19,5 +19,10 @@
 #define ID_DRAW_FIRST (ID_DRAW_BASE + 1)
 #define ID_DRAW_LAST (ID_DRAW_BASE + 36)
 #define ID_COMMAND_PANE 32960
+// The Dimension submenu of the Draw menu: ID_DRAW_DIM_BASE + the dimension command's option
+// (1 leader ... 10 leader with circled text).
+#define ID_DRAW_DIM_BASE 32940
+#define ID_DRAW_DIM_FIRST (ID_DRAW_DIM_BASE + 1)
+#define ID_DRAW_DIM_LAST (ID_DRAW_DIM_BASE + 10)
 
 void RegisterZorvDrawResources();

@@ -63,6 +63,8 @@ BEGIN_MESSAGE_MAP(CZorvDrawView, CView)
     ON_COMMAND_RANGE(ID_ZORV_LAYERPROP_LAYERS, ID_ZORV_LAYERPROP_LAYERS, &CZorvDrawView::OnFormatCommand)
     ON_MESSAGE(81, &CZorvDrawView::OnPropertyChanged)
     ON_UPDATE_COMMAND_UI_RANGE(ID_DRAW_FIRST, ID_DRAW_LAST, &CZorvDrawView::OnUpdateDrawCommand)
+    ON_COMMAND_RANGE(ID_DRAW_DIM_FIRST, ID_DRAW_DIM_LAST, &CZorvDrawView::OnDimensionCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_DRAW_DIM_FIRST, ID_DRAW_DIM_LAST, &CZorvDrawView::OnUpdateDimensionCommand)
     ON_COMMAND(ID_ZORV_STATUS_GRID, &CZorvDrawView::OnStatusGrid)
     ON_COMMAND(ID_ZORV_STATUS_SNAP, &CZorvDrawView::OnStatusSnap)
     ON_COMMAND(ID_ZORV_STATUS_ORTHO, &CZorvDrawView::OnStatusOrtho)
@@ -138,6 +140,8 @@ void CZorvDrawView::RunLibraryCommand(unsigned long id)
     // view echoes it into the command window).
     SetFocus();
     unsigned long option = 0;
+    // The dimension command makes the kind last chosen in the Dimension submenu.
+    if (id == ZorvDb::kCmdDim) option = m_dimensionKind;
     CZorvDbEntity* entity = h->DoCommand(static_cast<ZorvDb::CommandID>(id), option);
     if (!entity) return;
     // An editing command returns an entity of the drawing: it recorded its own changes.
@@ -214,6 +218,16 @@ void CZorvDrawView::OnUpdateDrawCommand(CCmdUI* ui)
 {
     ui->Enable(CZorvCommandHandler::HasCommand(ui->m_nID - ID_DRAW_BASE));
 }
+
+void CZorvDrawView::OnDimensionCommand(UINT id)
+{
+    CZorvCommandHandler* h = Handler();
+    if (!h || h->IsInputActive()) return;
+    m_dimensionKind = id - ID_DRAW_DIM_BASE;
+    h->RunCommand(ZorvDb::kCmdDim);
+}
+
+void CZorvDrawView::OnUpdateDimensionCommand(CCmdUI* ui) { ui->Enable(CZorvCommandHandler::HasCommand(ZorvDb::kCmdDim)); }
 
 void CZorvDrawView::ShowSettingsOnStatusBar()
 {

@@ -55,6 +55,9 @@ public:
     // false when there is none (or while a command runs).
     bool UndoStep();
     bool RedoStep();
+    // The kind the dimension command makes (its option: 1 leader ... 10 leader with circled
+    // text), chosen in the Draw menu's Dimension submenu; aligned until one is chosen.
+    unsigned long DimensionKind() const { return m_dimensionKind; }
 
 protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
@@ -76,6 +79,8 @@ protected:
     afx_msg void OnLibraryCommand(UINT id);
     afx_msg void OnDrawCommand(UINT id);
     afx_msg void OnUpdateDrawCommand(CCmdUI* ui);
+    afx_msg void OnDimensionCommand(UINT id);
+    afx_msg void OnUpdateDimensionCommand(CCmdUI* ui);
     afx_msg void OnStatusGrid();
     afx_msg void OnStatusSnap();
     afx_msg void OnStatusOrtho();
@@ -96,5 +101,6 @@ protected:
     bool m_dragging = false;
     bool m_panning = false;
     CPoint m_anchor;
+    unsigned long m_dimensionKind = 2;
     DECLARE_MESSAGE_MAP()
 };

@@ -134,6 +134,24 @@ bool CZorvListViewWidget::Report() const
     return (Style() & LVS_TYPEMASK) == LVS_REPORT;
 }
 
+CImageList* CZorvListViewWidget::RowImages() const
+{
+    if ((Style() & LVS_TYPEMASK) == LVS_ICON && m_normal)
+        return m_normal;
+    return m_small;
+}
+
+void CZorvListViewWidget::FitRowHeight(QTreeWidgetItem* item) const
+{
+    if (!item)
+        return;
+    int cx = 0, cy = 0;
+    if (CImageList* images = RowImages())
+        images->GetIconSize(&cx, &cy);
+    const int text = QFontMetrics(font()).height() + 2;
+    item->setSizeHint(0, cy + 4 > text ? QSize(0, cy + 4) : QSize());
+}
+
 void CZorvListViewWidget::SyncStyle()
 {
     m_style = Style();
@@ -232,6 +250,7 @@ int CZorvListViewWidget::InsertRow(int index, Row row)
     m_rows.insert(m_rows.begin() + index, std::move(row));
     auto* item = new QTreeWidgetItem();
     item->setFlags(Qt::ItemIsEnabled);
+    FitRowHeight(item);
     insertTopLevelItem(index, item);
     if (m_mark >= index)
         ++m_mark;
@@ -419,6 +438,8 @@ CImageList* CZorvListViewWidget::SetImageList(CImageList* list, int kind)
         if (cy > 0)
             setIconSize(QSize(cx, cy));
     }
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        FitRowHeight(topLevelItem(i));
     viewport()->update();
     return old;
 }
@@ -457,7 +478,7 @@ void CZorvListViewWidget::Parts(int row, QRect* state, QRect* icon, QRect* label
         *state = QRect(x, cell.top() + (cell.height() - cy) / 2, cx, cy);
         x += cx;
     }
-    if (CImageList* images = m_small ? m_small : nullptr) {
+    if (CImageList* images = RowImages()) {
         int cx = 0, cy = 0;
         images->GetIconSize(&cx, &cy);
         *icon = QRect(x, cell.top() + (cell.height() - cy) / 2, cx, cy);
@@ -637,8 +658,8 @@ void CZorvListViewWidget::DrawCell(QPainter* painter, int row, int column, const
                     painter->drawImage(state.topLeft(), img);
             }
         }
-        if (m_small && !icon.isNull()) {
-            QImage img = m_small->ZorvImage(r.image);
+        if (CImageList* images = RowImages(); images && !icon.isNull()) {
+            QImage img = images->ZorvImage(r.image);
             if (!img.isNull())
                 painter->drawImage(icon.topLeft(), img);
         }

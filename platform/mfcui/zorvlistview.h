@@ -96,6 +96,11 @@ protected:
 private:
     DWORD Style() const;
     bool Report() const;
+    // The pictures shown beside the labels: the large ones in icon view when the control has
+    // them, else the small ones.
+    CImageList* RowImages() const;
+    // Rows as high as the pictures they show.
+    void FitRowHeight(QTreeWidgetItem* item) const;
     void SyncColumns();
     void SyncStyle();
     // Client point of a viewport point and back.

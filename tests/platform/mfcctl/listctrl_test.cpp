@@ -11,6 +11,7 @@
 
 #include "ctltestenv.h"
 #include "gdi/wingdi.h"
+#include "mfcui/cimagelist.h"
 #include "mfcui/clistctrl.h"
 #include "mfcui/zorvcommoncontrols.h"
 #include "mfcui/zorvlistview.h"
@@ -317,4 +318,39 @@ TEST_F(ListCtrlTest, CheckBoxesAndKeysReachTheWindowAsMessages)
     EXPECT_EQ(m_list->GetNextItem(-1, LVNI_SELECTED), 1);
     EXPECT_EQ(m_list->GetSelectedCount(), 1u);
     EXPECT_TRUE(m_list->GetCheck(1));
+}
+
+// In icon view the control shows the pictures of its large image list beside the labels, each
+// row as high as a picture; other views keep the small pictures.
+TEST_F(ListCtrlTest, IconViewShowsTheLargePictures)
+{
+    struct Row {
+        DWORD view;
+        bool large;
+    } rows[] = {{LVS_ICON, true}, {LVS_REPORT, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.view);
+        Create(r.view | LVS_SINGLESEL);
+        CImageList large;
+        ASSERT_TRUE(large.Create(50, 40, ILC_COLOR24, 10, 2));
+        m_list->SetImageList(&large, LVSIL_NORMAL);
+        if (r.view == LVS_REPORT) m_list->InsertColumn(0, "Name", LVCFMT_LEFT, 120);
+        ASSERT_EQ(m_list->InsertItem(0, "first", 0), 0);
+        ASSERT_EQ(m_list->InsertItem(1, "second", 0), 1);
+        QApplication::processEvents();
+        RECT icon{}, first{}, second{};
+        ASSERT_TRUE(m_list->GetItemRect(0, &icon, LVIR_ICON));
+        ASSERT_TRUE(m_list->GetItemRect(0, &first, LVIR_BOUNDS));
+        ASSERT_TRUE(m_list->GetItemRect(1, &second, LVIR_BOUNDS));
+        if (r.large) {
+            EXPECT_EQ(icon.right - icon.left, 50);
+            EXPECT_EQ(icon.bottom - icon.top, 40);
+            EXPECT_GE(second.top - first.top, 40);
+        } else {
+            EXPECT_LE(icon.right - icon.left, 0);
+            EXPECT_LT(second.top - first.top, 40);
+        }
+        m_list->SetImageList(nullptr, LVSIL_NORMAL);
+        m_list.reset();
+    }
 }

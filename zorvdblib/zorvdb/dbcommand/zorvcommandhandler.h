@@ -128,6 +128,13 @@ public:
     // The fillet step of the polyline editing command: the radius, then corners picked near the
     // polyline (or "A" for all of them).
     void PolylineFilletCorners(CZorvDbPolyline* polyline, const CZorvGePoint2d& pickPoint);
+    // Dimension (id 19; the option word 1-10 names the kind), text (id 16) and hatch (id 15)
+    // commands; each returns the new entity or null.
+    CZorvDbEntity* CommandDim(unsigned long& option);
+    CZorvDbEntity* CommandText(unsigned long& option);
+    CZorvDbEntity* CommandHatch(unsigned long& option);
+    // The dimension command's last step: the measured text offered for typing over.
+    void DimTextOverride(class CZorvDbDimension* dim);
     bool RunCommand(unsigned long id);
     // Whether the command table holds a command for `id` (a host greys the others).
     static bool HasCommand(unsigned long id);

@@ -34,6 +34,10 @@ const ZorvCommandRow kCommands[] = {
     {ZorvDb::kCmdExplode, &CZorvCommandHandler::RunExplode},
     {ZorvDb::kCmdExtend, &CZorvCommandHandler::RunExtend},
     {ZorvDb::kCmdTrim, &CZorvCommandHandler::RunTrim},
+    // Hatch, text and dimension.
+    {ZorvDb::kCmdHatch, &CZorvCommandHandler::CommandHatch},
+    {ZorvDb::kCmdText, &CZorvCommandHandler::CommandText},
+    {ZorvDb::kCmdDim, &CZorvCommandHandler::CommandDim},
 };
 
 } // namespace

@@ -11,6 +11,11 @@
 #include "zorvdb/dbtracker/zorvspiraltracker.h"
 #include "zorvdb/dbtracker/zorvsplinetracker.h"
 #include "zorvdb/dbtracker/zorvpolylinetracker.h"
+// Block reference, hatch, text and dimension trackers.
+#include "zorvdb/dbtracker/zorvdbblockinserttracker.h"
+#include "zorvdb/dbtracker/zorvdimensiontracker.h"
+#include "zorvdb/dbtracker/zorvhatchtracker.h"
+#include "zorvdb/dbtracker/zorvtexttracker.h"
 
 namespace {
 
@@ -29,6 +34,20 @@ const ZorvTrackerRow kTrackers[] = {
     {ZorvDb::kSpiral, &CZorvSpiralTracker::Make},
     {ZorvDb::kCobweb, &CZorvDbCobwebTracker::Make},
     {ZorvDb::kPolyline, &CZorvPolylineTracker::Make},
+    // Block reference, hatch, text and attribute definition, the dimensions.
+    {ZorvDb::kBlockInsert, &CZorvDbBlockInsertTracker::Make},
+    {ZorvDb::kHatch, &CZorvHatchTracker::Make},
+    {ZorvDb::kText, &CZorvTextTracker::Make},
+    {ZorvDb::kAttribDefinition, &CZorvTextTracker::Make},
+    {ZorvDb::kDimension, &CZorvDimensionTracker::Make},
+    {ZorvDb::k2LineAngularDimension, &CZorvDimensionTracker::Make},
+    {ZorvDb::k3PointAngularDimension, &CZorvDimensionTracker::Make},
+    {ZorvDb::kAlignedDimension, &CZorvDimensionTracker::Make},
+    {ZorvDb::kDiametricDimension, &CZorvDimensionTracker::Make},
+    {ZorvDb::kHorizontalDimension, &CZorvDimensionTracker::Make},
+    {ZorvDb::kLeaderDimension, &CZorvDimensionTracker::Make},
+    {ZorvDb::kRadialDimension, &CZorvDimensionTracker::Make},
+    {ZorvDb::kVerticalDimension, &CZorvDimensionTracker::Make},
 };
 
 } // namespace

@@ -96,6 +96,10 @@ public:
     bool UndoCSpline(bool redo);
     bool UndoSpiral(bool redo);
     bool UndoCobweb(bool redo);
+    // Dimension (every kind, stored as 17), hatch and symbol restores (zorvundoshapes.cpp).
+    bool UndoDimension(bool redo);
+    bool UndoHatch(bool redo);
+    bool UndoSymbol(bool redo);
 
     // The entity m_Current names (null when none).
     CZorvDbEntity* CurrentEntity() const;

@@ -60,6 +60,10 @@ public:
     CZorvGePoint2d MoveTxtPosition(CZorvGePoint2d& p);
     CZorvGeVector2d textOffset() const { return m_textOffset; }
     bool isUsingDefaultTextPosition() const;
+    // The offset written as it stands, without marking (a grip drag on a work copy that is
+    // marked already), and the mark on its own (an undo that changed defining data).
+    void setTextOffsetVector(const CZorvGeVector2d& offset) { m_textOffset = offset; }
+    void markForRegeneration() { m_regenerate = true; }
     // The offset becomes the zero vector; marks.
     bool setToDefaultPosition();
     // The alignment point of the first text sub-entity; the origin when there is none.
