@@ -16,6 +16,7 @@
 #include "mfcwnd/wnd.h"
 #include "zorvdb/dbcommand/zorvediting.h"
 #include "zorvdb/dbdialog/dlggetvalue.h"
+#include "zorvdb/dbdialog/dlghatchpattern.h"
 #include "zorvdb/dbdialog/dlgtextproperty.h"
 #include "zorvdb/dbobject/dbentity/zorvdbarc.h"
 #include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
@@ -45,7 +46,6 @@
 namespace ZorvEntityMenu {
 
 namespace {
-HatchDialogFn g_hatchDialog = nullptr;
 
 std::vector<ZorvMenuItem> Transforms(bool explode, bool divide)
 {
@@ -106,8 +106,6 @@ void EnsureLoaded()
     }
 }
 
-void SetHatchDialog(HatchDialogFn fn) { g_hatchDialog = fn; }
-HatchDialogFn HatchDialog() { return g_hatchDialog; }
 
 } // namespace ZorvEntityMenu
 
@@ -666,15 +664,20 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
     }
     case kHatchProperties: {
         auto* hatch = dynamic_cast<CZorvDbHatch*>(m_entity);
-        if (!hatch || !HatchDialog()) break;
-        HatchValues v;
-        v.angle.Format(L"%f", _radianToDegree(hatch->Rotation()));
-        v.scale = hatch->Scale();
-        v.pattern = hatch->Pattern();
-        const CStringW oldPattern = v.pattern;
-        const double oldScale = v.scale;
+        if (!hatch) break;
+        CDlgHatchPattern dialog(wnd);
+        dialog.m_strAngle.Format(L"%f", _radianToDegree(hatch->Rotation()));
+        dialog.m_dScale = hatch->Scale();
+        dialog.m_strPattern = hatch->Pattern();
+        const CStringW oldPattern = dialog.m_strPattern;
+        const double oldScale = dialog.m_dScale;
         const double oldRotation = hatch->Rotation();
-        if (!HatchDialog()(v)) break;
+        if (dialog.DoModal() != IDOK || !dialog.PatternFileRead()) break;
+        struct {
+            CStringW angle;
+            double scale;
+            CStringW pattern;
+        } const v{dialog.m_strAngle, dialog.m_dScale, dialog.m_strPattern};
         const double newRotation = _degreeToRadian(std::wcstod(v.angle.GetString(), nullptr));
         tagUndoEditEntity rec = record(ZorvDbUndo::kNothing, false);
         auto send = [&] {

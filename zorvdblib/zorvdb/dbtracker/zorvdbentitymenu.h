@@ -52,14 +52,4 @@ ZORVDB_EXPORT void RegisterResource();
 // Loads menu 808 into the trackers' shared menu when it is not loaded yet.
 ZORVDB_EXPORT void EnsureLoaded();
 
-// The hatch pattern dialog: shown modally with the given values; true on OK with the new ones.
-struct HatchValues {
-    CStringW angle; // degrees, as typed
-    double scale = 1.0;
-    CStringW pattern;
-};
-using HatchDialogFn = bool (*)(HatchValues& values);
-ZORVDB_EXPORT void SetHatchDialog(HatchDialogFn fn);
-HatchDialogFn HatchDialog();
-
 } // namespace ZorvEntityMenu
