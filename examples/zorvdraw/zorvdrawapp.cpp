@@ -11,6 +11,7 @@
 #include "mfcui/cmdiframewnd.h"
 #include "mfcui/zorvmodal.h"
 #include "zorvdb/dbcommand/zorvprompthandler.h"
+#include "zorvdb/dbdialog/cfiledlgpreview.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,6 +78,17 @@ BOOL CZorvDrawApp::InitInstance()
         m_pMainWnd->UpdateWindow();
     }
     if (m_options.exitAfterOpen) ScheduleExitAfterOpen();
+    return TRUE;
+}
+
+BOOL CZorvDrawApp::DoPromptFileName(CStringA& fileName, const char* title, DWORD flags, BOOL open, CDocTemplate* tmpl)
+{
+    if (!open) return CWinApp::DoPromptFileName(fileName, title, flags, open, tmpl);
+    CFileDlgPreview dlg(TRUE, "qdx", fileName.IsEmpty() ? nullptr : fileName.GetString(), flags | OFN_HIDEREADONLY,
+        "ZorvDraw Drawing (*.qdx)|*.qdx;*.QDX|All Files (*.*)|*.*||", m_pMainWnd);
+    if (title) dlg.m_title = title;
+    if (dlg.DoModal() != IDOK) return FALSE;
+    fileName = dlg.GetPathName();
     return TRUE;
 }
 
