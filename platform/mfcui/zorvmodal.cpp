@@ -123,9 +123,12 @@ bool RunChooserInFrame(const ZorvFileDialogRequest& request, std::string& path)
         chooser->setDefaultSuffix(QString::fromUtf8(request.defaultExt));
     if (!request.initialName.empty())
         chooser->selectFile(QString::fromUtf8(request.initialName));
-    QObject::connect(chooser, &QFileDialog::directoryEntered, chooser, [site](const QString&) {
+    // Entering a folder empties the selection: the dialog hears a folder change, then a change of
+    // the file name (to the folder), as a desktop's chooser reports it.
+    QObject::connect(chooser, &QFileDialog::directoryEntered, chooser, [site](const QString& folder) {
         CZorvEmbeddedNotifyScope scope;
         site->FolderChanged();
+        site->SelectionChanged(folder.toStdString());
     });
     QObject::connect(chooser, &QFileDialog::currentChanged, chooser, [site](const QString& current) {
         CZorvEmbeddedNotifyScope scope;
