@@ -12,17 +12,63 @@
 #include "mfcui/cmdiframewnd.h"
 #include "mfcui/zorvmodal.h"
 #include "zorvdb/dbcommand/zorvprompthandler.h"
+#include "zorvdb/dbdialog/cfiledlgpreview.h"
+#include "zorvdb/zorvdbdatabase.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <clocale>
 #include <cstdlib>
 #include <string>
+
+namespace {
+
+const char kOpenFilter[] = "ZorvDraw Drawing (*.qdx)|*.qdx;*.QDX|All Files (*.*)|*.*||";
+
+// A picture of the open dialog with the thumbnail of the drawing (saved into a temporary file)
+// selected in it: taken once the chooser is up, which is then closed.
+bool SaveOpenDialogPicture(CZorvDbDatabase* db, CWnd* parent, const QDir& folder)
+{
+    QTemporaryDir temp;
+    if (!db || !temp.isValid()) return false;
+    const QString file = temp.filePath("plan.qdx");
+    if (!db->SaveAs(CStringW(file.toUtf8().constData()))) return false;
+    CFileDlgPreview dlg(TRUE, "qdx", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kOpenFilter, parent);
+    dlg.m_title = "Open";
+    bool saved = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        // The drawing (the folder's only file) clicked in the list, as a user picks it.
+        if (auto* chooser = modal->findChild<QFileDialog*>())
+            for (QAbstractItemView* list : chooser->findChildren<QAbstractItemView*>())
+                if (list->isVisible() && list->model() && list->model()->rowCount(list->rootIndex()) == 1)
+                    list->setCurrentIndex(list->model()->index(0, 0, list->rootIndex()));
+        QCoreApplication::processEvents();
+        saved = modal->grab().save(folder.filePath("zorvdraw-dialog-open.png"));
+        modal->close();
+    });
+    QTimer::singleShot(500, &timer, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            if (auto* chooser = modal->findChild<QFileDialog*>()) chooser->setDirectory(temp.path());
+    });
+    timer.start(1500);
+    dlg.DoModal();
+    return saved;
+}
+
+} // namespace
 
 BEGIN_MESSAGE_MAP(CZorvDrawApp, CWinApp)
     ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
@@ -81,6 +127,17 @@ BOOL CZorvDrawApp::InitInstance()
     return TRUE;
 }
 
+BOOL CZorvDrawApp::DoPromptFileName(CStringA& fileName, const char* title, DWORD flags, BOOL open, CDocTemplate* tmpl)
+{
+    if (!open) return CWinApp::DoPromptFileName(fileName, title, flags, open, tmpl);
+    CFileDlgPreview dlg(TRUE, "qdx", fileName.IsEmpty() ? nullptr : fileName.GetString(), flags | OFN_HIDEREADONLY,
+        kOpenFilter, m_pMainWnd);
+    if (title) dlg.m_title = title;
+    if (dlg.DoModal() != IDOK) return FALSE;
+    fileName = dlg.GetPathName();
+    return TRUE;
+}
+
 bool CZorvDrawApp::SaveScreenshot(const std::string& file)
 {
     auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
@@ -100,8 +157,11 @@ void CZorvDrawApp::ScheduleExitAfterOpen()
         if (!app->m_options.screenshotFolder.empty() && dialogs && std::string(dialogs) == "1")
             if (auto* frame = dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd))
                 if (CFrameWnd* child = frame->GetActiveFrame())
-                    if (auto* view = dynamic_cast<CZorvDrawView*>(child->GetActiveView()))
+                    if (auto* view = dynamic_cast<CZorvDrawView*>(child->GetActiveView())) {
                         ZorvDrawSaveDialogPictures(view->Database(), view, app->m_options.screenshotFolder);
+                        SaveOpenDialogPicture(view->Database(), view,
+                            QDir(QString::fromStdString(app->m_options.screenshotFolder)));
+                    }
         // ZORVDRAW_EDIT_PICTURES=1: a polar array made through the array dialog.
         const char* edits = std::getenv("ZORVDRAW_EDIT_PICTURES");
         if (!app->m_options.screenshotFolder.empty() && edits && std::string(edits) == "1")

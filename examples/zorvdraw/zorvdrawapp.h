@@ -24,6 +24,8 @@ public:
     static bool SaveScreenshot(const std::string& file);
 
 protected:
+    // File > Open asks with the drawing file dialog that shows the selected drawing's thumbnail.
+    BOOL DoPromptFileName(CStringA& fileName, const char* title, DWORD flags, BOOL open, CDocTemplate* tmpl) override;
     void ScheduleExitAfterOpen();
     ZorvDrawStartOptions m_options;
     // The interactive layer's prompts (the library's _hPROMPT while the application lives).

@@ -4,13 +4,18 @@
 #include "mfcui/zorvqtmenu.h"
 #include "mfcui/zorvresources.h"
 #include "win/unicodeconv.h"
+#include "winhost/zorvembeddedwidget.h"
+#include "winhost/zorvhostwidget.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QColorDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <cstdio>
 
@@ -82,6 +87,81 @@ QString QtFilter(const std::string& filter)
     return out.join(";;");
 }
 
+// The Qt window of a file dialog's frame: closing it cancels the chooser inside.
+class CZorvFileFrameHost : public CZorvHostWidget {
+public:
+    CZorvFileFrameHost(HWND frame, QWidget* parent, QFileDialog* chooser)
+        : CZorvHostWidget(frame, parent), m_chooser(chooser)
+    {
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        if (m_chooser)
+            m_chooser->reject();
+    }
+
+private:
+    QPointer<QFileDialog> m_chooser;
+};
+
+// A Qt chooser (not the desktop's own dialog, which could not live inside our frame) filling the
+// site's chooser window; the frame around it is shown as a dialog until the chooser finishes.
+bool RunChooserInFrame(const ZorvFileDialogRequest& request, std::string& path)
+{
+    CZorvFileDialogSite* site = request.site;
+    HWND chooserWindow = site->ChooserWindow();
+    HWND frame = GetParent(chooserWindow);
+    auto* chooser = new QFileDialog(nullptr, QString::fromUtf8(request.title), QString(), QtFilter(request.filter));
+    chooser->setOption(QFileDialog::DontUseNativeDialog);
+    chooser->setWindowFlags(Qt::Widget);
+    chooser->setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    chooser->setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!request.defaultExt.empty())
+        chooser->setDefaultSuffix(QString::fromUtf8(request.defaultExt));
+    if (!request.initialName.empty())
+        chooser->selectFile(QString::fromUtf8(request.initialName));
+    // Entering a folder empties the selection: the dialog hears a folder change, then a change of
+    // the file name (to the folder), as a desktop's chooser reports it.
+    QObject::connect(chooser, &QFileDialog::directoryEntered, chooser, [site](const QString& folder) {
+        CZorvEmbeddedNotifyScope scope;
+        site->FolderChanged();
+        site->SelectionChanged(folder.toStdString());
+    });
+    QObject::connect(chooser, &QFileDialog::currentChanged, chooser, [site](const QString& current) {
+        CZorvEmbeddedNotifyScope scope;
+        site->SelectionChanged(current.toStdString());
+    });
+    QPointer<QFileDialog> guard = chooser;
+    ZorvEmbedWidget(chooserWindow, chooser); // the chooser window owns it from here
+    auto* host = new CZorvFileFrameHost(frame, QApplication::activeWindow(), chooser);
+    host->setWindowFlags(Qt::Dialog);
+    host->setWindowModality(Qt::ApplicationModal);
+    wchar_t caption[256] = {};
+    GetWindowTextW(frame, caption, 255);
+    host->setWindowTitle(QString::fromWCharArray(caption));
+    ShowWindow(frame, SW_SHOW);
+    host->show();
+    chooser->show();
+
+    QEventLoop loop;
+    QObject::connect(chooser, &QDialog::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+
+    bool accepted = false;
+    if (guard && guard->result() == QDialog::Accepted && !guard->selectedFiles().isEmpty()) {
+        path = guard->selectedFiles().first().toStdString();
+        accepted = !path.empty();
+    }
+    if (IsWindow(frame))
+        ShowWindow(frame, SW_HIDE);
+    delete host;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return accepted;
+}
+
 } // namespace
 
 int ZorvDefaultMessageBoxButton(UINT type)
@@ -137,6 +217,8 @@ bool CZorvModal::FileDialog(const ZorvFileDialogRequest& request, std::string& p
         Unattended("file dialog", request.title);
         return false;
     }
+    if (request.site && request.site->ChooserWindow() && IsWindow(request.site->ChooserWindow()))
+        return RunChooserInFrame(request, path);
     QString chosen = request.open
         ? QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromUtf8(request.title),
               QString::fromUtf8(request.initialName), QtFilter(request.filter))
@@ -211,8 +293,11 @@ CZorvModalScript::CZorvModalScript()
             m_unanswered.push_back("file dialog: " + request.title);
             return false;
         }
-        path = m_fileAnswers.front();
+        auto [answer, browse] = std::move(m_fileAnswers.front());
         m_fileAnswers.pop_front();
+        if (browse && request.site)
+            browse(*request.site);
+        path = std::move(answer);
         return !path.empty();
     };
     h.colorDialog = [this](COLORREF, COLORREF& chosen) {
@@ -252,7 +337,12 @@ CZorvModalScript& CZorvModalScript::AnswerBox(int button)
 }
 CZorvModalScript& CZorvModalScript::ChooseFile(std::string path)
 {
-    m_fileAnswers.push_back(std::move(path));
+    m_fileAnswers.emplace_back(std::move(path), nullptr);
+    return *this;
+}
+CZorvModalScript& CZorvModalScript::ChooseFile(std::string path, std::function<void(CZorvFileDialogSite&)> browse)
+{
+    m_fileAnswers.emplace_back(std::move(path), std::move(browse));
     return *this;
 }
 CZorvModalScript& CZorvModalScript::ChooseColor(COLORREF color)

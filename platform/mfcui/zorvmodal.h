@@ -13,6 +13,17 @@
 #include <string>
 #include <vector>
 
+// What a file dialog of the framework (CFileDialog) hears while the chooser is open: the window
+// the chooser fills (a child of the dialog's frame), a change of folder and a change of the
+// selected file (full path).
+class CZorvFileDialogSite {
+public:
+    virtual ~CZorvFileDialogSite() = default;
+    virtual HWND ChooserWindow() const = 0;
+    virtual void FolderChanged() = 0;
+    virtual void SelectionChanged(const std::string& path) = 0;
+};
+
 struct ZorvFileDialogRequest {
     bool open = true;
     std::string title;
@@ -20,6 +31,8 @@ struct ZorvFileDialogRequest {
     std::string defaultExt;  // without the dot
     std::string initialName;
     DWORD flags = 0;
+    // The framework's dialog hearing the chooser's events; nullptr for a plain question.
+    CZorvFileDialogSite* site = nullptr;
 };
 
 struct ZorvModalHandlers {
@@ -61,6 +74,9 @@ public:
 
     CZorvModalScript& AnswerBox(int button);
     CZorvModalScript& ChooseFile(std::string path); // empty: cancel
+    // As ChooseFile, after `browse` has acted as the user moving about in the chooser (it gets
+    // the dialog's site; a request without one answers without browsing).
+    CZorvModalScript& ChooseFile(std::string path, std::function<void(CZorvFileDialogSite&)> browse);
     CZorvModalScript& ChooseColor(COLORREF color);
     CZorvModalScript& CancelColor();
     CZorvModalScript& ChooseCommand(UINT id); // 0: dismiss the popup
@@ -80,7 +96,7 @@ public:
 private:
     ZorvModalHandlers m_previous;
     std::deque<int> m_boxAnswers;
-    std::deque<std::string> m_fileAnswers;
+    std::deque<std::pair<std::string, std::function<void(CZorvFileDialogSite&)>>> m_fileAnswers;
     std::deque<std::pair<bool, COLORREF>> m_colorAnswers;
     std::deque<UINT> m_popupAnswers;
     std::vector<Box> m_boxes;
