@@ -254,6 +254,9 @@ void CQerdIfcBrowserView::OnDestroy()
 void CQerdIfcBrowserView::FitAll()
 {
     if (m_hView.IsNull()) return;
+    // The window may have been resized (maximised while a model was being built) without the view
+    // having seen it yet: fit to the size it has now.
+    FollowWidgetSize();
     m_hView->FitAll(0.01, Standard_True);
     m_hView->ZFitAll(1.0);
 }

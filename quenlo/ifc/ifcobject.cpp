@@ -3,6 +3,7 @@
 #include "ifc/occcolournumbers.h"
 
 #include "ifc/ifcbodybuilder.h"
+#include "ifc/ifcelementshape.h"
 #include "ifc/ifcproperty.h"
 #include "ifc/ifcread.h"
 #include "ifc/ifcunits.h"
@@ -169,7 +170,7 @@ Handle(AIS_Shape) CIfcObject::PlacedPresentation(const CParamPoint& point, const
                                  angle * std::numbers::pi / 180.0);
             shape = shape.Moved(TopLoc_Location(rotation));
         }
-        return new AIS_Shape(shape);
+        return new CIfcElementShape(shape);
     } catch (const Standard_Failure&) {
         // A scale of zero or a zero rotation axis: this placement gives no presentation.
         return Handle(AIS_Shape)();

@@ -8,6 +8,12 @@
 #include "shell/messagebox.h"
 
 #include <AIS_InteractiveContext.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+#include <SelectMgr_Selection.hxx>
+#include <StdSelect_BRepOwner.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <Aspect_DisplayConnection.hxx>
 #include <OpenGl_GraphicDriver.hxx>
 #include <V3d_View.hxx>
@@ -98,6 +104,45 @@ TEST(IfcInteractView, ArrayCopiesAreAllShown)
     EXPECT_TRUE(scene.context->IsDisplayed(column->GetPresentation()));
     for (const auto& copy : column->GetArrayPresentations())
         EXPECT_TRUE(scene.context->IsDisplayed(copy));
+}
+
+// An element is picked through one sensitive triangle set made of all its faces; picking its
+// edges (the dimension tool) still sees every edge.
+TEST(IfcInteractView, ElementsArePickedWholeAndByEdge)
+{
+    Scene scene = MakeScene();
+    if (scene.context.IsNull())
+        GTEST_SKIP() << "no X display";
+    const auto model = modeltest::OpenModel(modeltest::Fixture("model_building.ifc"));
+    model->Build(scene.context);
+    model->Display(scene.context);
+    scene.view->FitAll();
+    scene.view->Redraw();
+
+    const auto wall = modeltest::FindElement(*model, "Wall A");
+    ASSERT_NE(wall, nullptr);
+    const Handle(AIS_Shape)& shape = wall->GetPresentation();
+    ASSERT_TRUE(shape->HasSelection(0));
+    EXPECT_EQ(shape->Selection(0)->Entities().Size(), 1);
+
+    // A pick at the middle of the wall's box finds an element, as a whole shape.
+    Bnd_Box box;
+    BRepBndLib::Add(shape->Shape(), box);
+    const gp_Pnt middle = (box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2.0;
+    Standard_Integer x = 0, y = 0;
+    scene.view->Convert(middle.X(), middle.Y(), middle.Z(), x, y);
+    scene.context->MoveTo(x, y, scene.view, false);
+    ASSERT_TRUE(scene.context->HasDetected());
+    EXPECT_FALSE(Handle(AIS_Shape)::DownCast(scene.context->DetectedInteractive()).IsNull());
+    const Handle(StdSelect_BRepOwner) owner = Handle(StdSelect_BRepOwner)::DownCast(scene.context->DetectedOwner());
+    ASSERT_FALSE(owner.IsNull());
+    EXPECT_NE(owner->Shape().ShapeType(), TopAbs_EDGE);
+
+    const Standard_Integer edgeMode = AIS_Shape::SelectionMode(TopAbs_EDGE);
+    scene.context->Activate(shape, edgeMode);
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(shape->Shape(), TopAbs_EDGE, edges);
+    EXPECT_EQ(shape->Selection(edgeMode)->Entities().Size(), edges.Extent());
 }
 
 class IfcInteractViewSamples : public testing::TestWithParam<const char*> {};
