@@ -17,17 +17,6 @@ namespace {
 
 constexpr double kTolerance = FLT_EPSILON;
 
-// Collects the boundary curves; a pick of anything else is reported and not taken.
-void CollectBoundaries(CZorvCommandHandler& h, int prompt, const wchar_t* refusal, std::set<CZorvDbEntity*>& set)
-{
-    for (;;) {
-        CZorvDbEntity* e = nullptr;
-        if (h.GetEntity(prompt, e, nullptr) != 1 || !e) return;
-        if (e->IsCurveEntity()) set.insert(e);
-        else ZorvDbHost::MessageBox(refusal);
-    }
-}
-
 struct Edges {
     std::vector<CZorvDbEntity*> list;
     ~Edges()
@@ -36,10 +25,24 @@ struct Edges {
     }
 };
 
-void MakeEdges(const std::set<CZorvDbEntity*>& set, Edges& edges)
+// Collects the boundary curves (a pick of anything else is reported and not taken) and copies
+// them into `edges`; false, with a message, when no boundary was picked.
+bool PickEdges(CZorvCommandHandler& h, int prompt, const wchar_t* refusal, Edges& edges)
 {
+    std::set<CZorvDbEntity*> set;
+    for (;;) {
+        CZorvDbEntity* e = nullptr;
+        if (h.GetEntity(prompt, e, nullptr) != 1 || !e) break;
+        if (e->IsCurveEntity()) set.insert(e);
+        else ZorvDbHost::MessageBox(refusal);
+    }
+    if (set.empty()) {
+        ZorvDbHost::MessageBox(L"No boundary was selected.");
+        return false;
+    }
     for (CZorvDbEntity* b : set)
         if (CZorvDbEntity* c = b->CopyEntity(true)) edges.list.push_back(c);
+    return true;
 }
 
 void Repaint(CWnd* wnd)
@@ -51,14 +54,8 @@ void Repaint(CWnd* wnd)
 
 int CZorvCommandHandler::CommandTrim(unsigned long&)
 {
-    std::set<CZorvDbEntity*> boundaries;
-    CollectBoundaries(*this, ZorvDb::kPromptTrimBoundary, L"Selected entity cannot be a trim boundary.", boundaries);
-    if (boundaries.empty()) {
-        ZorvDbHost::MessageBox(L"No boundary was selected.");
-        return 0;
-    }
     Edges edges;
-    MakeEdges(boundaries, edges);
+    if (!PickEdges(*this, ZorvDb::kPromptTrimBoundary, L"Selected entity cannot be a trim boundary.", edges)) return 0;
     for (;;) {
         CZorvDbEntity* e = nullptr;
         CZorvGePoint2d pick(0.0, 0.0);
@@ -88,14 +85,8 @@ int CZorvCommandHandler::CommandTrim(unsigned long&)
 
 int CZorvCommandHandler::CommandExtend(unsigned long&)
 {
-    std::set<CZorvDbEntity*> boundaries;
-    CollectBoundaries(*this, ZorvDb::kPromptExtendBoundary, L"Selected entity cannot be a extend boundary.", boundaries);
-    if (boundaries.empty()) {
-        ZorvDbHost::MessageBox(L"No boundary was selected.");
-        return 0;
-    }
     Edges edges;
-    MakeEdges(boundaries, edges);
+    if (!PickEdges(*this, ZorvDb::kPromptExtendBoundary, L"Selected entity cannot be a extend boundary.", edges)) return 0;
     for (;;) {
         CZorvDbEntity* e = nullptr;
         CZorvGePoint2d pick(0.0, 0.0);
