@@ -25,8 +25,8 @@
 
 namespace {
 
-// A polyline in the upper left of the view, selected with a click, and its context menu opened
-// by a right click on its middle vertex; the picture shows the menu over the main window.
+// A polyline in the upper left of the view, selected with grips, and its context menu opened
+// as a right click on its last vertex opens it; the picture shows the menu over the main window.
 bool SaveEntityMenuPicture(CZorvDrawView* view, const QDir& dir)
 {
     CZorvDbDatabase* db = view->Database();
@@ -39,14 +39,14 @@ bool SaveEntityMenuPicture(CZorvDrawView* view, const QDir& dir)
     auto at = [&](double fx, double fy) {
         return CPoint(static_cast<int>(client.Width() * fx), static_cast<int>(client.Height() * fy));
     };
-    const CPoint a = at(0.06, 0.35), b = at(0.16, 0.12), c = at(0.26, 0.35), d = at(0.34, 0.2);
+    const CPoint a = at(0.04, 0.22), b = at(0.12, 0.06), c = at(0.2, 0.22), d = at(0.28, 0.06);
     auto* pl = new CZorvDbPolyline(0, db);
     for (const CPoint& p : {a, b, c, d}) pl->AppendVertex(rec->GetLogicalPoint(p), 0.0, -1.0, -1.0);
     CZorvDbObjectId id;
     db->addEntity(pl, id);
     pl->setGripPoints();
     view->Redraw();
-    view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM((a.x + b.x) / 2, (a.y + b.y) / 2));
+    view->Handler()->DoDragEntity(pl, d);
     view->Redraw();
     bool saved = false;
     ZorvModalHandlers shots;
@@ -64,7 +64,7 @@ bool SaveEntityMenuPicture(CZorvDrawView* view, const QDir& dir)
         return 0;
     };
     const ZorvModalHandlers old = CZorvModal::SetHandlers(shots);
-    view->OpenEntityMenu(b);
+    view->OpenEntityMenu(d);
     CZorvModal::SetHandlers(old);
     view->Handler()->ClearTracker(false);
     view->Redraw();
