@@ -6,6 +6,7 @@
 #include "zorvdb/dbobject/dbentity/dimension/zorvdbhorizontaldimension.h"
 #include "zorvdb/dbobject/dbentity/zorvdbarc.h"
 #include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
+#include "zorvdb/dbobject/dbentity/zorvdbbox.h"
 #include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
@@ -458,6 +459,26 @@ TEST_F(ZorvEditingTest, ABoundaryTrimmedInTheSameCommandStillCutsWhereItWas)
     ExpectNear(v->EndPoint(), CZorvGePoint2d(10, 14));
     ASSERT_TRUE(undo->Undo());
     ExpectNear(v->EndPoint(), CZorvGePoint2d(10, 20));
+}
+
+TEST_F(ZorvEditingTest, TrimRefusesABox)
+{
+    addLine(10, 2, 10, 20);
+    auto* box = new CZorvDbBox(CZorvGePoint2d(5, 5), 10.0, 4.0, 0.0);
+    CZorvDbObjectId id;
+    db->addEntity(box, id);
+    box->setGripPoints();
+    {
+        CZorvInputScript s;
+        Click(s, 10, 15);
+        Enter(s);
+        Click(s, 5, 7);  // the box's left side
+        Enter(s);
+        Run(ZorvDb::kCmdTrim);
+    }
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], L"Selected entity cannot be trimed.");
+    EXPECT_TRUE(undo->UndoList().empty());
 }
 
 TEST_F(ZorvEditingTest, ExtendToABoundaryAndRefusals)

@@ -4,6 +4,8 @@
 
 #include "zorvdb/dbdialog/zorvdbpropertyresources.h"
 #include "zorvdb/dbobject/dbentity/zorvdbtext.h"
+#include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
+#include "zorvdb/dbtracker/zorvdbblockinserttracker.h"
 #include "zorvdb/dbtracker/zorvlinetracker.h"
 
 namespace {
@@ -168,6 +170,39 @@ TEST_F(ZorvEntityMenuTest, EraseUnSelectAndGreyedExplode)
     EXPECT_TRUE(line->isErased());
     ASSERT_TRUE(undo->Undo());
     EXPECT_FALSE(line->isErased());
+}
+
+TEST_F(ZorvEntityMenuTest, ExplodeOfABlockInsertFromItsMenuAndUndo)
+{
+    auto* block = new CZorvDbBlockTableRecord(db.get());
+    block->setName(L"mark");
+    block->setOwnerId(db->blockTable()->objectId());
+    ASSERT_TRUE(db->blockTable()->add(block));
+    block->initDisplayRec();
+    CZorvDbObjectId id;
+    db->addEntityToBlock(block, new CZorvDbLine(CZorvGePoint2d(0, 0), CZorvGePoint2d(2, 0)), id);
+    db->addEntityToBlock(block, new CZorvDbLine(CZorvGePoint2d(1, -1), CZorvGePoint2d(1, 1)), id);
+    auto* insert = new CZorvDbBlockInsert(db.get());
+    db->addEntity(insert, id);
+    insert->SetBlockTableRecord(block);
+    insert->SetPosition(CZorvGePoint2d(10, 10));
+    insert->setGripPoints();
+    CZorvDbBlockInsertTracker t(view, insert, ZorvDb::kTransNone, false);
+    EXPECT_EQ(Menu(t, kExplode, 0), -1);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().state[kExplode], 0u);
+    EXPECT_TRUE(insert->isErased());
+    auto now = liveEntities();
+    ASSERT_EQ(now.size(), 2u);
+    auto* first = dynamic_cast<CZorvDbLine*>(now[0]);
+    ASSERT_NE(first, nullptr);
+    ExpectNear(first->StartPoint(), CZorvGePoint2d(10, 10));
+    ExpectNear(first->EndPoint(), CZorvGePoint2d(12, 10));
+    ASSERT_TRUE(undo->Undo());
+    now = liveEntities();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now[0], insert);
+    EXPECT_TRUE(undo->UndoList().empty());
 }
 
 TEST_F(ZorvEntityMenuTest, DivideALineIntoAPolylineWithGrips)
