@@ -2,6 +2,7 @@
 // line (the menu is answered through the framework's modal seam).
 #include "entitymenufixture.h"
 
+#include "mfcui/winstdctrls.h"
 #include "zorvdb/dbdialog/zorvdbpropertyresources.h"
 #include "zorvdb/dbobject/dbentity/zorvdbtext.h"
 #include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
@@ -284,6 +285,41 @@ TEST_F(ZorvEntityMenuTest, TextPropertiesApplyACaseOnlyChangeWithoutARecord)
     ASSERT_EQ(undo->UndoList().size(), 1u);
     ASSERT_TRUE(undo->Undo());
     EXPECT_EQ(std::wstring(text->textString()), L"ABC");
+}
+
+TEST_F(ZorvEntityMenuTest, TextPropertiesWithAStyleTheDrawingLacksKeepTheStyle)
+{
+    auto* text = new CZorvDbText(CZorvGePoint2d(2, 2), L"abc", CZorvDbObjectId(), 2.0, 0.0);
+    CZorvDbObjectId id;
+    db->addEntity(text, id);
+    text->setGripPoints();
+    const CZorvDbObjectId style = text->textStyle();
+    CKindTracker t(view, text, CZorvDbEntityTracker::kText);
+    {
+        CZorvInputScript script;
+        script.Do([] {
+            HWND dlg = ::GetActiveWindow();
+            if (!::GetDlgItem(dlg, IDC_ZORV_TEXTPROP_STYLE) && ::GetFocus()) dlg = ::GetParent(::GetFocus());
+            HWND combo = ::GetDlgItem(dlg, IDC_ZORV_TEXTPROP_STYLE);
+            HWND height = ::GetDlgItem(dlg, IDC_ZORV_TEXTPROP_HEIGHT);
+            if (!combo || !height) {
+                ADD_FAILURE() << "no text property dialog";
+                return;
+            }
+            ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+            ::SetWindowTextW(combo, L"NoSuchStyle");
+            ::SetWindowTextW(height, L"3");
+            ::PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(Menu(t, kTextProperties, 0), 0);
+    }
+    EXPECT_DOUBLE_EQ(text->height(), 3.0);
+    EXPECT_EQ(text->textStyle(), style);
+    // Only the height was recorded.
+    ASSERT_EQ(undo->UndoList().size(), 1u);
+    EXPECT_EQ(undo->UndoList().front().nEditKind, ZorvDbUndo::kScale);
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_DOUBLE_EQ(text->height(), 2.0);
 }
 
 } // namespace
