@@ -481,6 +481,26 @@ TEST_F(ZorvEditingTest, TrimRefusesABox)
     EXPECT_TRUE(undo->UndoList().empty());
 }
 
+TEST_F(ZorvEditingTest, TrimOfTheLastPickedEntityTakesTheOriginAsItsSide)
+{
+    // The vertical line, picked last as a boundary, is the last entity: the key L chooses it
+    // without a click, so the side point is (0, 0) and its lower part, toward the origin, goes.
+    addLine(2, 14, 30, 14);
+    CZorvDbLine* v = addLine(10, 2, 10, 20);
+    CZorvInputScript s;
+    Click(s, 25, 14);
+    Click(s, 10, 6);
+    Enter(s);
+    s.Key(hwnd(), 'L', U'l');
+    Enter(s);
+    Run(ZorvDb::kCmdTrim);
+    EXPECT_EQ(db->lastEntity(), v);
+    ExpectNear(v->StartPoint(), CZorvGePoint2d(10, 14));
+    ExpectNear(v->EndPoint(), CZorvGePoint2d(10, 20));
+    ASSERT_TRUE(undo->Undo());
+    ExpectNear(v->StartPoint(), CZorvGePoint2d(10, 2));
+}
+
 TEST_F(ZorvEditingTest, ExtendToABoundaryAndRefusals)
 {
     addLine(20, 2, 20, 20);
