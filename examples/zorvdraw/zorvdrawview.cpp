@@ -14,6 +14,7 @@
 #include "mfcwnd/wndmsgmap.h"
 #include "zorvdb/dbcommand/zorvcommandhandler.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "zorvdb/dbtracker/zorvdbentitytracker.h"
 #include "zorvdb/dbobject/zorvdbdisplaytable.h"
 #include "zorvdrawframes.h"
 #include "zorvdb/zorvdbdatabase.h"
@@ -46,6 +47,7 @@ BEGIN_MESSAGE_MAP(CZorvDrawView, CView)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_MBUTTONDOWN()
+    ON_WM_RBUTTONDOWN()
     ON_WM_MBUTTONUP()
     ON_COMMAND(ID_EDIT_UNDO, &CZorvDrawView::OnEditUndo)
     ON_COMMAND(ID_EDIT_REDO, &CZorvDrawView::OnEditRedo)
@@ -410,6 +412,36 @@ void CZorvDrawView::OnLButtonUp(UINT, CPoint point)
     m_zoomWindowMode = false;
     ::ReleaseCapture();
     ZoomWindowBetween(m_anchor, point);
+}
+
+void CZorvDrawView::OnRButtonDown(UINT flags, CPoint point)
+{
+    if (!OpenEntityMenu(point)) CView::OnRButtonDown(flags, point);
+}
+
+bool CZorvDrawView::OpenEntityMenu(CPoint point)
+{
+    CZorvCommandHandler* h = Handler();
+    CZorvDbDatabase* db = Database();
+    if (!h || !db || h->IsInputActive() || m_zoomWindowMode || m_panning) return false;
+    CZorvDbEntityTracker* tracker = h->TrackerAt(point);
+    if (!tracker) return false;
+    _gpDatabase = db;
+    BindCommandHandler();
+    CZorvUndoHandler* undo = UndoHandler();
+    const std::size_t steps = undo ? undo->UndoList().size() : 0;
+    const int result = tracker->TrackMenu(this, point);
+    // The entity left the selection (unselected, erased, exploded or replaced): its grips go.
+    if (result == -1) h->RemoveTracker(tracker);
+    // A polyline join erases the polylines it takes in: selected ones lose their grips too.
+    std::set<CZorvDbEntity*> selected;
+    h->GetSelectedEntity(selected);
+    for (CZorvDbEntity* e : selected)
+        if (e->isErased()) h->RemoveTrackerOf(e);
+    if (undo && undo->UndoList().size() != steps)
+        if (CZorvDrawDoc* doc = GetDocument()) doc->SetModifiedFlag(TRUE);
+    Redraw();
+    return true;
 }
 
 void CZorvDrawView::OnMButtonDown(UINT, CPoint point)

@@ -58,6 +58,9 @@ public:
     // The kind the dimension command makes (its option: 1 leader ... 10 leader with circled
     // text), chosen in the Draw menu's Dimension submenu; aligned until one is chosen.
     unsigned long DimensionKind() const { return m_dimensionKind; }
+    // The context menu of the selected entity at `point` (client coordinates), as a right click
+    // there opens it; false when no selected entity is there (or a command runs).
+    bool OpenEntityMenu(CPoint point);
 
 protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
@@ -66,6 +69,7 @@ protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnMButtonDown(UINT flags, CPoint point);
+    afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg void OnMButtonUp(UINT flags, CPoint point);
     afx_msg void OnZoomExtents();
     afx_msg void OnEditUndo();

@@ -3,10 +3,15 @@
 #include "commandfixture.h"
 #include "../entityfixture.h"
 
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbhorizontaldimension.h"
 #include "zorvdb/dbobject/dbentity/zorvdbarc.h"
+#include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
+#include "zorvdb/dbobject/dbentity/zorvdbbox.h"
 #include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
+#include "zorvdb/dbobject/zorvdbblocktable.h"
+#include "zorvdb/dbobject/zorvdbblocktablerecord.h"
 #include "zorvdb/dbundo/zorvundohandler.h"
 #include "zorvdb/zorvdbhost.h"
 
@@ -286,6 +291,75 @@ TEST_F(ZorvEditingTest, ExplodeOfAPolylineAndOfWhatCannotExplode)
     EXPECT_EQ(Messages()[0], L"Selected entities cannot be exploded.");
 }
 
+TEST_F(ZorvEditingTest, ExplodeOfABlockInsertHandsItsPiecesToTheDrawingAsOneStep)
+{
+    // A block of two lines, inserted at (10, 5) turned a quarter.
+    auto* block = new CZorvDbBlockTableRecord(db.get());
+    block->setName(L"pair");
+    block->setOwnerId(db->blockTable()->objectId());
+    ASSERT_TRUE(db->blockTable()->add(block));
+    block->initDisplayRec();
+    CZorvDbObjectId id;
+    db->addEntityToBlock(block, new CZorvDbLine(CZorvGePoint2d(0, 0), CZorvGePoint2d(4, 0)), id);
+    db->addEntityToBlock(block, new CZorvDbLine(CZorvGePoint2d(0, 0), CZorvGePoint2d(0, 2)), id);
+    auto* insert = new CZorvDbBlockInsert(db.get());
+    db->addEntity(insert, id);
+    insert->SetBlockTableRecord(block);
+    insert->SetPosition(CZorvGePoint2d(10, 5));
+    insert->SetRotation(std::acos(-1.0) / 2);
+    insert->setGripPoints();
+    Select({insert});
+    Run(ZorvDb::kCmdExplode);
+    EXPECT_EQ(handler->TrackerCount(), 0u);
+    EXPECT_TRUE(insert->isErased());
+    std::vector<CZorvDbEntity*> now = live();
+    ASSERT_EQ(now.size(), 2u);
+    auto* first = dynamic_cast<CZorvDbLine*>(now[0]);
+    auto* second = dynamic_cast<CZorvDbLine*>(now[1]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    // The pieces are where the insert showed them.
+    ExpectNear(first->StartPoint(), CZorvGePoint2d(10, 5));
+    ExpectNear(first->EndPoint(), CZorvGePoint2d(10, 9));
+    ExpectNear(second->EndPoint(), CZorvGePoint2d(8, 5));
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_TRUE(undo->Undo());
+    now = live();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now[0], insert);
+    EXPECT_TRUE(undo->UndoList().empty());
+}
+
+TEST_F(ZorvEditingTest, ExplodeOfADimensionLeavesItAndTellsTheUser)
+{
+    auto* dim = new CZorvDbHorizontalDimension(CZorvGePoint2d(5, 5), CZorvGePoint2d(25, 5), CZorvGePoint2d(15, 12), nullptr);
+    CZorvDbObjectId id;
+    db->addEntity(dim, id);
+    dim->setDatabase(db.get());
+    dim->GenerateSubEntities();
+    dim->setGripPoints();
+    // With the explodable polyline beside it, only the polyline explodes.
+    auto* pl = new CZorvDbPolyline();
+    pl->AddVertexAt(0, CZorvGePoint2d(2, 20));
+    pl->AddVertexAt(1, CZorvGePoint2d(12, 20));
+    db->addEntity(pl, id);
+    pl->setGripPoints();
+    Select({dim});
+    Run(ZorvDb::kCmdExplode);
+    EXPECT_FALSE(dim->isErased());
+    EXPECT_TRUE(undo->UndoList().empty());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], L"Selected entities cannot be exploded.");
+    Select({dim, pl});
+    Run(ZorvDb::kCmdExplode);
+    EXPECT_FALSE(dim->isErased());
+    EXPECT_TRUE(pl->isErased());
+    EXPECT_EQ(Messages().size(), 1u);
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_FALSE(pl->isErased());
+    EXPECT_TRUE(undo->UndoList().empty());
+}
+
 TEST_F(ZorvEditingTest, TrimBetweenTwoBoundariesAndOneUndo)
 {
     CZorvDbLine* b1 = addLine(10, 2, 10, 20);
@@ -314,6 +388,117 @@ TEST_F(ZorvEditingTest, TrimBetweenTwoBoundariesAndOneUndo)
     ExpectNear(l->EndPoint(), CZorvGePoint2d(30, 10));
     (void)b1;
     (void)b2;
+}
+
+TEST_F(ZorvEditingTest, TrimAndExtendOfArcsByALine)
+{
+    const double pi = std::acos(-1.0);
+    // The upper half circle about (15, 10) of radius 5, cut by the vertical line x = 15: the
+    // picked right quarter goes.
+    addLine(15, 2, 15, 22);
+    auto* half = new CZorvDbArc(CZorvGePoint2d(15, 10), 5.0, 0.0, pi);
+    CZorvDbObjectId id;
+    db->addEntity(half, id);
+    half->setGripPoints();
+    {
+        CZorvInputScript s;
+        Click(s, 15, 20);
+        Enter(s);
+        Click(s, 15 + 5 * std::cos(pi / 5), 10 + 5 * std::sin(pi / 5));
+        Enter(s);
+        Run(ZorvDb::kCmdTrim);
+    }
+    EXPECT_NEAR(half->StartAngle(), pi / 2, 1e-6);
+    EXPECT_NEAR(half->EndAngle(), pi, 1e-6);
+    EXPECT_EQ(live().size(), 2u);
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_NEAR(half->StartAngle(), 0.0, 1e-9);
+    half->setObjectStatus(CZorvDbObject::kErased);
+
+    // An eighth of the circle about (15, 10) reaches the line y = 14 when extended at its end.
+    addLine(0, 14, 30, 14);
+    auto* eighth = new CZorvDbArc(CZorvGePoint2d(15, 10), 5.0, 0.0, pi / 8);
+    db->addEntity(eighth, id);
+    eighth->setGripPoints();
+    {
+        CZorvInputScript s;
+        Click(s, 3, 14);
+        Enter(s);
+        Click(s, 15 + 5 * std::cos(pi / 9), 10 + 5 * std::sin(pi / 9));
+        Enter(s);
+        Run(ZorvDb::kCmdExtend);
+    }
+    EXPECT_NEAR(eighth->StartAngle(), 0.0, 1e-9);
+    EXPECT_NEAR(eighth->EndAngle(), std::asin(4.0 / 5.0), 1e-6);
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_NEAR(eighth->EndAngle(), pi / 8, 1e-9);
+}
+
+TEST_F(ZorvEditingTest, ABoundaryTrimmedInTheSameCommandStillCutsWhereItWas)
+{
+    // The vertical boundary is trimmed back below y = 14 first; the line at y = 17, which it no
+    // longer reaches, is still cut where the boundary was when it was chosen.
+    CZorvDbLine* v = addLine(10, 2, 10, 20);
+    addLine(2, 14, 30, 14);
+    CZorvDbLine* l = addLine(2, 17, 30, 17);
+    CZorvInputScript s;
+    Click(s, 10, 6);
+    Click(s, 25, 14);
+    Enter(s);
+    Click(s, 10, 19);
+    Click(s, 4, 17);
+    Enter(s);
+    Run(ZorvDb::kCmdTrim);
+    ExpectNear(v->StartPoint(), CZorvGePoint2d(10, 2));
+    ExpectNear(v->EndPoint(), CZorvGePoint2d(10, 14));
+    ExpectNear(l->StartPoint(), CZorvGePoint2d(10, 17));
+    ExpectNear(l->EndPoint(), CZorvGePoint2d(30, 17));
+    // Each pick is its own undo step.
+    ASSERT_TRUE(undo->Undo());
+    ExpectNear(l->StartPoint(), CZorvGePoint2d(2, 17));
+    ExpectNear(v->EndPoint(), CZorvGePoint2d(10, 14));
+    ASSERT_TRUE(undo->Undo());
+    ExpectNear(v->EndPoint(), CZorvGePoint2d(10, 20));
+}
+
+TEST_F(ZorvEditingTest, TrimRefusesABox)
+{
+    addLine(10, 2, 10, 20);
+    auto* box = new CZorvDbBox(CZorvGePoint2d(5, 5), 10.0, 4.0, 0.0);
+    CZorvDbObjectId id;
+    db->addEntity(box, id);
+    box->setGripPoints();
+    {
+        CZorvInputScript s;
+        Click(s, 10, 15);
+        Enter(s);
+        Click(s, 5, 7);  // the box's left side
+        Enter(s);
+        Run(ZorvDb::kCmdTrim);
+    }
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], L"Selected entity cannot be trimed.");
+    EXPECT_TRUE(undo->UndoList().empty());
+}
+
+TEST_F(ZorvEditingTest, TrimOfTheLastPickedEntityTakesTheOriginAsItsSide)
+{
+    // The vertical line, picked last as a boundary, is the last entity: the key L chooses it
+    // without a click, so the side point is (0, 0) and its lower part, toward the origin, goes.
+    addLine(2, 14, 30, 14);
+    CZorvDbLine* v = addLine(10, 2, 10, 20);
+    CZorvInputScript s;
+    Click(s, 25, 14);
+    Click(s, 10, 6);
+    Enter(s);
+    s.Key(hwnd(), 'L', U'l');
+    Enter(s);
+    Run(ZorvDb::kCmdTrim);
+    EXPECT_EQ(db->lastEntity(), v);
+    ExpectNear(v->StartPoint(), CZorvGePoint2d(10, 14));
+    ExpectNear(v->EndPoint(), CZorvGePoint2d(10, 20));
+    ASSERT_TRUE(undo->Undo());
+    ExpectNear(v->StartPoint(), CZorvGePoint2d(10, 2));
 }
 
 TEST_F(ZorvEditingTest, ExtendToABoundaryAndRefusals)

@@ -6,6 +6,8 @@
 
 #include "mfcui/zorvmodal.h"
 #include "zorvdb/dbdialog/dlgarray.h"
+#include "zorvdb/dbdialog/dlgarraypages.h"
+#include "zorvdb/dbdialog/zorvdbarrayresources.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbundo/zorvundohandler.h"
 #include "zorvdb/zorvdbhost.h"
@@ -197,6 +199,121 @@ TEST_F(ZorvArrayDialogTest, EmptySelectionAndEscAndASecondArrayCommand)
     EXPECT_NE(handler->arrayDialog(), nullptr);
     dlg = handler->arrayDialog();
     EXPECT_TRUE(dlg->m_selection.empty());
+}
+
+TEST_F(ZorvArrayDialogTest, PolarMethodEnablesItsEdits)
+{
+    CDlgArrayPolar* page = dlg->m_pPolar;
+    auto enabled = [page](int id) { return page->GetDlgItem(id)->IsWindowEnabled() != FALSE; };
+    struct Row {
+        int method;
+        bool items, fill, between;
+    } rows[] = {{0, true, true, false}, {1, true, false, true}, {2, false, true, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.method);
+        page->m_cboMethod.SetCurSel(r.method);
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ZORV_ARRAY_METHOD, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(page->m_cboMethod.m_hWnd));
+        EXPECT_EQ(enabled(IDC_ZORV_ARRAY_ITEMS), r.items);
+        EXPECT_EQ(enabled(IDC_ZORV_ARRAY_ITEMS_LABEL), r.items);
+        EXPECT_EQ(enabled(IDC_ZORV_ARRAY_FILL), r.fill);
+        EXPECT_EQ(enabled(IDC_ZORV_ARRAY_FILL_LABEL), r.fill);
+        EXPECT_EQ(enabled(IDC_ZORV_ARRAY_BETWEEN), r.between);
+        EXPECT_EQ(enabled(IDC_ZORV_ARRAY_BETWEEN_LABEL), r.between);
+        EXPECT_EQ(enabled(IDC_ZORV_ARRAY_PICK_BETWEEN), r.between);
+        EXPECT_TRUE(enabled(IDC_ZORV_ARRAY_PICK_FILL));
+    }
+}
+
+TEST_F(ZorvArrayDialogTest, PickButtonsTakeValuesFromTheView)
+{
+    CDlgArrayRec* rec = dlg->m_pRec;
+    CDlgArrayPolar* polar = dlg->m_pPolar;
+    dlg->ShowWindow(SW_SHOW);
+    auto typed = [this](CZorvInputScript& s, const wchar_t* text) {
+        Type(s, text);
+        Enter(s);
+    };
+    {
+        // Two points: the column offset is their x difference, the row offset their y difference
+        // (a typed second point counts as well as a click).
+        CZorvInputScript s;
+        typed(s, L"5,5");
+        typed(s, L"8,3");
+        rec->OnBnClickedBtnInterval();
+    }
+    EXPECT_DOUBLE_EQ(rec->m_dColumnOffset, 3.0);
+    EXPECT_DOUBLE_EQ(rec->m_dRowOffset, -2.0);
+    {
+        CZorvInputScript s;
+        Click(s, 5, 5);
+        Click(s, 15, 10);
+        rec->OnBnClickedBtnInterval();
+    }
+    // Clicks land within a pixel.
+    EXPECT_NEAR(rec->m_dColumnOffset, 10.0, 0.1);
+    EXPECT_NEAR(rec->m_dRowOffset, 5.0, 0.1);
+    // The dialog is shown again after the pick.
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    {
+        CZorvInputScript s;
+        typed(s, L"5,5");
+        typed(s, L"2.5");
+        rec->OnBnClickedBtnIntervalRow();
+    }
+    EXPECT_DOUBLE_EQ(rec->m_dRowOffset, 2.5);
+    {
+        CZorvInputScript s;
+        typed(s, L"5,5");
+        typed(s, L"1.5");
+        rec->OnBnClickedBtnIntervalCol();
+    }
+    EXPECT_DOUBLE_EQ(rec->m_dColumnOffset, 1.5);
+    // A distance or angle is the typed number after the first point, or the span to a second
+    // point.
+    {
+        // A cancelled pick leaves the value.
+        CZorvInputScript s;
+        Esc(s);
+        rec->OnBnClickedBtnIntervalCol();
+    }
+    EXPECT_DOUBLE_EQ(rec->m_dColumnOffset, 1.5);
+    {
+        CZorvInputScript s;
+        typed(s, L"5,5");
+        typed(s, L"30");
+        rec->OnBnClickedBtnAngle();
+    }
+    EXPECT_EQ(rec->m_nAngle, 30);
+    {
+        // A picked angle of about 26.6 degrees is cut to 26.
+        CZorvInputScript s;
+        typed(s, L"5,5");
+        Click(s, 15, 10);
+        rec->OnBnClickedBtnAngle();
+    }
+    EXPECT_EQ(rec->m_nAngle, 26);
+    {
+        CZorvInputScript s;
+        typed(s, L"12,8");
+        polar->OnBnClickedBtnCentre();
+    }
+    EXPECT_DOUBLE_EQ(polar->m_dCentreX, 12.0);
+    EXPECT_DOUBLE_EQ(polar->m_dCentreY, 8.0);
+    {
+        CZorvInputScript s;
+        typed(s, L"5,5");
+        typed(s, L"180");
+        polar->OnBnClickedBtnFill();
+    }
+    EXPECT_EQ(polar->m_nFill, 180);
+    {
+        CZorvInputScript s;
+        typed(s, L"5,5");
+        typed(s, L"45");
+        polar->OnBnClickedBtnBetween();
+    }
+    EXPECT_EQ(polar->m_nBetween, 45);
 }
 
 } // namespace

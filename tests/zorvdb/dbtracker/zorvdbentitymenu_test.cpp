@@ -1,92 +1,17 @@
 // The entity context menu: the popup by tracker kind with its greying, and its commands on a
 // line (the menu is answered through the framework's modal seam).
-#include "../dbcommand/commandfixture.h"
-#include "support/qttestapp.h"
-#include "../entityfixture.h"
+#include "entitymenufixture.h"
 
-#include "mfcui/zorvmodal.h"
-#include "zorvdb/dbdialog/zorvdbdialogresources.h"
-#include "zorvdb/dbobject/dbentity/zorvdbline.h"
-#include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
-#include "zorvdb/dbobject/dbentity/zorvdbtext.h"
+#include "mfcui/winstdctrls.h"
 #include "zorvdb/dbdialog/zorvdbpropertyresources.h"
-#include "zorvdb/dbtracker/zorvdbentitymenu.h"
-#include "zorvdb/dbtracker/zorvdbentitytracker.h"
+#include "zorvdb/dbobject/dbentity/zorvdbtext.h"
+#include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
+#include "zorvdb/dbtracker/zorvdbblockinserttracker.h"
 #include "zorvdb/dbtracker/zorvlinetracker.h"
-#include "zorvdb/dbundo/zorvundohandler.h"
-
-#include <map>
-#include <memory>
-#include <vector>
 
 namespace {
 
 using namespace ZorvEntityMenu;
-
-const ZorvDbEntityClass kPolylineClass = ZorvDbEntityRegistry::Find(ZorvDb::kPolyline);
-
-// A tracker of any kind for the menu: the base tracker with the kind set.
-class CKindTracker : public CZorvDbEntityTracker {
-public:
-    CKindTracker(CWnd* wnd, CZorvDbEntity* e, int kind) : CZorvDbEntityTracker(wnd, e, ZorvDb::kTransNone, false)
-    {
-        m_type = kind;
-    }
-};
-
-struct Shown {
-    std::vector<UINT> ids;           // the items in order (0 for a separator)
-    std::map<UINT, UINT> state;      // MF_GRAYED | MF_DISABLED bits by id
-};
-
-class ZorvEntityMenuTest : public ZorvCommandTest {
-protected:
-    void SetUp() override
-    {
-        // Dialogs need the widget application.
-        ZorvTestQtApp(true);
-        ZorvCommandTest::SetUp();
-        ZorvDbEntityRegistry::Register(ZorvDb::kLine, entitytest::RealClass(ZorvDb::kLine));
-        ZorvDbEntityRegistry::Register(ZorvDb::kPolyline, kPolylineClass);
-        undo = dynamic_cast<CZorvUndoHandler*>(db->undoHandler());
-        ASSERT_NE(undo, nullptr);
-        ZorvModalHandlers h;
-        h.popupMenu = [this](HMENU menu, POINT) -> UINT {
-            Shown s;
-            for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-                const UINT id = ::GetMenuItemID(menu, i);
-                s.ids.push_back(id);
-                if (id) s.state[id] = ::GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED);
-            }
-            shown.push_back(s);
-            return choice;
-        };
-        old = CZorvModal::SetHandlers(h);
-    }
-    void TearDown() override
-    {
-        CZorvModal::SetHandlers(old);
-        ZorvCommandTest::TearDown();
-    }
-    CZorvDbLine* addLine(double x1, double y1, double x2, double y2)
-    {
-        auto* l = new CZorvDbLine(CZorvGePoint2d(x1, y1), CZorvGePoint2d(x2, y2));
-        CZorvDbObjectId id;
-        db->addEntity(l, id);
-        l->setGripPoints();
-        return l;
-    }
-    int Menu(CZorvDbEntityTracker& t, UINT id, int grip)
-    {
-        choice = id;
-        return t.TrackMenuHandle(view, CPoint(10, 10), grip);
-    }
-
-    CZorvUndoHandler* undo = nullptr;
-    ZorvModalHandlers old;
-    UINT choice = 0;
-    std::vector<Shown> shown;
-};
 
 TEST_F(ZorvEntityMenuTest, PopupAndGreyingByTrackerKind)
 {
@@ -145,6 +70,94 @@ TEST_F(ZorvEntityMenuTest, MirrorXAtTheStartGripAndUndo)
     EXPECT_NEAR(line->EndPoint().x, 10, 1e-9);
 }
 
+TEST_F(ZorvEntityMenuTest, TransformsOfOneLineWithTypedValuesAndUndo)
+{
+    // Grip 1 is the start point (0, 0): the base of every transform.
+    struct Row {
+        const char* name;
+        UINT item;
+        const wchar_t* typed;
+        CZorvGePoint2d start, end;
+    } rows[] = {
+        {"move to a typed point", kMove, L"20,5", {20, 5}, {30, 10}},
+        {"rotate by a typed angle", kRotate, L"90", {0, 0}, {-5, 10}},
+        {"scale by a typed factor", kScale, L"2", {0, 0}, {20, 10}},
+        {"mirror by the line to a typed point", kMirrorLine, L"10,0", {0, 0}, {10, -5}},
+    };
+    CZorvDbLine* line = addLine(0, 0, 10, 5);
+    CZorvLineTracker t(view, line, ZorvDb::kTransNone, false);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        {
+            CZorvInputScript s;
+            Type(s, r.typed);
+            Enter(s);
+            EXPECT_EQ(Menu(t, r.item, 1), 0);
+        }
+        ExpectNear(line->StartPoint(), r.start, 1e-9);
+        ExpectNear(line->EndPoint(), r.end, 1e-9);
+        // The grips follow the line.
+        ExpectNear(line->getGripPoint(2), r.end, 1e-9);
+        ASSERT_EQ(undo->UndoList().size(), 1u);
+        ASSERT_TRUE(undo->Undo());
+        ExpectNear(line->StartPoint(), CZorvGePoint2d(0, 0), 1e-9);
+        ExpectNear(line->EndPoint(), CZorvGePoint2d(10, 5), 1e-9);
+        EXPECT_TRUE(undo->UndoList().empty());
+    }
+    // A factor of 0 or a text that is no number scales nothing and records nothing.
+    for (const wchar_t* typed : {L"0", L"abc"}) {
+        CZorvInputScript s;
+        Type(s, typed);
+        Enter(s);
+        EXPECT_EQ(Menu(t, kScale, 1), 0);
+        ExpectNear(line->EndPoint(), CZorvGePoint2d(10, 5), 1e-9);
+        EXPECT_TRUE(undo->UndoList().empty());
+    }
+}
+
+TEST_F(ZorvEntityMenuTest, CopyPlacedWithAClickOrATypedPointStaysInTheDrawing)
+{
+    CZorvDbLine* line = addLine(0, 0, 10, 5);
+    CZorvLineTracker t(view, line, ZorvDb::kTransNone, false);
+    auto copies = [&] {
+        std::vector<CZorvDbLine*> out;
+        for (CZorvDbEntity* e : liveEntities())
+            if (e != line) out.push_back(dynamic_cast<CZorvDbLine*>(e));
+        return out;
+    };
+    {
+        CZorvInputScript s;
+        Click(s, 5, 20);
+        EXPECT_EQ(Menu(t, kCopy, 1), 0);
+    }
+    auto now = copies();
+    ASSERT_EQ(now.size(), 1u);
+    ASSERT_NE(now[0], nullptr);
+    // The click lands within a pixel of (5, 20).
+    ExpectNear(now[0]->StartPoint(), CZorvGePoint2d(5, 20), 0.1);
+    ExpectNear(CZorvGePoint2d(0, 0) + (now[0]->EndPoint() - now[0]->StartPoint()), CZorvGePoint2d(10, 5), 1e-9);
+    ExpectNear(line->EndPoint(), CZorvGePoint2d(10, 5), 1e-9);
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_TRUE(copies().empty());
+    {
+        CZorvInputScript s;
+        Type(s, L"-4,3");
+        Enter(s);
+        EXPECT_EQ(Menu(t, kCopy, 1), 0);
+    }
+    now = copies();
+    ASSERT_EQ(now.size(), 1u);
+    ExpectNear(now[0]->StartPoint(), CZorvGePoint2d(-4, 3), 1e-9);
+    ExpectNear(now[0]->EndPoint(), CZorvGePoint2d(6, 8), 1e-9);
+    // Esc places nothing.
+    {
+        CZorvInputScript s;
+        Esc(s);
+        EXPECT_EQ(Menu(t, kCopy, 1), 0);
+    }
+    EXPECT_EQ(copies().size(), 1u);
+}
+
 TEST_F(ZorvEntityMenuTest, EraseUnSelectAndGreyedExplode)
 {
     CZorvDbLine* line = addLine(0, 0, 10, 5);
@@ -158,6 +171,39 @@ TEST_F(ZorvEntityMenuTest, EraseUnSelectAndGreyedExplode)
     EXPECT_TRUE(line->isErased());
     ASSERT_TRUE(undo->Undo());
     EXPECT_FALSE(line->isErased());
+}
+
+TEST_F(ZorvEntityMenuTest, ExplodeOfABlockInsertFromItsMenuAndUndo)
+{
+    auto* block = new CZorvDbBlockTableRecord(db.get());
+    block->setName(L"mark");
+    block->setOwnerId(db->blockTable()->objectId());
+    ASSERT_TRUE(db->blockTable()->add(block));
+    block->initDisplayRec();
+    CZorvDbObjectId id;
+    db->addEntityToBlock(block, new CZorvDbLine(CZorvGePoint2d(0, 0), CZorvGePoint2d(2, 0)), id);
+    db->addEntityToBlock(block, new CZorvDbLine(CZorvGePoint2d(1, -1), CZorvGePoint2d(1, 1)), id);
+    auto* insert = new CZorvDbBlockInsert(db.get());
+    db->addEntity(insert, id);
+    insert->SetBlockTableRecord(block);
+    insert->SetPosition(CZorvGePoint2d(10, 10));
+    insert->setGripPoints();
+    CZorvDbBlockInsertTracker t(view, insert, ZorvDb::kTransNone, false);
+    EXPECT_EQ(Menu(t, kExplode, 0), -1);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().state[kExplode], 0u);
+    EXPECT_TRUE(insert->isErased());
+    auto now = liveEntities();
+    ASSERT_EQ(now.size(), 2u);
+    auto* first = dynamic_cast<CZorvDbLine*>(now[0]);
+    ASSERT_NE(first, nullptr);
+    ExpectNear(first->StartPoint(), CZorvGePoint2d(10, 10));
+    ExpectNear(first->EndPoint(), CZorvGePoint2d(12, 10));
+    ASSERT_TRUE(undo->Undo());
+    now = liveEntities();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now[0], insert);
+    EXPECT_TRUE(undo->UndoList().empty());
 }
 
 TEST_F(ZorvEntityMenuTest, DivideALineIntoAPolylineWithGrips)
@@ -239,6 +285,41 @@ TEST_F(ZorvEntityMenuTest, TextPropertiesApplyACaseOnlyChangeWithoutARecord)
     ASSERT_EQ(undo->UndoList().size(), 1u);
     ASSERT_TRUE(undo->Undo());
     EXPECT_EQ(std::wstring(text->textString()), L"ABC");
+}
+
+TEST_F(ZorvEntityMenuTest, TextPropertiesWithAStyleTheDrawingLacksKeepTheStyle)
+{
+    auto* text = new CZorvDbText(CZorvGePoint2d(2, 2), L"abc", CZorvDbObjectId(), 2.0, 0.0);
+    CZorvDbObjectId id;
+    db->addEntity(text, id);
+    text->setGripPoints();
+    const CZorvDbObjectId style = text->textStyle();
+    CKindTracker t(view, text, CZorvDbEntityTracker::kText);
+    {
+        CZorvInputScript script;
+        script.Do([] {
+            HWND dlg = ::GetActiveWindow();
+            if (!::GetDlgItem(dlg, IDC_ZORV_TEXTPROP_STYLE) && ::GetFocus()) dlg = ::GetParent(::GetFocus());
+            HWND combo = ::GetDlgItem(dlg, IDC_ZORV_TEXTPROP_STYLE);
+            HWND height = ::GetDlgItem(dlg, IDC_ZORV_TEXTPROP_HEIGHT);
+            if (!combo || !height) {
+                ADD_FAILURE() << "no text property dialog";
+                return;
+            }
+            ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+            ::SetWindowTextW(combo, L"NoSuchStyle");
+            ::SetWindowTextW(height, L"3");
+            ::PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(Menu(t, kTextProperties, 0), 0);
+    }
+    EXPECT_DOUBLE_EQ(text->height(), 3.0);
+    EXPECT_EQ(text->textStyle(), style);
+    // Only the height was recorded.
+    ASSERT_EQ(undo->UndoList().size(), 1u);
+    EXPECT_EQ(undo->UndoList().front().nEditKind, ZorvDbUndo::kScale);
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_DOUBLE_EQ(text->height(), 2.0);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvdb/dbobject/dbentity/zorvdbtext.h"
+#include "zorvdb/dbobject/zorvdbblocktable.h"
+#include "zorvdb/dbobject/zorvdbblocktablerecord.h"
 #include "zorvdb/dbobject/zorvdblayertable.h"
 #include "zorvdb/dbundo/zorvundohandler.h"
 #include "zorvge/gemath/zorvgevector2d.h"
@@ -534,6 +536,44 @@ TEST_F(ZorvUndoTest, RecordsOfADestroyedEntityGoWithIt)
     ASSERT_TRUE(undo->Undo());
     EXPECT_EQ(a->StartPoint().y, 0.0);
     EXPECT_EQ(undo->UndoList().size(), 1u);
+}
+
+TEST_F(ZorvUndoTest, EntitiesTakenOutOfTheirOwnerByUndoAreFreedWithTheirRecords)
+{
+    // An entity recorded as added to the model space leaves it when undone; redo puts it back.
+    // Once its record is dropped (a new step clears the redo list, or the drawing closes) nothing
+    // owns it any more and it is freed (the sanitizer build's leak check watches this).
+    CZorvDbBlockTableRecord* space = db->blockTable()->currentSpace();
+    auto addedToSpace = [&](CZorvDbLine* e) {
+        tagUndoEditEntity r = Record(ZorvDbUndo::kAddEntity, e);
+        r.idOther = e->ownerId();
+        push(r);
+    };
+    auto inSpace = [&](CZorvDbEntity* e) {
+        const auto it = space->entities().find(e->objectId());
+        return it != space->entities().end() && *it == e->objectId();
+    };
+    CZorvDbLine* a = line(0, 0, 1, 0);
+    addedToSpace(a);
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_FALSE(inSpace(a));
+    ASSERT_TRUE(undo->Redo());
+    EXPECT_TRUE(inSpace(a));
+    EXPECT_FALSE(a->isErased());
+    ASSERT_TRUE(undo->Undo());
+    // A new step drops the undone one: its entity goes.
+    CZorvDbLine* b = line(0, 1, 1, 1);
+    tagUndoEditEntity moved = Record(ZorvDbUndo::kMove, b);
+    moved.xyValue = ZorvXY(1, 0);
+    push(moved);
+    EXPECT_TRUE(undo->RedoList().empty());
+    // Another one stays undone until the drawing closes.
+    CZorvDbLine* c = line(0, 2, 1, 2);
+    addedToSpace(c);
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_FALSE(inSpace(c));
+    EXPECT_FALSE(undo->RedoList().empty());
+    EXPECT_TRUE(inSpace(b));
 }
 
 TEST_F(ZorvUndoTest, ThousandsOfStepsStayBounded)

@@ -3,6 +3,8 @@
 #include "mfcwnd/wnd.h"
 #include "zorvdb/dbcommand/zorvcommandtable.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "zorvdb/dbobject/zorvdbdisplaytable.h"
+#include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
 #include "zorvdb/dbtracker/zorvdbentitytracker.h"
 #include "zorvdb/zorvdbdatabase.h"
 
@@ -180,4 +182,17 @@ double CZorvCommandHandler::RoundToGrid(double v, double s)
     const double r = v - n * s;
     if (std::fabs(r) > s / 2.0) return n * s + (r > 0 ? s : -s);
     return n * s;
+}
+
+CZorvDbEntityTracker* CZorvCommandHandler::TrackerAt(CPoint point) const
+{
+    for (CZorvDbEntityTracker* t : m_trackers)
+        if (t->HitTest(point) >= 0) return t;
+    CZorvDbDisplayTableRecord* rec = m_database ? m_database->displayTable()->getCurrentRecord() : nullptr;
+    if (!rec) return nullptr;
+    const CZorvGePoint2d at = rec->GetLogicalPoint(point);
+    const double tol = m_database->settings().pickBox * rec->scaleX() / _dDispScale / 2;
+    for (CZorvDbEntityTracker* t : m_trackers)
+        if (CZorvDbEntity* e = t->GetEntity(); e && !e->isErased() && e->isOn(at, tol) != 0) return t;
+    return nullptr;
 }

@@ -88,6 +88,11 @@ public:
     void ClearTracker(bool del);
     void GetSelectedEntity(std::set<CZorvDbEntity*>& out) const;
     std::size_t TrackerCount() const { return m_trackers.size(); }
+    // The grip tracker of the selected entity at `point` (client coordinates of the display
+    // window): the one with a grip under the point first, else the one whose entity lies within
+    // the pick box there; null when no selected entity is there. The host opens that tracker's
+    // context menu on a right click.
+    CZorvDbEntityTracker* TrackerAt(CPoint point) const;
 
     // Commands.
     CZorvDbEntity* DoCommand(ZorvDb::CommandID id, unsigned long& option);

@@ -24,7 +24,11 @@ bool PickAngle(CZorvCommandHandler* h, int& degrees)
     if (!h) return false;
     const double a = h->GetAngle(ZorvDb::kPromptArrayAngle, nullptr);
     if (!(a > 0.0) || !std::isfinite(a)) return false;
-    degrees = static_cast<int>(a * 180.0 / kPi);
+    // Whole degrees, cut toward zero; a typed whole number of degrees that comes back a hair
+    // below itself from radians (30 as 29.999...) stays that number.
+    const double d = a * 180.0 / kPi;
+    const double nearest = std::round(d);
+    degrees = static_cast<int>(std::fabs(d - nearest) < 1e-9 ? nearest : std::trunc(d));
     return true;
 }
 
@@ -106,7 +110,9 @@ void CDlgArrayRec::OnBnClickedBtnInterval()
     UpdateData(TRUE);
     if (m_owner) m_owner->BeginPick();
     CZorvGePoint2d p1, p2;
-    if (m_handler && m_handler->GetGePoint(p1, p2) == 1) {
+    // The second point may be clicked (1) or typed (3005): both give it.
+    const int r = m_handler ? m_handler->GetGePoint(p1, p2) : 0;
+    if (r == 1 || r == 3005) {
         m_dColumnOffset = p2.x - p1.x;
         m_dRowOffset = p2.y - p1.y;
     }

@@ -280,6 +280,8 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
             r = second->Track(wnd, point, -1);
             if (r == 3005 && db) work->TranslateBy(db->lastPoint() - B);
         }
+        // The second tracker goes first: it takes its grip boxes of the copy away as it goes.
+        delete second;
         if ((r == 1 || r == 3005) && db) {
             CZorvDbObjectId newId;
             db->addEntity(work, newId);
@@ -292,7 +294,6 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
         } else {
             delete work;
         }
-        delete second;
         wnd->Invalidate(TRUE);
         break;
     }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -69,7 +70,25 @@ CZorvUndoHandler::~CZorvUndoHandler()
     auto& live = LiveHandlers();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     for (tagUndoEditEntity& r : m_UndoList) Release(r);
-    for (tagUndoEditEntity& r : m_RedoList) Release(r);
+    std::set<const CZorvDbObject*> freed;
+    for (tagUndoEditEntity& r : m_RedoList) {
+        Release(r);
+        const CZorvDbObject* named = r.idEntity.getPObject();
+        if (named && !freed.count(named) && FreeDetached(r)) freed.insert(named);
+    }
+}
+
+bool CZorvUndoHandler::FreeDetached(const tagUndoEditEntity& r)
+{
+    if (r.nEditKind != ZorvDbUndo::kRemovedEntity) return false;
+    auto* e = dynamic_cast<CZorvDbEntity*>(r.idEntity.getPObject());
+    auto* owner = dynamic_cast<CZorvDbBlockTableRecord*>(r.idOther.getPObject());
+    if (!e || !owner || e->classType() == ZorvDb::kAttribDefinition) return false;
+    const ZorvDbIdSet& held = owner->entities();
+    if (auto it = held.find(r.idEntity); it != held.end() && *it == r.idEntity) return false;
+    if (CZorvDbDatabase* db = e->database(); db && e->IsDbEntity()) db->removeEntity(e);
+    delete e;
+    return true;
 }
 
 void CZorvUndoHandler::Release(tagUndoEditEntity& r)
@@ -103,9 +122,13 @@ void CZorvUndoHandler::PopFront(std::deque<tagUndoEditEntity>& list)
 
 void CZorvUndoHandler::PopBack(std::deque<tagUndoEditEntity>& list)
 {
-    Count(list.back(), -1);
+    const tagUndoEditEntity dropped = list.back();
+    Count(dropped, -1);
+    const CZorvDbObject* named = dropped.idEntity.getPObject();
+    const bool stillNamed = named && m_named.count(named) != 0;
     Release(list.back());
     list.pop_back();
+    if (!stillNamed) FreeDetached(dropped);
 }
 
 void CZorvUndoHandler::ClearList(std::deque<tagUndoEditEntity>& list)

@@ -131,6 +131,9 @@ private:
     void PopBack(std::deque<tagUndoEditEntity>& list);
     void Count(const tagUndoEditEntity& r, int delta);
     void Release(tagUndoEditEntity& r);
+    // An entity that an undone "added to its owner" step took out of its owner belongs to no one
+    // once its record goes: it is freed then. True when it was.
+    static bool FreeDetached(const tagUndoEditEntity& r);
     void ClearList(std::deque<tagUndoEditEntity>& list);
     void Forget(std::deque<tagUndoEditEntity>& list, const CZorvDbObject* object, bool newestFirst);
     void Trim();
