@@ -29,10 +29,10 @@ CZorvDbCobwebTracker::CZorvDbCobwebTracker(CWnd* wnd, CZorvDbEntity* entity, Zor
 
 int CZorvDbCobwebTracker::TrackHandle(CWnd* wnd, CPoint point, int grip)
 {
-    LoopStyle style;
-    style.startAtFirstGrip = true;
-    return RunLoop(wnd, point, grip, style);
+    return EntityTrackHandle(wnd, point, grip, CurveStyle(false));
 }
+
+CPoint CZorvDbCobwebTracker::GripDragStart(int, CPoint pressed) { return FirstGripStart(pressed); }
 
 CZorvDbEntity* CZorvDbCobwebTracker::CopyEntity(CZorvDbEntity* entity)
 {

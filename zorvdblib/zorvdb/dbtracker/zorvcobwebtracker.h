@@ -23,6 +23,7 @@ public:
 
 protected:
     bool RubberAtStart(int) const override { return true; }
+    CPoint GripDragStart(int grip, CPoint pressed) override;
 
 private:
     // The index of the tracked cobweb's last grip (the rotation handle), -1 without grips.

@@ -62,9 +62,7 @@ bool CZorvCSplineTracker::RubberAtStart(int grip) const { return m_transOption !
 
 int CZorvCSplineTracker::TrackHandle(CWnd* wnd, CPoint point, int grip)
 {
-    LoopStyle style;
-    style.typedPointsArePicks = true;
-    return RunLoop(wnd, point, grip, style);
+    return EntityTrackHandle(wnd, point, grip, CurveStyle(true));
 }
 
 CZorvDbEntity* CZorvCSplineTracker::CopyEntity(CZorvDbEntity* entity)

@@ -24,12 +24,43 @@ CRect ClientOf(CWnd* wnd)
 
 CPoint CZorvDbEntityTracker::GripDragStart(int, CPoint pressed) { return pressed; }
 
+bool CZorvDbEntityTracker::RubberAtStart(int grip) const
+{
+    return m_transOption != ZorvDb::kTransNone || grip >= 0 || m_rubberAlways;
+}
+
 double CZorvDbEntityTracker::ScaleReference() const
 {
     return m_database ? m_database->settings().scaleReference : 100.0;
 }
 
+void CZorvDbEntityTracker::FollowCursor(CPoint cursor, int grip)
+{
+    m_cursor = cursor;
+    if (cursor == m_prevEnd) return;
+    if (m_rubberShown) {
+        DrawRubber();
+        m_current = cursor;
+        m_prevEnd = m_current;
+        DrawRubber();
+    } else {
+        m_current = cursor;
+    }
+    if (!m_work || !m_entity) return;
+    if (m_dc) m_work->Draw(m_dc);
+    *m_work = *m_entity;
+    if (m_create) CheckCreateOption(m_work, cursor);
+    else if (m_transOption != ZorvDb::kTransNone) TransFormEntity(m_work);
+    else UpdateEntity(m_work, grip);
+    if (m_dc) m_work->Draw(m_dc);
+}
+
 int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip)
+{
+    return EntityTrackHandle(wnd, point, grip, LoopStyle());
+}
+
+int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip, const LoopStyle& style)
 {
     if (!m_create && grip < 0 && m_transOption == ZorvDb::kTransNone) return 0;
     const CRect client = ClientOf(wnd);
@@ -37,6 +68,7 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip)
     if (client.IsRectEmpty() || !IsValidPos(point)) return 0;
     HWND hwnd = wnd->m_hWnd;
 
+    // Everything the loop takes is given back however it ends.
     struct Scope {
         CZorvDbEntityTracker& t;
         HWND hwnd;
@@ -47,36 +79,34 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip)
             if (::GetCapture() == hwnd) ::ReleaseCapture();
             t.EndLoopDrawing();
             t.ClearOneShotSnaps();
-            if (t.m_handler) --t.m_handler->m_loopDepth;
+            if (t.m_handler) t.m_handler->EndExternalLoop();
         }
     } scope{*this, hwnd};
-    if (m_handler) ++m_handler->m_loopDepth;
+    if (m_handler) m_handler->BeginExternalLoop();
 
     if (grip >= 0) {
-        CPoint s = point;
-        if (m_dc && m_dc->m_hDC) m_dc->DPtoLP(&s);
-        m_start = GripDragStart(grip, s);
-    }
-    m_current = m_start;
-    if (grip >= 0) {
-        // The current point is where the button went down, whatever the start.
+        // The current point is where the button went down, wherever the drag starts.
         CPoint pressed = point;
         if (m_dc && m_dc->m_hDC) m_dc->DPtoLP(&pressed);
+        m_start = GripDragStart(grip, pressed);
         m_current = pressed;
+    } else {
+        m_current = m_start;
     }
+    if (style.cursorAtCurrent) m_cursor = m_current;
+    if (style.startUnsnapped) m_snapped = false;
     m_finishMsg = grip >= 0 ? WM_LBUTTONUP : WM_LBUTTONDOWN;
     ::SetCapture(hwnd);
     BeginLoopDrawing();
-    if (m_transOption != ZorvDb::kTransNone || grip >= 0 || m_rubberAlways) m_rubberShown = true;
-    if (m_rubberShown) {
-        m_prevEnd = m_current;
-        DrawRubber();
-    }
+    m_rubberShown = RubberAtStart(grip);
+    m_prevEnd = m_current;
+    if (m_rubberShown) DrawRubber();
     delete m_work;
     m_work = m_entity ? CopyEntity(m_entity) : nullptr;
     if (m_work && m_dc) m_work->Draw(m_dc);
-    // Whether the work copy's XOR image is on screen.
+    // Whether the work copy's XOR image is on screen, and whether the loop committed it.
     bool workShown = m_work != nullptr;
+    bool committed = false;
     m_done = false;
     int result = 1;
     m_typed.clear();
@@ -90,6 +120,7 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip)
             break;
         }
         m_handled = false;
+        m_bCtrlDown = false;
         if (::GetCapture() != hwnd) {
             result = -1;
             break;
@@ -107,13 +138,42 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip)
                 break;
             }
             const bool rubberBefore = m_rubberShown;
+            const bool arrowPlaced = m_arrowUsed;
             result = KeyDownHandle(msg, grip);
             if (result == 0 && rubberBefore) workShown = false;
-            if (result == 3008) result = BareEnterResult();
-            if (result == 3005 && m_work && m_dc) {
+            if (result == 3008) {
+                // After the arrow keys the key handler committed where they left the cursor.
+                if (style.typedPointsArePicks) result = arrowPlaced ? 1 : 3008;
+                else result = BareEnterResult();
+            }
+            if (result == 1 && m_done) committed = true;
+            const bool pick = style.typedPointsArePicks &&
+                              (result == 3005 || (result == 3004 && style.typedNumbersArePicks));
+            if (pick) {
+                CPoint q;
+                if (result == 3005) {
+                    const auto& xy = m_result.value.point;
+                    q = CPoint(ZorvDbToLong(xy.x * _dDispScale), ZorvDbToLong(xy.y * _dDispScale));
+                } else {
+                    q = CPoint(m_start.x + ZorvDbToLong(m_result.value.real * _dDispScale), m_start.y);
+                }
+                // A typed value is exact: no grid rounding.
+                m_cursor = q;
+                m_snapped = true;
+                if (m_create || style.pickAlwaysMovesCurrent) m_current = q;
+                if (m_create && m_work && m_entity) {
+                    if (m_dc) m_work->Draw(m_dc);
+                    *m_work = *m_entity;
+                    CPoint shaped = q;
+                    CheckCreateOption(m_work, shaped);
+                    if (m_dc) m_work->Draw(m_dc);
+                }
+                ControlEnd(grip);
+                committed = true;
+                result = 1;
+            } else if (result == 3005 && workShown && m_work && m_dc) {
                 m_work->Draw(m_dc);
-                delete m_work;
-                m_work = nullptr;
+                workShown = false;
             }
             break;
         }
@@ -122,8 +182,24 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip)
             break;
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP: {
-            if (msg.message != WM_MOUSEMOVE && msg.message != m_finishMsg) break;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN: {
+            const bool right = msg.message == WM_RBUTTONDOWN;
+            if (right && style.rightButton == LoopStyle::RightButton::kCancels) {
+                result = 0;
+                m_done = true;
+                break;
+            }
+            if (right && style.rightButton == LoopStyle::RightButton::kCommitsInPlace) {
+                // The right click is the loop's own: it commits and finishes.
+                ControlEnd(grip);
+                committed = true;
+                result = 3008;
+                m_handled = true;
+                m_done = true;
+                break;
+            }
+            if (!right && msg.message != WM_MOUSEMOVE && msg.message != m_finishMsg) break;
             m_prevEnd = m_current;
             CPoint cursor = MousePoint(msg.lParam);
             if (!client.PtInRect(cursor)) break;
@@ -135,42 +211,28 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip)
             m_snapped = m_handler && m_handler->CheckSnapPoint(m_pickPoint, m_rawCursor, m_snapPoint);
             if (m_snapped)
                 cursor = CPoint(ZorvDbToLong(m_snapPoint.x * _dDispScale), ZorvDbToLong(m_snapPoint.y * _dDispScale));
-            m_cursor = cursor;
-            if (cursor != m_prevEnd) {
-                if (m_rubberShown) {
-                    DrawRubber();
-                    m_current = cursor;
-                    m_prevEnd = m_current;
-                    DrawRubber();
-                } else {
-                    m_current = cursor;
-                }
-                if (m_work) {
-                    if (m_dc) m_work->Draw(m_dc);
-                    *m_work = *m_entity;
-                    if (m_create) CheckCreateOption(m_work, cursor);
-                    else if (m_transOption != ZorvDb::kTransNone) TransFormEntity(m_work);
-                    else UpdateEntity(m_work, grip);
-                    if (m_dc) m_work->Draw(m_dc);
-                }
-            }
-            if (msg.message == m_finishMsg) {
+            FollowCursor(cursor, grip);
+            if (right) {
+                ControlEnd(grip);
+                committed = true;
+                result = 3008;
+                m_done = true;
+            } else if (msg.message == m_finishMsg) {
+                m_bCtrlDown = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
                 if (m_handler) m_handler->SetModifierKey(CZorvCommandHandler::ModifierFromKeyState());
                 ControlEnd(grip);
+                committed = true;
+                result = 1;
                 m_done = true;
             }
             break;
         }
-        case WM_RBUTTONDOWN:
-            result = 0;
-            m_done = true;
-            break;
         default: break;
         }
         if (!m_handled) ::DispatchMessageW(&msg);
     }
     // A loop that did not commit takes its XOR images away before it ends.
-    if (result != 1) {
+    if (!committed) {
         EraseRubber();
         if (workShown && m_work && m_dc) m_work->Draw(m_dc);
     }

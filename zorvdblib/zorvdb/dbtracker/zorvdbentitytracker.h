@@ -114,9 +114,37 @@ protected:
     void EndLoopDrawing();
     void EraseRubber();
     void ClearOneShotSnaps();
+    // How a tracker tunes the entity loop.
+    struct LoopStyle {
+        enum class RightButton {
+            kCancels,         // ends the loop with 0
+            kCommitsAtCursor, // takes its position as the cursor, commits and ends with 3008
+            kCommitsInPlace,  // commits what the loop shows and ends with 3008
+        };
+        RightButton rightButton = RightButton::kCancels;
+        // Typed points are picks (shaped, committed, result 1), and a bare Enter ends with 3008
+        // (1 after the arrow keys placed the cursor).
+        bool typedPointsArePicks = false;
+        // With picks, a typed number is a pick that far along x from the start point.
+        bool typedNumbersArePicks = false;
+        // A typed pick outside create mode moves the current point too.
+        bool pickAlwaysMovesCurrent = false;
+        // The loop starts with the cursor at the current point.
+        bool cursorAtCurrent = false;
+        // The loop starts unsnapped.
+        bool startUnsnapped = false;
+    };
     // The loop of every entity tracker: create (the work copy follows the cursor), drag a grip,
     // or move, rotate, mirror or scale the entity from the start point to the cursor.
+    // 1 committed, 0 cancelled, -1 capture lost, 3004 to 3008 as the input loops.
+    int EntityTrackHandle(CWnd* wnd, CPoint point, int grip, const LoopStyle& style);
+    // The loop in the plain style.
     int EntityTrackHandle(CWnd* wnd, CPoint point, int grip);
+    // Takes the cursor (a logical point) as the current point: rubber line, work copy reshaped.
+    void FollowCursor(CPoint cursor, int grip);
+    // Whether the rubber line from the start to the cursor shows from the start of a loop
+    // (transforms, grip drags, and every mode when m_rubberAlways is set).
+    virtual bool RubberAtStart(int grip) const;
     // The commit shared by the curve trackers: blip, grid rounding, rubber line erased, the
     // record (when given, outside create mode) handed to the undo handler, the entity made equal
     // to the work copy with its grips redrawn, and the cursor left as the drawing's last point.
@@ -150,6 +178,8 @@ protected:
     bool m_handled = false;
     bool m_done = false;
     bool m_arrowUsed = false;
+    // The Ctrl key was down as the finishing mouse message arrived (cleared at every message).
+    bool m_bCtrlDown = false;
     Return_Struct m_result;
     CStringW m_keywords;
     unsigned long m_option = 0;

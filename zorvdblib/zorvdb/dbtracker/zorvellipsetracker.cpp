@@ -55,10 +55,10 @@ CZorvEllipseTracker::CZorvEllipseTracker(CWnd* wnd, CZorvDbEntity* entity, ZorvD
 
 int CZorvEllipseTracker::TrackHandle(CWnd* wnd, CPoint point, int grip)
 {
-    LoopStyle style;
-    style.startAtFirstGrip = true;
-    return RunLoop(wnd, point, grip, style);
+    return EntityTrackHandle(wnd, point, grip, CurveStyle(false));
 }
+
+CPoint CZorvEllipseTracker::GripDragStart(int, CPoint pressed) { return FirstGripStart(pressed); }
 
 CZorvDbEntity* CZorvEllipseTracker::CopyEntity(CZorvDbEntity* entity)
 {

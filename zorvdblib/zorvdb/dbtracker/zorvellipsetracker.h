@@ -28,6 +28,7 @@ public:
 
 protected:
     bool RubberAtStart(int) const override { return true; }
+    CPoint GripDragStart(int grip, CPoint pressed) override;
     // The grip edits both classes share (grips 1 to 4).
     void UpdateAxes(CZorvDbEntity* work, int grip);
     // The record of a grip drag (the tracked entity still as it was).

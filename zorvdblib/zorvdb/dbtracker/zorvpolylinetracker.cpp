@@ -169,6 +169,26 @@ bool CZorvPolylineTracker::FillGripRecord(int grip, tagUndoEditEntity& record) c
     return true;
 }
 
+bool CZorvPolylineTracker::RubberAtStart(int) const
+{
+    // A line under construction is its own rubber band; everything else shows the rubber line.
+    return dynamic_cast<CZorvDbLine*>(m_entity) == nullptr;
+}
+
+int CZorvPolylineTracker::TrackHandle(CWnd* wnd, CPoint point, int grip)
+{
+    if (!wnd) return 0;
+    // Typed points and numbers are placed through the rubber band, and a right click commits
+    // and finishes.
+    LoopStyle style;
+    style.cursorAtCurrent = true;
+    style.startUnsnapped = true;
+    style.typedPointsArePicks = true;
+    style.typedNumbersArePicks = true;
+    style.rightButton = LoopStyle::RightButton::kCommitsInPlace;
+    return EntityTrackHandle(wnd, point, grip, style);
+}
+
 bool CZorvPolylineTracker::ControlEnd(int grip)
 {
     tagUndoEditEntity record;

@@ -53,6 +53,7 @@ public:
     void CheckCreateOption(CZorvDbEntity* work, CPoint& cursor) override;
     CZorvDbEntity* CopyEntity(CZorvDbEntity* entity) override;
     bool ControlEnd(int grip) override;
+    bool RubberAtStart(int grip) const override;
     // The tracker table's maker.
     static CZorvDbEntityTracker* Make(CWnd* wnd, CZorvDbEntity* entity, ZorvDb::TransFormOption option, bool create);
 

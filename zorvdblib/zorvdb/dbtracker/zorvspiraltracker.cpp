@@ -26,7 +26,7 @@ CZorvSpiralTracker::CZorvSpiralTracker(CWnd* wnd, CZorvDbEntity* entity, ZorvDb:
 
 bool CZorvSpiralTracker::RubberAtStart(int) const { return !(m_entity && m_entity->classType() == ZorvDb::kLine); }
 
-int CZorvSpiralTracker::TrackHandle(CWnd* wnd, CPoint point, int grip) { return RunLoop(wnd, point, grip, LoopStyle{}); }
+int CZorvSpiralTracker::TrackHandle(CWnd* wnd, CPoint point, int grip) { return EntityTrackHandle(wnd, point, grip, CurveStyle(false)); }
 
 CZorvDbEntity* CZorvSpiralTracker::CopyEntity(CZorvDbEntity* entity)
 {

@@ -76,9 +76,7 @@ bool CZorvSplineTracker::RubberAtStart(int grip) const
 
 int CZorvSplineTracker::TrackHandle(CWnd* wnd, CPoint point, int grip)
 {
-    LoopStyle style;
-    style.typedPointsArePicks = true;
-    return RunLoop(wnd, point, grip, style);
+    return EntityTrackHandle(wnd, point, grip, CurveStyle(true));
 }
 
 CZorvDbEntity* CZorvSplineTracker::CopyEntity(CZorvDbEntity* entity)
