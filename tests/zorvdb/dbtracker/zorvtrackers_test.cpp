@@ -1,7 +1,6 @@
 // The trackers with scripted input: the line command and the line's grips, the selection modes,
 // the transforms of a selection with their one undo step, and the display tracker.
-#include "../dbcommand/commandfixture.h"
-#include "../entityfixture.h"
+#include "../shapefixture.h"
 
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbtext.h"
@@ -18,38 +17,13 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-class ZorvTrackerTest : public ZorvCommandTest {
+class ZorvTrackerTest : public ZorvShapeTest {
 protected:
-    void SetUp() override
-    {
-        ZorvCommandTest::SetUp();
-        ZorvDbEntityRegistry::Register(ZorvDb::kLine, entitytest::RealClass(ZorvDb::kLine));
-        ZorvDbEntityRegistry::Register(ZorvDb::kCircle, entitytest::RealClass(ZorvDb::kCircle));
-        undo = dynamic_cast<CZorvUndoHandler*>(db->undoHandler());
-        ASSERT_NE(undo, nullptr);
-    }
-    // The world point a click at the device point of (x, y) gives.
-    CZorvGePoint2d At(double x, double y)
-    {
-        CPoint p = Dev(x, y);
-        dc->DPtoLP(&p);
-        return CZorvGePoint2d(p.x / 100.0, p.y / 100.0);
-    }
     CZorvDbLine* addLine(double x1, double y1, double x2, double y2)
     {
-        auto* l = new CZorvDbLine(CZorvGePoint2d(x1, y1), CZorvGePoint2d(x2, y2));
-        CZorvDbObjectId id;
-        db->addEntity(l, id);
-        return l;
+        return add(new CZorvDbLine(CZorvGePoint2d(x1, y1), CZorvGePoint2d(x2, y2)));
     }
     std::size_t entityCount() { return db->blockTable()->currentSpace()->entities().size(); }
-    static void ExpectNear(const CZorvGePoint2d& p, const CZorvGePoint2d& q, double tol = 1e-9)
-    {
-        EXPECT_NEAR(p.x, q.x, tol);
-        EXPECT_NEAR(p.y, q.y, tol);
-    }
-
-    CZorvUndoHandler* undo = nullptr;
 };
 
 TEST_F(ZorvTrackerTest, LineCommandClickClickAddsOneLine)
