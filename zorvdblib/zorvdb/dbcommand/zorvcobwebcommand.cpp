@@ -28,7 +28,7 @@ CZorvDbEntity* CZorvCommandHandler::CommandCobweb(unsigned long&)
     }
     const int wings = static_cast<int>(typed);
     CZorvGePoint2d o;
-    if (GetGePoint(ZorvDb::kPromptCurveCentre, o) != 1) return nullptr;
+    if (GetGePoint(ZorvDb::kPromptCenter, o) != 1) return nullptr;
 
     CZorvDbCircle inner(o, 1.0);
     CZorvDbCircle outer(o, 1.0);
@@ -45,6 +45,6 @@ CZorvDbEntity* CZorvCommandHandler::CommandCobweb(unsigned long&)
         r2 = outer.Radius();
     }
     if (r2 <= r1) return nullptr;
-    const double rotation = GetAngle(ZorvDb::kPromptCurveRotation, &o);
+    const double rotation = GetAngle(ZorvDb::kPromptRotationAngle, &o);
     return new CZorvDbCobweb(o, r1, r2, wings, rotation);
 }

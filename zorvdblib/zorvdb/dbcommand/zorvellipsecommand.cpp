@@ -33,8 +33,8 @@ CZorvDbEntity* CZorvCommandHandler::CommandEllipse(unsigned long&)
 {
     if (!m_database) return nullptr;
     CZorvGePoint2d o;
-    if (GetGePoint(ZorvDb::kPromptCurveCentre, o) != 1) return nullptr;
-    const double d = GetDistance(ZorvDb::kPromptCurveRadius, &o);
+    if (GetGePoint(ZorvDb::kPromptCenter, o) != 1) return nullptr;
+    const double d = GetDistance(ZorvDb::kPromptRadius, &o);
     if (!(d > 0.0)) return nullptr;
     auto ellipse = std::make_unique<CZorvDbEllipse>(o, CZorvGeVector2d(d, 0.0), 1.0);
     ellipse->setDatabase(m_database);
@@ -70,8 +70,8 @@ CZorvDbEntity* CZorvCommandHandler::CommandEllipseArc(unsigned long&)
 {
     if (!m_database) return nullptr;
     CZorvGePoint2d o;
-    if (GetGePoint(ZorvDb::kPromptCurveCentre, o) != 1) return nullptr;
-    const double d = GetDistance(ZorvDb::kPromptCurveRadius, &o);
+    if (GetGePoint(ZorvDb::kPromptCenter, o) != 1) return nullptr;
+    const double d = GetDistance(ZorvDb::kPromptRadius, &o);
     if (!(d > 0.0)) return nullptr;
     auto arc = std::make_unique<CZorvDbEllipseArc>(o, CZorvGeVector2d(d, 0.0), 1.0, 0.0, kTwoPi);
     arc->setDatabase(m_database);
@@ -96,10 +96,10 @@ CZorvDbEntity* CZorvCommandHandler::CommandEllipseArc(unsigned long&)
     tracker.DrawOrgEntity();
 
     double a = arc->VecMajorAxis().angle();
-    const double start = GetAngle(ZorvDb::kPromptCurveStartAngle, &o);
+    const double start = GetAngle(ZorvDb::kPromptStartAngle, &o);
     arc->SetStartAngle(start - a);
     tracker.SetStartAngleFlag(true);
-    SetPrompt(ZorvDb::kPromptCurveEndAngle);
+    SetPrompt(ZorvDb::kPromptEndAngle);
     r = tracker.Track(m_dispWindow, CPoint(0, 0));
     a = arc->VecMajorAxis().angle();
     if (r == 3007) {

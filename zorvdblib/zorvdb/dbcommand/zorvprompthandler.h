@@ -23,7 +23,8 @@ enum PromptId : int {
     kPromptText = 29,
     kPromptInvalidValue = 72,
     kPromptUnknownCommand = 73,
-    // Circle, arc, box and rectangle.
+    // Circle, arc, box and rectangle (the curve commands share the centre, angle, radius and
+    // rotation prompts).
     kPromptCenter = 4,
     kPromptArcSecond = 6,
     kPromptStartAngle = 7,
@@ -33,17 +34,12 @@ enum PromptId : int {
     kPromptArcEndOrRadius = 22,
     kPromptRotationAngle = 39,
     // The ellipse, elliptical arc, spline, cubic spline, spiral and cobweb commands.
-    kPromptCurveCentre = 4,
-    kPromptCurveStartAngle = 7,
-    kPromptCurveEndAngle = 8,
-    kPromptCurveRadius = 9,
     kPromptCurveAxis = 14,
     kPromptCurveNext = 30,
     kPromptCurveFit = 31,
     kPromptCurveDivisions = 32,
     kPromptCurveInner = 33,
     kPromptCurveOuter = 34,
-    kPromptCurveRotation = 39,
     kPromptCurveRatio = 50,
     kPromptCurveGap = 53,
     kPromptCurveWings = 57,

@@ -27,7 +27,7 @@ CZorvDbEntity* CZorvCommandHandler::CommandSpiral(unsigned long&)
         return nullptr;
     }
     CZorvGePoint2d o;
-    if (GetGePoint(ZorvDb::kPromptCurveCentre, o) != 1) return nullptr;
+    if (GetGePoint(ZorvDb::kPromptCenter, o) != 1) return nullptr;
 
     double r1 = 1.0, r2 = 1.0;
     {
@@ -53,7 +53,7 @@ CZorvDbEntity* CZorvCommandHandler::CommandSpiral(unsigned long&)
     }
     if (GetReal(ZorvDb::kPromptCurveRatio, 0, ratio) != 1) return nullptr;
     if (!(ratio > 0.0)) ratio = 1.0;
-    const double start = GetAngle(ZorvDb::kPromptCurveRotation, &o);
+    const double start = GetAngle(ZorvDb::kPromptRotationAngle, &o);
     auto spiral = std::make_unique<CZorvDbSpiral>(divisions, o, r2, r1, start, gap, ratio);
     if (spiral->approximation().numVerts() < 2) {
         ZorvDbHost::MessageBox(L"The spiral would never end: the gap or the ratio does not fit its radii");
