@@ -4,6 +4,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
+#include "zorvdb/dbobject/dbentity/zorvdbcurvefind.h"
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeelliparc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
@@ -16,17 +17,6 @@ const bool g_registered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kBox, {&CreateBox, &CopyBox});
     return true;
 }();
-
-template <typename Find>
-bool AppendFound(int& count, std::vector<CZorvGePoint2d>& points, Find find)
-{
-    std::vector<CZorvGePoint2d> found;
-    int n = 0;
-    find(n, found);
-    count = static_cast<int>(found.size());
-    points.insert(points.end(), found.begin(), found.end());
-    return count > 0;
-}
 } // namespace
 
 CZorvDbBox::CZorvDbBox(CZorvDbDatabase* db) : CZorvDbCurve(db) { setClassInfo(); }
@@ -193,25 +183,25 @@ bool CZorvDbBox::intersectWith(CZorvDbEntity& other, int& count, std::vector<CZo
 bool CZorvDbBox::intersectWith(const CZorvGeEllipArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
                                CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return AppendFound(count, points, [&](int& n, std::vector<CZorvGePoint2d>& f) { m_rect.intersectWith(arc, n, f, mode, tol); });
+    return ZorvAppendFound(count, points, [&](int& n, std::vector<CZorvGePoint2d>& f) { m_rect.intersectWith(arc, n, f, mode, tol); });
 }
 
 bool CZorvDbBox::intersectWith(const CZorvGeCircArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
                                CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return AppendFound(count, points, [&](int& n, std::vector<CZorvGePoint2d>& f) { m_rect.intersectWith(arc, n, f, mode, tol); });
+    return ZorvAppendFound(count, points, [&](int& n, std::vector<CZorvGePoint2d>& f) { m_rect.intersectWith(arc, n, f, mode, tol); });
 }
 
 bool CZorvDbBox::intersectWith(const CZorvGeLine2d& line, int& count, std::vector<CZorvGePoint2d>& points,
                                CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return AppendFound(count, points, [&](int& n, std::vector<CZorvGePoint2d>& f) { m_rect.intersectWith(line, n, f, mode, tol); });
+    return ZorvAppendFound(count, points, [&](int& n, std::vector<CZorvGePoint2d>& f) { m_rect.intersectWith(line, n, f, mode, tol); });
 }
 
 bool CZorvDbBox::intersectWith(const CZorvGePolyline2d& pl, int& count, std::vector<CZorvGePoint2d>& points,
                                CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return AppendFound(count, points, [&](int& n, std::vector<CZorvGePoint2d>& f) { m_rect.intersectWith(pl, n, f, mode, tol); });
+    return ZorvAppendFound(count, points, [&](int& n, std::vector<CZorvGePoint2d>& f) { m_rect.intersectWith(pl, n, f, mode, tol); });
 }
 
 bool CZorvDbBox::getOffset(CZorvGePoint2d& side, CZorvDbEntity*& result, double dist)

@@ -7,6 +7,7 @@
 #include "zorvdb/dbobject/zorvdbdisplaytable.h"
 #include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
 #include "zorvdb/zorvdbdatabase.h"
+#include "zorvdb/dbobject/dbentity/zorvdbcurvefind.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <cfloat>
@@ -19,17 +20,6 @@ const bool g_registered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kCSpline, {&CreateCSpline, &CopyCSpline});
     return true;
 }();
-
-template <typename Find>
-bool AppendFound(int& count, std::vector<CZorvGePoint2d>& points, Find find)
-{
-    std::vector<CZorvGePoint2d> found;
-    int n = 0;
-    find(n, found);
-    count = static_cast<int>(found.size());
-    points.insert(points.end(), found.begin(), found.end());
-    return count > 0;
-}
 } // namespace
 
 CZorvDbCSpline::CZorvDbCSpline(CZorvDbDatabase* db) : CZorvDbCurve(db) { setClassInfo(); }
@@ -201,7 +191,7 @@ bool CZorvDbCSpline::intersectWith(CZorvDbEntity& other, int& count, std::vector
 bool CZorvDbCSpline::intersectWith(const CZorvGeLine2d& line, int& count, std::vector<CZorvGePoint2d>& points,
                                    CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return AppendFound(count, points, [&](int& c, std::vector<CZorvGePoint2d>& f) { m_cs.intersectWith(line, c, f, mode, tol); });
+    return ZorvAppendFound(count, points, [&](int& c, std::vector<CZorvGePoint2d>& f) { m_cs.intersectWith(line, c, f, mode, tol); });
 }
 
 bool CZorvDbCSpline::intersectWith(const CZorvGeEllipArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
@@ -209,7 +199,7 @@ bool CZorvDbCSpline::intersectWith(const CZorvGeEllipArc2d& arc, int& count, std
 {
     CZorvGePolyline2d pl;
     if (!m_cs.getGePolyline(pl)) return false;
-    return AppendFound(count, points, [&](int& c, std::vector<CZorvGePoint2d>& f) { pl.intersectWith(arc, c, f, mode, tol); });
+    return ZorvAppendFound(count, points, [&](int& c, std::vector<CZorvGePoint2d>& f) { pl.intersectWith(arc, c, f, mode, tol); });
 }
 
 bool CZorvDbCSpline::intersectWith(const CZorvGeCircArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
@@ -217,7 +207,7 @@ bool CZorvDbCSpline::intersectWith(const CZorvGeCircArc2d& arc, int& count, std:
 {
     CZorvGePolyline2d pl;
     if (!m_cs.getGePolyline(pl)) return false;
-    return AppendFound(count, points, [&](int& c, std::vector<CZorvGePoint2d>& f) { pl.intersectWith(arc, c, f, mode, tol); });
+    return ZorvAppendFound(count, points, [&](int& c, std::vector<CZorvGePoint2d>& f) { pl.intersectWith(arc, c, f, mode, tol); });
 }
 
 bool CZorvDbCSpline::intersectWith(const CZorvGePolyline2d& other, int& count, std::vector<CZorvGePoint2d>& points,
@@ -225,7 +215,7 @@ bool CZorvDbCSpline::intersectWith(const CZorvGePolyline2d& other, int& count, s
 {
     CZorvGePolyline2d pl;
     if (!m_cs.getGePolyline(pl)) return false;
-    return AppendFound(count, points, [&](int& c, std::vector<CZorvGePoint2d>& f) { pl.intersectWith(other, c, f, mode, tol); });
+    return ZorvAppendFound(count, points, [&](int& c, std::vector<CZorvGePoint2d>& f) { pl.intersectWith(other, c, f, mode, tol); });
 }
 
 bool CZorvDbCSpline::intersectWith(const CZorvGeCSpline2d& other, int& count, std::vector<CZorvGePoint2d>& points,

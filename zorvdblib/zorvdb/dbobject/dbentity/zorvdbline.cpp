@@ -4,6 +4,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvdb/zorvdbundoedit.h"
+#include "zorvdb/dbobject/dbentity/zorvdbcurvefind.h"
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeelliparc2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
@@ -20,16 +21,6 @@ const bool g_registered = [] {
 }();
 
 // Appends what a kernel form found (kernel forms may clear their list) and sets count.
-template <typename Find>
-bool AppendFound(int& count, std::vector<CZorvGePoint2d>& points, Find find)
-{
-    std::vector<CZorvGePoint2d> found;
-    int n = 0;
-    find(n, found);
-    count = static_cast<int>(found.size());
-    points.insert(points.end(), found.begin(), found.end());
-    return count > 0;
-}
 } // namespace
 
 CZorvDbLine::CZorvDbLine(CZorvDbDatabase* db) : CZorvDbCurve(db) { setClassInfo(); }
@@ -127,7 +118,7 @@ bool CZorvDbLine::intersectWith(CZorvDbEntity& other, int& count, std::vector<CZ
 bool CZorvDbLine::intersectWith(const CZorvGeEllipArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
                                 CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return AppendFound(count, points, [&](int& n, std::vector<CZorvGePoint2d>& found) {
+    return ZorvAppendFound(count, points, [&](int& n, std::vector<CZorvGePoint2d>& found) {
         m_line.intersectWith(arc, n, found, mode, tol);
     });
 }
@@ -135,7 +126,7 @@ bool CZorvDbLine::intersectWith(const CZorvGeEllipArc2d& arc, int& count, std::v
 bool CZorvDbLine::intersectWith(const CZorvGeCircArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
                                 CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return AppendFound(count, points, [&](int& n, std::vector<CZorvGePoint2d>& found) {
+    return ZorvAppendFound(count, points, [&](int& n, std::vector<CZorvGePoint2d>& found) {
         m_line.intersectWith(arc, n, found, mode, tol);
     });
 }
@@ -156,7 +147,7 @@ bool CZorvDbLine::intersectWith(const CZorvGeLine2d& line, int& count, std::vect
 bool CZorvDbLine::intersectWith(const CZorvGePolyline2d& pl, int& count, std::vector<CZorvGePoint2d>& points,
                                 CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return AppendFound(count, points, [&](int& n, std::vector<CZorvGePoint2d>& found) {
+    return ZorvAppendFound(count, points, [&](int& n, std::vector<CZorvGePoint2d>& found) {
         m_line.intersectWith(pl, n, found, mode, tol);
     });
 }

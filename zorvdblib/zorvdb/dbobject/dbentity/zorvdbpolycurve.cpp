@@ -5,21 +5,12 @@
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbundoedit.h"
+#include "zorvdb/dbobject/dbentity/zorvdbcurvefind.h"
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 namespace {
-template <typename Find>
-bool AppendFound(int& count, std::vector<CZorvGePoint2d>& points, Find find)
-{
-    std::vector<CZorvGePoint2d> found;
-    int n = 0;
-    find(n, found);
-    count = static_cast<int>(found.size());
-    points.insert(points.end(), found.begin(), found.end());
-    return count > 0;
-}
 } // namespace
 
 int ZorvDbExplodePolyline(const CZorvGePolyline2d& pl, CZorvDbEntity& source)
@@ -93,28 +84,28 @@ bool CZorvDbPolyCurve::intersectWith(CZorvDbEntity& other, int& count, std::vect
 bool CZorvDbPolyCurve::intersectWith(const CZorvGeEllipArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
                                      CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return AppendFound(count, points,
+    return ZorvAppendFound(count, points,
                        [&](int& c, std::vector<CZorvGePoint2d>& f) { approximation().intersectWith(arc, c, f, mode, tol); });
 }
 
 bool CZorvDbPolyCurve::intersectWith(const CZorvGeCircArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
                                      CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return AppendFound(count, points,
+    return ZorvAppendFound(count, points,
                        [&](int& c, std::vector<CZorvGePoint2d>& f) { approximation().intersectWith(arc, c, f, mode, tol); });
 }
 
 bool CZorvDbPolyCurve::intersectWith(const CZorvGeLine2d& line, int& count, std::vector<CZorvGePoint2d>& points,
                                      CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return AppendFound(count, points,
+    return ZorvAppendFound(count, points,
                        [&](int& c, std::vector<CZorvGePoint2d>& f) { approximation().intersectWith(line, c, f, mode, tol); });
 }
 
 bool CZorvDbPolyCurve::intersectWith(const CZorvGePolyline2d& pl, int& count, std::vector<CZorvGePoint2d>& points,
                                      CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return AppendFound(count, points,
+    return ZorvAppendFound(count, points,
                        [&](int& c, std::vector<CZorvGePoint2d>& f) { approximation().intersectWith(pl, c, f, mode, tol); });
 }
 

@@ -11,6 +11,7 @@
 #include "zorvdb/zorvdbfiler.h"
 #include "zorvdb/zorvdbfilerfile.h"
 #include "zorvdb/zorvdbproperty.h"
+#include "zorvdb/dbobject/dbentity/zorvdbcurvefind.h"
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeelliparc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
@@ -27,16 +28,6 @@ const bool g_registered = [] {
     return true;
 }();
 
-template <typename Find>
-bool AppendFound(int& count, std::vector<CZorvGePoint2d>& points, Find find)
-{
-    std::vector<CZorvGePoint2d> found;
-    int n = 0;
-    find(n, found);
-    count = static_cast<int>(found.size());
-    points.insert(points.end(), found.begin(), found.end());
-    return count > 0;
-}
 
 COLORREF SelectedPenColour(CDC* dc)
 {
@@ -468,25 +459,25 @@ bool CZorvDbPolyline::intersectWith(CZorvDbEntity& other, int& count, std::vecto
 bool CZorvDbPolyline::intersectWith(const CZorvGeEllipArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
                                     CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return AppendFound(count, points, [&](int& c, std::vector<CZorvGePoint2d>& f) { m_pline.intersectWith(arc, c, f, mode, tol); });
+    return ZorvAppendFound(count, points, [&](int& c, std::vector<CZorvGePoint2d>& f) { m_pline.intersectWith(arc, c, f, mode, tol); });
 }
 
 bool CZorvDbPolyline::intersectWith(const CZorvGeCircArc2d& arc, int& count, std::vector<CZorvGePoint2d>& points,
                                     CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return AppendFound(count, points, [&](int& c, std::vector<CZorvGePoint2d>& f) { m_pline.intersectWith(arc, c, f, mode, tol); });
+    return ZorvAppendFound(count, points, [&](int& c, std::vector<CZorvGePoint2d>& f) { m_pline.intersectWith(arc, c, f, mode, tol); });
 }
 
 bool CZorvDbPolyline::intersectWith(const CZorvGeLine2d& line, int& count, std::vector<CZorvGePoint2d>& points,
                                     CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return AppendFound(count, points, [&](int& c, std::vector<CZorvGePoint2d>& f) { m_pline.intersectWith(line, c, f, mode, tol); });
+    return ZorvAppendFound(count, points, [&](int& c, std::vector<CZorvGePoint2d>& f) { m_pline.intersectWith(line, c, f, mode, tol); });
 }
 
 bool CZorvDbPolyline::intersectWith(const CZorvGePolyline2d& pl, int& count, std::vector<CZorvGePoint2d>& points,
                                     CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    return AppendFound(count, points, [&](int& c, std::vector<CZorvGePoint2d>& f) { m_pline.intersectWith(pl, c, f, mode, tol); });
+    return ZorvAppendFound(count, points, [&](int& c, std::vector<CZorvGePoint2d>& f) { m_pline.intersectWith(pl, c, f, mode, tol); });
 }
 
 bool CZorvDbPolyline::intersectWith(CZorvDbEntity& other, int& count, std::map<double, CZorvGePoint2d>& points,
