@@ -27,5 +27,7 @@ for name, (verts, closed) in shapes.items():
         rec += struct.pack("<ddI", x, y, 0) + struct.pack("<ddd", b, -1.0, -1.0)
     open(os.path.join(out, name), "wb").write(rec)
 PY
+# Undefined behaviour found in the library stops the run like a crash.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 "$BUILD_DIR/bin/fuzz_polylineoffset" fuzz/corpus-offset -max_total_time="$SECONDS_TO_RUN" -max_len=20000 \
     -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$BUILD_DIR/artifacts/" -print_final_stats=1

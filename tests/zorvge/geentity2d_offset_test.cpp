@@ -323,6 +323,7 @@ TEST(PolylineOffset, DegenerateInputGivesADefinedResult)
         {"coincident vertices", makePolyline({{1, 1}, {1, 1}, {1, 1}}, {0, 0.5, 0}), 1.0, false},
         {"zero-length segment", makePolyline({{0, 0}, {10, 0}, {10, 0}, {10, 10}}, {0, 0, 0, 0}), 1.0, true},
         {"huge bulge", makePolyline({{0, 0}, {10, 0}, {10, 10}}, {1e300, 0, 0}), 1.0, true},
+        {"far-out coordinates", makePolyline({{-8e307, 0}, {8e307, 0}, {8e307, 8e307}}, {0, 0, 0}), 1.0, true},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);

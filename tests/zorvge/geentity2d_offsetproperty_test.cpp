@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <random>
+#include <sstream>
 #include <string>
 
 using zorvtest::makePolyline;
@@ -235,10 +238,56 @@ TEST(PolylineOffsetProperty, GeneratedCasesOnceBroken)
     }
 }
 
-// Not yet passing: about 0.5% of the generated cases, all stars whose inward offset keeps two
-// straight legs, both farther than the distance, crossing each other; the result runs straight
-// through the crossing (a smooth vertex beyond the distance).
-TEST(PolylineOffsetProperty, DISABLED_GeneratedPolylines)
+// Stars (from the generator once) whose inward offset extends the legs of two corners until they
+// cross each other beyond the distance: past the crossing each leg lies in the other corner's
+// extended region and goes, so the result turns at the crossing instead of running straight
+// through it.
+TEST(PolylineOffsetProperty, CrossingCornerLegs)
+{
+    std::ifstream in(std::string(ZORV_FIXTURES) + "/offset/crossing-corner-legs.csv");
+    ASSERT_TRUE(in);
+    struct Case {
+        CZorvGePoint2d side;
+        double dist = 0.0;
+        bool both = false;
+        std::vector<CZorvGePoint2d> pts;
+        std::vector<double> bulges;
+    };
+    std::vector<Case> cases;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::replace(line.begin(), line.end(), ',', ' ');
+        std::istringstream fields(line);
+        if (line.rfind("case", 0) == 0) {
+            std::string tag;
+            int both = 0;
+            cases.emplace_back();
+            fields >> tag >> cases.back().side.x >> cases.back().side.y >> cases.back().dist >> both;
+            cases.back().both = both != 0;
+        } else {
+            ASSERT_FALSE(cases.empty());
+            double x = 0, y = 0, b = 0;
+            fields >> x >> y >> b;
+            cases.back().pts.emplace_back(x, y);
+            cases.back().bulges.push_back(b);
+        }
+    }
+    ASSERT_EQ(cases.size(), 12u);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE("case " + std::to_string(k));
+        Case& c = cases[k];
+        CZorvGePolyline2d const src = makePolyline(c.pts, c.bulges, true);
+        std::vector<void*> results;
+        src.offset(c.side, c.dist, results, c.both);
+        auto res = owned(results);
+        EXPECT_FALSE(res.empty());
+        EXPECT_EQ(checkAll(src, res, c.dist), "");
+    }
+}
+
+TEST(PolylineOffsetProperty, GeneratedPolylines)
 {
     int failures = 0;
     for (int kind = 0; kind < 4; ++kind) {
@@ -255,3 +304,4 @@ TEST(PolylineOffsetProperty, DISABLED_GeneratedPolylines)
     }
     EXPECT_EQ(failures, 0);
 }
+

@@ -5,6 +5,7 @@
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
@@ -59,7 +60,16 @@ public:
     }
 
 private:
-    static long long cell(double v) { return static_cast<long long>(std::floor(v / kJoinTol)); }
+    // Far-out coordinates share the outermost cells (their partners are still found, only
+    // compared with more candidates), so that a cell and its neighbours' numbers never overflow.
+    static long long cell(double v)
+    {
+        constexpr double kLimit = 4e18;
+        double const c = std::floor(v / kJoinTol);
+        if (std::isnan(c))
+            return 0;
+        return static_cast<long long>(std::clamp(c, -kLimit, kLimit));
+    }
     static unsigned long long key(long long x, long long y)
     {
         return static_cast<unsigned long long>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<unsigned long long>(y);

@@ -98,7 +98,9 @@ public:
             if (h > la + m_tol || h > lb + m_tol)
                 continue;
             double const cx = b.x0, cy = b.y0;
-            if (!(nearestWithin(cx, cy) > m_distance + m_tol))
+            // An extended corner lies beyond the distance. (The nearest distance found is capped
+            // at the distance itself, so the test is that the corner is not nearer.)
+            if (tooNear(cx, cy))
                 continue;
             // The source lies on the side the outline turns to.
             double const side = cr < 0.0 ? -1.0 : 1.0;
