@@ -152,14 +152,8 @@ void CZorvDrawView::RunLibraryCommand(unsigned long id)
         Redraw();
         return;
     }
-    CZorvDbObjectId added;
-    db->addEntity(entity, added);
     // The library records no undo for a created entity: the host does, so that Undo erases it.
-    tagUndoEditEntity record;
-    record.bContinue = false;
-    record.nEditKind = ZorvDbUndo::kAddedEntity;
-    record.idEntity = added;
-    ZorvDbAddUndo(record);
+    ZorvDbAddEntityWithUndo(*db, entity, false);
     if (CZorvDrawDoc* doc = GetDocument()) doc->SetModifiedFlag(TRUE);
     Redraw();
 }

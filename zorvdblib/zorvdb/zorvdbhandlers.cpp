@@ -2,6 +2,7 @@
 
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbundoedit.h"
+#include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 
 namespace {
 
@@ -53,6 +54,27 @@ int ZorvDbAddUndo(tagUndoEditEntity& record)
 {
     IZorvDbUndoHandler* handler = _gpDatabase ? _gpDatabase->undoHandler() : nullptr;
     return handler ? handler->AddUndo(&record) : 0;
+}
+
+int ZorvDbAddUndo(CZorvDbDatabase* db, tagUndoEditEntity& record)
+{
+    IZorvDbUndoHandler* handler = db ? db->undoHandler() : nullptr;
+    return handler ? handler->AddUndo(&record) : 0;
+}
+
+CZorvDbObjectId ZorvDbAddEntityWithUndo(CZorvDbDatabase& db, CZorvDbEntity* entity, bool bContinue, int editKind)
+{
+    CZorvDbObjectId id;
+    if (!entity) return id;
+    db.addEntity(entity, id);
+    tagUndoEditEntity record;
+    record.bContinue = bContinue;
+    record.nEditKind = editKind;
+    record.nClassType = entity->classType();
+    record.idEntity = id;
+    record.idOther = entity->ownerId();
+    ZorvDbAddUndo(&db, record);
+    return id;
 }
 
 void ZorvDbSetForgetHook(ZorvDbForgetHook hook) { g_forget = hook; }

@@ -12,6 +12,9 @@
 #include "zorvge/gemath/zorvgepoint2d.h"
 #include "zorvge/gemath/zorvxy.h"
 
+class CZorvDbDatabase;
+class CZorvDbEntity;
+
 namespace ZorvDbUndo {
 enum EditKind : int {
     kNothing = 0,
@@ -55,7 +58,7 @@ struct ZORVDB_EXPORT tagUndoEditEntity {
     bool bContinue = true;
     int nEditKind = ZorvDbUndo::kNothing;
     // Set by the handler: 0 for a record restored alike for every class, else the class whose
-    // restore handles it. Producers leave it at kNoClass.
+    // restore handles it. Producers leave it at kNoClass or name the entity's class.
     int nClassType = ZorvDbUndo::kNoClass;
     CZorvGePoint2d ptBase;
     ZorvXY xyValue;
@@ -73,3 +76,11 @@ struct ZORVDB_EXPORT tagUndoEditEntity {
 // Hands the record to the undo handler of the current database (_gpDatabase); the number of
 // records the handler holds, 0 without a database.
 ZORVDB_EXPORT int ZorvDbAddUndo(tagUndoEditEntity& record);
+// Hands the record to the undo handler of `db`; the number of records the handler holds, 0
+// without a database or handler.
+ZORVDB_EXPORT int ZorvDbAddUndo(CZorvDbDatabase* db, tagUndoEditEntity& record);
+// Adds `entity` to the current space of `db` and records it (kind kAddedEntity: undo erases it;
+// kAddEntity: undo takes it out of its owner), bContinue as given, the record naming the entity's
+// class. Returns the entity's id.
+ZORVDB_EXPORT CZorvDbObjectId ZorvDbAddEntityWithUndo(CZorvDbDatabase& db, CZorvDbEntity* entity, bool bContinue,
+                                                      int editKind = ZorvDbUndo::kAddedEntity);

@@ -283,4 +283,41 @@ TEST_F(ZorvSplineCommandTest, SplineTrackersMoveAndTheirVertexMark)
     ExpectPoints(Points(*s), pts);
 }
 
+// A point typed during a move or a grip drag places the spline there; undo puts it back exactly,
+// wherever the mouse last was.
+TEST_F(ZorvSplineCommandTest, SplineTrackerTypedPointDuringMoveAndGripDrag)
+{
+    const std::vector<P> pts{P(5, 5), P(12, 20), P(20, 8)};
+    auto* s = Add(new CZorvDbSpline(0.49));
+    s->SetCtrlVertexes(&pts);
+    s->updatePoly();
+    s->setGripPoints();
+    {
+        CZorvSplineTracker t(view, s, ZorvDb::kTransMove, false);
+        t.SetStartPoint(At(10, 10), true);
+        CZorvInputScript script;
+        Move(script, 12, 12);
+        Type(script, L"30,40");
+        Enter(script);
+        EXPECT_EQ(t.Track(view, Dev(10, 10), -1), 1);
+    }
+    const CZorvGeVector2d d = P(30, 40) - At(10, 10);
+    ExpectPoints(Points(*s), {pts[0] + d, pts[1] + d, pts[2] + d});
+    ASSERT_TRUE(undo->Undo());
+    ExpectPoints(Points(*s), pts);
+
+    s->setGripPoints();
+    {
+        CZorvSplineTracker t(view, s, ZorvDb::kTransNone, false);
+        CZorvInputScript script;
+        Move(script, 14, 22);
+        Type(script, L"11,25");
+        Enter(script);
+        EXPECT_EQ(t.Track(view, Dev(12, 20), 1), 1);
+    }
+    ExpectNear(Points(*s)[1], P(11, 25));
+    ASSERT_TRUE(undo->Undo());
+    ExpectPoints(Points(*s), pts);
+}
+
 } // namespace

@@ -33,12 +33,6 @@ bool SelectAndDropGrips(CZorvCommandHandler& h, std::set<CZorvDbEntity*>& set)
     return !set.empty();
 }
 
-void AddRecord(CZorvDbEntity* e, tagUndoEditEntity& record)
-{
-    CZorvDbDatabase* db = e ? e->database() : nullptr;
-    if (db && db->undoHandler()) db->undoHandler()->AddUndo(&record);
-}
-
 } // namespace
 
 void ZorvEditing::EraseWithRecord(CZorvDbEntity* e, bool bContinue)
@@ -48,7 +42,7 @@ void ZorvEditing::EraseWithRecord(CZorvDbEntity* e, bool bContinue)
     record.nEditKind = ZorvDbUndo::kEraseEntity;
     record.idEntity = e->objectId();
     record.bContinue = bContinue;
-    AddRecord(e, record);
+    ZorvDbAddUndo(e ? e->database() : nullptr, record);
     e->setObjectStatus(CZorvDbObject::kErased);
 }
 

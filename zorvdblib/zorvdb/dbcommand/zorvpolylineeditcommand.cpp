@@ -148,9 +148,7 @@ CZorvDbEntity* CZorvCommandHandler::CommandPolylineedit(unsigned long&)
         const int v = pl->IsVertex(at, 0.001);
         if (v <= 0) break;
         if (CZorvDbEntity* piece = CommandBreakPolyline(pl, v, bContinue)) {
-            CZorvDbObjectId id;
-            m_database->addEntity(piece, id);
-            AddRecord(ZorvDbUndo::kAddedEntity, piece, true);
+            ZorvDbAddEntityWithUndo(*m_database, piece, true);
         }
         break;
     }

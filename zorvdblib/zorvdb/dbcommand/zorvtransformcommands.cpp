@@ -41,11 +41,6 @@ double TypedValue(CZorvMultiEntityTracker& t, int result)
     return std::wcstod(text.GetString(), nullptr);
 }
 
-void AddRecord(CZorvDbDatabase* db, tagUndoEditEntity& record)
-{
-    if (db && db->undoHandler()) db->undoHandler()->AddUndo(&record);
-}
-
 } // namespace
 
 namespace ZorvEditing {
@@ -79,7 +74,7 @@ void ApplyTyped(CZorvDbDatabase* db, const std::vector<CZorvDbEntity*>& entities
         record.idEntity = e->objectId();
         record.bContinue = !first;
         first = false;
-        AddRecord(db, record);
+        ZorvDbAddUndo(db, record);
         int old = 0;
         if (draw) {
             old = dc->SetROP2(R2_MASKNOTPEN);

@@ -67,13 +67,7 @@ int CZorvCommandHandler::CommandTrim(unsigned long&)
         }
         if (CZorvDbEntity* piece = e->Trim(pick, edges.list, kTolerance)) {
             if (m_database) {
-                CZorvDbObjectId id;
-                m_database->addEntity(piece, id);
-                tagUndoEditEntity record;
-                record.nEditKind = ZorvDbUndo::kAddedEntity;
-                record.bContinue = true;
-                record.idEntity = id;
-                if (m_database->undoHandler()) m_database->undoHandler()->AddUndo(&record);
+                ZorvDbAddEntityWithUndo(*m_database, piece, true);
             } else {
                 delete piece;
             }

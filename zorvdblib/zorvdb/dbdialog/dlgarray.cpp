@@ -283,9 +283,6 @@ long CDlgArray::MakeCopies()
                 places.push_back(p);
             }
     }
-    tagUndoEditEntity record;
-    record.nEditKind = ZorvDbUndo::kAddedEntity;
-    record.bContinue = false;
     long made = 0;
     for (const Place& p : places)
         for (CZorvDbEntity* e : m_selection) {
@@ -293,11 +290,7 @@ long CDlgArray::MakeCopies()
             if (!copy) continue;
             if (p.rotate) RotateEntity(p.angle, centre, copy);
             else MoveEntity(p.move, copy);
-            CZorvDbObjectId id;
-            db->addEntity(copy, id);
-            record.idEntity = id;
-            if (db->undoHandler()) db->undoHandler()->AddUndo(&record);
-            record.bContinue = true;
+            ZorvDbAddEntityWithUndo(*db, copy, made != 0);
             ++made;
         }
     return made;

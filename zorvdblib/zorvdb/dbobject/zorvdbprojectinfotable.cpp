@@ -88,16 +88,7 @@ void CZorvDbProjectInfoTable::save()
     if (!f) return;
     f->writeText(m_text1, kZorvDbNameUnits);
     f->writeText(m_text2, kZorvDbNameUnits);
-    std::size_t count = 0;
-    for (const auto& [name, id] : nameMap())
-        if (!id.isErased()) ++count;
-    if (count > 0xFFFF) {
-        f->fail(L"a table holds more records than the drawing file can count");
-        return;
-    }
-    f->writeU16(static_cast<std::uint16_t>(count));
-    for (const auto& [name, id] : nameMap())
-        if (!id.isErased()) id.getPObject()->save();
+    if (!saveRecordList()) return;
     f->writeU32(m_counter);
     f->writeU16(0);
 }

@@ -96,16 +96,7 @@ void CZorvDbRevisionTable::save()
 {
     CZorvDbFiler* f = filer();
     if (!f) return;
-    std::size_t count = 0;
-    for (const auto& [name, id] : nameMap())
-        if (!id.isErased()) ++count;
-    if (count > 0xFFFF) {
-        f->fail(L"a table holds more records than the drawing file can count");
-        return;
-    }
-    f->writeU16(static_cast<std::uint16_t>(count));
-    for (const auto& [name, id] : nameMap())
-        if (!id.isErased()) id.getPObject()->save();
+    if (!saveRecordList()) return;
     f->writeU32(m_counter);
     f->writeU16(0);
 }

@@ -171,23 +171,28 @@ CZorvDbTableRecord* CZorvDbTable::detachRecord(const wchar_t* name)
     return rec;
 }
 
-void CZorvDbTable::saveRecords()
+bool CZorvDbTable::saveRecordList()
 {
     CZorvDbFiler* f = filer();
-    if (!f) return;
+    if (!f) return false;
     std::size_t count = 0;
     for (const auto& [name, id] : m_names)
         if (!id.isNull() && !id.isErased()) ++count;
     if (count > 0xFFFF) {
         f->fail(L"a table holds more records than the drawing file can count");
-        return;
+        return false;
     }
     f->writeU16(static_cast<std::uint16_t>(count));
     for (const auto& [name, id] : m_names) {
-        if (f->failed()) return;
+        if (f->failed()) return false;
         if (!id.isNull() && !id.isErased()) id.getPObject()->save();
     }
-    f->writeU16(0);
+    return !f->failed();
+}
+
+void CZorvDbTable::saveRecords()
+{
+    if (saveRecordList()) filer()->writeU16(0);
 }
 
 void CZorvDbTable::readRecords()

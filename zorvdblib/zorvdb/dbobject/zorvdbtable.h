@@ -68,6 +68,9 @@ protected:
 
     // The shared framing: u16 count, the records that are not erased, u16 0.
     void saveRecords();
+    // The u16 count and the records of the framing, without its trailing u16 (for tables that
+    // write more between them); false when the filer failed.
+    bool saveRecordList();
     // Reads a u16 count and that many records made by createRecord().
     void readRecords();
     // Trailing u16 of the framing.

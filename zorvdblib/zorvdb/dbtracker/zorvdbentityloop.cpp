@@ -158,9 +158,15 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip, c
                     q = CPoint(m_start.x + ZorvDbToLong(m_result.value.real * _dDispScale), m_start.y);
                 }
                 // A typed value is exact: no grid rounding.
-                m_cursor = q;
                 m_snapped = true;
-                if (m_create || style.pickAlwaysMovesCurrent) m_current = q;
+                if (!m_create && style.pickAlwaysMovesCurrent) {
+                    // The work copy follows the typed point as it follows the mouse, so that what
+                    // is committed and what is recorded for undo agree.
+                    FollowCursor(q, grip);
+                } else {
+                    m_cursor = q;
+                    if (m_create) m_current = q;
+                }
                 if (m_create && m_work && m_entity) {
                     if (m_dc) m_work->Draw(m_dc);
                     *m_work = *m_entity;

@@ -113,11 +113,6 @@ namespace {
 
 using namespace ZorvEntityMenu;
 
-void AddRecord(CZorvDbDatabase* db, tagUndoEditEntity& record)
-{
-    if (db && db->undoHandler()) db->undoHandler()->AddUndo(&record);
-}
-
 CZorvGePoint2d TypedPoint(CZorvDbEntityTracker& t)
 {
     const auto& xy = t.resBuffer().value.point;
@@ -283,14 +278,8 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
         // The second tracker goes first: it takes its grip boxes of the copy away as it goes.
         delete second;
         if ((r == 1 || r == 3005) && db) {
-            CZorvDbObjectId newId;
-            db->addEntity(work, newId);
+            ZorvDbAddEntityWithUndo(*db, work, false);
             work->setGripPoints();
-            tagUndoEditEntity rec;
-            rec.nEditKind = ZorvDbUndo::kAddedEntity;
-            rec.bContinue = false;
-            rec.idEntity = newId;
-            AddRecord(db, rec);
         } else {
             delete work;
         }
@@ -303,7 +292,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
             const CZorvGeVector2d d = TypedPoint(*this) - B;
             tagUndoEditEntity rec = record(ZorvDbUndo::kMove, false);
             rec.xyValue = ZorvXY(d.x, d.y);
-            AddRecord(db, rec);
+            ZorvDbAddUndo(db, rec);
             m_entity->TranslateBy(d);
             return true;
         });
@@ -316,7 +305,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
             tagUndoEditEntity rec = record(ZorvDbUndo::kRotate, false);
             rec.xyValue = ZorvXY(std::cos(a), std::sin(a));
             rec.ptBase = B;
-            AddRecord(db, rec);
+            ZorvDbAddUndo(db, rec);
             m_entity->RotateBy(a, B);
             return true;
         });
@@ -329,7 +318,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
             tagUndoEditEntity rec = record(ZorvDbUndo::kScale, false);
             rec.xyValue = ZorvXY(f, f);
             rec.ptBase = B;
-            AddRecord(db, rec);
+            ZorvDbAddUndo(db, rec);
             m_entity->ScaleBy(f, B);
             return true;
         });
@@ -342,7 +331,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
             tagUndoEditEntity rec = record(ZorvDbUndo::kMirror, false);
             rec.xyValue = ZorvXY(t.x - B.x, t.y - B.y);
             rec.ptBase = B;
-            AddRecord(db, rec);
+            ZorvDbAddUndo(db, rec);
             m_entity->Mirror(CZorvGeLine2d(B, t));
             return true;
         });
@@ -357,7 +346,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
         tagUndoEditEntity rec = record(ZorvDbUndo::kMirror, false);
         rec.xyValue = ZorvXY(wp.x - ws.x, wp.y - ws.y);
         rec.ptBase = ws;
-        AddRecord(db, rec);
+        ZorvDbAddUndo(db, rec);
         m_start = s;
         m_current = p;
         MirrorEntity(m_entity);
@@ -383,7 +372,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
         if (pl && i > 0 && pl->ChangeStart(i)) {
             tagUndoEditEntity rec = record(ZorvDbUndo::kChangeStart, false);
             rec.nIndex = i;
-            AddRecord(db, rec);
+            ZorvDbAddUndo(db, rec);
             m_entity->setGripPoints();
             wnd->Invalidate(TRUE);
         }
@@ -396,7 +385,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
         curve->Reverse();
         m_entity->setGripPoints();
         tagUndoEditEntity rec = record(ZorvDbUndo::kReverse, false);
-        AddRecord(db, rec);
+        ZorvDbAddUndo(db, rec);
         endRedraw();
         break;
     }
@@ -405,14 +394,8 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
         const int i = vertexIndex(false);
         if (!pl || i < 0 || !handler) break;
         if (CZorvDbEntity* piece = handler->CommandBreakPolyline(pl, i, false)) {
-            CZorvDbObjectId newId;
             if (db) {
-                db->addEntity(piece, newId);
-                tagUndoEditEntity rec;
-                rec.nEditKind = ZorvDbUndo::kAddedEntity;
-                rec.bContinue = true;
-                rec.idEntity = newId;
-                AddRecord(db, rec);
+                ZorvDbAddEntityWithUndo(*db, piece, true);
             } else {
                 delete piece;
             }
@@ -448,7 +431,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
         if (done) {
             tagUndoEditEntity rec = record(ZorvDbUndo::kInsertVertex, false);
             rec.nIndex = i;
-            AddRecord(db, rec);
+            ZorvDbAddUndo(db, rec);
             m_entity->setGripPoints();
         }
         endRedraw();
@@ -468,7 +451,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
             pl->GetBulgeAt(static_cast<unsigned long>(i), bulge);
             if (pl->GetPointAt(static_cast<unsigned long>(i), removed)) {
                 rec.xyValue = ZorvXY(bulge, 0.0);
-                AddRecord(db, rec);
+                ZorvDbAddUndo(db, rec);
                 rec.bContinue = true;
                 done = pl->RemoveVertexAt(i);
             }
@@ -481,7 +464,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
         if (done) {
             rec.nEditKind = ZorvDbUndo::kRemoveVertex;
             rec.ptBase = removed;
-            AddRecord(db, rec);
+            ZorvDbAddUndo(db, rec);
             m_entity->setGripPoints();
         }
         endRedraw();
@@ -499,7 +482,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
             tagUndoEditEntity rec = record(ZorvDbUndo::kBulge, false);
             rec.nIndex = i;
             rec.xyValue = ZorvXY(old, 0.0);
-            AddRecord(db, rec);
+            ZorvDbAddUndo(db, rec);
             m_entity->setGripPoints();
             endRedraw();
         } else if (auto* cs = dynamic_cast<CZorvDbCSpline*>(m_entity)) {
@@ -508,7 +491,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
             cs->SetControlOption(static_cast<unsigned int>(grip), o == 0 ? 1 : 0);
             tagUndoEditEntity rec = record(ZorvDbUndo::kToggleOption, false);
             rec.nIndex = grip;
-            AddRecord(db, rec);
+            ZorvDbAddUndo(db, rec);
             endRedraw();
         } else {
             beginRedraw();
@@ -531,7 +514,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
         sp->updatePoly();
         tagUndoEditEntity rec = record(ZorvDbUndo::kBulge, false);
         rec.xyValue = ZorvXY(old, 0.0);
-        AddRecord(db, rec);
+        ZorvDbAddUndo(db, rec);
         m_entity->setGripPoints();
         endRedraw();
         break;
@@ -548,7 +531,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
             auto* pl = dynamic_cast<CZorvDbPolyline*>(m_entity);
             if (!pl) break;
             tagUndoEditEntity rec = record(ZorvDbUndo::kNothing, false);
-            AddRecord(db, rec);
+            ZorvDbAddUndo(db, rec);
             const int i = vertexIndex(true);
             if (i >= 0) pl->DivideSegment(static_cast<int>(n), i, true);
             m_entity->setGripPoints();
@@ -569,13 +552,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
         }
         if (m_type != kCircle) pl->DivideSegment(static_cast<int>(n), 0, false);
         pl->setGripPoints();
-        CZorvDbObjectId newId;
-        db->addEntity(pl, newId);
-        tagUndoEditEntity created;
-        created.nEditKind = ZorvDbUndo::kAddedEntity;
-        created.bContinue = false;
-        created.idEntity = newId;
-        AddRecord(db, created);
+        ZorvDbAddEntityWithUndo(*db, pl, false);
         ZorvEditing::EraseWithRecord(m_entity, true);
         if (handler) {
             if (CZorvDbEntityTracker* t = handler->CreateTracker(m_window ? m_window : wnd, pl, ZorvDb::kTransNone, false)) {
@@ -610,7 +587,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
         const bool styleKnown = db && db->textStyleTable()->getAt(dlg.m_strStyleName.GetString(), styleId, false);
         tagUndoEditEntity rec = record(ZorvDbUndo::kNothing, false);
         auto send = [&] {
-            AddRecord(db, rec);
+            ZorvDbAddUndo(db, rec);
             rec.bContinue = true;
             rec.pszData = nullptr;
             rec.nIndex = -1;
@@ -682,7 +659,7 @@ int CZorvDbEntityTracker::TrackMenuHandle(CWnd* wnd, CPoint point, int grip)
         const double newRotation = _degreeToRadian(std::wcstod(v.angle.GetString(), nullptr));
         tagUndoEditEntity rec = record(ZorvDbUndo::kNothing, false);
         auto send = [&] {
-            AddRecord(db, rec);
+            ZorvDbAddUndo(db, rec);
             rec.bContinue = true;
             rec.pszData = nullptr;
         };

@@ -290,15 +290,9 @@ bool CZorvMultiEntityTracker::ControlEnd(int)
         for (std::size_t i = 0; i < m_copies.size(); ++i) {
             CZorvDbEntity* c = m_copies[i];
             if (!c || !m_database) continue;
-            CZorvDbObjectId id;
-            m_database->addEntity(c, id);
+            ZorvDbAddEntityWithUndo(*m_database, c, !first);
             m_owned[i] = false;
-            tagUndoEditEntity record;
-            record.nEditKind = ZorvDbUndo::kAddedEntity;
-            record.idEntity = id;
-            record.bContinue = !first;
             first = false;
-            ZorvDbAddUndo(record);
         }
     } else if (!degenerate) {
         CopyCurrentToOrigin();

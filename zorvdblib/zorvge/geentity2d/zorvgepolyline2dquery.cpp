@@ -29,6 +29,29 @@ double parameterKey(double t)
 
 constexpr double kNoDistance = std::numeric_limits<double>::infinity();
 
+// Hands segment i of the polyline, as a line or an arc, to `use`; segments without length are
+// skipped.
+template <class Use>
+void withSegment(CZorvGePolyline2d const& pl, unsigned int i, Use&& use)
+{
+    switch (pl.segType(i)) {
+    case CZorvGePolyline2d::kLineSeg: {
+        CZorvGeLine2d seg;
+        pl.getLineSegAt(i, seg);
+        use(seg);
+        break;
+    }
+    case CZorvGePolyline2d::kArcSeg: {
+        CZorvGeCircArc2d seg;
+        pl.getArcSegAt(i, seg);
+        use(seg);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 bool CZorvGePolyline2d::isMeasured(unsigned int i) const
@@ -406,22 +429,7 @@ void CZorvGePolyline2d::segmentIntersections(unsigned int i, CZorvGeEllipArc2d c
 {
     int count = 0;
     std::vector<CZorvGePoint2d> found;
-    switch (segType(i)) {
-    case kLineSeg: {
-        CZorvGeLine2d seg;
-        getLineSegAt(i, seg);
-        seg.intersectWith(ellipse, count, found, mode, tol);
-        break;
-    }
-    case kArcSeg: {
-        CZorvGeCircArc2d seg;
-        getArcSegAt(i, seg);
-        seg.intersectWith(ellipse, count, found, mode, tol);
-        break;
-    }
-    default:
-        break;
-    }
+    withSegment(*this, i, [&](auto const& seg) { seg.intersectWith(ellipse, count, found, mode, tol); });
     out.insert(out.end(), found.begin(), found.end());
 }
 
@@ -433,22 +441,7 @@ void CZorvGePolyline2d::segmentIntersections(unsigned int i, CZorvGePolyline2d c
     CZorvGeEntity2d::Intersect const mirrored = swappedMode(mode);
     int count = 0;
     std::vector<CZorvGePoint2d> found;
-    switch (segType(i)) {
-    case kLineSeg: {
-        CZorvGeLine2d seg;
-        getLineSegAt(i, seg);
-        other.intersectWith(seg, count, found, mirrored, tol);
-        break;
-    }
-    case kArcSeg: {
-        CZorvGeCircArc2d seg;
-        getArcSegAt(i, seg);
-        other.intersectWith(seg, count, found, mirrored, tol);
-        break;
-    }
-    default:
-        break;
-    }
+    withSegment(*this, i, [&](auto const& seg) { other.intersectWith(seg, count, found, mirrored, tol); });
     out.insert(out.end(), found.begin(), found.end());
 }
 

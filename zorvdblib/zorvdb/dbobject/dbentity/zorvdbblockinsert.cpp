@@ -210,15 +210,8 @@ void CZorvDbBlockInsert::Explode(bool clearSet)
     bool first = true;
     for (const CZorvDbObjectId& id : m_insertSet) {
         auto* copy = static_cast<CZorvDbEntity*>(id.getPObject());
-        CZorvDbObjectId newId;
-        db->addEntity(copy, newId);
-        tagUndoEditEntity record;
-        record.nEditKind = clearSet ? ZorvDbUndo::kAddedEntity : ZorvDbUndo::kAddEntity;
-        record.idEntity = newId;
-        record.idOther = copy->ownerId();
-        record.bContinue = !first;
+        ZorvDbAddEntityWithUndo(*db, copy, !first, clearSet ? ZorvDbUndo::kAddedEntity : ZorvDbUndo::kAddEntity);
         first = false;
-        ZorvDbAddUndo(record);
     }
     // The database owns the copies now: the insert must never destroy them.
     m_insertSet.clear();

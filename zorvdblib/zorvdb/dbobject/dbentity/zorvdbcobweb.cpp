@@ -208,15 +208,7 @@ void CZorvDbCobweb::CopyRotate(std::set<CZorvDbEntity*>& ents, int n, bool flag)
         CZorvDbEntity* copy = e ? e->CopyEntity() : nullptr;
         if (!copy) continue;
         copy->RotateBy(angle, m_centre);
-        CZorvDbObjectId id;
-        db->addEntity(copy, id);
-        tagUndoEditEntity r;
-        r.bContinue = flag;
-        r.nEditKind = ZorvDbUndo::kAddedEntity;
-        r.nClassType = copy->classType();
-        r.idEntity = id;
-        r.idOther = copy->ownerId();
-        ZorvDbAddUndo(r);
+        ZorvDbAddEntityWithUndo(*db, copy, flag);
         copy->Draw();
     }
 }
@@ -254,16 +246,8 @@ void CZorvDbCobweb::Explode()
     bool first = true;
     for (CZorvDbEntity* piece : pieces) {
         piece->CopyEntProperties(*this);
-        CZorvDbObjectId id;
-        db->addEntity(piece, id);
-        tagUndoEditEntity r;
-        r.bContinue = !first;
+        ZorvDbAddEntityWithUndo(*db, piece, !first);
         first = false;
-        r.nEditKind = ZorvDbUndo::kAddedEntity;
-        r.nClassType = piece->classType();
-        r.idEntity = id;
-        r.idOther = piece->ownerId();
-        ZorvDbAddUndo(r);
     }
 }
 

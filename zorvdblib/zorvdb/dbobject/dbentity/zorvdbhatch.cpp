@@ -394,16 +394,8 @@ void CZorvDbHatch::Explode()
     bool first = true;
     for (const CZorvGeLine2d& l : m_lines) {
         auto* line = new CZorvDbLine(l.startPoint(), l.endPoint());
-        CZorvDbObjectId id;
-        db->addEntity(line, id);
-        tagUndoEditEntity r;
-        r.bContinue = !first;
+        ZorvDbAddEntityWithUndo(*db, line, !first);
         first = false;
-        r.nEditKind = ZorvDbUndo::kAddedEntity;
-        r.nClassType = line->classType();
-        r.idEntity = id;
-        r.idOther = line->ownerId();
-        ZorvDbAddUndo(r);
     }
 }
 

@@ -36,15 +36,7 @@ int ZorvDbExplodePolyline(const CZorvGePolyline2d& pl, CZorvDbEntity& source)
         piece->setLayer(source.LayerId());
         piece->setLineType(source.LineTypeId());
         piece->setLineWeight(source.LineWeight());
-        CZorvDbObjectId id;
-        db->addEntity(piece, id);
-        tagUndoEditEntity r;
-        r.bContinue = added != 0;
-        r.nEditKind = ZorvDbUndo::kAddedEntity;
-        r.nClassType = piece->classType();
-        r.idEntity = id;
-        r.idOther = piece->ownerId();
-        ZorvDbAddUndo(r);
+        ZorvDbAddEntityWithUndo(*db, piece, added != 0);
         ++added;
     }
     return added;

@@ -299,14 +299,7 @@ void CZorvDbPolyline::Explode()
         piece->setLayer(LayerId());
         piece->setLineType(LineTypeId());
         piece->setLineWeight(LineWeight());
-        CZorvDbObjectId id;
-        db->addEntity(piece, id);
-        tagUndoEditEntity r;
-        r.bContinue = !first;
+        ZorvDbAddEntityWithUndo(*db, piece, !first);
         first = false;
-        r.nEditKind = ZorvDbUndo::kAddedEntity;
-        r.idEntity = id;
-        r.idOther = piece->ownerId();
-        ZorvDbAddUndo(r);
     }
 }
