@@ -8,6 +8,7 @@
 #include "app/mainframe.h"
 #include "app/res/quenloresources.h"
 #include "app/res/resource.h"
+#include "app/startupwork.h"
 #include "app/userguide.h"
 
 #include "mfcui/cdoctemplate.h"
@@ -102,7 +103,9 @@ BOOL CQerdIfcBrowserApp::InitInstance()
         m_pSplash->DoModal();
     }
 
-    if (!InitGraphicDriver())
+    // A driver being made ahead is taken once the main window is made, beside which it was made.
+    const bool driverAhead = QerdGraphicDriverStarted();
+    if (!driverAhead && !InitGraphicDriver())
         return FALSE;
 
     CWinAppEx::InitInstance();
@@ -115,9 +118,10 @@ BOOL CQerdIfcBrowserApp::InitInstance()
     InitTooltipManager();
     InitShellManager();
 
-    // Documents show themselves on the process's driver, and members placed at a connection
-    // point ask the active view's document for it.
+    // Documents show themselves on the process's driver, once the fonts its text is drawn with
+    // are read; members placed at a connection point ask the active view's document for it.
     CQerdIfcBrowserDoc::SetDefaultGraphicDriver([] {
+        QerdAwaitFontScan();
         CQerdIfcBrowserApp* app = QuenloApp();
         return app ? app->GetGraphicDriver() : Handle(Graphic3d_GraphicDriver)();
     });
@@ -142,6 +146,10 @@ BOOL CQerdIfcBrowserApp::InitInstance()
             delete mainFrame;
         return FALSE;
     }
+    if (driverAhead && !InitGraphicDriver()) {
+        mainFrame->DestroyWindow();
+        return FALSE;
+    }
     m_pMainWnd = mainFrame;
 
     CCommandLineInfo cmdInfo;
@@ -161,15 +169,22 @@ BOOL CQerdIfcBrowserApp::InitInstance()
 
 bool CQerdIfcBrowserApp::InitGraphicDriver()
 {
+    const bool ahead = QerdGraphicDriverStarted();
     try {
         // The name by which Open CASCADE would load its OpenGL driver; the driver below is made
         // directly, so the setting only documents it.
         OSD_Environment env(TCollection_AsciiString("CSF_GraphicShr"), TCollection_AsciiString("libTKOpenGl.so"));
         env.Build();
-        Handle(Aspect_DisplayConnection) display = new Aspect_DisplayConnection();
-        m_graphicDriver = new OpenGl_GraphicDriver(display);
+        if (ahead) {
+            m_graphicDriver = QerdTakeGraphicDriver();
+        } else {
+            Handle(Aspect_DisplayConnection) display = new Aspect_DisplayConnection();
+            m_graphicDriver = new OpenGl_GraphicDriver(display);
+        }
     } catch (const Standard_Failure&) {
         m_graphicDriver.Nullify();
+    }
+    if (m_graphicDriver.IsNull()) {
         AfxMessageBox("Fatal error during graphic initialization", MB_ICONSTOP);
         m_nExitCode = 1;
         return false;

@@ -134,6 +134,9 @@ void CQerdIfcBrowserView::OnInitialUpdate()
     if (doc && !doc->GetViewer().IsNull()) {
         try {
             m_hView = doc->GetViewer()->CreateView();
+            // Nothing is drawn while the view is being set up: the first picture is drawn once,
+            // when the view is shown with its model.
+            const Standard_Boolean immediate = m_hView->SetImmediateUpdate(Standard_False);
             // Degenerate mode is switched on and reported on; it has no effect any more.
             m_bDegenerate = TRUE;
             CreateGraphicWindow();
@@ -142,6 +145,7 @@ void CQerdIfcBrowserView::OnInitialUpdate()
                                          Aspect_GFM_VER, Standard_False);
             m_hView->Camera()->SetProjectionType(Graphic3d_Camera::Projection_Orthographic);
             m_pOverlay = std::make_unique<CQerdRubberBandOverlay>(doc->GetAISContext(), m_hView);
+            m_hView->SetImmediateUpdate(immediate);
         } catch (const Standard_Failure& failure) {
             std::cerr << "3D view: " << failure.GetMessageString() << '\n';
         }
@@ -219,13 +223,19 @@ void CQerdIfcBrowserView::OnSize(UINT type, int cx, int cy)
     FollowWidgetSize();
 }
 
-void CQerdIfcBrowserView::FollowWidgetSize()
+void CQerdIfcBrowserView::FollowWidgetSize(bool redraw)
 {
     if (m_hView.IsNull() || m_hWindow.IsNull() || !m_pGraphicWidget) return;
     const qreal ratio = m_pGraphicWidget->devicePixelRatioF();
     const int width = static_cast<int>(std::lround(m_pGraphicWidget->width() * ratio));
     const int height = static_cast<int>(std::lround(m_pGraphicWidget->height() * ratio));
     if (width <= 0 || height <= 0) return;
+    // A size the view already has needs no new picture: the widget's own paint covers whatever
+    // was uncovered. (One resize reaches here twice, from the widget and from the frame.)
+    if (width == m_followedSize.cx && height == m_followedSize.cy && m_hWindow->NativeHandle() == m_followedWindow)
+        return;
+    m_followedSize = CSize(width, height);
+    m_followedWindow = m_hWindow->NativeHandle();
     // Qt sends its size to the X server on a connection of its own and in its own time; the
     // native window is given the size on Open CASCADE's connection, so the window reads the
     // size the widget has now, and the picture covers it at every resize, maximise and restore.
@@ -234,6 +244,7 @@ void CQerdIfcBrowserView::FollowWidgetSize()
                                height);
     m_hWindow->DoResize();
     m_hView->MustBeResized();
+    if (!redraw) return;
     m_hView->Redraw();
 }
 
@@ -255,10 +266,11 @@ void CQerdIfcBrowserView::FitAll()
 {
     if (m_hView.IsNull()) return;
     // The window may have been resized (maximised while a model was being built) without the view
-    // having seen it yet: fit to the size it has now.
-    FollowWidgetSize();
-    m_hView->FitAll(0.01, Standard_True);
+    // having seen it yet: fit to the size it has now, and draw one picture once the camera is fitted.
+    FollowWidgetSize(false);
+    m_hView->FitAll(0.01, Standard_False);
     m_hView->ZFitAll(1.0);
+    m_hView->Redraw();
 }
 
 void CQerdIfcBrowserView::SetPerspective(bool on)

@@ -162,8 +162,9 @@ protected:
 
 private:
     void CreateGraphicWindow();
-    // The Open CASCADE window takes the graphic widget's present size, and the view follows.
-    void FollowWidgetSize();
+    // The Open CASCADE window takes the graphic widget's present size, and the view follows
+    // (with a new picture when `redraw`).
+    void FollowWidgetSize(bool redraw = true);
     // Turns the degenerate mode on when it was off at the initial update (it has no effect on
     // current Open CASCADE and is kept for the logic).
     void DegenerateOn();
@@ -191,6 +192,9 @@ private:
     CString m_strToolTipDescription;
     Handle(Aspect_Window) m_hWindow;
     QWidget* m_pGraphicWidget = nullptr;
+    // The size and native window the view last took in FollowWidgetSize.
+    CSize m_followedSize{0, 0};
+    Aspect_Drawable m_followedWindow = 0;
     std::unique_ptr<CQerdRubberBandOverlay> m_pOverlay;
 
     static RubberBand s_rubberBand;

@@ -3,6 +3,7 @@
 //
 //   Quenlo [file.ifc | template.xml] [--no-splash]
 #include "app/ifcbrowserapp.h"
+#include "app/startupwork.h"
 
 #include "mfcui/cwinapp.h"
 
@@ -10,8 +11,12 @@
 
 int main(int argc, char** argv)
 {
+    // The 3D view's fonts and OpenGL driver are made while Qt and the main window start.
+    QerdStartStartupWork();
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName("Quenlo");
     CQerdIfcBrowserApp theApp;
-    return AfxWinMain(argc, argv);
+    const int code = AfxWinMain(argc, argv);
+    QerdAwaitStartupWork();
+    return code;
 }

@@ -6,6 +6,7 @@
 #include "app/ifcbrowserdoc.h"
 #include "app/mainframe.h"
 #include "app/res/resource.h"
+#include "app/startupwork.h"
 
 #include "mfcui/cdoctemplate.h"
 #include "mfcui/cmdichildwnd.h"
@@ -323,6 +324,29 @@ TEST_F(QuenloStartTest, GraphicDriverIsSharedWithDocuments)
     ASSERT_NE(doc, nullptr);
     ASSERT_FALSE(doc->GetViewer().IsNull());
     EXPECT_EQ(doc->GetViewer()->Driver(), App()->GetGraphicDriver());
+}
+
+TEST_F(QuenloStartTest, DriverMadeAheadIsTheOneTheProgramUses)
+{
+    if (!quenlotest::HasDisplay())
+        GTEST_SKIP() << "no X display";
+    // As the program's entry point does: fonts and driver are made while the program starts,
+    // and the application takes the driver once, after its main window.
+    QerdStartStartupWork();
+    QerdAwaitFontScan();
+    ASSERT_TRUE(QerdGraphicDriverStarted());
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(QerdGraphicDriverStarted());
+    EXPECT_TRUE(QerdTakeGraphicDriver().IsNull());
+    ASSERT_FALSE(App()->GetGraphicDriver().IsNull());
+    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_FALSE(doc->GetViewer().IsNull());
+    EXPECT_EQ(doc->GetViewer()->Driver(), App()->GetGraphicDriver());
+    // Started once per process: nothing more runs ahead.
+    QerdStartStartupWork();
+    EXPECT_FALSE(QerdGraphicDriverStarted());
+    QerdAwaitStartupWork();
 }
 
 TEST_F(QuenloStartTest, NoDisplayIsAFatalGraphicError)
