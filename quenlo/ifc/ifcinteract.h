@@ -96,6 +96,9 @@ public:
     // Writes the load report to the log: the summary, each reason with its count, and each
     // problem of the file.
     void LogLoadReport() const;
+    // Whether Open builds the elements' bodies on several threads (the default) or one after
+    // the other; the model is the same either way.
+    void SetParallelBodies(bool parallel) { m_parallelBodies = parallel; }
     // How the last Display triangulated the bodies' faces.
     const CIfcDisplayMesh::Counts& GetMeshCounts() const { return m_meshCounts; }
 
@@ -137,6 +140,7 @@ private:
     CIfcBuildLog m_buildLog;
     CIfcLoadReport m_report;
     double m_meshDeflection = 0.0; // 0 until the bodies are meshed
+    bool m_parallelBodies = true;
     CIfcDisplayMesh::Counts m_meshCounts;
 };
 

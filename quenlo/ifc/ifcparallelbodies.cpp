@@ -1,0 +1,56 @@
+#include "ifc/ifcparallelbodies.h"
+
+#include "ifc/ifcbodybuilder.h"
+#include "ifc/ifcobject.h"
+
+#include <OSD_Parallel.hxx>
+
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+void BuildQueuedBodies(CIfcBodyBuilder& builder, bool inParallel)
+{
+    const std::vector<CIfcObject*> elements = builder.GetQueuedBodies();
+    builder.ClearQueuedBodies();
+    if (elements.empty())
+        return;
+
+    // Workers are handed out to the tasks running at one time and taken back afterwards, so
+    // that each builds one element at a time with its own colour and failure.
+    std::mutex mutex;
+    std::vector<std::unique_ptr<CIfcBodyBuilder>> workers;
+    std::vector<CIfcBodyBuilder*> idle;
+    std::exception_ptr failure;
+    const auto take = [&]() -> CIfcBodyBuilder* {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (idle.empty()) {
+            workers.push_back(builder.MakeWorker());
+            return workers.back().get();
+        }
+        CIfcBodyBuilder* worker = idle.back();
+        idle.pop_back();
+        return worker;
+    };
+    const auto give = [&](CIfcBodyBuilder* worker, std::exception_ptr thrown) {
+        std::lock_guard<std::mutex> lock(mutex);
+        idle.push_back(worker);
+        if (thrown && !failure)
+            failure = thrown;
+    };
+    OSD_Parallel::For(0, static_cast<int>(elements.size()), [&](int i) {
+        CIfcBodyBuilder* worker = take();
+        std::exception_ptr thrown;
+        try {
+            elements[static_cast<std::size_t>(i)]->BuildBody(*worker);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        give(worker, thrown);
+    }, !inParallel);
+    for (const auto& worker : workers)
+        builder.MergeWorker(*worker);
+    if (failure)
+        std::rethrow_exception(failure);
+}
