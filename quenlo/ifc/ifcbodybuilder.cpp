@@ -129,6 +129,9 @@ int CIfcBodyBuilder::CutOpenings(SdaiInstance element, TopoDS_Shape& body)
         cutter.SetArguments(arguments);
         cutter.SetTools(tools);
         cutter.SetRunParallel(Standard_True);
+        // Bodies share the shapes of mapped representations, and other threads cut them at
+        // the same time: the cut must not touch them (tolerances grown in place, say).
+        cutter.SetNonDestructive(Standard_True);
         cutter.Build();
         ++m_cutOperations;
         if (cutter.IsDone() && !cutter.HasErrors()) {
@@ -143,7 +146,15 @@ int CIfcBodyBuilder::CutOpenings(SdaiInstance element, TopoDS_Shape& body)
     int cut = 0;
     for (const TopoDS_Shape& tool : tools) {
         try {
-            BRepAlgoAPI_Cut cutter(body, tool);
+            TopTools_ListOfShape argument;
+            argument.Append(body);
+            TopTools_ListOfShape tool1;
+            tool1.Append(tool);
+            BRepAlgoAPI_Cut cutter;
+            cutter.SetArguments(argument);
+            cutter.SetTools(tool1);
+            cutter.SetNonDestructive(Standard_True);
+            cutter.Build();
             ++m_cutOperations;
             if (!cutter.IsDone() || cutter.HasErrors()) {
                 Note("opening cut failed");
