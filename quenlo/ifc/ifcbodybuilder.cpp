@@ -128,7 +128,7 @@ int CIfcBodyBuilder::CutOpenings(SdaiInstance element, TopoDS_Shape& body)
         BRepAlgoAPI_Cut cutter;
         cutter.SetArguments(arguments);
         cutter.SetTools(tools);
-        cutter.SetRunParallel(Standard_True);
+        cutter.SetRunParallel(m_parallelCuts);
         // Bodies share the shapes of mapped representations, and other threads cut them at
         // the same time: the cut must not touch them (tolerances grown in place, say).
         cutter.SetNonDestructive(Standard_True);
@@ -306,6 +306,9 @@ std::unique_ptr<CIfcBodyBuilder> CIfcBodyBuilder::MakeWorker() const
 {
     auto worker = std::make_unique<CIfcBodyBuilder>(m_units);
     worker->m_mapped = m_mapped;
+    // Workers run side by side already: a cut of their own on several threads only adds
+    // switching between threads.
+    worker->m_parallelCuts = false;
     return worker;
 }
 

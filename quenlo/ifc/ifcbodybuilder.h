@@ -69,7 +69,8 @@ public:
     int GetCutOperations() const { return m_cutOperations; }
 
     // A builder for another thread: the same units and the same shared mapped representations;
-    // its own log, surface colour, last failure, claims and count of cuts.
+    // its own log, surface colour, last failure, claims and count of cuts. Its opening cuts run
+    // on its own thread only (this builder's may use several).
     std::unique_ptr<CIfcBodyBuilder> MakeWorker() const;
     // Adds what a worker noted (its log and its cuts) to this builder.
     void MergeWorker(const CIfcBodyBuilder& worker);
@@ -149,5 +150,6 @@ private:
     std::unordered_set<SdaiInstance> m_claimed;
     int m_cutOperations = 0;
     bool m_deferBodies = false;
+    bool m_parallelCuts = true;
     std::vector<CIfcObject*> m_queued;
 };

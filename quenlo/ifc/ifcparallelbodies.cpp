@@ -3,7 +3,7 @@
 #include "ifc/ifcbodybuilder.h"
 #include "ifc/ifcobject.h"
 
-#include <OSD_Parallel.hxx>
+#include <OSD_ThreadPool.hxx>
 
 #include <exception>
 #include <memory>
@@ -39,7 +39,7 @@ void BuildQueuedBodies(CIfcBodyBuilder& builder, bool inParallel)
         if (thrown && !failure)
             failure = thrown;
     };
-    OSD_Parallel::For(0, static_cast<int>(elements.size()), [&](int i) {
+    const auto one = [&](int i) {
         CIfcBodyBuilder* worker = take();
         std::exception_ptr thrown;
         try {
@@ -48,7 +48,18 @@ void BuildQueuedBodies(CIfcBodyBuilder& builder, bool inParallel)
             thrown = std::current_exception();
         }
         give(worker, thrown);
-    }, !inParallel);
+    };
+    const int n = static_cast<int>(elements.size());
+    if (!inParallel) {
+        for (int i = 0; i < n; ++i)
+            one(i);
+    } else {
+        // Open CASCADE's own thread pool rather than the task scheduler its algorithms use:
+        // measured, the display meshing that follows ran markedly slower after the scheduler
+        // had run this phase. The workers' cuts run without a parallel mode of their own.
+        OSD_ThreadPool::Launcher launcher(*OSD_ThreadPool::DefaultPool(), n);
+        launcher.Perform(0, n, [&](int /*thread*/, int i) { one(i); });
+    }
     for (const auto& worker : workers)
         builder.MergeWorker(*worker);
     if (failure)
