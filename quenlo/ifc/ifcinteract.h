@@ -47,7 +47,8 @@ public:
     ~CIfcInteract() override;
 
     // Opens the file and reads its projects; a model opened before is closed and its projects
-    // dropped first. A file that cannot be opened is logged and reported in a message box,
+    // dropped first. The walk reads the tree in order; the elements' bodies are built after it,
+    // on several threads, to the same result. A file that cannot be opened is logged and reported in a message box,
     // and leaves the object empty. True when the file was opened.
     bool Open(CStringA path);
     void ReadBoundingBox();

@@ -5,10 +5,32 @@
 
 #include <OSD_ThreadPool.hxx>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+namespace {
+
+// The processors this process may run on (the pool counts every processor of the machine,
+// also those a CPU affinity mask leaves out).
+int UsableProcessors(int poolThreads)
+{
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return std::min(poolThreads, CPU_COUNT(&set));
+#endif
+    return poolThreads;
+}
+
+} // namespace
 
 void BuildQueuedBodies(CIfcBodyBuilder& builder, bool inParallel)
 {
@@ -57,7 +79,8 @@ void BuildQueuedBodies(CIfcBodyBuilder& builder, bool inParallel)
         // Open CASCADE's own thread pool rather than the task scheduler its algorithms use:
         // measured, the display meshing that follows ran markedly slower after the scheduler
         // had run this phase. The workers' cuts run without a parallel mode of their own.
-        OSD_ThreadPool::Launcher launcher(*OSD_ThreadPool::DefaultPool(), n);
+        const Handle(OSD_ThreadPool)& pool = OSD_ThreadPool::DefaultPool();
+        OSD_ThreadPool::Launcher launcher(*pool, std::min(n, UsableProcessors(pool->NbDefaultThreadsToLaunch())));
         launcher.Perform(0, n, [&](int /*thread*/, int i) { one(i); });
     }
     for (const auto& worker : workers)
