@@ -6,7 +6,8 @@
 // attribute the entity does not have, instance 0, a value of another kind) is stored as 0.
 //
 // Handles are positive pointer-sized integers; 0 is "none". Instance, aggregate and entity
-// handles stay valid while their model is open. All calls are made from one thread.
+// handles stay valid while their model is open. An open model may be read from several threads
+// at once; it is opened and closed while no other thread reads it.
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -55,7 +56,7 @@ void* engiGetAggrElement(SdaiAggr aggregate, SdaiInteger index, SdaiPrimitiveTyp
 // a typed value such as IFCLABEL('x') or IFCLENGTHMEASURE(2.5) reads as its inner value, as
 // text or as a number; a number read as text gives its digits; a list read as text gives the
 // list as written; a reference read as text gives null. A text stays valid until the model is
-// closed or until 255 more texts have been read from it, whichever comes first.
+// closed or until the same thread has read 255 more texts from it, whichever comes first.
 void* sdaiGetAttrBN(SdaiInstance instance, const char* attributeName, SdaiPrimitiveType valueType,
                     void* value);
 

@@ -3,6 +3,7 @@
 #include "ifcengine/steplexer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <strings.h>
@@ -39,7 +40,69 @@ void ScanList(const char* p, const char* limit, std::vector<const char*>& starts
     }
 }
 
+struct AttrCache {
+    std::uint32_t instance = CIfcModel::kNone;
+    std::vector<const char*> starts;
+    const char* limit = nullptr;
+};
+struct ListCache {
+    std::uint64_t offset = ~UINT64_C(0);
+    CIfcModel::Members members;
+};
+struct NameCache {
+    const char* text = nullptr;
+    std::uint32_t id = CIfcModel::kNone;
+};
+
+// Models a thread keeps caches for; a thread that reads from more models in turn drops the
+// caches (and the texts) of the one it used least recently.
+constexpr std::size_t kModelsPerThread = 8;
+
+std::atomic<std::uint64_t> g_modelSerial{0};
+
 } // namespace
+
+// The caches one thread keeps for one model: recent records split into their values, recent
+// lists, attribute names looked up, and the texts handed out.
+struct CIfcModel::ThreadCaches {
+    std::uint64_t serial = 0;
+    std::uint64_t lastUse = 0;
+    std::array<AttrCache, 64> attrs;
+    std::uint32_t lastAttrInstance = kNone;
+    std::array<ListCache, 256> lists;
+    std::array<NameCache, 64> names;
+    std::array<std::string, 256> texts;
+    std::size_t nextText = 0;
+};
+
+CIfcModel::CIfcModel() : m_serial(++g_modelSerial) {}
+
+CIfcModel::ThreadCaches& CIfcModel::Caches()
+{
+    thread_local std::array<std::unique_ptr<ThreadCaches>, kModelsPerThread> caches;
+    thread_local std::uint64_t uses = 0;
+    thread_local ThreadCaches* last = nullptr;
+    if (last != nullptr && last->serial == m_serial) {
+        last->lastUse = ++uses;
+        return *last;
+    }
+    std::unique_ptr<ThreadCaches>* slot = nullptr;
+    for (auto& c : caches) {
+        if (c && c->serial == m_serial) {
+            slot = &c;
+            break;
+        }
+        if (slot == nullptr || !c || (*slot && c->lastUse < (*slot)->lastUse))
+            slot = &c;
+    }
+    if (!*slot || (*slot)->serial != m_serial) {
+        *slot = std::make_unique<ThreadCaches>();
+        (*slot)->serial = m_serial;
+    }
+    (*slot)->lastUse = ++uses;
+    last = slot->get();
+    return *last;
+}
 
 std::unique_ptr<CIfcModel> CIfcModel::Open(const std::string& path,
                                            std::shared_ptr<const CExpressSchema> schema,
@@ -80,6 +143,8 @@ std::unique_ptr<CIfcModel> CIfcModel::Open(const std::string& path,
     resolver.m = model.get();
     model->m_index.Build(model->m_file.Begin(), model->m_file.End(), resolver);
     model->ReadReport();
+    model->m_extents = std::make_unique<std::atomic<const std::vector<std::uint32_t>*>[]>(model->EntityCount());
+    model->NumberInverses();
     return model;
 }
 
@@ -115,7 +180,8 @@ std::uint32_t CIfcModel::FindName(const char* name)
     // Callers pass the same literal again and again: a small cache keyed by its address, checked
     // against the name it found (so a reused address with other text is looked up afresh).
     const auto key = reinterpret_cast<std::uintptr_t>(name);
-    NameCache& c = m_nameCache[(key ^ (key >> 7)) & (m_nameCache.size() - 1)];
+    auto& names = Caches().names;
+    NameCache& c = names[(key ^ (key >> 7)) & (names.size() - 1)];
     if (c.text == name && strcasecmp(name, m_schema->NameOf(c.id).c_str()) == 0)
         return c.id;
     const std::uint32_t id = m_schema->FindName(name);
@@ -159,8 +225,9 @@ bool CIfcModel::Attribute(std::uint32_t instance, std::uint32_t position, Span& 
 {
     if (instance >= m_index.Count())
         return false;
-    m_lastAttrInstance = instance;
-    AttrCache& c = m_attrCache[instance & 63];
+    ThreadCaches& caches = Caches();
+    caches.lastAttrInstance = instance;
+    AttrCache& c = caches.attrs[instance & 63];
     if (c.instance != instance) {
         const CStepIndex::Instance& rec = m_index.At(instance);
         const char* p = m_file.Begin() + rec.args;
@@ -215,7 +282,8 @@ bool CIfcModel::ToList(Span v, std::uint64_t& offset) const
 const char* CIfcModel::ToText(Span v)
 {
     const char* p = Unwrap(SkipSpace(v.begin, v.end), v.end);
-    std::string& s = m_texts[m_nextText++ & (m_texts.size() - 1)];
+    ThreadCaches& caches = Caches();
+    std::string& s = caches.texts[caches.nextText++ & (caches.texts.size() - 1)];
     s.clear();
     switch (Classify(p, v.end)) {
     case ValueKind::String:
@@ -245,10 +313,9 @@ const char* CIfcModel::ToText(Span v)
     return s.c_str();
 }
 
-const char* CIfcModel::RecordLimit(std::uint64_t offset) const
+const char* CIfcModel::RecordLimit(std::uint64_t offset, std::uint32_t last) const
 {
     // Lists are mostly read right after the attribute that holds them.
-    const std::uint32_t last = m_lastAttrInstance;
     if (last < m_index.Count()) {
         const CStepIndex::Instance& rec = m_index.At(last);
         if (offset >= rec.args && offset < rec.args + rec.length)
@@ -263,7 +330,8 @@ const char* CIfcModel::RecordLimit(std::uint64_t offset) const
 
 const CIfcModel::Members& CIfcModel::ListMembers(std::uint64_t offset)
 {
-    ListCache& c = m_listCache[(offset ^ (offset >> 8) ^ (offset >> 16)) & (m_listCache.size() - 1)];
+    ThreadCaches& caches = Caches();
+    ListCache& c = caches.lists[(offset ^ (offset >> 8) ^ (offset >> 16)) & (caches.lists.size() - 1)];
     if (c.offset == offset)
         return c.members;
     c.offset = offset;
@@ -271,18 +339,24 @@ const CIfcModel::Members& CIfcModel::ListMembers(std::uint64_t offset)
     c.members.limit = m_file.End();
     if (offset >= m_file.Size())
         return c.members;
-    c.members.limit = RecordLimit(offset);
+    c.members.limit = RecordLimit(offset, caches.lastAttrInstance);
     ScanList(m_file.Begin() + offset, c.members.limit, c.members.starts);
     return c.members;
 }
 
 const std::vector<std::uint32_t>& CIfcModel::Extent(std::uint32_t entity)
 {
-    if (const auto it = m_extents.find(entity); it != m_extents.end())
-        return it->second;
-    std::vector<std::uint32_t>& out = m_extents[entity];
+    static const std::vector<std::uint32_t> none;
+    if (entity >= EntityCount())
+        return none;
+    if (const auto* built = m_extents[entity].load(std::memory_order_acquire))
+        return *built;
+    std::lock_guard<std::mutex> lock(m_extentMutex);
+    if (const auto* built = m_extents[entity].load(std::memory_order_relaxed))
+        return *built;
+    auto out = std::make_unique<std::vector<std::uint32_t>>();
     // Which entities belong, decided once per entity.
-    std::vector<std::int8_t> member(m_schema->EntityCount() + m_otherNames.size(), -1);
+    std::vector<std::int8_t> member(EntityCount(), -1);
     for (std::uint32_t i = 0; i < m_index.Count(); ++i) {
         const std::uint32_t e = EntityOf(i);
         if (e >= member.size())
@@ -290,31 +364,57 @@ const std::vector<std::uint32_t>& CIfcModel::Extent(std::uint32_t entity)
         if (member[e] < 0)
             member[e] = IsKindOf(e, entity) ? 1 : 0;
         if (member[e])
-            out.push_back(i);
+            out->push_back(i);
     }
-    return out;
+    const std::vector<std::uint32_t>& result = *out;
+    m_extentStore.push_back(std::move(out));
+    m_extents[entity].store(&result, std::memory_order_release);
+    return result;
 }
 
-std::uint32_t CIfcModel::InverseId(std::uint32_t entity, std::uint32_t inverse)
+void CIfcModel::NumberInverses()
 {
-    if (entity >= m_schema->EntityCount())
+    // One table per pair of source entity and attribute: entities that inherit an inverse
+    // share its table.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> ids;
+    m_inverseIdOf.resize(m_schema->EntityCount());
+    for (std::uint32_t e = 0; e < m_schema->EntityCount(); ++e) {
+        for (const CExpressSchema::Inverse& inverse : m_schema->GetEntity(e).inverses) {
+            const auto key = std::make_pair(inverse.source, inverse.sourceAttr);
+            const auto [it, added] = ids.emplace(key, static_cast<std::uint32_t>(m_inverseKeys.size()));
+            if (added)
+                m_inverseKeys.push_back(key);
+            m_inverseIdOf[e].push_back(it->second);
+        }
+    }
+    m_inverses = std::make_unique<std::atomic<const InverseTable*>[]>(m_inverseKeys.size());
+}
+
+std::uint32_t CIfcModel::InverseId(std::uint32_t entity, std::uint32_t inverse) const
+{
+    if (entity >= m_inverseIdOf.size() || inverse >= m_inverseIdOf[entity].size())
         return kNone;
-    const auto& inverses = m_schema->GetEntity(entity).inverses;
-    if (inverse >= inverses.size())
-        return kNone;
-    const auto key = std::make_pair(inverses[inverse].source, inverses[inverse].sourceAttr);
-    if (const auto it = m_inverseIds.find(key); it != m_inverseIds.end())
-        return it->second;
-    m_inverses.push_back(BuildInverse(key.first, key.second));
-    const auto id = static_cast<std::uint32_t>(m_inverses.size() - 1);
-    m_inverseIds.emplace(key, id);
-    return id;
+    return m_inverseIdOf[entity][inverse];
+}
+
+const CIfcModel::InverseTable& CIfcModel::Inverse(std::uint32_t id)
+{
+    if (const auto* built = m_inverses[id].load(std::memory_order_acquire))
+        return *built;
+    std::lock_guard<std::mutex> lock(m_inverseMutex);
+    if (const auto* built = m_inverses[id].load(std::memory_order_relaxed))
+        return *built;
+    std::unique_ptr<InverseTable> table = BuildInverse(m_inverseKeys[id].first, m_inverseKeys[id].second);
+    const InverseTable& result = *table;
+    m_inverseStore.push_back(std::move(table));
+    m_inverses[id].store(&result, std::memory_order_release);
+    return result;
 }
 
 std::unique_ptr<CIfcModel::InverseTable> CIfcModel::BuildInverse(std::uint32_t source, std::uint32_t attrName)
 {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs; // (target, source), sources in file order
-    const std::vector<std::uint32_t> sources = Extent(source);
+    const std::vector<std::uint32_t>& sources = Extent(source);
     for (std::uint32_t s : sources) {
         const CExpressSchema::Slot slot = m_schema->Lookup(EntityOf(s), attrName);
         Span v;

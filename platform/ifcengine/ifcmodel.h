@@ -2,14 +2,20 @@
 // CIfcModel: one opened ISO 10303-21 file read against an EXPRESS schema. The file is mapped
 // and indexed once; attribute values are found and converted when they are asked for.
 // Extents and inverse attributes are gathered on first use and kept.
+//
+// Reads may be made from several threads at once: the small caches of recent records, lists,
+// names and texts are kept per thread, and extents and inverse tables are built once under a
+// lock and never change afterwards.
 #include "ifcengine/expressschema.h"
 #include "ifcengine/stepindex.h"
 #include "ifcengine/stepmappedfile.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,28 +82,35 @@ public:
     bool IsUnresolvedReference(Span v) const;
     bool ToReal(Span v, double& value) const;
     bool ToList(Span v, std::uint64_t& offset) const;
-    // Text of a value (see sdaiGetAttrBN); nullptr for none. Valid for the next 255 texts.
+    // Text of a value (see sdaiGetAttrBN); nullptr for none. Valid for the next 255 texts
+    // read by the same thread.
     const char* ToText(Span v);
 
     // Members of the list whose '(' is at `offset` (a small cache keeps recent lists).
-    // The reference stays valid until the next call.
+    // The reference stays valid until the same thread's next call.
     const Members& ListMembers(std::uint64_t offset);
     // All instances of `entity` and its subtypes, in file order.
     const std::vector<std::uint32_t>& Extent(std::uint32_t entity);
-    // Table of the inverse attribute `inverse` (index into the entity's inverses) of `entity`;
-    // returns its id for Inverse(id).
-    std::uint32_t InverseId(std::uint32_t entity, std::uint32_t inverse);
-    const InverseTable& Inverse(std::uint32_t id) const { return *m_inverses[id]; }
-    std::size_t InverseCount() const { return m_inverses.size(); }
+    // Id of the table of the inverse attribute `inverse` (index into the entity's inverses) of
+    // `entity`, for Inverse(id); kNone when there is no such inverse.
+    std::uint32_t InverseId(std::uint32_t entity, std::uint32_t inverse) const;
+    // The table (built on first use); `id` below InverseCount().
+    const InverseTable& Inverse(std::uint32_t id);
+    std::size_t InverseCount() const { return m_inverseKeys.size(); }
     // Number of entities: the schema's and those only the file names.
     std::size_t EntityCount() const { return m_schema->EntityCount() + m_otherNames.size(); }
 
 private:
-    CIfcModel() = default;
-    const char* RecordLimit(std::uint64_t offset) const;
+    struct ThreadCaches;
+
+    CIfcModel();
+    // The calling thread's caches for this model.
+    ThreadCaches& Caches();
+    const char* RecordLimit(std::uint64_t offset, std::uint32_t lastInstance) const;
     std::unique_ptr<InverseTable> BuildInverse(std::uint32_t source, std::uint32_t attrName);
 
     void ReadReport();
+    void NumberInverses();
 
     std::shared_ptr<const CExpressSchema> m_schema;
     FileReport m_report;
@@ -106,27 +119,20 @@ private:
     std::vector<std::string> m_otherNames;                              // entities outside the schema
     std::unordered_map<std::string_view, std::uint32_t> m_nameToEntity; // names as written
 
-    struct AttrCache {
-        std::uint32_t instance = kNone;
-        std::vector<const char*> starts;
-        const char* limit = nullptr;
-    };
-    std::array<AttrCache, 64> m_attrCache;
-    std::uint32_t m_lastAttrInstance = kNone;
-    struct ListCache {
-        std::uint64_t offset = ~UINT64_C(0);
-        Members members;
-    };
-    std::array<ListCache, 256> m_listCache;
-    struct NameCache {
-        const char* text = nullptr;
-        std::uint32_t id = kNone;
-    };
-    std::array<NameCache, 64> m_nameCache;
-    std::array<std::string, 256> m_texts;
-    std::size_t m_nextText = 0;
+    // Tells this model's per-thread caches from those of a model opened earlier at the same
+    // address.
+    const std::uint64_t m_serial;
 
-    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_extents;
-    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> m_inverseIds;
-    std::vector<std::unique_ptr<InverseTable>> m_inverses;
+    // Extents by entity, each built once (m_extentMutex) and published through its pointer.
+    std::mutex m_extentMutex;
+    std::vector<std::unique_ptr<std::vector<std::uint32_t>>> m_extentStore;
+    std::unique_ptr<std::atomic<const std::vector<std::uint32_t>*>[]> m_extents;
+
+    // Inverse tables: one per (source entity, source attribute) the schema names, numbered when
+    // the model is opened, each built once (m_inverseMutex) on first use.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_inverseKeys; // by id
+    std::vector<std::vector<std::uint32_t>> m_inverseIdOf;              // entity -> inverse -> id
+    std::mutex m_inverseMutex;
+    std::vector<std::unique_ptr<InverseTable>> m_inverseStore;
+    std::unique_ptr<std::atomic<const InverseTable*>[]> m_inverses;
 };

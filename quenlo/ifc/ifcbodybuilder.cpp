@@ -128,7 +128,10 @@ int CIfcBodyBuilder::CutOpenings(SdaiInstance element, TopoDS_Shape& body)
         BRepAlgoAPI_Cut cutter;
         cutter.SetArguments(arguments);
         cutter.SetTools(tools);
-        cutter.SetRunParallel(Standard_True);
+        cutter.SetRunParallel(m_parallelCuts);
+        // Bodies share the shapes of mapped representations, and other threads cut them at
+        // the same time: the cut must not touch them (tolerances grown in place, say).
+        cutter.SetNonDestructive(Standard_True);
         cutter.Build();
         ++m_cutOperations;
         if (cutter.IsDone() && !cutter.HasErrors()) {
@@ -143,7 +146,15 @@ int CIfcBodyBuilder::CutOpenings(SdaiInstance element, TopoDS_Shape& body)
     int cut = 0;
     for (const TopoDS_Shape& tool : tools) {
         try {
-            BRepAlgoAPI_Cut cutter(body, tool);
+            TopTools_ListOfShape argument;
+            argument.Append(body);
+            TopTools_ListOfShape tool1;
+            tool1.Append(tool);
+            BRepAlgoAPI_Cut cutter;
+            cutter.SetArguments(argument);
+            cutter.SetTools(tool1);
+            cutter.SetNonDestructive(Standard_True);
+            cutter.Build();
             ++m_cutOperations;
             if (!cutter.IsDone() || cutter.HasErrors()) {
                 Note("opening cut failed");
@@ -230,45 +241,81 @@ bool CIfcBodyBuilder::BuildMappedItem(SdaiInstance item, TopoDS_Shape& out)
         Note("mapped representation not identified Body");
         return false;
     }
-    const auto cached = m_mapped.find(mapped);
-    if (cached != m_mapped.end()) {
-        m_log.Merge(cached->second.log);
-        if (cached->second.styledItem != 0)
-            ReadSurfaceColour(cached->second.styledItem);
-        if (!cached->second.built)
-            return false;
-        out = origin.Apply(cached->second.shape);
-        return true;
+    const MappedShape* cached = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mapped->mutex);
+        const auto found = m_mapped->shapes.find(mapped);
+        if (found != m_mapped->shapes.end())
+            cached = &found->second;
     }
+    if (cached != nullptr)
+        return UseMapped(*cached, origin, out);
     if (m_depth >= kMaxDepth) {
         Note("representations nested too deep");
         return false;
     }
-    // Built with a log of its own, so that later items that map it repeat its notes.
-    CIfcBuildLog outer;
-    std::swap(outer, m_log);
-    ++m_depth;
+    // Built with a log, a failure and a colour of its own, so that every item that maps it
+    // (here or on another thread) takes the same notes, failure and colour.
     MappedShape entry;
+    CIfcBuildLog outerLog;
+    std::string outerFailure;
+    std::optional<Quantity_Color> outerColour;
+    std::swap(outerLog, m_log);
+    std::swap(outerFailure, m_lastFailure);
+    std::swap(outerColour, m_surfaceColour);
+    const auto restore = [&] {
+        --m_depth;
+        std::swap(outerLog, m_log);
+        std::swap(outerFailure, m_lastFailure);
+        std::swap(outerColour, m_surfaceColour);
+    };
+    ++m_depth;
     try {
         entry.built = BuildRepresentation(mapped, entry.shape);
     } catch (...) {
-        --m_depth;
-        std::swap(outer, m_log);
+        restore();
         throw;
     }
-    --m_depth;
-    std::swap(outer, m_log);
-    entry.log = outer;
+    restore();
+    entry.log = std::move(outerLog);
+    entry.firstFailure = std::move(outerFailure);
+    entry.colour = outerColour;
+    // Another thread may have built it meanwhile: the first one stored is used by all.
+    const MappedShape* stored = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mapped->mutex);
+        stored = &m_mapped->shapes.emplace(mapped, std::move(entry)).first->second;
+    }
+    return UseMapped(*stored, origin, out);
+}
+
+bool CIfcBodyBuilder::UseMapped(const MappedShape& entry, const CIfcAxis2Placement3D& origin, TopoDS_Shape& out)
+{
     m_log.Merge(entry.log);
-    if (IfcRead::EqualNoCase(IfcRead::Text(mapped, "RepresentationType"), "Brep"))
-        entry.styledItem = IfcRead::Element(IfcRead::Aggregate(mapped, "Items"), 0);
-    const bool built = entry.built;
-    const TopoDS_Shape shape = entry.shape;
-    m_mapped.emplace(mapped, std::move(entry));
-    if (!built)
+    if (m_lastFailure.empty())
+        m_lastFailure = entry.firstFailure;
+    if (entry.colour)
+        m_surfaceColour = entry.colour;
+    if (!entry.built)
         return false;
-    out = origin.Apply(shape);
+    out = origin.Apply(entry.shape);
     return true;
+}
+
+std::unique_ptr<CIfcBodyBuilder> CIfcBodyBuilder::MakeWorker() const
+{
+    auto worker = std::make_unique<CIfcBodyBuilder>(m_units);
+    worker->m_mapped = m_mapped;
+    // Workers run side by side already: a cut of their own on several threads only adds
+    // switching between threads.
+    worker->m_parallelCuts = false;
+    return worker;
+}
+
+void CIfcBodyBuilder::MergeWorker(const CIfcBodyBuilder& worker)
+{
+    m_log.Merge(worker.m_log);
+    m_cutOperations += worker.m_cutOperations;
 }
 
 bool CIfcBodyBuilder::BuildSurfaceModel(SdaiInstance item, TopoDS_Shape& out)

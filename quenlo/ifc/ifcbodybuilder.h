@@ -7,8 +7,9 @@
 // - "SweptSolid": every item an extruded area solid (profiles: see ifcprofile.h);
 // - "Brep": the faces of every item's outer shell (the first item's surface colour is noted);
 // - "MappedRepresentation": the mapped "BODY" representation moved to its mapping origin (the
-//   mapping target is not read); each mapped representation is built once per builder and
-//   shared by the items that map it;
+//   mapping target is not read); each mapped representation is built once per builder (and
+//   the builders made from it by MakeWorker) and shared by the items that map it; an item
+//   that maps it takes its notes, its first failure and its surface colour;
 // - "SurfaceModel": the faces of face-based and shell-based surface models;
 // - "Clipping": boolean clipping results of extrusions, clipped by half-space solids (plain,
 //   boxed or polygonally bounded) or by other extrusions.
@@ -18,6 +19,9 @@
 // An Open CASCADE failure while building one representation item leaves that item out: the
 // other items, representations and products go on. Every item left out is noted with its
 // reason in the build log.
+//
+// One builder is used by one thread at a time; builders made by MakeWorker may build bodies of
+// other products on other threads at the same time (the IFC reader allows concurrent reads).
 #include "ifcengine/ifcengine.h"
 #include "ifc/ifcbuildlog.h"
 #include "ifc/ifcunits.h"
@@ -25,12 +29,17 @@
 #include <Quantity_Color.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class Bnd_Box;
+class CIfcAxis2Placement3D;
+class CIfcObject;
 class gp_Trsf;
 
 class CIfcBodyBuilder {
@@ -58,6 +67,22 @@ public:
 
     // Openings cut one boolean per element (all openings at once); counts the booleans run.
     int GetCutOperations() const { return m_cutOperations; }
+
+    // A builder for another thread: the same units and the same shared mapped representations;
+    // its own log, surface colour, last failure, claims and count of cuts. Its opening cuts run
+    // on its own thread only (this builder's may use several).
+    std::unique_ptr<CIfcBodyBuilder> MakeWorker() const;
+    // Adds what a worker noted (its log and its cuts) to this builder.
+    void MergeWorker(const CIfcBodyBuilder& worker);
+
+    // While bodies are deferred, an element read with this builder only claims its parts and
+    // notes what its body needs, and is queued here (in the order read); the caller builds the
+    // queued bodies afterwards (CIfcObject::BuildBody, see BuildBodiesInParallel).
+    void SetDeferBodies(bool defer) { m_deferBodies = defer; }
+    bool DefersBodies() const { return m_deferBodies; }
+    void QueueBody(CIfcObject* element) { m_queued.push_back(element); }
+    const std::vector<CIfcObject*>& GetQueuedBodies() const { return m_queued; }
+    void ClearQueuedBodies() { m_queued.clear(); }
 
     // One shape representation into a compound (possibly empty); true when something was added.
     bool BuildRepresentation(SdaiInstance representation, TopoDS_Shape& out);
@@ -104,16 +129,27 @@ private:
     struct MappedShape {
         bool built = false;
         TopoDS_Shape shape;
-        SdaiInstance styledItem = 0; // first item of a boundary representation, for its colour
-        CIfcBuildLog log;            // what its build noted
+        std::optional<Quantity_Color> colour; // the surface colour its build found
+        CIfcBuildLog log;                     // what its build noted
+        std::string firstFailure;             // the first reason it noted
     };
+    // Mapped representations built so far, shared by a builder and its workers. Entries are
+    // only added (under the lock), never changed or removed.
+    struct MappedStore {
+        std::mutex mutex;
+        std::unordered_map<SdaiInstance, MappedShape> shapes;
+    };
+    bool UseMapped(const MappedShape& entry, const CIfcAxis2Placement3D& origin, TopoDS_Shape& out);
 
     CIfcUnits m_units;
     CIfcBuildLog m_log;
-    std::unordered_map<SdaiInstance, MappedShape> m_mapped;
+    std::shared_ptr<MappedStore> m_mapped = std::make_shared<MappedStore>();
     std::optional<Quantity_Color> m_surfaceColour;
     int m_depth = 0; // nesting of mapped representations and clipping results
     std::string m_lastFailure;
     std::unordered_set<SdaiInstance> m_claimed;
     int m_cutOperations = 0;
+    bool m_deferBodies = false;
+    bool m_parallelCuts = true;
+    std::vector<CIfcObject*> m_queued;
 };

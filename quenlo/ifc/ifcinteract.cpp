@@ -3,6 +3,7 @@
 #include "ifc/ifcbodybuilder.h"
 #include "ifc/ifcdisplaymesh.h"
 #include "ifc/ifcobject.h"
+#include "ifc/ifcparallelbodies.h"
 #include "ifc/ifcproject.h"
 #include "ifc/ifcread.h"
 #include "ifc/ifcrelcontainedinspatialstructure.h"
@@ -108,7 +109,10 @@ bool CIfcInteract::Open(CStringA path)
     const SdaiInteger n = sdaiGetMemberCount(relations);
     ReadBoundingBox();
 
+    // The walk reads the tree and claims every product in order; the bodies are built
+    // afterwards, many at once.
     CIfcBodyBuilder builder(CIfcUnits::Read(m_model));
+    builder.SetDeferBodies(true);
     for (SdaiInteger i = 0; i < n; ++i) {
         SdaiInstance relation = 0;
         engiGetAggrElement(relations, i, sdaiINSTANCE, &relation);
@@ -119,6 +123,7 @@ bool CIfcInteract::Open(CStringA path)
             m_projects.push_back(std::make_shared<CIfcProject>(m_model, relation, &builder));
     }
     AddFillingElements(builder);
+    BuildQueuedBodies(builder, m_parallelBodies);
     m_buildLog = builder.GetLog();
     if (!m_buildLog.IsEmpty()) {
         for (const auto& [reason, count] : m_buildLog.GetCounts())

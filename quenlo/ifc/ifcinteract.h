@@ -47,7 +47,8 @@ public:
     ~CIfcInteract() override;
 
     // Opens the file and reads its projects; a model opened before is closed and its projects
-    // dropped first. A file that cannot be opened is logged and reported in a message box,
+    // dropped first. The walk reads the tree in order; the elements' bodies are built after it,
+    // on several threads, to the same result. A file that cannot be opened is logged and reported in a message box,
     // and leaves the object empty. True when the file was opened.
     bool Open(CStringA path);
     void ReadBoundingBox();
@@ -96,6 +97,9 @@ public:
     // Writes the load report to the log: the summary, each reason with its count, and each
     // problem of the file.
     void LogLoadReport() const;
+    // Whether Open builds the elements' bodies on several threads (the default) or one after
+    // the other; the model is the same either way.
+    void SetParallelBodies(bool parallel) { m_parallelBodies = parallel; }
     // How the last Display triangulated the bodies' faces.
     const CIfcDisplayMesh::Counts& GetMeshCounts() const { return m_meshCounts; }
 
@@ -137,6 +141,7 @@ private:
     CIfcBuildLog m_buildLog;
     CIfcLoadReport m_report;
     double m_meshDeflection = 0.0; // 0 until the bodies are meshed
+    bool m_parallelBodies = true;
     CIfcDisplayMesh::Counts m_meshCounts;
 };
 

@@ -49,9 +49,14 @@ CIfcObject::CIfcObject(SdaiInstance instance, SdaiModel model, const Quantity_Co
 {
     if (builder != nullptr) {
         Read(*builder);
+        if (builder->DefersBodies())
+            builder->QueueBody(this);
+        else
+            BuildBody(*builder);
     } else {
         CIfcBodyBuilder own(CIfcUnits::Read(model));
         Read(own);
+        BuildBody(own);
     }
     ReadPropertySets(instance);
 }
@@ -70,43 +75,25 @@ void CIfcObject::Read(CIfcBodyBuilder& builder)
     m_name = ReadStepString(m_instance, "Name");
     m_description = ReadStepString(m_instance, "Description");
     m_globalId = ReadStepString(m_instance, "GlobalId");
-
-    // Only the element's own body may give its colour: the colour is taken before the
-    // openings are built, so that an opening's style never becomes the element's.
-    builder.ResetSurfaceColour();
-    if (!CIfcBodyBuilder::HasBodyRepresentation(m_instance)) {
-        // No body of its own: the bodies of its parts, when it is decomposed into some.
-        BRep_Builder make;
-        TopoDS_Compound parts;
-        make.MakeCompound(parts);
-        TopoDS_Shape compound = parts;
-        ReadParts(builder, m_instance, compound, 0);
-        if (m_productsShown > 0)
-            m_body = compound;
-        builder.ResetSurfaceColour();
+    m_bodyParts.clear();
+    m_productsWithBody = 0;
+    if (CIfcBodyBuilder::HasBodyRepresentation(m_instance)) {
+        m_ownBody = true;
+        m_productsWithBody = 1;
         return;
     }
-    m_productsWithBody = 1;
-    TopoDS_Shape body;
-    if (!builder.BuildShape(body, m_instance)) {
-        m_leftOut.push_back(builder.GetLastFailure());
-        builder.ResetSurfaceColour();
-        return;
-    }
-    if (builder.GetSurfaceColour())
-        m_colour = *builder.GetSurfaceColour();
-    m_openingsCut = builder.CutOpenings(m_instance, body);
-    builder.ResetSurfaceColour();
-    m_body = body;
-    m_productsShown = 1;
+    // No body of its own: the bodies of its parts, when it is decomposed into some. The parts
+    // are claimed now, in the order the model is read.
+    m_ownBody = false;
+    ReadParts(builder, m_instance, 0);
+    m_productsWithBody = static_cast<int>(m_bodyParts.size());
 }
 
-void CIfcObject::ReadParts(CIfcBodyBuilder& builder, SdaiInstance whole, TopoDS_Shape& compound, int depth)
+void CIfcObject::ReadParts(CIfcBodyBuilder& builder, SdaiInstance whole, int depth)
 {
     // Parts of parts (a stair's flights) are followed a few levels down.
     if (depth > 8)
         return;
-    BRep_Builder make;
     const SdaiAggr decompositions = IfcRead::Aggregate(whole, "IsDecomposedBy");
     const SdaiInteger n = sdaiGetMemberCount(decompositions);
     for (SdaiInteger i = 0; i < n; ++i) {
@@ -120,10 +107,28 @@ void CIfcObject::ReadParts(CIfcBodyBuilder& builder, SdaiInstance whole, TopoDS_
             if (part == 0 || !builder.ClaimProduct(part))
                 continue;
             if (!CIfcBodyBuilder::HasBodyRepresentation(part)) {
-                ReadParts(builder, part, compound, depth + 1);
+                ReadParts(builder, part, depth + 1);
                 continue;
             }
-            ++m_productsWithBody;
+            m_bodyParts.push_back(part);
+        }
+    }
+}
+
+void CIfcObject::BuildBody(CIfcBodyBuilder& builder)
+{
+    m_body.Nullify();
+    m_leftOut.clear();
+    m_openingsCut = 0;
+    m_productsShown = 0;
+    // Only the element's own body may give its colour: the colour is taken before the
+    // openings are built, so that an opening's style never becomes the element's.
+    builder.ResetSurfaceColour();
+    if (!m_ownBody) {
+        BRep_Builder make;
+        TopoDS_Compound compound;
+        make.MakeCompound(compound);
+        for (const SdaiInstance part : m_bodyParts) {
             const bool firstPart = m_productsShown == 0;
             builder.ResetSurfaceColour();
             TopoDS_Shape body;
@@ -138,7 +143,23 @@ void CIfcObject::ReadParts(CIfcBodyBuilder& builder, SdaiInstance whole, TopoDS_
             make.Add(compound, body);
             ++m_productsShown;
         }
+        if (m_productsShown > 0)
+            m_body = compound;
+        builder.ResetSurfaceColour();
+        return;
     }
+    TopoDS_Shape body;
+    if (!builder.BuildShape(body, m_instance)) {
+        m_leftOut.push_back(builder.GetLastFailure());
+        builder.ResetSurfaceColour();
+        return;
+    }
+    if (builder.GetSurfaceColour())
+        m_colour = *builder.GetSurfaceColour();
+    m_openingsCut = builder.CutOpenings(m_instance, body);
+    builder.ResetSurfaceColour();
+    m_body = body;
+    m_productsShown = 1;
 }
 
 Handle(AIS_Shape) CIfcObject::PlacedPresentation(const CParamPoint& point, const CZorvGeVector3d& scale,

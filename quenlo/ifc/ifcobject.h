@@ -39,6 +39,7 @@ class CIfcObject {
 public:
     // Reads the element. `builder` builds the body (one builder per model shares mapped
     // representations and knows the file's units); without one the element makes its own.
+    // A builder that defers bodies only queues the element: its body is built by BuildBody.
     CIfcObject(SdaiInstance instance, SdaiModel model, const Quantity_Color& colour, double transparency,
                CIfcBodyBuilder* builder = nullptr);
     CIfcObject(const CIfcObject&) = delete;
@@ -68,6 +69,11 @@ public:
     void Highlight();
     // Restores colour and transparency.
     void Unhighlight();
+
+    // Builds the body (with its openings cut) as read at construction: the element's own, or
+    // its parts'. Elements may build their bodies on several threads at once, each with its
+    // own builder (CIfcBodyBuilder::MakeWorker).
+    void BuildBody(CIfcBodyBuilder& builder);
 
     // Property sets (see CIfcProperty).
     void ReadPropertySets(SdaiInstance element);
@@ -110,7 +116,8 @@ public:
 
 private:
     void Read(CIfcBodyBuilder& builder);
-    void ReadParts(CIfcBodyBuilder& builder, SdaiInstance whole, TopoDS_Shape& compound, int depth);
+    // Claims the parts of a decomposed element (and their parts) and notes those with a body.
+    void ReadParts(CIfcBodyBuilder& builder, SdaiInstance whole, int depth);
     Handle(AIS_Shape) PlacedPresentation(const CParamPoint& point, const CZorvGeVector3d& scale,
                                          const CZorvGeVector3d& axis, double angle) const;
     std::vector<Handle(AIS_Shape)> AllPresentations() const;
@@ -130,6 +137,8 @@ private:
     Quantity_Color m_colour;
     double m_transparency = 0.0;
     TopoDS_Shape m_body;
+    bool m_ownBody = false;                 // the element has a body representation of its own
+    std::vector<SdaiInstance> m_bodyParts;  // else its parts with one, in the order read
     int m_openingsCut = 0;
     int m_productsWithBody = 0;
     int m_productsShown = 0;
