@@ -114,26 +114,36 @@ int Drag(CZorvCommandHandler& h, CWnd* wnd, std::vector<CZorvDbObjectId>& ids, Z
     return r;
 }
 
+// What the start of a transform command got: nothing selected, a selection but no base point,
+// or both.
+enum class Picked { kNothing, kNoBase, kReady };
+
+Picked SelectWithBase(CZorvCommandHandler& h, std::vector<CZorvDbObjectId>& ids, CZorvGePoint2d& base)
+{
+    std::set<CZorvDbEntity*> set;
+    if (!SelectForTransform(h, set)) return Picked::kNothing;
+    if (h.GetGePoint(ZorvDb::kPromptEditBasePoint, base) != 1) return Picked::kNoBase;
+    ids = IdsOf(set);
+    return Picked::kReady;
+}
+
 } // namespace
 
 CZorvDbEntity* CZorvCommandHandler::CommandMove(unsigned long&)
 {
-    std::set<CZorvDbEntity*> set;
-    if (!SelectForTransform(*this, set)) return nullptr;
+    std::vector<CZorvDbObjectId> ids;
     CZorvGePoint2d base;
-    if (GetGePoint(ZorvDb::kPromptEditBasePoint, base) != 1) return nullptr;
-    std::vector<CZorvDbObjectId> ids = IdsOf(set);
+    if (SelectWithBase(*this, ids, base) != Picked::kReady) return nullptr;
     Drag(*this, m_dispWindow, ids, ZorvDb::kTransMove, false, base, ZorvDb::kPromptSecondPoint);
     return nullptr;
 }
 
 int CZorvCommandHandler::CommandCopy(unsigned long&)
 {
-    std::set<CZorvDbEntity*> set;
-    if (!SelectForTransform(*this, set)) return 0;
+    std::vector<CZorvDbObjectId> ids;
     CZorvGePoint2d base;
-    if (GetGePoint(ZorvDb::kPromptEditBasePoint, base) != 1) return 1;
-    std::vector<CZorvDbObjectId> ids = IdsOf(set);
+    if (const Picked picked = SelectWithBase(*this, ids, base); picked != Picked::kReady)
+        return picked == Picked::kNothing ? 0 : 1;
     int r = 0;
     do {
         r = Drag(*this, m_dispWindow, ids, ZorvDb::kTransCopyMove, true, base, ZorvDb::kPromptSecondPoint);
@@ -143,11 +153,10 @@ int CZorvCommandHandler::CommandCopy(unsigned long&)
 
 int CZorvCommandHandler::CommandCopyRotate(unsigned long&)
 {
-    std::set<CZorvDbEntity*> set;
-    if (!SelectForTransform(*this, set)) return 0;
+    std::vector<CZorvDbObjectId> ids;
     CZorvGePoint2d base;
-    if (GetGePoint(ZorvDb::kPromptEditBasePoint, base) != 1) return 1;
-    std::vector<CZorvDbObjectId> ids = IdsOf(set);
+    if (const Picked picked = SelectWithBase(*this, ids, base); picked != Picked::kReady)
+        return picked == Picked::kNothing ? 0 : 1;
     std::unique_ptr<CZorvMultiEntityTracker> t;
     int r = Drag(*this, m_dispWindow, ids, ZorvDb::kTransCopyMove, true, base, ZorvDb::kPromptSecondPoint, &t);
     if (r != 1 && r != 3005) return r;
@@ -172,11 +181,9 @@ int CZorvCommandHandler::CommandCopyRotate(unsigned long&)
 
 CZorvDbEntity* CZorvCommandHandler::CommandRotate(unsigned long&)
 {
-    std::set<CZorvDbEntity*> set;
-    if (!SelectForTransform(*this, set)) return nullptr;
+    std::vector<CZorvDbObjectId> ids;
     CZorvGePoint2d base;
-    if (GetGePoint(ZorvDb::kPromptEditBasePoint, base) != 1) return nullptr;
-    std::vector<CZorvDbObjectId> ids = IdsOf(set);
+    if (SelectWithBase(*this, ids, base) != Picked::kReady) return nullptr;
     std::unique_ptr<CZorvMultiEntityTracker> t;
     const int r = Drag(*this, m_dispWindow, ids, ZorvDb::kTransRotate, false, base, ZorvDb::kPromptRotateAngle, &t);
     if (r == 3004 || r == 3007) {
@@ -188,11 +195,9 @@ CZorvDbEntity* CZorvCommandHandler::CommandRotate(unsigned long&)
 
 CZorvDbEntity* CZorvCommandHandler::CommandScale(unsigned long&)
 {
-    std::set<CZorvDbEntity*> set;
-    if (!SelectForTransform(*this, set)) return nullptr;
+    std::vector<CZorvDbObjectId> ids;
     CZorvGePoint2d base;
-    if (GetGePoint(ZorvDb::kPromptEditBasePoint, base) != 1) return nullptr;
-    std::vector<CZorvDbObjectId> ids = IdsOf(set);
+    if (SelectWithBase(*this, ids, base) != Picked::kReady) return nullptr;
     std::unique_ptr<CZorvMultiEntityTracker> t;
     const int r = Drag(*this, m_dispWindow, ids, ZorvDb::kTransScale, false, base, ZorvDb::kPromptScaleFactor, &t);
     if (r == 3004 || r == 3007) {
