@@ -121,11 +121,15 @@ int CWinApp::Run()
     pump.SetPreTranslate([this](MSG& msg) { return PreTranslateMessage(&msg) != FALSE; });
     QTimer idle;
     LONG count = 0;
-    QObject::connect(&idle, &QTimer::timeout, [this, &count] {
+    const auto onIdle = [this, &count] {
         if (!OnIdle(count++))
             count = 0;
-    });
+    };
+    QObject::connect(&idle, &QTimer::timeout, onIdle);
     idle.start(200);
+    // The first idle moment comes once the events already waiting (the main window's first
+    // paint) are handled, not a timer's period later: the bars show the commands' state at once.
+    QTimer::singleShot(0, &idle, onIdle);
     int code = QCoreApplication::exec();
     pump.SetPreTranslate(nullptr);
     return code;
@@ -273,13 +277,18 @@ BOOL CWinApp::DoPromptFileName(CStringA& fileName, const char* title, DWORD flag
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info)
 {
-    for (std::size_t i = 0; i < m_args.size(); ++i) {
-        const std::string& a = m_args[i];
+    ParseCommandLine(m_args, info);
+}
+
+void CWinApp::ParseCommandLine(const std::vector<std::string>& args, CCommandLineInfo& info)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         BOOL flag = !a.empty() && (a[0] == '-' || a[0] == '/') && a.size() > 1;
         // An absolute path starts with "/" too: it is a flag only when it names no file.
         if (flag && a[0] == '/' && a.find('/', 1) != std::string::npos)
             flag = FALSE;
-        info.ParseParam(flag ? a.c_str() + 1 : a.c_str(), flag, i + 1 == m_args.size());
+        info.ParseParam(flag ? a.c_str() + 1 : a.c_str(), flag, i + 1 == args.size());
     }
 }
 

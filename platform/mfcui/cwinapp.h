@@ -64,6 +64,9 @@ public:
 
     // Command line
     void ParseCommandLine(CCommandLineInfo& info);
+    // Reads `args` (the program's arguments without its name) into `info` as the application
+    // reads its own.
+    static void ParseCommandLine(const std::vector<std::string>& args, CCommandLineInfo& info);
     BOOL ProcessShellCommand(CCommandLineInfo& info);
     void SetCommandLine(std::vector<std::string> args) { m_args = std::move(args); }
 

@@ -6,6 +6,7 @@
 #include "app/ifcbrowserdoc.h"
 #include "app/ifcbrowserview.h"
 #include "app/mainframe.h"
+#include "app/modelreadahead.h"
 #include "app/res/quenloresources.h"
 #include "app/res/resource.h"
 #include "app/startupwork.h"
@@ -154,7 +155,10 @@ BOOL CQerdIfcBrowserApp::InitInstance()
 
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
-    if (!ProcessShellCommand(cmdInfo))
+    const BOOL processed = ProcessShellCommand(cmdInfo);
+    // A model read ahead that the command line's document did not take is not kept.
+    QerdDropModelReadAhead();
+    if (!processed)
         return FALSE;
 
     if (m_pMainWnd && m_pMainWnd->m_hWnd) {

@@ -3,6 +3,7 @@
 #include "app/documentpanes.h"
 #include "app/ifcbrowserview.h"
 #include "app/memo.h"
+#include "app/modelreadahead.h"
 #include "app/res/resource.h"
 #include "mfcui/afxres.h"
 #include "mfcui/cframewnd.h"
@@ -340,13 +341,29 @@ void CQerdIfcBrowserDoc::BuildModel()
             CWaitCursor wait;
             auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
             if (frame) frame->SetMessageText(("Opening " + std::string(m_strPath.Str()) + "...").c_str());
-            if (m_ifcModel.Open(m_strPath)) {
-                m_ifcModel.Build(m_hAISContext);
-                m_ifcModel.Display(m_hAISContext);
+            // The file named on the command line may have been read while the program started.
+            // While it is still being read, the empty view is drawn once: the drawing's
+            // first-time set-up (its shaders, the axis labels' glyphs) is done in that wait
+            // instead of after it.
+            if (QerdModelReadAheadRunning(m_strPath)) {
+                CQerdIfcBrowserView* view = GetActiveBrowserView();
+                if (view && !view->GetCurrentView().IsNull()) view->GetCurrentView()->Redraw();
+            }
+            bool opened = false;
+            if (std::unique_ptr<CIfcInteract> readAhead = QerdTakeModelReadAhead(m_strPath)) {
+                m_ifcModel = std::move(readAhead);
+                m_ifcModel->LogBodyPartsLeftOut();
+                opened = true;
+            } else {
+                opened = m_ifcModel->Open(m_strPath);
+            }
+            if (opened) {
+                m_ifcModel->Build(m_hAISContext);
+                m_ifcModel->Display(m_hAISContext);
                 // Told once after loading: products shown and left out, and what the file lacks.
-                m_ifcModel.LogLoadReport();
+                m_ifcModel->LogLoadReport();
                 const std::string name = std::filesystem::path(m_strPath.GetString()).filename().string();
-                if (frame) frame->SetMessageText(m_ifcModel.GetLoadReport().Summary(name).c_str());
+                if (frame) frame->SetMessageText(m_ifcModel->GetLoadReport().Summary(name).c_str());
             } else if (frame) {
                 frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
             }
@@ -358,7 +375,7 @@ void CQerdIfcBrowserDoc::BuildModel()
     m_bBuilt = true;
 
     if (CQerdIfcBrowserView* view = GetActiveBrowserView()) view->FitAll();
-    if (CTreeCtrl* tree = QerdDocumentPanes().PrepareIfcTree(this)) m_ifcModel.FillTree(tree);
+    if (CTreeCtrl* tree = QerdDocumentPanes().PrepareIfcTree(this)) m_ifcModel->FillTree(tree);
     LoadMemos();
 }
 

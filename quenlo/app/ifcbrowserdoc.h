@@ -100,7 +100,7 @@ public:
     CMapStringToPtr* GetParameterTables() const { return m_pParameterTables.get(); }
     CMapStringToPtr& GetMemoStore() { return m_memoStore; }
     CFrameWnd* GetMainFrame() const { return m_pMainFrame; }
-    CIfcInteract& GetIfcModel() { return m_ifcModel; }
+    CIfcInteract& GetIfcModel() { return *m_ifcModel; }
     const CString& GetPath() const { return m_strPath; }
     int GetUtilityMode() const { return m_nUtilityMode; }
     void SetUtilityMode(int mode) { m_nUtilityMode = mode; }
@@ -177,7 +177,7 @@ private:
     // Enters `table` (owned) under `fileName`; a table it replaces is kept until the end.
     void EnterTable(const CString& fileName, CParameterTable* table);
 
-    CIfcInteract m_ifcModel;
+    std::unique_ptr<CIfcInteract> m_ifcModel = std::make_unique<CIfcInteract>();
     CMapStringToPtr m_memoStore{10};
     CString m_strPath;
     CFrameWnd* m_pMainFrame = nullptr;

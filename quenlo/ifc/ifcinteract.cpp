@@ -77,6 +77,18 @@ void CIfcInteract::ReleaseConnectionPoints()
 
 bool CIfcInteract::Open(CStringA path)
 {
+    if (!Read(path)) {
+        ZorvLogWriter::GetInstance()->Write("IFC file cannot be opened: %s", path.GetString());
+        ShowMessageBox(std::string("The IFC file cannot be opened:\n") + path.GetString(), "Quenlo",
+                       MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    LogBodyPartsLeftOut();
+    return true;
+}
+
+bool CIfcInteract::Read(CStringA path)
+{
     m_path = path;
     Close();
     m_buildLog.Clear();
@@ -94,12 +106,8 @@ bool CIfcInteract::Open(CStringA path)
         schema = IfcSchemaPath;
     }
     m_model = sdaiOpenModelBN(0, path.GetString(), schema != nullptr ? schema : "");
-    if (m_model == 0) {
-        ZorvLogWriter::GetInstance()->Write("IFC file cannot be opened: %s", path.GetString());
-        ShowMessageBox(std::string("The IFC file cannot be opened:\n") + path.GetString(), "Quenlo",
-                       MB_OK | MB_ICONWARNING);
+    if (m_model == 0)
         return false;
-    }
 
     m_report.stageMs["open"] = MillisecondsSince(started);
     const auto walk = std::chrono::steady_clock::now();
@@ -125,14 +133,16 @@ bool CIfcInteract::Open(CStringA path)
     AddFillingElements(builder);
     BuildQueuedBodies(builder, m_parallelBodies);
     m_buildLog = builder.GetLog();
-    if (!m_buildLog.IsEmpty()) {
-        for (const auto& [reason, count] : m_buildLog.GetCounts())
-            ZorvLogWriter::GetInstance()->Write("%s: %d body part(s) left out: %s", path.GetString(), count,
-                                                reason.c_str());
-    }
     CountProducts();
     m_report.stageMs["bodies"] = MillisecondsSince(walk);
     return true;
+}
+
+void CIfcInteract::LogBodyPartsLeftOut() const
+{
+    for (const auto& [reason, count] : m_buildLog.GetCounts())
+        ZorvLogWriter::GetInstance()->Write("%s: %d body part(s) left out: %s", m_path.GetString(), count,
+                                            reason.c_str());
 }
 
 void CIfcInteract::ReadFileProblems()
@@ -322,6 +332,19 @@ void CIfcInteract::Build(Handle(AIS_InteractiveContext) context)
     m_report.stageMs["presentations"] = MillisecondsSince(started);
 }
 
+void CIfcInteract::MeshForDisplay()
+{
+    if (m_meshDeflection > 0.0)
+        return;
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        MeshBodies();
+    } catch (const Standard_Failure&) {
+        // Whatever was not meshed here is meshed by the viewer when it is shown.
+    }
+    m_report.stageMs["mesh"] = MillisecondsSince(started);
+}
+
 void CIfcInteract::MeshBodies()
 {
     BRep_Builder make;
@@ -395,15 +418,9 @@ void CIfcInteract::Display(Handle(AIS_InteractiveContext) context)
 {
     if (context.IsNull() || m_projects.empty())
         return;
-    auto started = std::chrono::steady_clock::now();
-    if (m_meshDeflection == 0.0) {
-        try {
-            MeshBodies();
-        } catch (const Standard_Failure&) {
-            // Whatever was not meshed here is meshed by the viewer when it is shown.
-        }
-    }
-    // The presentations use the triangulation made above instead of making their own.
+    MeshForDisplay();
+    const auto started = std::chrono::steady_clock::now();
+    // The presentations use the triangulation made for display instead of making their own.
     if (m_meshDeflection > 0.0) {
         for (const auto& element : GetElements()) {
             std::vector<Handle(AIS_Shape)> all = element->GetArrayPresentations();
@@ -421,8 +438,6 @@ void CIfcInteract::Display(Handle(AIS_InteractiveContext) context)
             }
         }
     }
-    m_report.stageMs["mesh"] = MillisecondsSince(started);
-    started = std::chrono::steady_clock::now();
     for (const auto& project : m_projects)
         project->Display(context);
     // One redraw after every element is shown.

@@ -51,6 +51,12 @@ public:
     // on several threads, to the same result. A file that cannot be opened is logged and reported in a message box,
     // and leaves the object empty. True when the file was opened.
     bool Open(CStringA path);
+    // Reads the file as Open does without telling anyone: no log line, no message box (what
+    // Open logs is left to LogBodyPartsLeftOut). May run on a thread other than the program's
+    // main one. True when the file was opened.
+    bool Read(CStringA path);
+    // Writes to the log, per reason, how many body parts the last read left out.
+    void LogBodyPartsLeftOut() const;
     void ReadBoundingBox();
 
     // Template readers; each takes the child nodes of one template element. False (nothing
@@ -67,6 +73,9 @@ public:
                     double spacingY);
     void Update(CStringA name, CParameterTable* table) override;
     void Display(Handle(AIS_InteractiveContext) context);
+    // Triangulates every body for display, in parallel, with one deflection for the model;
+    // Display does it when it has not been done. Needs no viewer.
+    void MeshForDisplay();
     void FillTree(CTreeCtrl* tree);
 
     // Fields.
@@ -112,7 +121,6 @@ private:
     void ReadFileProblems();
     void AddFillingElements(CIfcBodyBuilder& builder);
     void CountProducts();
-    // Triangulates every body for display, in parallel, with one deflection for the model.
     void MeshBodies();
     void ReleaseConnectionPoints();
     CParamPoint PlacementPoint() const;

@@ -21,6 +21,9 @@ void InitIfcSchemaPath(const std::string& folder)
     while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
         path.pop_back();
     path += "/IFC2X3_TC1.exp";
+    // The path it already has is not written again: a model may be being read with it.
+    if (IfcSchemaPath != nullptr && SchemaPathText() == path)
+        return;
     SchemaPathText() = path;
     IfcSchemaPath = SchemaPathText().c_str();
 }

@@ -7,5 +7,6 @@ extern const char* IfcSchemaPath;
 
 // Sets IfcSchemaPath from the executable's folder.
 void InitIfcSchemaPath();
-// Sets IfcSchemaPath from the given folder (UTF-8; a trailing separator is allowed).
+// Sets IfcSchemaPath from the given folder (UTF-8; a trailing separator is allowed). The path it
+// already has is left as it is (a model may be being read with it on another thread).
 void InitIfcSchemaPath(const std::string& folder);

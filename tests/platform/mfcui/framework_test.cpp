@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -105,6 +106,27 @@ TEST_F(FrameworkTest, StartUpOpensANewDocumentInTheFrameworksOrder)
     EXPECT_EQ(Frame()->QtWindow()->windowTitle().toStdString(), "TestApp - Test1");
     // With a document open the frame shows the document's menu.
     EXPECT_EQ(Frame()->GetMenu(), m_app->DocTemplates().front()->GetSharedMenu());
+}
+
+TEST_F(FrameworkTest, MessageLoopIsIdleOnceTheWaitingEventsAreHandled)
+{
+    StartApp();
+    ASSERT_TRUE(m_started);
+    // The bars show the commands' state as soon as the loop has nothing to do, not a timer's
+    // period (200 ms) later: the loop ends at its first idle moment, before a 150 ms timer.
+    m_app->m_quitAtIdle = true;
+    QTimer late;
+    late.setSingleShot(true);
+    QObject::connect(&late, &QTimer::timeout, [] {
+        Log().push_back("timer");
+        QCoreApplication::quit();
+    });
+    late.start(150);
+    Log().clear();
+    m_app->Run();
+    ASSERT_FALSE(Log().empty());
+    EXPECT_EQ(Log().front(), "app:idle");
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "timer"), 0);
 }
 
 TEST_F(FrameworkTest, NewThenOpenCallsTheDocumentAndViewInOrder)

@@ -174,6 +174,14 @@ BOOL CTestApp::InitInstance()
     return TRUE;
 }
 
+BOOL CTestApp::OnIdle(LONG count)
+{
+    Log().push_back("app:idle");
+    if (m_quitAtIdle)
+        QCoreApplication::quit();
+    return CWinAppEx::OnIdle(count);
+}
+
 void CTestApp::Shutdown()
 {
     CloseAllDocuments(TRUE);

@@ -93,6 +93,9 @@ public:
     CTestApp() : CWinAppEx(TRUE, "TestApp") {}
     BOOL InitInstance() override;
     void PreLoadState() override { Log().push_back("app:preload-state"); }
+    // Logged; with m_quitAtIdle the message loop ends there.
+    BOOL OnIdle(LONG count) override;
+    bool m_quitAtIdle = false;
     // Closes everything the program opened.
     void Shutdown();
 

@@ -5,8 +5,10 @@
 #include "app/childframe.h"
 #include "app/ifcbrowserdoc.h"
 #include "app/mainframe.h"
+#include "app/modelreadahead.h"
 #include "app/res/resource.h"
 #include "app/startupwork.h"
+#include "ifc/ifcobject.h"
 
 #include "mfcui/cdoctemplate.h"
 #include "mfcui/cmdichildwnd.h"
@@ -17,12 +19,14 @@
 #include "shell/ifcschemapath.h"
 #include "shell/messagebox.h"
 #include "shell/modulefolder.h"
+#include "shell/zorvlogwriter.h"
 
 #include <QDockWidget>
 #include <QIcon>
 #include <QImage>
 #include <QToolBar>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -347,6 +351,86 @@ TEST_F(QuenloStartTest, DriverMadeAheadIsTheOneTheProgramUses)
     QerdStartStartupWork();
     EXPECT_FALSE(QerdGraphicDriverStarted());
     QerdAwaitStartupWork();
+}
+
+TEST_F(QuenloStartTest, FileNamedOnTheCommandLineIsReadWhileTheProgramStarts)
+{
+    if (!std::filesystem::exists(SmallIfc()))
+        GTEST_SKIP() << "shared sample missing: " << SmallIfc();
+    // As the program's entry point does, before anything else.
+    QerdStartModelReadAhead({SmallIfc(), "--no-splash"});
+    ZorvLogWriter::GetInstance()->StartCollecting();
+    ASSERT_TRUE(Start({SmallIfc()}));
+    const std::vector<std::string> logged = ZorvLogWriter::GetInstance()->GetMessages();
+    EXPECT_TRUE(QerdModelReadAheadTaken());
+    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    const CIfcInteract& shown = doc->GetIfcModel();
+
+    // The model the document shows is the file's, as if the document had read it itself.
+    CIfcInteract opened;
+    ASSERT_TRUE(opened.Open(SmallIfc().c_str()));
+    ASSERT_FALSE(opened.GetElements().empty());
+    ASSERT_EQ(shown.GetElements().size(), opened.GetElements().size());
+    for (std::size_t i = 0; i < opened.GetElements().size(); ++i) {
+        EXPECT_EQ(shown.GetElements()[i]->GetLabel(), opened.GetElements()[i]->GetLabel());
+        EXPECT_EQ(shown.GetElements()[i]->GetBody().IsNull(), opened.GetElements()[i]->GetBody().IsNull());
+    }
+    EXPECT_EQ(shown.GetLoadReport().Summary("f"), opened.GetLoadReport().Summary("f"));
+    EXPECT_EQ(shown.GetLoadReport().leftOut, opened.GetLoadReport().leftOut);
+    EXPECT_EQ(shown.GetBuildLog().GetCounts(), opened.GetBuildLog().GetCounts());
+    EXPECT_GT(shown.GetMeshCounts().flat + shown.GetMeshCounts().meshed + shown.GetMeshCounts().kept, 0);
+    // Told once, on the program's own thread, as without reading ahead.
+    const std::string summary = shown.GetLoadReport().Summary("BathroomWindow.ifc");
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), summary), 1) << summary;
+    // Handed over once.
+    EXPECT_EQ(QerdTakeModelReadAhead(SmallIfc().c_str()), nullptr);
+}
+
+TEST_F(QuenloStartTest, ModelReadAheadOfAnotherFileIsNotUsed)
+{
+    const std::string other = std::string(ZORV_SHARED_DATA) + "/ifc/acad2010_walls.ifc";
+    if (!std::filesystem::exists(SmallIfc()) || !std::filesystem::exists(other))
+        GTEST_SKIP() << "shared samples missing";
+    QerdStartModelReadAhead({other});
+    ASSERT_TRUE(Start({SmallIfc()}));
+    EXPECT_FALSE(QerdModelReadAheadTaken());
+    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetIfcModel().GetPath(), CStringA(SmallIfc().c_str()));
+    EXPECT_FALSE(doc->GetIfcModel().GetElements().empty());
+    // What nobody took is not kept once start-up is over.
+    EXPECT_FALSE(QerdModelReadAheadRunning(other.c_str()));
+    EXPECT_EQ(QerdTakeModelReadAhead(other.c_str()), nullptr);
+}
+
+TEST_F(QuenloStartTest, FileThatCannotBeReadAheadIsReportedOnce)
+{
+    const std::string corrupt = TempPath("not a model.ifc");
+    std::ofstream(corrupt, std::ios::binary) << "this is not a STEP file \x01\x02\xff";
+    QerdStartModelReadAhead({corrupt});
+    CZorvModalScript script;
+    script.AnswerBox(IDOK);
+    ASSERT_TRUE(Start({corrupt}));
+    EXPECT_FALSE(QerdModelReadAheadTaken());
+    // The document read it again and said so, once.
+    ASSERT_EQ(script.Boxes().size(), 1u);
+    EXPECT_NE(script.Boxes()[0].text.find("The IFC file cannot be opened"), std::string::npos) << script.Boxes()[0].text;
+    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->GetIfcModel().GetProjects().empty());
+}
+
+TEST_F(QuenloStartTest, OnlyAnIfcFileOnTheCommandLineIsReadAhead)
+{
+    const std::string tmpl = TempPath("house.xml");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{tmpl, "--no-splash"},
+                                                 std::vector<std::string>{"--no-splash"}, std::vector<std::string>{}}) {
+        QerdStartModelReadAhead(args);
+        EXPECT_FALSE(QerdModelReadAheadRunning(tmpl.c_str()));
+        EXPECT_EQ(QerdTakeModelReadAhead(tmpl.c_str()), nullptr);
+    }
+    QerdDropModelReadAhead();
 }
 
 TEST_F(QuenloStartTest, NoDisplayIsAFatalGraphicError)

@@ -8,6 +8,7 @@
 #include "shell/parametertable.h"
 #include "msxml/msxml6.h"
 #include "shell/messagebox.h"
+#include "shell/zorvlogwriter.h"
 
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
@@ -69,6 +70,26 @@ TEST(IfcInteract, FileThatCannotBeOpenedIsReported)
     EXPECT_EQ(tree.GetCount(), 0u);
     model->Build(nullptr);
     model->Display(nullptr);
+}
+
+TEST(IfcInteract, ReadTellsNobodyOpenTellsTheUser)
+{
+    // Read may run on a thread of its own: it neither shows a box nor writes the log.
+    MessageBoxRecorder boxes;
+    ZorvLogWriter::GetInstance()->StartCollecting();
+    CIfcInteract model;
+    EXPECT_FALSE(model.Read("/nonexistent/folder/missing.ifc"));
+    EXPECT_TRUE(model.GetProjects().empty());
+    ASSERT_TRUE(model.Read(Fixture("model_building.ifc").c_str()));
+    EXPECT_EQ(model.GetProjects().size(), 1u);
+    model.MeshForDisplay();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(ZorvLogWriter::GetInstance()->GetMessages().empty());
+    // Open says what Read leaves unsaid.
+    EXPECT_FALSE(model.Open("/nonexistent/folder/missing.ifc"));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(ZorvLogWriter::GetInstance()->GetMessages(),
+              std::vector<std::string>{"IFC file cannot be opened: /nonexistent/folder/missing.ifc"});
 }
 
 TEST(IfcInteract, CorruptFileIsReportedAndLeavesTheModelEmpty)
