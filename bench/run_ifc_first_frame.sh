@@ -5,6 +5,7 @@
 # sample that equals the screen once it has settled (changed from the empty screen, then no
 # change for 3 s; or the time limit). Prints one JSON line; with SHOTS_DIR set, keeps the settled
 # screen and one screen per second before it there as PNG files.
+# Needs Xvfb, python3 and xdpyinfo (x11-utils); ImageMagick's convert for SHOTS_DIR.
 # Usage: bench/run_ifc_first_frame.sh FILE [time limit in seconds, 60 by default]
 set -euo pipefail
 cd "$(dirname "$0")/.."
