@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -123,6 +124,8 @@ const std::string kHershey = std::string(ZORV_SHARED_DATA) + "/shx/hershey/";
 
 TEST_F(ExplodTextTest, HersheyFontsDrawZorv123WithTheStrokesOfTheirGlyphs)
 {
+    if (!std::filesystem::exists(kHershey + "hershey_rowmans.shp"))
+        GTEST_SKIP() << "shared font sources missing: " << kHershey;
     const auto shp = ReadShp(kHershey + "hershey_rowmans.shp");
     ASSERT_FALSE(shp.empty());
     const std::string text = "Zorv 123";

@@ -2,6 +2,8 @@
 
 #include "mfcui/zorvresources.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 std::vector<std::string>& Log()
@@ -10,6 +12,30 @@ std::vector<std::string>& Log()
     return log;
 }
 
+namespace {
+
+// Qt's application object goes when the tests are over, before the program's exit: made static, it
+// would outlive Qt's own registries of input devices, which a message loop has filled.
+QApplication*& WidgetApp()
+{
+    static QApplication* app = nullptr;
+    return app;
+}
+
+class WidgetAppEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        delete WidgetApp();
+        WidgetApp() = nullptr;
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const kWidgetAppEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WidgetAppEnvironment);
+
+} // namespace
+
 QApplication* EnsureWidgetApp()
 {
     if (!QCoreApplication::instance()) {
@@ -17,7 +43,7 @@ QApplication* EnsureWidgetApp()
         static int argc = 1;
         static char name[] = "test_platform_mfcui";
         static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
+        WidgetApp() = new QApplication(argc, argv);
     }
     return qobject_cast<QApplication*>(QCoreApplication::instance());
 }
