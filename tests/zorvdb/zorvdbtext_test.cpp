@@ -3,6 +3,7 @@
 // the attribute classes.
 #include "entityfixture.h"
 #include "shxfontbuilder.h"
+#include "support/qttestapp.h"
 
 #include "mfcwnd/gdiobject.h"
 #include "zorvdb/dbobject/dbentity/zorvdbbox.h"
@@ -225,6 +226,39 @@ TEST_F(TextTest, TrueTypeFontForRotationsAndHeights)
     }
 }
 
+TEST_F(TextTest, TrueTypeTextIsMeasuredWithoutADraw)
+{
+    // Not drawn yet, or changed since its last draw: measured in a memory context, to the length
+    // a draw on the screen measures (a draw on the recording context measures its own way).
+    ZorvTestQtApp();
+    const auto drawnLength = [](CZorvDbText& t) {
+        CDC dc;
+        EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+        t.Draw(&dc);
+        return t.getTextLength();
+    };
+    CZorvDbText t(CZorvGePoint2d(1, 2), L"Zorv", ttStyle->objectId(), 2, 0);
+    const double zorv = t.getTextLength();
+    EXPECT_GT(zorv, 2.0);
+    EXPECT_LT(zorv, 8.0);
+    EXPECT_EQ(t.getTextLength(), zorv) << "measured once until the text changes";
+    EXPECT_DOUBLE_EQ(drawnLength(t), zorv);
+    // Changed and not drawn: the new length, not the last draw's.
+    t.setTextString(L"ZorvZorv");
+    EXPECT_NEAR(t.getTextLength(), 2 * zorv, 0.05 * zorv);
+    EXPECT_DOUBLE_EQ(drawnLength(t), t.getTextLength());
+    t.setWidthFactor(2.0);
+    const double stretched = t.getTextLength();
+    EXPECT_GT(stretched, 3 * zorv) << "stretched by the width factor";
+    EXPECT_DOUBLE_EQ(drawnLength(t), stretched);
+    t.setTextString(L"");
+    EXPECT_DOUBLE_EQ(t.getTextLength(), 0);
+    // The box, and with it grips and extents, follow the measured length.
+    t.setTextString(L"Zorv");
+    t.setWidthFactor(1.0);
+    EXPECT_NEAR(t.getTextRect().Width(), zorv, 1e-9);
+}
+
 TEST_F(TextTest, TrueTypeAlignmentFlags)
 {
     // -1: the context keeps the alignment it had (here TA_UPDATECP, set before).
@@ -250,7 +284,6 @@ TEST_F(TextTest, TrueTypeDrawMeasuresTheText)
 {
     // The recording context measures every character half the font height wide.
     CZorvDbText t(CZorvGePoint2d(1, 2), L"Zorv", ttStyle->objectId(), 2, 0);
-    EXPECT_DOUBLE_EQ(t.getTextLength(), 0) << "not drawn yet";
     auto records = Recorded(t);
     const CZorvGdiRecord* out = Find(records, "TextOut");
     ASSERT_NE(out, nullptr);

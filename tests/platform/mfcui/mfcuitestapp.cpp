@@ -2,7 +2,7 @@
 
 #include "mfcui/zorvresources.h"
 
-#include <gtest/gtest.h>
+#include "support/qttestapp.h"
 
 #include <cstdlib>
 
@@ -12,40 +12,9 @@ std::vector<std::string>& Log()
     return log;
 }
 
-namespace {
-
-// Qt's application object goes when the tests are over, before the program's exit: made static, it
-// would outlive Qt's own registries of input devices, which a message loop has filled.
-QApplication*& WidgetApp()
-{
-    static QApplication* app = nullptr;
-    return app;
-}
-
-class WidgetAppEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        delete WidgetApp();
-        WidgetApp() = nullptr;
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const kWidgetAppEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WidgetAppEnvironment);
-
-} // namespace
-
 QApplication* EnsureWidgetApp()
 {
-    if (!QCoreApplication::instance()) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "test_platform_mfcui";
-        static char* argv[] = {name, nullptr};
-        WidgetApp() = new QApplication(argc, argv);
-    }
-    return qobject_cast<QApplication*>(QCoreApplication::instance());
+    return ZorvTestQtApp();
 }
 
 void RegisterTestResources()

@@ -1,9 +1,11 @@
 // Aligned, horizontal and vertical dimensions: generation, grips, transforms and records.
 #include "dimensionfixture.h"
+#include "support/qttestapp.h"
 
 #include "zorvdb/dbobject/dbentity/dimension/zorvdbaligneddimension.h"
 #include "zorvdb/dbobject/dbentity/dimension/zorvdbhorizontaldimension.h"
 #include "zorvdb/dbobject/dbentity/dimension/zorvdbverticaldimension.h"
+#include "zorvdb/dbobject/zorvdbtextstyletable.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 
 #include <algorithm>
@@ -84,6 +86,22 @@ TEST_F(AlignedDimensionTest, AWideTextMovesOffTheLineToo)
     CZorvDbAlignedDimension d(CZorvGePoint2d(0, 0), CZorvGePoint2d(10, 0), CZorvGePoint2d(5, 5), wide.c_str(), 0);
     ASSERT_EQ(d.GenerateSubEntities(), 7);
     ExpectLine(d, 5, 5, 5.5, 5, 8.7);
+}
+
+TEST_F(AlignedDimensionTest, ATrueTypeTextIsMeasuredBeforeItIsEverDrawn)
+{
+    // The dimensions' text style drawn with a TrueType font: whether the text fits between the
+    // arrows is decided by its width on the first generation, not after a first draw.
+    ZorvTestQtApp();
+    auto* standard = dynamic_cast<CZorvDbTextStyleTableRecord*>(db->currentTextStyleId().getPObject());
+    ASSERT_NE(standard, nullptr);
+    standard->setFont(L"DejaVu Sans", false, false, 0, 0);
+    ASSERT_TRUE(standard->isTTF());
+    const std::wstring wide(40, L'W');
+    CZorvDbAlignedDimension d(CZorvGePoint2d(0, 0), CZorvGePoint2d(10, 0), CZorvGePoint2d(5, 5), wide.c_str(), 0);
+    EXPECT_EQ(d.GenerateSubEntities(), 7) << "the wide text goes off the line, led to by a line";
+    CZorvDbAlignedDimension narrow(CZorvGePoint2d(0, 0), CZorvGePoint2d(10, 0), CZorvGePoint2d(5, 5), nullptr, 0);
+    EXPECT_EQ(narrow.GenerateSubEntities(), 6) << "\"10\" fits between the arrows";
 }
 
 TEST_F(AlignedDimensionTest, DownwardLineTurnsTheTextToReadUpward)

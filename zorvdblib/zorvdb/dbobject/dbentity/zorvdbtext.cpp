@@ -270,7 +270,11 @@ CStringW CZorvDbText::getBigFont() const
 
 double CZorvDbText::getTextLength()
 {
-    if (m_isTTF) return m_measuredLength;
+    // The style decides, as it does at every draw.
+    if (isTTF()) {
+        if (!m_lengthMeasured) measureTrueTypeLength();
+        return m_measuredLength;
+    }
     if (!m_outlinesMade) MakeTextPolyData();
     return m_outlines ? m_explode.getTextLength() : 0.0;
 }
@@ -351,6 +355,13 @@ void CZorvDbText::CreateTrueTypeFont()
 {
     delete m_font;
     m_font = nullptr;
+    const LOGFONTW lf = trueTypeLogFont();
+    m_font = new CFont;
+    m_font->CreateFontIndirect(&lf);
+}
+
+LOGFONTW CZorvDbText::trueTypeLogFont() const
+{
     wchar_t face[kZorvDbNameUnits] = {};
     bool bold = false, italic = false;
     int charset = 0, pitch = 0;
@@ -369,8 +380,38 @@ void CZorvDbText::CreateTrueTypeFont()
     lf.lfCharSet = static_cast<BYTE>(charset);
     lf.lfPitchAndFamily = static_cast<BYTE>(pitch);
     std::wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-    m_font = new CFont;
-    m_font->CreateFontIndirect(&lf);
+    return lf;
+}
+
+LOGFONTW CZorvDbText::stretchedLogFont(const LOGFONTW& natural, int naturalWidth) const
+{
+    LOGFONTW lf = natural;
+    const int average = naturalWidth / Utf16Units(m_text);
+    lf.lfWidth = static_cast<LONG>(average * m_widthFactor);
+    return lf;
+}
+
+void CZorvDbText::measureTrueTypeLength()
+{
+    m_measuredLength = 0.0;
+    m_lengthMeasured = true;
+    if (!m_text[0] || _dDispScale == 0.0) return;
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr)) return;
+    LOGFONTW lf = trueTypeLogFont();
+    CFont natural;
+    natural.CreateFontIndirect(&lf);
+    CFont* old = dc.SelectObject(&natural);
+    int width = measureWidth(&dc);
+    CFont stretched;
+    if (m_widthFactor != 1.0) {
+        lf = stretchedLogFont(lf, width);
+        stretched.CreateFontIndirect(&lf);
+        dc.SelectObject(&stretched);
+        width = measureWidth(&dc);
+    }
+    dc.SelectObject(old);
+    m_measuredLength = width / _dDispScale;
 }
 
 void CZorvDbText::SetTextAlogn(CDC* dc)
@@ -410,10 +451,9 @@ void CZorvDbText::outputTrueType(CDC* dc, bool erase)
     // With a width factor the font is made again with the stretched average character width
     // (an empty text has no average to stretch).
     if (m_widthFactor != 1.0 && m_text[0]) {
-        const int average = width / Utf16Units(m_text);
-        LOGFONTW lf{};
-        m_font->GetLogFont(&lf);
-        lf.lfWidth = static_cast<LONG>(average * m_widthFactor);
+        LOGFONTW natural{};
+        m_font->GetLogFont(&natural);
+        const LOGFONTW lf = stretchedLogFont(natural, width);
         auto* stretched = new CFont;
         stretched->CreateFontIndirect(&lf);
         dc->SelectObject(stretched);
@@ -422,6 +462,7 @@ void CZorvDbText::outputTrueType(CDC* dc, bool erase)
         width = measureWidth(dc);
     }
     m_measuredLength = _dDispScale != 0.0 ? width / _dDispScale : 0.0;
+    m_lengthMeasured = true;
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     SetTextAlogn(dc);
     dc->TextOut(static_cast<int>(m_position.x * _dDispScale), static_cast<int>(m_position.y * _dDispScale),

@@ -12,6 +12,8 @@
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvdb/dbobject/dbentity/zorvexplodtext.h"
 
+#include "gdi/gdidefs.h"
+
 class CFont;
 class CZorvDbBox;
 class CZorvGePolyline2d;
@@ -67,7 +69,8 @@ public:
     // The style's SHX file names (empty without a style).
     CStringW getNormalFont() const;
     CStringW getBigFont() const;
-    // TrueType: the length measured by the last draw; stroke font: the exploded length.
+    // TrueType: the length measured by the last draw, or, when the text has not been drawn since
+    // it last changed, measured now in a memory context; stroke font: the exploded length.
     double getTextLength();
     CZorvDbRect textRect() const { return m_rect; }
     CZorvDbRect getTextRect();
@@ -131,11 +134,19 @@ public:
 
 private:
     void setClassInfo();
+    // The text changed: its strokes and its TrueType length are made again when next asked for.
     void invalidateOutlines()
     {
         m_outlines = nullptr;
         m_outlinesMade = false;
+        m_lengthMeasured = false;
     }
+    // The TrueType font's description for this text (style, height, rotation).
+    LOGFONTW trueTypeLogFont() const;
+    // The font's description stretched for the width factor, from the natural width measured.
+    LOGFONTW stretchedLogFont(const LOGFONTW& natural, int naturalWidth) const;
+    // Measures the TrueType length in a memory context, as a draw would.
+    void measureTrueTypeLength();
     // Measures the text in the selected font (logical units of the context); 0 for no text.
     int measureWidth(CDC* dc);
     // Draws the text with the selected font in the current text colour; sets the measured length.
@@ -155,6 +166,8 @@ private:
     bool m_drawBox = false;
     bool m_isTTF = false;
     double m_measuredLength = 0.0;
+    // The TrueType length was measured (drawn or measured) since the text last changed.
+    bool m_lengthMeasured = false;
     bool m_mirrorX = false;
     bool m_mirrorY = false;
     CZorvDbRect m_rect;
