@@ -30,6 +30,25 @@ std::string FailureText(const Standard_Failure& failure)
     return text;
 }
 
+// Cuts the tools out of `body` (replaced by the result when the cut succeeds). Bodies share the
+// shapes of mapped representations, and other threads cut them at the same time: the cut must
+// not touch its arguments (tolerances grown in place, say).
+bool Cut(TopoDS_Shape& body, const TopTools_ListOfShape& tools, bool parallel)
+{
+    TopTools_ListOfShape arguments;
+    arguments.Append(body);
+    BRepAlgoAPI_Cut cutter;
+    cutter.SetArguments(arguments);
+    cutter.SetTools(tools);
+    cutter.SetRunParallel(parallel);
+    cutter.SetNonDestructive(Standard_True);
+    cutter.Build();
+    if (!cutter.IsDone() || cutter.HasErrors())
+        return false;
+    body = cutter.Shape();
+    return true;
+}
+
 } // namespace
 
 CIfcBodyBuilder::CIfcBodyBuilder(const CIfcUnits& units) : m_units(units) {}
@@ -123,21 +142,10 @@ int CIfcBodyBuilder::CutOpenings(SdaiInstance element, TopoDS_Shape& body)
     if (tools.IsEmpty())
         return 0;
     try {
-        TopTools_ListOfShape arguments;
-        arguments.Append(body);
-        BRepAlgoAPI_Cut cutter;
-        cutter.SetArguments(arguments);
-        cutter.SetTools(tools);
-        cutter.SetRunParallel(m_parallelCuts);
-        // Bodies share the shapes of mapped representations, and other threads cut them at
-        // the same time: the cut must not touch them (tolerances grown in place, say).
-        cutter.SetNonDestructive(Standard_True);
-        cutter.Build();
+        const bool done = Cut(body, tools, m_parallelCuts);
         ++m_cutOperations;
-        if (cutter.IsDone() && !cutter.HasErrors()) {
-            body = cutter.Shape();
+        if (done)
             return tools.Extent();
-        }
     } catch (const Standard_Failure&) {
         // Cut one after the other below.
     }
@@ -146,21 +154,14 @@ int CIfcBodyBuilder::CutOpenings(SdaiInstance element, TopoDS_Shape& body)
     int cut = 0;
     for (const TopoDS_Shape& tool : tools) {
         try {
-            TopTools_ListOfShape argument;
-            argument.Append(body);
-            TopTools_ListOfShape tool1;
-            tool1.Append(tool);
-            BRepAlgoAPI_Cut cutter;
-            cutter.SetArguments(argument);
-            cutter.SetTools(tool1);
-            cutter.SetNonDestructive(Standard_True);
-            cutter.Build();
+            TopTools_ListOfShape one;
+            one.Append(tool);
+            const bool done = Cut(body, one, false);
             ++m_cutOperations;
-            if (!cutter.IsDone() || cutter.HasErrors()) {
+            if (!done) {
                 Note("opening cut failed");
                 continue;
             }
-            body = cutter.Shape();
             ++cut;
         } catch (const Standard_Failure& failure) {
             Note("opening: " + FailureText(failure));

@@ -39,49 +39,36 @@ void BuildQueuedBodies(CIfcBodyBuilder& builder, bool inParallel)
     if (elements.empty())
         return;
 
-    // Workers are handed out to the tasks running at one time and taken back afterwards, so
-    // that each builds one element at a time with its own colour and failure.
-    std::mutex mutex;
+    // One worker builder per thread, so that each builds one element at a time with its own
+    // colour and failure; the first exception is thrown again once every body is built.
     std::vector<std::unique_ptr<CIfcBodyBuilder>> workers;
-    std::vector<CIfcBodyBuilder*> idle;
+    std::mutex mutex;
     std::exception_ptr failure;
-    const auto take = [&]() -> CIfcBodyBuilder* {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (idle.empty()) {
-            workers.push_back(builder.MakeWorker());
-            return workers.back().get();
-        }
-        CIfcBodyBuilder* worker = idle.back();
-        idle.pop_back();
-        return worker;
-    };
-    const auto give = [&](CIfcBodyBuilder* worker, std::exception_ptr thrown) {
-        std::lock_guard<std::mutex> lock(mutex);
-        idle.push_back(worker);
-        if (thrown && !failure)
-            failure = thrown;
-    };
-    const auto one = [&](int i) {
-        CIfcBodyBuilder* worker = take();
-        std::exception_ptr thrown;
+    const auto one = [&](CIfcBodyBuilder& worker, int i) {
         try {
-            elements[static_cast<std::size_t>(i)]->BuildBody(*worker);
+            elements[static_cast<std::size_t>(i)]->BuildBody(worker);
         } catch (...) {
-            thrown = std::current_exception();
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!failure)
+                failure = std::current_exception();
         }
-        give(worker, thrown);
     };
     const int n = static_cast<int>(elements.size());
     if (!inParallel) {
+        workers.push_back(builder.MakeWorker());
         for (int i = 0; i < n; ++i)
-            one(i);
+            one(*workers.front(), i);
     } else {
         // Open CASCADE's own thread pool rather than the task scheduler its algorithms use:
         // measured, the display meshing that follows ran markedly slower after the scheduler
         // had run this phase. The workers' cuts run without a parallel mode of their own.
         const Handle(OSD_ThreadPool)& pool = OSD_ThreadPool::DefaultPool();
         OSD_ThreadPool::Launcher launcher(*pool, std::min(n, UsableProcessors(pool->NbDefaultThreadsToLaunch())));
-        launcher.Perform(0, n, [&](int /*thread*/, int i) { one(i); });
+        for (int t = launcher.LowerThreadIndex(); t <= launcher.UpperThreadIndex(); ++t)
+            workers.push_back(builder.MakeWorker());
+        launcher.Perform(0, n, [&](int thread, int i) {
+            one(*workers[static_cast<std::size_t>(thread - launcher.LowerThreadIndex())], i);
+        });
     }
     for (const auto& worker : workers)
         builder.MergeWorker(*worker);
