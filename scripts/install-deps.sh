@@ -13,7 +13,7 @@ PACKAGES=(
   libfontconfig-dev libfreetype-dev libfreeimage-dev libx11-dev
   qt6-base-dev libqt6opengl6-dev libgl-dev libglx-dev libopengl-dev libglu1-mesa-dev libgl1-mesa-dri
   libxml2-dev libsqlite3-dev sqlite3
-  xvfb xauth fonts-noto-cjk fonts-dejavu-core
+  xvfb xauth fonts-noto-cjk fonts-dejavu-core fonts-liberation2
 )
 
 missing=()

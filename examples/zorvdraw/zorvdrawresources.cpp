@@ -119,6 +119,8 @@ void RegisterZorvDrawResources()
             {FVIRTKEY, VK_HOME, ID_VIEW_ZOOM_EXTENTS}, {FVIRTKEY, VK_ADD, ID_VIEW_ZOOM_IN},
             {FVIRTKEY, VK_SUBTRACT, ID_VIEW_ZOOM_OUT}});
     zorvres::RegisterString(IDR_MAINFRAME, "ZorvDraw");
+    zorvres::RegisterImage(IDR_MAINFRAME, "res/zorvdraw.png");
+    zorvres::RegisterImage(IDR_ZORVDRAWTYPE, "res/zorvdrawdoc.png");
     zorvres::RegisterString(IDR_ZORVDRAWTYPE,
         "\nDrawing\nDrawing\nZorvDraw Drawing (*.qdx)\n.qdx\nZorvDraw.Drawing\nZorvDraw.Drawing");
     zorvres::RegisterString(AFX_IDS_APP_TITLE, "ZorvDraw");

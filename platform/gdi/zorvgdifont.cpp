@@ -80,6 +80,13 @@ QString CZorvGdiFontEngine::ResolveUncached(const QString& face, BYTE pitchAndFa
     QString exact;
     if (!face.isEmpty() && Installed(face, &exact))
         return exact;
+    // The shell's dialog faces stand for the system's user-interface sans, whose metrics a
+    // metric-compatible family reproduces: dialog templates laid out for it fit their texts.
+    static const char16_t* shellFaces[] = {u"ms shell dlg", u"ms shell dlg 2", u"ms sans serif",
+        u"microsoft sans serif"};
+    for (const char16_t* shell : shellFaces)
+        if (face.compare(QString::fromUtf16(shell), Qt::CaseInsensitive) == 0 && Installed(QStringLiteral("Liberation Sans"), &exact))
+            return exact;
     static const char* const candidates[3][3] = {
         {"Noto Sans CJK KR", "DejaVu Sans", "Sans Serif"},
         {"Noto Serif CJK KR", "DejaVu Serif", "Serif"},

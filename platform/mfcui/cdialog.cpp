@@ -17,6 +17,7 @@
 #include "mfcui/cwinapp.h"
 #include "mfcui/zorvcontrolwnd.h"
 #include "mfcui/zorvmodal.h"
+#include "mfcui/zorvwindowflags.h"
 #include "win/unicodeconv.h"
 #include "winhost/zorvembeddedwidget.h"
 #include "winhost/zorvhostwidget.h"
@@ -115,6 +116,8 @@ CDialog::~CDialog()
     if (m_hWnd && ::IsWindow(m_hWnd))
         DestroyWindow();
     CloseHost();
+    if (m_font)
+        ::DeleteObject(m_font);
 }
 
 QWidget* CDialog::HostWidget() const
@@ -177,7 +180,14 @@ BOOL CDialog::CreateFromTemplate(const ZorvDialogTemplate& t, HWND parent, bool 
         return FALSE;
     ZorvRegisterStandardControls();
     EnsureMessageBoxSeam();
-    m_baseUnits = ZorvDialogBaseUnits(t.fontName, t.fontSize);
+    // The dialog's font, measured once: its base units convert the template's dialog units,
+    // and every control is given it.
+    if (m_font)
+        ::DeleteObject(m_font);
+    m_font = ZorvCreateDialogFont(t.fontName, t.fontSize);
+    m_baseUnits = ZorvFontBaseUnits(m_font);
+    if (m_baseUnits.cx <= 0 || m_baseUnits.cy <= 0)
+        m_baseUnits = ZorvDialogBaseUnits(t.fontName, t.fontSize);
     const int bx = static_cast<int>(m_baseUnits.cx);
     const int by = static_cast<int>(m_baseUnits.cy);
     int w = ZorvMulDiv(t.cx, bx, 4);
@@ -226,6 +236,8 @@ BOOL CDialog::CreateFromTemplate(const ZorvDialogTemplate& t, HWND parent, bool 
                 item.className.c_str());
             continue;
         }
+        if (m_font)
+            ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
         for (const std::string& s : item.initStrings) {
             std::wstring ws = Wide(s);
             UINT add = item.className.size() && (item.className[0] == 'L' || item.className[0] == 'l') ? LB_ADDSTRING
@@ -240,7 +252,7 @@ BOOL CDialog::CreateFromTemplate(const ZorvDialogTemplate& t, HWND parent, bool 
         if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(ownerTop)))
             parentWidget = frame->QtWidget() ? frame->QtWidget()->window() : nullptr;
         auto* host = new CZorvDialogHost(m_hWnd, parentWidget);
-        host->setWindowFlags(parentWidget ? Qt::Dialog : Qt::Window);
+        host->setWindowFlags(ZorvWindowFlagsForStyle(style, t.exStyle, parentWidget != nullptr));
         host->setWindowTitle(QString::fromStdWString(caption));
         if (modal)
             host->setWindowModality(Qt::ApplicationModal);
@@ -627,6 +639,7 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         EndPaint(m_hWnd, &ps);
         return 0;
     }
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
     case WM_SETFOCUS:
         // The dialog passes the focus on to its first control.
         if (HWND first = NextTabStop(nullptr, false))

@@ -99,6 +99,8 @@ private:
     ZorvDialogTemplate m_indirect;
     bool m_hasIndirect = false;
     SIZE m_baseUnits{6, 13};
+    // The font of the dialog and its controls (owned; null without fonts).
+    HFONT m_font = nullptr;
     int m_nModalResult = -1;
     bool m_modal = false;
     bool m_ended = false;

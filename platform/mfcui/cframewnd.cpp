@@ -8,15 +8,20 @@
 #include "mfcui/cview.h"
 #include "mfcui/cwinapp.h"
 #include "mfcui/winmenu.h"
+#include "mfcui/zorvcontrolwnd.h"
 #include "mfcui/zorvqtmenu.h"
 #include "win/unicodeconv.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QThread>
 
 namespace {
@@ -38,6 +43,19 @@ protected:
 private:
     CFrameWnd* m_frame;
 };
+
+// The frame's icon is the picture of its resource id; the first frame with one (the program's
+// main window) lends it to every window that has none of its own (dialogs, message boxes).
+void ShowResourceIcon(QWidget* window, UINT id)
+{
+    const QImage picture = ZorvResourceImage(id);
+    if (picture.isNull() || !window)
+        return;
+    const QIcon icon(QPixmap::fromImage(picture));
+    window->setWindowIcon(icon);
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(icon);
+}
 
 } // namespace
 
@@ -121,8 +139,10 @@ BOOL CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext* co
     if (auto nl = title.find('\n'); nl != std::string::npos)
         title = title.substr(0, nl);
     m_strTitle = title;
-    if (!(style & WS_CHILD))
+    if (!(style & WS_CHILD)) {
         CreateQtWindow();
+        ShowResourceIcon(m_pMainWindow, id);
+    }
     if (!m_hMenuDefault)
         m_hMenuDefault = ZorvLoadMenu(id);
     if (const auto* table = zorvres::FindAccelerators(id))

@@ -6,14 +6,18 @@
 #include "mfcui/cmdiframewnd.h"
 #include "mfcui/cview.h"
 #include "mfcui/cwinapp.h"
+#include "mfcui/zorvcontrolwnd.h"
 #include "win/unicodeconv.h"
 #include "winhost/zorvhostwidget.h"
 
 #include "mfcui/winmenu.h"
 
 #include <QCloseEvent>
+#include <QIcon>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 IMPLEMENT_DYNCREATE(CMDIChildWndEx, CMDIChildWnd)
@@ -80,6 +84,12 @@ BOOL CMDIChildWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext*
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setWidget(new CZorvHostWidget(shown));
     sub->resize(640, 480);
+    // The child's icon is the picture of its resource id, else the program's.
+    const QImage picture = ZorvResourceImage(id);
+    if (!picture.isNull())
+        sub->setWindowIcon(QIcon(QPixmap::fromImage(picture)));
+    else if (m_pMDIFrame->QtWidget())
+        sub->setWindowIcon(m_pMDIFrame->QtWidget()->windowIcon());
     m_subWindow = sub;
     if (QMdiArea* area = m_pMDIFrame->MdiArea())
         area->addSubWindow(sub);

@@ -58,6 +58,15 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const
 void CMDIFrameWnd::AddChild(CMDIChildWnd* child)
 {
     m_children.push_back(child);
+    auto* sub = qobject_cast<QMdiSubWindow*>(child->QtWidget());
+    if (!sub || !m_pMdiArea)
+        return;
+    // Maximising or restoring a child changes the frame's title.
+    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, m_pMdiArea,
+        [this](Qt::WindowStates old, Qt::WindowStates now) {
+            if ((old ^ now) & Qt::WindowMaximized)
+                OnUpdateFrameTitle(TRUE);
+        });
 }
 
 void CMDIFrameWnd::RemoveChild(CMDIChildWnd* child)
@@ -184,6 +193,11 @@ BOOL CMDIFrameWnd::TranslateAccelerators(MSG* msg)
 
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
 {
+    // With the active child maximised the frame shows its own title, and the MDI area adds the
+    // child's in brackets: "Quenlo - [duplex.ifc]".
+    BOOL maximized = FALSE;
+    if (MDIGetActive(&maximized) && maximized)
+        addToTitle = FALSE;
     CFrameWnd::OnUpdateFrameTitle(addToTitle);
 }
 

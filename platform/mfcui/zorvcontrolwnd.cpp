@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "gdi/wingdi.h"
+#include "gdi/zorvgdifont.h"
 #include "gdi/zorvgdiobject.h"
 #include "mfcui/zorvcommoncontrols.h"
 #include "mfcui/zorvresources.h"
@@ -50,6 +51,19 @@ QWidget* CZorvControlImpl::Widget() const
 }
 
 void CZorvControlImpl::OnCreated(const CREATESTRUCTW&) {}
+
+void CZorvControlImpl::SetFont(HFONT font)
+{
+    m_font = font;
+    QWidget* widget = Widget();
+    if (!widget)
+        return;
+    LOGFONTW lf{};
+    if (font && GetObjectW(font, sizeof lf, &lf) == sizeof lf)
+        widget->setFont(CZorvGdiFontEngine::MakeFont(lf, 1.0, 1.0));
+    else
+        widget->setFont(QFont()); // back to the default font
+}
 
 bool CZorvControlImpl::Handle(UINT, WPARAM, LPARAM, LRESULT&)
 {
@@ -153,12 +167,19 @@ LRESULT ZorvControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Z
         break;
     case WM_GETDLGCODE:
         return impl->DialogCode();
+    case WM_SETFONT:
+        impl->SetFont(reinterpret_cast<HFONT>(wParam));
+        break;
     default:
         break;
     }
     LRESULT result = 0;
     if (impl->Handle(message, wParam, lParam, result))
         return result;
+    if (message == WM_SETFONT)
+        return 0;
+    if (message == WM_GETFONT)
+        return reinterpret_cast<LRESULT>(impl->Font());
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 

@@ -63,6 +63,10 @@ public:
     virtual bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // What the dialog manager asks (WM_GETDLGCODE).
     virtual UINT DialogCode() const { return 0; }
+    // WM_SETFONT: the widget shows its text in `font` (null: the default font); WM_GETFONT
+    // answers it.
+    void SetFont(HFONT font);
+    HFONT Font() const { return m_font; }
 
     // Sends WM_COMMAND (this control's id and `code`, the control's handle) to the parent.
     void NotifyCommand(int code);
@@ -78,6 +82,7 @@ public:
 
 protected:
     HWND m_hwnd;
+    HFONT m_font = nullptr;
 };
 
 using ZorvControlFactory = CZorvControlImpl* (*)(HWND hwnd);

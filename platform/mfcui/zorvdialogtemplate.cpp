@@ -1,5 +1,9 @@
 #include "mfcui/zorvdialogtemplate.h"
 
+#include "gdi/wingdi.h"
+#include "gdi/zorvgdifont.h"
+#include "win/unicodeconv.h"
+
 #include <climits>
 #include <cmath>
 #include <map>
@@ -106,11 +110,47 @@ int ZorvMulDiv(int a, int b, int c)
     return static_cast<int>(r);
 }
 
-SIZE ZorvDialogBaseUnits(const std::string&, int pointSize)
+HFONT ZorvCreateDialogFont(const std::string& fontName, int pointSize)
+{
+    if (!CZorvGdiFontEngine::Available())
+        return nullptr;
+    if (pointSize <= 0)
+        pointSize = 8;
+    // Points at 96 pixels per inch, as the dialog manager asks for them (a character height).
+    const std::wstring face = unicode::Utf8ToWide(fontName.empty() ? std::string("MS Shell Dlg") : fontName);
+    return CreateFontW(-ZorvMulDiv(pointSize, 96, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+}
+
+SIZE ZorvFontBaseUnits(HFONT font)
+{
+    SIZE units{0, 0};
+    HDC dc = font ? CreateCompatibleDC(nullptr) : nullptr;
+    if (!dc)
+        return units;
+    HGDIOBJ old = SelectObject(dc, font);
+    // The average width of the 52 letters, rounded, and the font's cell height.
+    static const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE extent{0, 0};
+    TEXTMETRICW metrics{};
+    if (GetTextExtentPoint32W(dc, letters, 52, &extent) && GetTextMetricsW(dc, &metrics))
+        units = SIZE{(extent.cx / 26 + 1) / 2, metrics.tmHeight};
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return units;
+}
+
+SIZE ZorvDialogBaseUnits(const std::string& fontName, int pointSize)
 {
     if (pointSize <= 0)
         pointSize = 8;
-    // "MS Shell Dlg" 8 pt at 96 dpi: 6 x 13 pixels; other fonts are treated alike.
+    HFONT font = ZorvCreateDialogFont(fontName, pointSize);
+    SIZE units = ZorvFontBaseUnits(font);
+    if (font)
+        DeleteObject(font);
+    if (units.cx > 0 && units.cy > 0)
+        return units;
+    // No fonts (no GUI application): the shell dialog font's units at 96 dpi, 6 x 13 at 8 points.
     return SIZE{static_cast<LONG>(std::lround(6.0 * pointSize / 8.0)), static_cast<LONG>(std::lround(13.0 * pointSize / 8.0))};
 }
 
@@ -132,6 +172,14 @@ const ZorvDialogTemplate* FindDialog(UINT id)
 {
     auto it = Dialogs().find(id);
     return it == Dialogs().end() ? nullptr : &it->second;
+}
+
+std::vector<UINT> RegisteredDialogs()
+{
+    std::vector<UINT> ids;
+    for (const auto& entry : Dialogs())
+        ids.push_back(entry.first);
+    return ids;
 }
 
 void ClearDialogs()

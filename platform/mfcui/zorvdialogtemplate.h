@@ -6,8 +6,10 @@
 //
 // Dialog units: the dialog font's base units (average character width and height in pixels)
 // convert them: x pixels = x * width / 4, y pixels = y * height / 8, rounded as MulDiv rounds.
-// The dialog font "MS Shell Dlg" at 8 points has base units 6 x 13 (a dialog unit is 1.5 pixels
-// across and 1.625 pixels down); other sizes scale those in proportion.
+// The base units are measured from the dialog's own font once, when the dialog is created, and
+// every control gets that font (WM_SETFONT), so texts keep the proportions the templates were
+// laid out for.
+#include "gdi/gdidefs.h"
 #include "mfcui/winstdctrls.h"
 
 #include <string>
@@ -55,7 +57,15 @@ struct ZorvDialogTemplate {
     std::vector<ZorvDialogItem> items;
 };
 
-// The base units (average character width, height) of a dialog font, in pixels.
+// The font of a dialog's controls: the template's face at its point size (96 pixels per inch);
+// the shell dialog faces resolve to a family with the system font's metrics. The caller deletes
+// it. nullptr without fonts (no GUI application).
+HFONT ZorvCreateDialogFont(const std::string& fontName, int pointSize);
+// A font's dialog base units in pixels, as the dialog manager takes them: the average width of
+// the 52 letters A-Z a-z (rounded) and the character cell's height. {0, 0} for no font.
+SIZE ZorvFontBaseUnits(HFONT font);
+// The base units of a dialog font (ZorvFontBaseUnits of ZorvCreateDialogFont); without fonts,
+// those of the shell dialog font at 96 dpi (6 x 13 at 8 points, in proportion at other sizes).
 SIZE ZorvDialogBaseUnits(const std::string& fontName, int pointSize);
 // Converts a rectangle in dialog units to pixels with the given base units.
 RECT ZorvMapDialogRect(const RECT& dialogUnits, SIZE baseUnits);
@@ -66,6 +76,8 @@ namespace zorvres {
 
 void RegisterDialog(UINT id, ZorvDialogTemplate dialog);
 const ZorvDialogTemplate* FindDialog(UINT id);
+// The ids of the registered dialog templates, in increasing order.
+std::vector<UINT> RegisteredDialogs();
 // Forgets the registered dialog templates (tests).
 void ClearDialogs();
 

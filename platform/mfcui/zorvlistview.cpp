@@ -134,6 +134,33 @@ bool CZorvListViewWidget::Report() const
     return (Style() & LVS_TYPEMASK) == LVS_REPORT;
 }
 
+bool CZorvListViewWidget::IconView() const
+{
+    return (Style() & LVS_TYPEMASK) == LVS_ICON;
+}
+
+CZorvListIconGrid CZorvListViewWidget::IconGrid() const
+{
+    int cx = 0, cy = 0;
+    if (CImageList* images = RowImages())
+        images->GetIconSize(&cx, &cy);
+    return CZorvListIconGrid(QSize(cx, cy), QFontMetrics(font()).height(), viewport()->width());
+}
+
+void CZorvListViewWidget::updateGeometries()
+{
+    QTreeWidget::updateGeometries();
+    if (!IconView())
+        return;
+    // The grid's height, not the rows', is what scrolls.
+    const int content = IconGrid().ContentHeight(Count());
+    const int page = viewport()->height();
+    verticalScrollBar()->setRange(0, std::max(0, content - page));
+    verticalScrollBar()->setPageStep(std::max(1, page));
+    verticalScrollBar()->setSingleStep(std::max(1, IconGrid().Cell().height() / 4));
+    horizontalScrollBar()->setRange(0, 0);
+}
+
 CImageList* CZorvListViewWidget::RowImages() const
 {
     if ((Style() & LVS_TYPEMASK) == LVS_ICON && m_normal)
@@ -155,6 +182,8 @@ void CZorvListViewWidget::FitRowHeight(QTreeWidgetItem* item) const
 void CZorvListViewWidget::SyncStyle()
 {
     m_style = Style();
+    setVerticalScrollMode(IconView() ? QAbstractItemView::ScrollPerPixel : QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollBarPolicy(IconView() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     setHeaderHidden(!Report() || (m_style & LVS_NOCOLUMNHEADER));
 }
 
@@ -399,6 +428,17 @@ int CZorvListViewWidget::SetSelectionMark(int row)
 
 void CZorvListViewWidget::Ensure(int row)
 {
+    if (IconView()) {
+        if (!Valid(row))
+            return;
+        const QRect cell = IconGrid().CellRect(row);
+        QScrollBar* bar = verticalScrollBar();
+        if (cell.top() < bar->value())
+            bar->setValue(cell.top());
+        else if (cell.bottom() + 1 > bar->value() + viewport()->height())
+            bar->setValue(cell.bottom() + 1 - viewport()->height());
+        return;
+    }
     if (QTreeWidgetItem* item = topLevelItem(row))
         scrollToItem(item);
 }
@@ -451,6 +491,8 @@ QPoint CZorvListViewWidget::ViewportOffset() const
 
 QRect CZorvListViewWidget::CellRect(int row, int column) const
 {
+    if (IconView())
+        return Valid(row) && column == 0 ? IconGrid().CellRect(row).translated(0, -verticalScrollBar()->value()) : QRect();
     QTreeWidgetItem* item = topLevelItem(row);
     if (!item)
         return {};
@@ -465,6 +507,14 @@ QRect CZorvListViewWidget::CellRect(int row, int column) const
 
 void CZorvListViewWidget::Parts(int row, QRect* state, QRect* icon, QRect* label) const
 {
+    if (IconView()) {
+        const CZorvListIconGrid grid = IconGrid();
+        const int scroll = verticalScrollBar()->value();
+        *state = QRect();
+        *icon = RowImages() ? grid.IconRect(row).translated(0, -scroll) : QRect();
+        *label = grid.LabelRect(row).translated(0, -scroll);
+        return;
+    }
     QRect cell = CellRect(row, 0);
     int x = cell.left() + kMargin;
     *state = QRect();
@@ -549,8 +599,13 @@ int CZorvListViewWidget::Hit(POINT client, UINT* flags, int* column) const
         return -1;
     }
     const QPoint vp = QPoint(client.x, client.y) - ViewportOffset();
-    QTreeWidgetItem* item = (vp.y() >= 0 && vp.x() >= 0) ? itemAt(vp) : nullptr;
-    const int row = item ? indexOfTopLevelItem(item) : -1;
+    int row = -1;
+    if (IconView()) {
+        row = IconGrid().IndexAt(vp + QPoint(0, verticalScrollBar()->value()), Count());
+    } else {
+        QTreeWidgetItem* item = (vp.y() >= 0 && vp.x() >= 0) ? itemAt(vp) : nullptr;
+        row = item ? indexOfTopLevelItem(item) : -1;
+    }
     if (row < 0) {
         if (flags)
             *flags = LVHT_NOWHERE;
@@ -608,8 +663,12 @@ void CZorvListViewWidget::paintEvent(QPaintEvent* event)
         cycle.active = true;
     }
     m_cycle = cycle;
-    if (!(cycle.answer & CDRF_SKIPDEFAULT))
-        QTreeWidget::paintEvent(event);
+    if (!(cycle.answer & CDRF_SKIPDEFAULT)) {
+        if (IconView())
+            PaintIcons(event->rect());
+        else
+            QTreeWidget::paintEvent(event);
+    }
     m_cycle.active = false;
     if (cycle.active && (cycle.answer & CDRF_NOTIFYPOSTPAINT)) {
         NMLVCUSTOMDRAW nm{};
@@ -626,6 +685,18 @@ void CZorvListViewWidget::paintEvent(QPaintEvent* event)
     if (bitmap)
         DeleteObject(bitmap);
     m_cycle = PaintCycle{};
+}
+
+void CZorvListViewWidget::PaintIcons(const QRect& area)
+{
+    QPainter painter(viewport());
+    painter.fillRect(area, Color(m_bkColor == CLR_DEFAULT ? Sys(COLOR_WINDOW) : m_bkColor));
+    QStyleOptionViewItem option;
+    for (int row = 0; row < Count(); ++row) {
+        option.rect = CellRect(row, 0);
+        if (option.rect.intersects(area))
+            drawRow(&painter, option, model()->index(row, 0));
+    }
 }
 
 void CZorvListViewWidget::DrawCell(QPainter* painter, int row, int column, const QRect& cell, COLORREF text,
@@ -670,6 +741,17 @@ void CZorvListViewWidget::DrawCell(QPainter* painter, int row, int column, const
         fg = hasFocus() ? Sys(COLOR_HIGHLIGHTTEXT) : Sys(COLOR_WINDOWTEXT);
         bg = hasFocus() ? Sys(COLOR_HIGHLIGHT) : Sys(COLOR_BTNFACE);
     }
+    const QString s = column < static_cast<int>(r.texts.size()) ? r.texts[static_cast<std::size_t>(column)] : QString();
+    if (IconView()) {
+        // The label under the picture: centred, wrapped, only its text highlighted.
+        const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere;
+        const QRect bounds = painter->fontMetrics().boundingRect(textArea, flags, s).intersected(textArea);
+        if (highlighted)
+            painter->fillRect(bounds.adjusted(-kMargin, 0, kMargin, 0), Color(bg));
+        painter->setPen(Color(fg));
+        painter->drawText(textArea, flags, s);
+        return;
+    }
     painter->fillRect(textArea, Color(bg));
     if (column != 0 && !highlighted)
         painter->fillRect(cell, Color(bg));
@@ -678,7 +760,6 @@ void CZorvListViewWidget::DrawCell(QPainter* painter, int row, int column, const
     Qt::Alignment align = Qt::AlignVCenter;
     align |= (format & 3) == LVCFMT_RIGHT ? Qt::AlignRight : (format & 3) == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
     const QRect inner = textArea.adjusted(kMargin * 2, 0, -kMargin * 2, 0);
-    const QString s = column < static_cast<int>(r.texts.size()) ? r.texts[static_cast<std::size_t>(column)] : QString();
     painter->drawText(inner, static_cast<int>(align), painter->fontMetrics().elidedText(s, Qt::ElideRight, inner.width()));
 }
 
@@ -884,8 +965,18 @@ bool CZorvListViewWidget::Key(int vk)
             focus = i;
     int target = -1;
     switch (vk) {
-    case VK_UP: target = focus < 0 ? 0 : std::max(0, focus - 1); break;
-    case VK_DOWN: target = focus < 0 ? 0 : std::min(Count() - 1, focus + 1); break;
+    case VK_UP: target = focus < 0 ? 0 : std::max(0, focus - (IconView() ? IconGrid().Columns() : 1)); break;
+    case VK_DOWN: target = focus < 0 ? 0 : std::min(Count() - 1, focus + (IconView() ? IconGrid().Columns() : 1)); break;
+    case VK_LEFT:
+        if (!IconView())
+            return false;
+        target = focus < 0 ? 0 : std::max(0, focus - 1);
+        break;
+    case VK_RIGHT:
+        if (!IconView())
+            return false;
+        target = focus < 0 ? 0 : std::min(Count() - 1, focus + 1);
+        break;
     case VK_HOME: target = 0; break;
     case VK_END: target = Count() - 1; break;
     case VK_SPACE:

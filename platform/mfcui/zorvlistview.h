@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "mfcui/zorvlisticongrid.h"
 #include "win/commctrl.h"
 #include "win/winuser.h"
 
@@ -92,10 +93,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void updateGeometries() override;
 
 private:
     DWORD Style() const;
     bool Report() const;
+    // Icon view: the items wrap in a grid of cells (CZorvListIconGrid), scrolled by pixels.
+    bool IconView() const;
+    CZorvListIconGrid IconGrid() const;
+    void PaintIcons(const QRect& area);
     // The pictures shown beside the labels: the large ones in icon view when the control has
     // them, else the small ones.
     CImageList* RowImages() const;

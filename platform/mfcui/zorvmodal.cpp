@@ -1,6 +1,7 @@
 #include "mfcui/zorvmodal.h"
 
 #include "mfcui/winmenu.h"
+#include "mfcui/zorvfilefilter.h"
 #include "mfcui/zorvqtmenu.h"
 #include "mfcui/zorvresources.h"
 #include "win/unicodeconv.h"
@@ -12,10 +13,13 @@
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
 
 #include <cstdio>
 
@@ -72,21 +76,6 @@ int IdFor(int qtButton)
     }
 }
 
-// "A (*.a)|*.a|B|*.b||" -> "A (*.a *.a);;B (*.b)" for Qt.
-QString QtFilter(const std::string& filter)
-{
-    QStringList parts = QString::fromUtf8(filter).split('|');
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty())
-            break;
-        QString patterns = parts[i + 1];
-        patterns.replace(';', ' ');
-        out << parts[i] + " (" + patterns + ")";
-    }
-    return out.join(";;");
-}
-
 // The Qt window of a file dialog's frame: closing it cancels the chooser inside.
 class CZorvFileFrameHost : public CZorvHostWidget {
 public:
@@ -114,8 +103,9 @@ bool RunChooserInFrame(const ZorvFileDialogRequest& request, std::string& path)
     CZorvFileDialogSite* site = request.site;
     HWND chooserWindow = site->ChooserWindow();
     HWND frame = GetParent(chooserWindow);
-    auto* chooser = new QFileDialog(nullptr, QString::fromUtf8(request.title), QString(), QtFilter(request.filter));
+    auto* chooser = new QFileDialog(nullptr, QString::fromUtf8(request.title), QString());
     chooser->setOption(QFileDialog::DontUseNativeDialog);
+    ZorvSetFileFilters(chooser, request.filter);
     chooser->setWindowFlags(Qt::Widget);
     chooser->setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     chooser->setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -162,7 +152,22 @@ bool RunChooserInFrame(const ZorvFileDialogRequest& request, std::string& path)
     return accepted;
 }
 
+// A box as wide as its caption needs in the title bar beside the window's buttons, as the
+// system's message box is, so that a short text does not cut the caption.
+void KeepCaptionReadable(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    const int width = metrics.horizontalAdvance(box.windowTitle()) * 5 / 4 + 3 * metrics.height() * 2;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+        grid->columnCount());
+}
+
 } // namespace
+
+
 
 int ZorvDefaultMessageBoxButton(UINT type)
 {
@@ -199,6 +204,7 @@ int CZorvModal::MessageBox(const std::string& text, const std::string& caption, 
     }
     QMessageBox box(icon, QString::fromUtf8(title), QString::fromUtf8(text), ButtonsFor(type),
         QApplication::activeWindow());
+    KeepCaptionReadable(box);
     switch (ZorvDefaultMessageBoxButton(type)) {
     case IDCANCEL: box.setDefaultButton(QMessageBox::Cancel); break;
     case IDRETRY: box.setDefaultButton(QMessageBox::Retry); break;
@@ -221,9 +227,11 @@ bool CZorvModal::FileDialog(const ZorvFileDialogRequest& request, std::string& p
         return RunChooserInFrame(request, path);
     QString chosen = request.open
         ? QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromUtf8(request.title),
-              QString::fromUtf8(request.initialName), QtFilter(request.filter))
+              QString::fromUtf8(request.initialName), ZorvQtFileFilter(request.filter), nullptr,
+              QFileDialog::HideNameFilterDetails)
         : QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromUtf8(request.title),
-              QString::fromUtf8(request.initialName), QtFilter(request.filter));
+              QString::fromUtf8(request.initialName), ZorvQtFileFilter(request.filter), nullptr,
+              QFileDialog::HideNameFilterDetails);
     if (chosen.isEmpty())
         return false;
     // What the dialog covered is drawn again before the caller starts on the file.

@@ -308,3 +308,18 @@ TEST_F(HatchTest, ThePreviewDrawsTheSampleAndLeavesTheBoundariesAsTheyWere)
     EXPECT_EQ(zero.DrawPreview(nullptr, 100, 80, 0.0), 0.0);
     EXPECT_TRUE(zero.Boundaries().empty());
 }
+
+// The sample's unit, which the pattern dialog shows as the default distance, is the family's
+// spacing across its lines whatever the angle of the lines (the offset turns with them), and
+// whichever way the offset points.
+TEST_F(HatchTest, ThePreviewsUnitIsTheSpacingAcrossTheLinesAtAnyAngle)
+{
+    CHatchPattern::SetDefaultFile(CStringW(ZORV_FIXTURES "/hatch/angles.hpt"));
+    const std::pair<const wchar_t*, double> cases[] = {{L"A0", 1}, {L"A30", 1}, {L"A45", 1}, {L"A90", 1},
+        {L"A135", 1}, {L"A270", 1}, {L"SHIFTED60", 2}, {L"DOWN", 0.5}};
+    for (const auto& [name, spacing] : cases) {
+        SCOPED_TRACE(std::string(CStringA(name).GetString()));
+        CZorvDbHatch h(CStringW(name), 1, 0.3);
+        EXPECT_NEAR(h.DrawPreview(nullptr, 50, 40, 10.0), spacing, 1e-12);
+    }
+}

@@ -3,6 +3,7 @@
 #include "app/ifcbrowserdoc.h"
 #include "app/ifcbrowserview.h"
 #include "app/memo.h"
+#include "app/panes/dlgproperty.h"
 #include "app/panes/panedialogs.h"
 #include "app/res/resource.h"
 #include "mfcui/cmdichildwnd.h"
@@ -10,8 +11,6 @@
 #include "mfcui/cwinapp.h"
 #include "mfcui/ddx.h"
 #include "mfcwnd/wndmsgmap.h"
-
-#include <cwchar>
 
 namespace {
 
@@ -126,11 +125,8 @@ void CDlgMsgLog::AdjustLayout()
 void CDlgMsgLog::SetPropListFont()
 {
     m_fntPropList.DeleteObject();
-    LOGFONTW lf{};
-    lf.lfHeight = 13;
-    lf.lfWeight = FW_NORMAL;
-    lf.lfItalic = 0;
-    std::wcsncpy(lf.lfFaceName, L"MS Shell Dlg", LF_FACESIZE - 1);
+    // As the IFC Tree pane's grid, so that both grids read alike.
+    const LOGFONTW lf = CDlgProperty::PropertyGridFont();
     m_fntPropList.CreateFontIndirect(&lf);
     GetGrid()->SetFont(&m_fntPropList);
 }

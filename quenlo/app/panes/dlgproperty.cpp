@@ -160,9 +160,8 @@ void CDlgProperty::AdjustLayout()
     m_wndTab.MoveWindow(r.left, mid + 5, width, r.bottom - (mid + 5), TRUE);
 }
 
-void CDlgProperty::SetPropListFont()
+LOGFONTW CDlgProperty::PropertyGridFont()
 {
-    m_fntPropList.DeleteObject();
     LOGFONTW lf{};
     // The grid reads at the desktop's normal size for user-interface text (a fixed 13-pixel
     // cell is far smaller than the text around it on today's screens).
@@ -171,6 +170,13 @@ void CDlgProperty::SetPropListFont()
     lf.lfWeight = FW_NORMAL;
     lf.lfItalic = 0;
     std::wcsncpy(lf.lfFaceName, L"MS Shell Dlg", LF_FACESIZE - 1);
+    return lf;
+}
+
+void CDlgProperty::SetPropListFont()
+{
+    m_fntPropList.DeleteObject();
+    const LOGFONTW lf = PropertyGridFont();
     m_fntPropList.CreateFontIndirect(&lf);
     m_pGrid->SetFont(&m_fntPropList);
 }

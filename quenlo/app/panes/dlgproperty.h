@@ -53,6 +53,9 @@ public:
     // Deletes every property of the grid, sub-properties first.
     void ClearGrid();
     void SetPropListFont();
+    // The font of the property grids (this pane's and the Memo pane's): the face of the dialogs
+    // at the desktop's size for user-interface text.
+    static LOGFONTW PropertyGridFont();
     // The tree is about to be emptied and refilled: forget the element shown.
     void ForgetSelection() { m_pPrevSelected = nullptr; }
 

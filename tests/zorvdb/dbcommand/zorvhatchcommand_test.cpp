@@ -14,8 +14,14 @@
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/zorvdbhost.h"
 
+#include <QImage>
+
+#include "gdi/zorvwindowdc.h"
+
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 namespace {
@@ -125,6 +131,113 @@ TEST_F(ZorvHatchCommandTest, DialogListsOnlyHeadersAndKeepsListAndComboInStep)
     EXPECT_EQ(dlg.m_strAngle, CStringW(L"15"));
     EXPECT_EQ(dlg.m_images->GetImageCount(), 3);
     EXPECT_TRUE(Shown().empty());
+}
+
+namespace {
+
+// Centres of the runs of dark pixels met walking from `from` by `step` (pixels inside the
+// sample's square only: `skip` pixels at both ends are left out).
+std::vector<double> DarkRuns(const QImage& image, QPoint from, QPoint step, int count, int skip)
+{
+    std::vector<double> centres;
+    int runStart = -1;
+    for (int i = skip; i <= count - skip; ++i) {
+        const QPoint p = from + step * i;
+        const bool dark = i < count - skip && image.valid(p) && qGray(image.pixel(p)) < 128;
+        if (dark && runStart < 0)
+            runStart = i;
+        if (!dark && runStart >= 0) {
+            centres.push_back((runStart + i - 1) / 2.0);
+            runStart = -1;
+        }
+    }
+    return centres;
+}
+
+} // namespace
+
+// The list pictures show each pattern's lines at its spacing: the sample's unit is the family's
+// spacing (the offset across the lines), so vertical and diagonal families are drawn like the
+// horizontal one, and a dense family is drawn between whole units.
+TEST_F(ZorvHatchCommandTest, ListPicturesShowTheLinesAtThePatternsSpacing)
+{
+    CDlgHatchPattern dlg(nullptr);
+    dlg.m_strPattern = L"LINE";
+    struct Case {
+        const wchar_t* name;
+        double spacing;   // across the lines, as the pattern file gives it
+        bool rows;        // lines across the picture's columns (horizontal lines)
+        double along;     // pixels along the walk per pixel across the lines
+    };
+    const Case cases[] = {{L"VERTICAL", 1.0, false, 1.0}, {L"DIAG45", 1.0, false, std::sqrt(2.0)},
+                          {L"SOLID", 0.05, true, 1.0}, {L"LINE", 1.0, true, 1.0}};
+    std::map<std::wstring, int> index;
+    std::map<std::wstring, std::wstring> shown;
+    CZorvInputScript script;
+    script.Do([&] {
+        for (int i = 0; i < dlg.m_combo.GetCount(); ++i) {
+            CStringW n;
+            dlg.m_combo.GetLBText(i, n);
+            index[n.GetString()] = i;
+        }
+        for (const Case& c : cases) {
+            PickCombo(dlg, index[c.name]);
+            wchar_t text[64] = {};
+            ::GetDlgItemTextW(dlg.m_hWnd, IDC_ZORV_HATCH_DISTANCE, text, 64);
+            shown[c.name] = text;
+        }
+        Ok(dlg);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(CStringA(c.name).GetString()));
+        ASSERT_TRUE(index.count(c.name));
+        const int i = index[c.name];
+        ASSERT_LT(static_cast<std::size_t>(i), dlg.m_distances.size());
+        EXPECT_NEAR(dlg.m_distances[static_cast<std::size_t>(i)], c.spacing, 1e-12) << "the default distance";
+        EXPECT_EQ(shown[c.name], c.spacing == 1.0 ? L"1" : L"0.05");
+        const QImage picture = dlg.m_images->ZorvImage(i);
+        ASSERT_EQ(picture.size(), QSize(50, 40));
+        // The sample box is (width x height) x spacing drawing units (whole units) and one more
+        // on each side, drawn to scale; the lines are 10 spacings apart (list scale 10).
+        const double unitsAcross = std::trunc(50 * c.spacing) + 2, unitsDown = std::trunc(40 * c.spacing) + 2;
+        const double pixelsPerUnit = std::min(50 / unitsAcross, 40 / unitsDown);
+        const double expected = 10 * c.spacing * pixelsPerUnit * c.along;
+        const std::vector<double> runs = c.rows ? DarkRuns(picture, QPoint(20, 0), QPoint(0, 1), 40, 4)
+                                                : DarkRuns(picture, QPoint(0, 20), QPoint(1, 0), 50, 4);
+        ASSERT_GE(runs.size(), 3u) << "lines across the picture";
+        for (std::size_t k = 1; k < runs.size(); ++k)
+            EXPECT_NEAR(runs[k] - runs[k - 1], expected, 1.5) << "between lines " << k - 1 << " and " << k;
+    }
+}
+
+// The preview is drawn inside the frame's black border, which stays whole.
+TEST_F(ZorvHatchCommandTest, PreviewKeepsTheFramesBorder)
+{
+    CDlgHatchPattern dlg(nullptr);
+    dlg.m_strPattern = L"SOLID";
+    bool border = false, inside = false;
+    CZorvInputScript script;
+    script.Do([&] {
+        SetItemText(dlg, IDC_ZORV_HATCH_SCALE, L"2");
+        HWND frame = ::GetDlgItem(dlg.m_hWnd, IDC_ZORV_HATCH_PREVIEW);
+        const QImage* image = ZorvWindowSurface(frame);
+        RECT rc{};
+        ::GetClientRect(frame, &rc);
+        if (image && rc.right > 4 && rc.bottom > 4) {
+            border = true;
+            for (int x = 0; x < rc.right; ++x)
+                border = border && qGray(image->pixel(x, 0)) < 64 && qGray(image->pixel(x, rc.bottom - 1)) < 64;
+            for (int y = 0; y < rc.bottom; ++y)
+                border = border && qGray(image->pixel(0, y)) < 64 && qGray(image->pixel(rc.right - 1, y)) < 64;
+            for (int y = 1; y < rc.bottom - 1 && !inside; ++y)
+                inside = qGray(image->pixel(rc.right / 2, y)) > 192;
+        }
+        Ok(dlg);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(border) << "the frame's border after a preview";
+    EXPECT_TRUE(inside) << "the sample's white inside the frame";
 }
 
 TEST_F(ZorvHatchCommandTest, ScaleThatIsNoPositiveNumberKeepsTheDialogOpen)

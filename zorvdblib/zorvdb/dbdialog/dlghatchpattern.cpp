@@ -191,9 +191,24 @@ void CDlgHatchPattern::DrawPreview()
     CZorvDbHatch hatch(ChosenPattern(), m_dScale, _degreeToRadian(_wtof(m_strAngle.GetString())));
     CRect client;
     m_preview.GetClientRect(&client);
+    // The sample goes inside the frame's black border, which stays as the frame drew it.
+    const int width = client.Width() - 2, height = client.Height() - 2;
     CDC* dc = m_preview.GetDC();
     if (!dc) return;
-    hatch.DrawPreview(dc, client.Width(), client.Height(), m_dScale * 1.3);
+    if (width > 0 && height > 0) {
+        CDC memory;
+        CBitmap picture;
+        if (memory.CreateCompatibleDC(dc) && picture.CreateCompatibleBitmap(dc, width, height)) {
+            CBitmap* old = memory.SelectObject(&picture);
+            memory.PatBlt(0, 0, width, height, WHITENESS); // what the sample's box leaves out
+            hatch.DrawPreview(&memory, width, height, m_dScale * 1.3);
+            memory.SetMapMode(MM_TEXT);
+            memory.SetWindowOrg(0, 0);
+            memory.SetViewportOrg(0, 0);
+            dc->BitBlt(1, 1, width, height, &memory, 0, 0, SRCCOPY);
+            memory.SelectObject(old);
+        }
+    }
     m_preview.ReleaseDC(dc);
     ++m_previews;
 }

@@ -50,6 +50,19 @@ int ToLogical(double v)
     return static_cast<int>(std::clamp(std::trunc(v), static_cast<double>(std::numeric_limits<int>::min()),
                                        static_cast<double>(std::numeric_limits<int>::max())));
 }
+// Logical units per drawing unit for a sample: fine enough that a logical unit is at most an
+// eighth of a device pixel, so lines keep their places between pixels (the sample's drawing
+// units can be far larger than a pixel), and small enough that the box stays within int.
+int FineUnits(const CRect& box, int width, int height)
+{
+    const double across = std::max(1, box.Width());
+    const double down = std::max(1, box.Height());
+    const double pixelsPerUnit = std::min(width / across, height / down);
+    const double limit = static_cast<double>(1 << 24) / std::max(across, down);
+    const double fine = std::clamp(std::ceil(8.0 * pixelsPerUnit), 1.0, std::max(1.0, std::floor(limit)));
+    return std::isfinite(fine) ? static_cast<int>(fine) : 1;
+}
+
 } // namespace
 
 bool CZorvDbHatch::MakeHatch()
@@ -240,8 +253,12 @@ double CZorvDbHatch::DrawPreview(CDC* dc, int width, int height, double scale)
         const int before = m_pattern.cursor();
         const bool more = m_pattern.GetNextPatternInfo(def);
         const bool filled = more || m_pattern.cursor() != before;
-        // The unit of the sample; none for a scale that gives no size.
-        if (filled && scale != 0.0 && std::isfinite(scale)) m = def.offset.y / scale;
+        // The unit of the sample is the family's spacing: the part of the offset across the
+        // lines (the offset is turned with the lines); none for a scale that gives no size.
+        if (filled && scale != 0.0 && std::isfinite(scale)) {
+            const double across = def.offset.y * std::cos(def.angle) - def.offset.x * std::sin(def.angle);
+            m = std::fabs(across / scale);
+        }
         if (!std::isfinite(m)) m = 0.0;
     }
     const int right = ToLogical(static_cast<double>(width) * m);
@@ -260,21 +277,26 @@ double CZorvDbHatch::DrawPreview(CDC* dc, int width, int height, double scale)
     MakeHatch();
 
     if (dc) {
+        // The box in drawing units, mapped in finer logical units so that lines closer than a
+        // drawing unit (a dense pattern) are not rounded onto each other.
+        const int fine = FineUnits(logical, width, height);
+        auto at = [fine](double v) { return ToLogical(std::round(v * fine)); };
+        const CRect fineBox(-fine, -fine, at(logical.right), at(logical.bottom));
         dc->SetMapMode(MM_ISOTROPIC);
-        dc->SetWindowOrg(-1, -1);
+        dc->SetWindowOrg(-fine, -fine);
         dc->SetViewportOrg(0, height);
-        dc->SetWindowExt(logical.Width(), logical.Height());
+        dc->SetWindowExt(fineBox.Width(), fineBox.Height());
         dc->SetViewportExt(width, -height);
-        dc->FillSolidRect(&logical, RGB(255, 255, 255));
+        dc->FillSolidRect(&fineBox, RGB(255, 255, 255));
         CPen pen(PS_SOLID, 0, RGB(0, 0, 0));
         CPen* old = dc->SelectObject(&pen);
         const CZorvGePoint2d corners[4] = {CZorvGePoint2d(m, m), CZorvGePoint2d(r - m, m), CZorvGePoint2d(r - m, t - m),
                                            CZorvGePoint2d(m, t - m)};
-        dc->MoveTo(ToLogical(corners[3].x), ToLogical(corners[3].y));
-        for (const CZorvGePoint2d& c : corners) dc->LineTo(ToLogical(c.x), ToLogical(c.y));
+        dc->MoveTo(at(corners[3].x), at(corners[3].y));
+        for (const CZorvGePoint2d& c : corners) dc->LineTo(at(c.x), at(c.y));
         for (const CZorvGeLine2d& l : m_lines) {
-            dc->MoveTo(ToLogical(l.startPoint().x), ToLogical(l.startPoint().y));
-            dc->LineTo(ToLogical(l.endPoint().x), ToLogical(l.endPoint().y));
+            dc->MoveTo(at(l.startPoint().x), at(l.startPoint().y));
+            dc->LineTo(at(l.endPoint().x), at(l.endPoint().y));
         }
         dc->SelectObject(old);
     }

@@ -1,0 +1,166 @@
+// Every dialog template of the library and of Quenlo, opened as a dialog: each label, button,
+// check box, radio button and group box shows its whole text in its own font within the control
+// the template gives it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include "app/panes/dlgxmlattributeview.h"
+#include "app/panes/panedialogs.h"
+#include "app/res/quenloresources.h"
+#include "mfcui/cdialog.h"
+#include "mfcui/zorvdialogtemplate.h"
+#include "support/qttestapp.h"
+#include "winhost/zorvembeddedwidget.h"
+#include "zorvdb/dbdialog/zorvdbarrayresources.h"
+#include "zorvdb/dbdialog/zorvdbdialogresources.h"
+#include "zorvdb/dbdialog/zorvdbhatchresources.h"
+#include "zorvdb/dbdialog/zorvdbpropertyresources.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A text as a control shows it: "&" marks the mnemonic ("&&" is one "&").
+QString Shown(const QString& text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+// Why the control's text does not fit, or empty when it does.
+std::string Misfit(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (label->text().isEmpty() || !label->pixmap().isNull())
+            return {};
+        const QRect area = label->contentsRect();
+        const QFontMetrics metrics(label->font());
+        const QString text = Shown(label->text());
+        if (!label->wordWrap()) {
+            const int width = metrics.horizontalAdvance(text);
+            return width <= area.width() ? std::string() : "needs " + std::to_string(width) + " px across";
+        }
+        // Wrapped at blanks only: no word may be wider than the label, and the lines must fit.
+        const QRect needed = metrics.boundingRect(QRect(0, 0, area.width(), 10000), Qt::TextWordWrap, text);
+        if (needed.width() > area.width())
+            return "a word needs " + std::to_string(needed.width()) + " px across";
+        if (needed.height() > area.height())
+            return "its lines need " + std::to_string(needed.height()) + " px down";
+        return {};
+    }
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    auto* group = qobject_cast<QGroupBox*>(widget);
+    if (!button && !group)
+        return {};
+    const QString text = Shown(button ? button->text() : group->title());
+    if (text.isEmpty())
+        return {};
+    const QFontMetrics metrics(widget->font());
+    const int width = metrics.horizontalAdvance(text);
+    int room = 0;
+    if (group) {
+        room = widget->width() - 2 * metrics.averageCharWidth() * 2;
+    } else {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.rect = button->rect();
+        option.text = text;
+        const QStyle::SubElement contents = qobject_cast<QCheckBox*>(button) ? QStyle::SE_CheckBoxContents
+            : qobject_cast<QRadioButton*>(button)                           ? QStyle::SE_RadioButtonContents
+                                                                            : QStyle::SE_PushButtonContents;
+        room = button->style()->subElementRect(contents, &option, button).width();
+    }
+    return width <= room ? std::string() : "needs " + std::to_string(width) + " px of " + std::to_string(room);
+}
+
+class DialogTexts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZorvTestQtApp();
+        ZorvDbRegisterDialogResources();
+        ZorvDbRegisterArrayResources();
+        ZorvDbRegisterHatchDialogResources();
+        ZorvDbRegisterPropertyDialogResources();
+        RegisterQuenloDialogs();
+        RegisterPaneDialogs();
+        CDlgXmlAttributeView relation; // registers its template
+    }
+};
+
+TEST_F(DialogTexts, EveryTemplateShowsItsTextsWhole)
+{
+    const std::vector<UINT> ids = zorvres::RegisteredDialogs();
+    ASSERT_GE(ids.size(), 20u);
+    for (UINT id : ids) {
+        ZorvDialogTemplate t = *zorvres::FindDialog(id);
+        SCOPED_TRACE("dialog " + std::to_string(id) + " \"" + t.caption + "\"");
+        // Pane pages and child pages are opened on their own here: the layout is the same.
+        t.style = (t.style & ~static_cast<DWORD>(WS_CHILD | WS_VISIBLE)) | WS_POPUP;
+        CDialog dialog;
+        ASSERT_TRUE(dialog.CreateIndirect(t, nullptr));
+        int checked = 0;
+        for (HWND control = GetWindow(dialog.m_hWnd, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+            QWidget* widget = ZorvEmbeddedWidgetOf(control);
+            if (!widget)
+                continue;
+            ++checked;
+            const std::string misfit = Misfit(widget);
+            const QString text = qobject_cast<QLabel*>(widget) ? qobject_cast<QLabel*>(widget)->text()
+                : qobject_cast<QAbstractButton*>(widget)      ? qobject_cast<QAbstractButton*>(widget)->text()
+                : qobject_cast<QGroupBox*>(widget)            ? qobject_cast<QGroupBox*>(widget)->title()
+                                                              : QString();
+            EXPECT_EQ(misfit, "") << "control " << GetDlgCtrlID(control) << " \"" << text.toStdString() << "\" ("
+                                  << widget->width() << " x " << widget->height() << " px, "
+                                  << widget->font().family().toStdString() << " " << widget->font().pixelSize() << " px)";
+        }
+        dialog.DestroyWindow();
+        (void)checked;
+    }
+}
+
+// The dialog's units come from its own font: the average width of the 52 letters and the
+// font's height, and every control is given that font.
+TEST_F(DialogTexts, UnitsAndFontComeFromTheDialogFont)
+{
+    ZorvDialogTemplate t;
+    t.cx = 100;
+    t.cy = 40;
+    t.items.push_back(ZorvDialogItem::LText("Label", 100, 4, 4, 40, 8));
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(t, nullptr));
+    HFONT font = reinterpret_cast<HFONT>(dialog.SendMessage(WM_GETFONT));
+    ASSERT_NE(font, nullptr);
+    const SIZE units = ZorvFontBaseUnits(font);
+    EXPECT_GE(units.cx, 5);
+    EXPECT_LE(units.cx, 7);
+    EXPECT_GE(units.cy, 12);
+    EXPECT_LE(units.cy, 14);
+    HWND label = GetDlgItem(dialog.m_hWnd, 100);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), font);
+    RECT r{4, 4, 44, 12};
+    dialog.MapDialogRect(&r);
+    EXPECT_EQ(r.right - r.left, ZorvMulDiv(40, units.cx, 4));
+    EXPECT_EQ(r.bottom - r.top, ZorvMulDiv(8, units.cy, 8));
+    RECT placed{};
+    GetWindowRect(label, &placed);
+    EXPECT_EQ(placed.right - placed.left, r.right - r.left);
+    dialog.DestroyWindow();
+}
+
+} // namespace
