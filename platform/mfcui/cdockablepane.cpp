@@ -25,6 +25,7 @@ public:
         });
     }
     void Release() { m_pane = nullptr; }
+    CDockablePane* Pane() const { return m_pane; }
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -222,16 +223,36 @@ void CDockablePane::BringToFront()
     }
 }
 
+void CDockablePane::SetFirstDockedSize(SIZE size)
+{
+    if (size.cx > 0 && size.cy > 0)
+        m_initialSize = size;
+}
+
 void CDockablePane::ApplyInitialSize(DWORD side)
 {
     QDockWidget* dock = QtDock();
     QMainWindow* window = m_pDockSite ? m_pDockSite->QtWindow() : nullptr;
     if (!dock || !window)
         return;
-    if (side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT))
+    const bool beside = (side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0;
+    if (beside)
         window->resizeDocks({dock}, {m_initialSize.cx}, Qt::Horizontal);
     else
         window->resizeDocks({dock}, {m_initialSize.cy}, Qt::Vertical);
+    // The panes docked on the same side share its length in proportion to their first sizes.
+    QList<QDockWidget*> row;
+    QList<int> lengths;
+    for (QDockWidget* other : window->findChildren<QDockWidget*>()) {
+        auto* paneDock = dynamic_cast<ZorvPaneDock*>(other);
+        if (!paneDock || !paneDock->Pane() || other->isFloating() || window->dockWidgetArea(other) != AreaFor(side))
+            continue;
+        row.append(other);
+        const SIZE first = paneDock->Pane()->m_initialSize;
+        lengths.append(beside ? first.cy : first.cx);
+    }
+    if (row.size() > 1)
+        window->resizeDocks(row, lengths, beside ? Qt::Vertical : Qt::Horizontal);
 }
 
 BOOL CDockablePane::DockToWindow(CDockablePane* target, DWORD alignment, LPCRECT)

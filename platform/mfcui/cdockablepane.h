@@ -49,6 +49,10 @@ public:
     DWORD GetEnabledAlignment() const { return m_dwEnabledAlignment; }
     // Docks the pane at `side` (0: the side of its style). The frame's DockPane calls this.
     void Dock(UINT side) override;
+    // The size the pane takes when it is first docked (its creation rectangle's until then):
+    // its width beside the frame's client area, its height among the panes on the same side.
+    void SetFirstDockedSize(SIZE size);
+    SIZE FirstDockedSize() const { return m_initialSize; }
     // Docks the pane beside `target` (CBRS_ALIGN_TOP/BOTTOM: above/below it; LEFT/RIGHT: beside it).
     BOOL DockToWindow(CDockablePane* target, DWORD alignment, LPCRECT rect = nullptr);
     // Joins `target`'s tabs (the pane becomes a tab beside it). Returns this pane, nullptr when

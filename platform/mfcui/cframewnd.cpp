@@ -16,12 +16,14 @@
 #include <QByteArray>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
 #include <QThread>
 
 namespace {
@@ -511,8 +513,13 @@ BOOL CFrameWnd::LoadBarState(const char* section)
     if (!app || !m_pMainWindow)
         return FALSE;
     CStringA placement = app->GetProfileString(section, "WindowPlacement", "");
-    if (!placement.IsEmpty())
+    if (!placement.IsEmpty()) {
         m_pMainWindow->restoreGeometry(QByteArray::fromBase64(QByteArray(placement.GetString())));
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // No place of its own yet: the window takes the screen's work area.
+        m_pMainWindow->setGeometry(screen->availableGeometry());
+        m_pMainWindow->setWindowState(m_pMainWindow->windowState() | Qt::WindowMaximized);
+    }
     CStringA text = app->GetProfileString(section, "BarState", "");
     if (text.IsEmpty())
         return FALSE;

@@ -10,11 +10,80 @@
 #include "mfcui/zorvmodal.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QStyle>
 
 #include <algorithm>
+
+namespace {
+
+// Gives a new child window the place a desktop's MDI client gives a window that names no size:
+// the next step of the cascade from the top left, as large as the client area less the
+// cascade's steps. A child made before the area is on the screen at its size (a file opened at
+// start-up) gets that place when the area shows, and keeps following the area's size until
+// somebody else moves or sizes it.
+class ZorvMdiPlacer : public QObject {
+public:
+    explicit ZorvMdiPlacer(QMdiArea* area) : QObject(area), m_area(area) { area->installEventFilter(this); }
+
+    void Add(QMdiSubWindow* sub)
+    {
+        Child child{sub, m_placed++, QRect()};
+        if (Ready())
+            Place(child);
+        m_children.append(child);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_area && (event->type() == QEvent::Show || event->type() == QEvent::Resize) && Ready()) {
+            QList<Child> kept;
+            for (Child& child : m_children) {
+                // Children the user or the program placed, maximised or closed are left alone.
+                if (!child.sub || child.sub->isMaximized() || child.sub->isMinimized()
+                    || (!child.placed.isNull() && child.sub->geometry() != child.placed))
+                    continue;
+                Place(child);
+                kept.append(child);
+            }
+            m_children = kept;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    struct Child {
+        QPointer<QMdiSubWindow> sub;
+        int index = 0;
+        QRect placed; // where it was put last (null: not yet)
+    };
+
+    bool Ready() const { return m_area->isVisible() && !m_area->viewport()->size().isEmpty(); }
+
+    void Place(Child& child) const
+    {
+        QMdiSubWindow* sub = child.sub;
+        const QSize client = m_area->viewport()->size();
+        const int step = std::max(1, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub)
+                + sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub));
+        const int steps = client.height() / (3 * step);
+        const int at = step * (child.index % (steps + 1));
+        sub->setGeometry(at, at, std::max(step * 4, client.width() - step * steps),
+            std::max(step * 3, client.height() - step * steps));
+        child.placed = sub->geometry();
+    }
+
+    QMdiArea* m_area;
+    int m_placed = 0;
+    QList<Child> m_children;
+};
+
+} // namespace
 
 IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNAMIC(CMDIFrameWndEx, CMDIFrameWnd)
@@ -31,6 +100,7 @@ void CMDIFrameWnd::CreateQtWindow()
 {
     CFrameWnd::CreateQtWindow();
     m_pMdiArea = new QMdiArea(m_pMainWindow);
+    new ZorvMdiPlacer(m_pMdiArea);
     m_pMainWindow->setCentralWidget(m_pMdiArea);
     QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, m_pMdiArea, [this](QMdiSubWindow* sub) {
         if (m_bActivating || !sub)
@@ -61,6 +131,9 @@ void CMDIFrameWnd::AddChild(CMDIChildWnd* child)
     auto* sub = qobject_cast<QMdiSubWindow*>(child->QtWidget());
     if (!sub || !m_pMdiArea)
         return;
+    for (QObject* helper : m_pMdiArea->children())
+        if (auto* placer = dynamic_cast<ZorvMdiPlacer*>(helper))
+            placer->Add(sub);
     // Maximising or restoring a child changes the frame's title.
     QObject::connect(sub, &QMdiSubWindow::windowStateChanged, m_pMdiArea,
         [this](Qt::WindowStates old, Qt::WindowStates now) {

@@ -4,6 +4,8 @@
 #include "gdi/zorvgdifont.h"
 #include "win/unicodeconv.h"
 
+#include <QFontMetricsF>
+
 #include <climits>
 #include <cmath>
 #include <map>
@@ -118,26 +120,26 @@ HFONT ZorvCreateDialogFont(const std::string& fontName, int pointSize)
         pointSize = 8;
     // Points at 96 pixels per inch, as the dialog manager asks for them (a character height).
     const std::wstring face = unicode::Utf8ToWide(fontName.empty() ? std::string("MS Shell Dlg") : fontName);
-    return CreateFontW(-ZorvMulDiv(pointSize, 96, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    LOGFONTW lf{};
+    lf.lfHeight = -ZorvMulDiv(pointSize, 96, 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    face.copy(lf.lfFaceName, LF_FACESIZE - 1);
+    return CreateFontIndirectW(&lf);
 }
 
 SIZE ZorvFontBaseUnits(HFONT font)
 {
-    SIZE units{0, 0};
-    HDC dc = font ? CreateCompatibleDC(nullptr) : nullptr;
-    if (!dc)
-        return units;
-    HGDIOBJ old = SelectObject(dc, font);
-    // The average width of the 52 letters, rounded, and the font's cell height.
-    static const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    SIZE extent{0, 0};
-    TEXTMETRICW metrics{};
-    if (GetTextExtentPoint32W(dc, letters, 52, &extent) && GetTextMetricsW(dc, &metrics))
-        units = SIZE{(extent.cx / 26 + 1) / 2, metrics.tmHeight};
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return units;
+    LOGFONTW lf{};
+    if (!font || !CZorvGdiFontEngine::Available() || GetObjectW(font, sizeof lf, &lf) != sizeof lf)
+        return SIZE{0, 0};
+    const QFontMetricsF metrics(CZorvGdiFontEngine::MakeFont(lf, 1.0, 1.0));
+    // The average width of the 52 letters, rounded; the character cell holds every glyph: the
+    // ascent and the descent each rounded up, as the system's metrics of outline fonts are.
+    const int letters = static_cast<int>(std::lround(
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))));
+    const auto cell = static_cast<LONG>(std::ceil(metrics.ascent() - 1e-6) + std::ceil(metrics.descent() - 1e-6));
+    return SIZE{(letters / 26 + 1) / 2, cell};
 }
 
 SIZE ZorvDialogBaseUnits(const std::string& fontName, int pointSize)

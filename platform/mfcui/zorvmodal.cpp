@@ -3,6 +3,7 @@
 #include "mfcui/winmenu.h"
 #include "mfcui/zorvfilefilter.h"
 #include "mfcui/zorvqtmenu.h"
+#include "mfcui/zorvwindowflags.h"
 #include "mfcui/zorvresources.h"
 #include "win/unicodeconv.h"
 #include "winhost/zorvembeddedwidget.h"
@@ -127,7 +128,7 @@ bool RunChooserInFrame(const ZorvFileDialogRequest& request, std::string& path)
     QPointer<QFileDialog> guard = chooser;
     ZorvEmbedWidget(chooserWindow, chooser); // the chooser window owns it from here
     auto* host = new CZorvFileFrameHost(frame, QApplication::activeWindow(), chooser);
-    host->setWindowFlags(Qt::Dialog);
+    host->setWindowFlags(ZorvWindowFlagsForStyle(WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, true));
     host->setWindowModality(Qt::ApplicationModal);
     wchar_t caption[256] = {};
     GetWindowTextW(frame, caption, 255);

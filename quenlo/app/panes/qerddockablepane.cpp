@@ -101,6 +101,10 @@ int CQerdDockablePane::OnCreate(LPCREATESTRUCT cs)
     }
     if (m_pCurrentDialog) {
         LiveDialogs()[m_nKind] = m_pCurrentDialog;
+        // The pane is first docked at the size of its dialog's template.
+        RECT made{};
+        m_pCurrentDialog->GetWindowRect(&made);
+        SetFirstDockedSize(SIZE{made.right - made.left, made.bottom - made.top});
         m_pCurrentDialog->MoveWindow(&client, TRUE);
         m_pCurrentDialog->ShowWindow(SW_SHOW);
     }

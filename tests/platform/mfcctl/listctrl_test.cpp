@@ -320,37 +320,78 @@ TEST_F(ListCtrlTest, CheckBoxesAndKeysReachTheWindowAsMessages)
     EXPECT_TRUE(m_list->GetCheck(1));
 }
 
-// In icon view the control shows the pictures of its large image list beside the labels, each
-// row as high as a picture; other views keep the small pictures.
-TEST_F(ListCtrlTest, IconViewShowsTheLargePictures)
+// In icon view the control shows the pictures of its large image list in a grid that wraps at
+// the control's width, each label under its picture; a click on a picture selects its item, and
+// the grid scrolls to show an item. Report view keeps one row per item with the small pictures.
+TEST_F(ListCtrlTest, IconViewWrapsTheLargePicturesInAGrid)
 {
-    struct Row {
-        DWORD view;
-        bool large;
-    } rows[] = {{LVS_ICON, true}, {LVS_REPORT, false}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.view);
-        Create(r.view | LVS_SINGLESEL);
-        CImageList large;
-        ASSERT_TRUE(large.Create(50, 40, ILC_COLOR24, 10, 2));
-        m_list->SetImageList(&large, LVSIL_NORMAL);
-        if (r.view == LVS_REPORT) m_list->InsertColumn(0, "Name", LVCFMT_LEFT, 120);
-        ASSERT_EQ(m_list->InsertItem(0, "first", 0), 0);
-        ASSERT_EQ(m_list->InsertItem(1, "second", 0), 1);
-        QApplication::processEvents();
-        RECT icon{}, first{}, second{};
-        ASSERT_TRUE(m_list->GetItemRect(0, &icon, LVIR_ICON));
-        ASSERT_TRUE(m_list->GetItemRect(0, &first, LVIR_BOUNDS));
-        ASSERT_TRUE(m_list->GetItemRect(1, &second, LVIR_BOUNDS));
-        if (r.large) {
-            EXPECT_EQ(icon.right - icon.left, 50);
-            EXPECT_EQ(icon.bottom - icon.top, 40);
-            EXPECT_GE(second.top - first.top, 40);
-        } else {
-            EXPECT_LE(icon.right - icon.left, 0);
-            EXPECT_LT(second.top - first.top, 40);
-        }
-        m_list->SetImageList(nullptr, LVSIL_NORMAL);
-        m_list.reset();
+    Create(LVS_ICON | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
+    CImageList large;
+    ASSERT_TRUE(large.Create(50, 40, ILC_COLOR24, 10, 2));
+    m_list->SetImageList(&large, LVSIL_NORMAL);
+    constexpr int kItems = 20;
+    for (int i = 0; i < kItems; ++i)
+        ASSERT_EQ(m_list->InsertItem(i, ("item" + std::to_string(i)).c_str(), 0), i);
+    QApplication::processEvents();
+    RECT icon{}, label{};
+    ASSERT_TRUE(m_list->GetItemRect(0, &icon, LVIR_ICON));
+    ASSERT_TRUE(m_list->GetItemRect(0, &label, LVIR_LABEL));
+    EXPECT_EQ(icon.right - icon.left, 50);
+    EXPECT_EQ(icon.bottom - icon.top, 40);
+    EXPECT_GE(label.top, icon.bottom) << "the label under the picture";
+    std::vector<RECT> cells(kItems);
+    for (int i = 0; i < kItems; ++i)
+        ASSERT_TRUE(m_list->GetItemRect(i, &cells[static_cast<std::size_t>(i)], LVIR_BOUNDS));
+    int across = 1;
+    while (across < kItems && cells[static_cast<std::size_t>(across)].top == cells[0].top) {
+        EXPECT_GT(cells[static_cast<std::size_t>(across)].left, cells[static_cast<std::size_t>(across - 1)].left);
+        ++across;
     }
+    RECT client{};
+    ::GetClientRect(m_list->GetSafeHwnd(), &client);
+    const int cellWidth = cells[1].left - cells[0].left;
+    EXPECT_GE(across, 2);
+    EXPECT_LE(across * cellWidth, client.right) << "as many across as the width holds";
+    EXPECT_GT((across + 1) * cellWidth, client.right - 20) << "no room left for one more (a scroll bar aside)";
+    ASSERT_LT(across, kItems);
+    EXPECT_EQ(cells[static_cast<std::size_t>(across)].left, cells[0].left) << "the next row starts at the left";
+    EXPECT_GE(cells[static_cast<std::size_t>(across)].top, cells[0].top + 40);
+
+    // A click on the picture of the item in the second row's second cell selects it.
+    const int picked = across + 1;
+    RECT pickedIcon{};
+    ASSERT_TRUE(m_list->GetItemRect(picked, &pickedIcon, LVIR_ICON));
+    EXPECT_EQ(m_list->HitTest(CPoint((pickedIcon.left + pickedIcon.right) / 2, (pickedIcon.top + pickedIcon.bottom) / 2)),
+        picked);
+    CtlClick(Widget()->viewport(), ViewportPoint(pickedIcon));
+    EXPECT_EQ(m_list->GetNextItem(-1, LVNI_SELECTED), picked);
+
+    // The last item is below the control's height until the grid scrolls to it.
+    RECT last{};
+    ASSERT_TRUE(m_list->GetItemRect(kItems - 1, &last, LVIR_BOUNDS));
+    ASSERT_GT(last.bottom, client.bottom);
+    m_list->EnsureVisible(kItems - 1, FALSE);
+    QApplication::processEvents();
+    ASSERT_TRUE(m_list->GetItemRect(kItems - 1, &last, LVIR_BOUNDS));
+    EXPECT_LE(last.bottom, client.bottom);
+    EXPECT_GE(last.top, 0);
+    m_list->SetImageList(nullptr, LVSIL_NORMAL);
+    m_list.reset();
+
+    // Report view: one item per row, small pictures only.
+    Create(LVS_REPORT | LVS_SINGLESEL);
+    m_list->SetImageList(&large, LVSIL_NORMAL);
+    m_list->InsertColumn(0, "Name", LVCFMT_LEFT, 120);
+    ASSERT_EQ(m_list->InsertItem(0, "first", 0), 0);
+    ASSERT_EQ(m_list->InsertItem(1, "second", 0), 1);
+    QApplication::processEvents();
+    RECT first{}, second{};
+    ASSERT_TRUE(m_list->GetItemRect(0, &icon, LVIR_ICON));
+    ASSERT_TRUE(m_list->GetItemRect(0, &first, LVIR_BOUNDS));
+    ASSERT_TRUE(m_list->GetItemRect(1, &second, LVIR_BOUNDS));
+    EXPECT_LE(icon.right - icon.left, 0);
+    EXPECT_LT(second.top - first.top, 40);
+    EXPECT_EQ(second.left, first.left);
+    m_list->SetImageList(nullptr, LVSIL_NORMAL);
+    m_list.reset();
 }

@@ -16,7 +16,12 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QColor>
+#include <QIcon>
+#include <QImage>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -106,6 +111,35 @@ TEST_F(FrameworkTest, StartUpOpensANewDocumentInTheFrameworksOrder)
     EXPECT_EQ(Frame()->QtWindow()->windowTitle().toStdString(), "TestApp - Test1");
     // With a document open the frame shows the document's menu.
     EXPECT_EQ(Frame()->GetMenu(), m_app->DocTemplates().front()->GetSharedMenu());
+}
+
+// A maximised child's title joins the frame's in brackets, as the MDI client shows it; a child
+// shows the picture of its document type as its icon, and the frame the picture of its own id.
+TEST_F(FrameworkTest, MaximisedChildTitleAndTheResourceIcons)
+{
+    QImage frameIcon(32, 32, QImage::Format_ARGB32);
+    frameIcon.fill(Qt::red);
+    QImage docIcon(32, 32, QImage::Format_ARGB32);
+    docIcon.fill(Qt::blue);
+    const QString frameFile = m_dir.filePath("frame.png"), docFile = m_dir.filePath("doc.png");
+    ASSERT_TRUE(frameIcon.save(frameFile) && docIcon.save(docFile));
+    zorvres::RegisterImage(IDR_MAINFRAME, frameFile.toStdString());
+    zorvres::RegisterImage(IDR_DOCTYPE, docFile.toStdString());
+    StartApp();
+    ASSERT_TRUE(m_started);
+    auto* sub = qobject_cast<QMdiSubWindow*>(Frame()->MDIGetActive()->QtWidget());
+    ASSERT_NE(sub, nullptr);
+    auto colour = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage().pixelColor(8, 8); };
+    EXPECT_EQ(colour(sub->windowIcon()), QColor(Qt::blue));
+    EXPECT_EQ(colour(Frame()->QtWindow()->windowIcon()), QColor(Qt::red));
+    Frame()->QtWindow()->show();
+    sub->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame()->QtWindow()->windowTitle().toStdString(), "TestApp - [Test1]");
+    sub->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame()->QtWindow()->windowTitle().toStdString(), "TestApp - Test1");
+    Frame()->QtWindow()->hide();
 }
 
 TEST_F(FrameworkTest, MessageLoopIsIdleOnceTheWaitingEventsAreHandled)

@@ -25,6 +25,12 @@
 #include "zorvdb/dbdialog/zorvdbhatchresources.h"
 #include "zorvdb/dbdialog/zorvdbpropertyresources.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -92,7 +98,8 @@ class DialogTexts : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ZorvTestQtApp();
+        // On the display for the screenshots, offscreen otherwise.
+        ZorvTestQtApp(!std::getenv("ZORV_SCREENSHOT"));
         ZorvDbRegisterDialogResources();
         ZorvDbRegisterArrayResources();
         ZorvDbRegisterHatchDialogResources();
@@ -161,6 +168,39 @@ TEST_F(DialogTexts, UnitsAndFontComeFromTheDialogFont)
     GetWindowRect(label, &placed);
     EXPECT_EQ(placed.right - placed.left, r.right - r.left);
     dialog.DestroyWindow();
+}
+
+// With ZORV_SCREENSHOT=<folder> on a display with a window manager: every dialog as the user
+// sees it, decorations included, in "dialog-<id>.png".
+TEST_F(DialogTexts, ScreenshotOfEveryDialog)
+{
+    const char* folder = std::getenv("ZORV_SCREENSHOT");
+    if (!folder || QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "ZORV_SCREENSHOT not set, or no display";
+    for (UINT id : zorvres::RegisteredDialogs()) {
+        ZorvDialogTemplate t = *zorvres::FindDialog(id);
+        if (t.style & WS_CHILD)
+            t.style = (t.style & ~static_cast<DWORD>(WS_CHILD)) | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        t.style |= WS_VISIBLE;
+        t.style &= ~static_cast<DWORD>(DS_CENTER);
+        t.x = 40;
+        t.y = 60;
+        CDialog dialog;
+        ASSERT_TRUE(dialog.CreateIndirect(t, nullptr));
+        QWidget* host = dialog.HostWidget();
+        ASSERT_NE(host, nullptr);
+        host->show();
+        // Until the window manager has framed and drawn it.
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 400)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const QRect frame = host->frameGeometry();
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+            .save(QString("%1/dialog-%2.png").arg(folder).arg(id));
+        dialog.DestroyWindow();
+    }
 }
 
 } // namespace
