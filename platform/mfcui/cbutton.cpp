@@ -1,9 +1,12 @@
 #include "mfcui/cbutton.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -12,10 +15,33 @@
 
 namespace {
 
+// Check boxes and radio buttons leave the system's gap between the box and the text (a few
+// pixels), so a label fits the width its template gives it.
+class CZorvCheckStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_CheckBoxLabelSpacing || metric == PM_RadioButtonLabelSpacing)
+            return kGap;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    static constexpr int kGap = 4;
+};
+
+QStyle* CheckStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new CZorvCheckStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
 // Buttons whose check state only we change (Win32 rules, not Qt's).
 class CZorvCheckWidget : public QCheckBox {
 public:
-    using QCheckBox::QCheckBox;
+    explicit CZorvCheckWidget(const QString& text) : QCheckBox(text) { setStyle(CheckStyle()); }
 
 protected:
     void nextCheckState() override {}
@@ -23,7 +49,7 @@ protected:
 
 class CZorvRadioWidget : public QRadioButton {
 public:
-    using QRadioButton::QRadioButton;
+    explicit CZorvRadioWidget(const QString& text) : QRadioButton(text) { setStyle(CheckStyle()); }
 
 protected:
     void nextCheckState() override {}

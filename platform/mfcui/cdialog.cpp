@@ -28,12 +28,28 @@ namespace {
 // dialog to close (as the close box does: IDCANCEL).
 class CZorvDialogHost : public CZorvHostWidget {
 public:
-    CZorvDialogHost(HWND hwnd, QWidget* parent) : CZorvHostWidget(hwnd, parent) {}
+    // `fixed`: the dialog has no sizing border, so the user cannot size it (nor maximise it).
+    CZorvDialogHost(HWND hwnd, QWidget* parent, bool fixed) : CZorvHostWidget(hwnd, parent), m_fixed(fixed) {}
     void OnWindowShown(HWND hwnd, bool visible) override
     {
         if (hwnd == Window())
             setVisible(visible);
     }
+    void OnWindowMoved(HWND hwnd) override
+    {
+        RECT rc{};
+        if (m_fixed && hwnd == Window() && GetClientRect(hwnd, &rc) && rc.right > 0 && rc.bottom > 0)
+            setFixedSize(rc.right, rc.bottom); // the program may size it
+        CZorvHostWidget::OnWindowMoved(hwnd);
+    }
+    void FixSize(int width, int height)
+    {
+        if (m_fixed && width > 0 && height > 0)
+            setFixedSize(width, height);
+    }
+
+private:
+    bool m_fixed;
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -251,13 +267,14 @@ BOOL CDialog::CreateFromTemplate(const ZorvDialogTemplate& t, HWND parent, bool 
         HWND ownerTop = TopLevelOf(parent);
         if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(ownerTop)))
             parentWidget = frame->QtWidget() ? frame->QtWidget()->window() : nullptr;
-        auto* host = new CZorvDialogHost(m_hWnd, parentWidget);
+        auto* host = new CZorvDialogHost(m_hWnd, parentWidget, !(style & WS_THICKFRAME));
         host->setWindowFlags(ZorvWindowFlagsForStyle(style, t.exStyle, parentWidget != nullptr));
         host->setWindowTitle(QString::fromStdWString(caption));
         if (modal)
             host->setWindowModality(Qt::ApplicationModal);
         host->move(x, y);
         host->resize(w, h);
+        host->FixSize(w, h);
         m_host = host;
     }
 

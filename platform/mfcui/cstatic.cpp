@@ -1,12 +1,19 @@
 #include "mfcui/cstatic.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QTextLayout>
 
 #include "gdi/wingdi.h"
 #include "win/unicodeconv.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -28,7 +35,31 @@ class CZorvStaticLabel : public QLabel {
 public:
     explicit CZorvStaticLabel(HWND hwnd) : m_hwnd(hwnd) {}
 
+    void SetText(const QString& text)
+    {
+        setText(text);
+        KeepBaseline();
+    }
+
 protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            KeepBaseline();
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (m_shift == 0 || text().isEmpty()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        const int flags = static_cast<int>(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
+        style()->drawItemText(&painter, contentsRect().adjusted(0, -m_shift, 0, 0), flags, palette(), isEnabled(),
+            text(), foregroundRole());
+    }
     void mousePressEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && Notify())
@@ -45,6 +76,28 @@ protected:
     }
 
 private:
+    // The text sits on its own font's baseline, as the system's font linking puts characters
+    // that another font draws (Korean in a Latin dialog font): the taller line of that font
+    // would push the text down and cut its feet in a label as high as one line.
+    void KeepBaseline()
+    {
+        int shift = 0;
+        if (!text().isEmpty() && !(alignment() & (Qt::AlignVCenter | Qt::AlignBottom))) {
+            QTextLayout layout(text(), font());
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            if (line.isValid())
+                line.setLineWidth(1e6);
+            layout.endLayout();
+            if (line.isValid())
+                shift = std::max(0, static_cast<int>(std::lround(line.ascent() - QFontMetricsF(font()).ascent())));
+        }
+        m_shift = shift;
+        // Tests read where the text is drawn.
+        setProperty("zorvBaselineShift", shift);
+        update();
+    }
+
     bool Notify() const { return (GetWindowLongPtrW(m_hwnd, GWL_STYLE) & SS_NOTIFY) != 0; }
     void PostNotify(int code)
     {
@@ -52,6 +105,7 @@ private:
             self->NotifyCommand(code);
     }
     HWND m_hwnd;
+    int m_shift = 0; // pixels the text is drawn above the top of the label
 };
 
 class CStaticImpl : public CZorvControlImpl {
@@ -103,8 +157,8 @@ public:
                 ShowImage(ZorvResourceImage(id));
             return;
         }
-        if (auto* label = qobject_cast<QLabel*>(Widget()))
-            label->setText(MnemonicFree(ToQt(cs.lpszName)));
+        if (auto* label = dynamic_cast<CZorvStaticLabel*>(Widget()))
+            label->SetText(MnemonicFree(ToQt(cs.lpszName)));
     }
 
     QString MnemonicFree(QString text) const
@@ -175,8 +229,8 @@ public:
         switch (message) {
         case WM_SETTEXT:
             result = DefWindowProcW(m_hwnd, message, wParam, lParam);
-            if (auto* label = qobject_cast<QLabel*>(Widget()); label && TypeOf(Style()) != SS_BITMAP)
-                label->setText(MnemonicFree(ToQt(reinterpret_cast<LPCWSTR>(lParam))));
+            if (auto* label = dynamic_cast<CZorvStaticLabel*>(Widget()); label && TypeOf(Style()) != SS_BITMAP)
+                label->SetText(MnemonicFree(ToQt(reinterpret_cast<LPCWSTR>(lParam))));
             else
                 InvalidateRect(m_hwnd, nullptr, TRUE);
             return true;

@@ -6,12 +6,14 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextLayout>
 
 #include "app/panes/dlgxmlattributeview.h"
 #include "app/panes/panedialogs.h"
@@ -30,6 +32,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -54,19 +57,40 @@ std::string Misfit(QWidget* widget)
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         if (label->text().isEmpty() || !label->pixmap().isNull())
             return {};
-        const QRect area = label->contentsRect();
+        // The text may be drawn a few pixels above the label's top to sit on its font's baseline.
+        const QRect area = label->contentsRect().adjusted(0, -label->property("zorvBaselineShift").toInt(), 0, 0);
         const QFontMetrics metrics(label->font());
         const QString text = Shown(label->text());
         if (!label->wordWrap()) {
             const int width = metrics.horizontalAdvance(text);
             return width <= area.width() ? std::string() : "needs " + std::to_string(width) + " px across";
         }
-        // Wrapped at blanks only: no word may be wider than the label, and the lines must fit.
+        // Wrapped at blanks only: no word may be wider than the label, and the ink of the last
+        // line must end within it (a line holding Korean takes the taller line of the font
+        // that draws it, whose glyphs still end well above the line's bottom).
         const QRect needed = metrics.boundingRect(QRect(0, 0, area.width(), 10000), Qt::TextWordWrap, text);
         if (needed.width() > area.width())
             return "a word needs " + std::to_string(needed.width()) + " px across";
-        if (needed.height() > area.height())
-            return "its lines need " + std::to_string(needed.height()) + " px down";
+        QTextLayout layout(text, label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        double y = 0;
+        QTextLine last;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(area.width());
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            last = line;
+        }
+        layout.endLayout();
+        if (!last.isValid())
+            return {};
+        const QString lastText = text.mid(last.textStart(), last.textLength());
+        const double ink = last.y() + last.ascent() + std::max(0.0, QFontMetricsF(label->font()).tightBoundingRect(lastText).bottom());
+        if (ink > area.height() + 0.5)
+            return "its lines need " + std::to_string(static_cast<int>(std::ceil(ink))) + " px down";
         return {};
     }
     auto* button = qobject_cast<QAbstractButton*>(widget);
@@ -110,6 +134,24 @@ protected:
     }
 };
 
+// Texts that a dialog replaces as it opens, before anyone sees them (the template's text only
+// names the field).
+struct Replaced {
+    UINT dialog;
+    int control;
+};
+constexpr Replaced kReplacedAtOpening[] = {
+    {IDD_ZORV_HATCH, IDC_ZORV_HATCH_DISTANCE}, // the chosen pattern's default distance
+};
+
+bool ReplacedAtOpening(UINT dialog, int control)
+{
+    for (const Replaced& r : kReplacedAtOpening)
+        if (r.dialog == dialog && r.control == control)
+            return true;
+    return false;
+}
+
 TEST_F(DialogTexts, EveryTemplateShowsItsTextsWhole)
 {
     const std::vector<UINT> ids = zorvres::RegisteredDialogs();
@@ -124,7 +166,7 @@ TEST_F(DialogTexts, EveryTemplateShowsItsTextsWhole)
         int checked = 0;
         for (HWND control = GetWindow(dialog.m_hWnd, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
             QWidget* widget = ZorvEmbeddedWidgetOf(control);
-            if (!widget)
+            if (!widget || ReplacedAtOpening(id, GetDlgCtrlID(control)))
                 continue;
             ++checked;
             const std::string misfit = Misfit(widget);

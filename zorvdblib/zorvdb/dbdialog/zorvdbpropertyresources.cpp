@@ -60,7 +60,8 @@ ZorvDialogTemplate LineWidthDialog()
         I::Control("", IDC_ZORV_LINEWIDTH_LIST, "SysListView32",
             LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | WS_BORDER | WS_TABSTOP, 7, 7, 131, 152),
         I::GroupBox("", kStatic, 7, 160, 131, 42),
-        I::LText("Origin :", kStatic, 19, 171, 20, 10),
+        // Wide enough for "Origin :" (up to the text beside it).
+        I::LText("Origin :", kStatic, 19, 171, 25, 10),
         I::LText("New :", kStatic, 19, 185, 20, 10),
         I::Control("", IDC_ZORV_LINEWIDTH_ORIGIN, "STATIC", SS_LEFT | SS_CENTERIMAGE, 44, 171, 82, 10, WS_EX_STATICEDGE),
         I::Control("", IDC_ZORV_LINEWIDTH_NEW, "STATIC", SS_LEFT | SS_CENTERIMAGE, 44, 185, 82, 10, WS_EX_STATICEDGE),
