@@ -183,7 +183,7 @@ TEST_F(ZorvHatchCommandTest, ListPicturesShowTheLinesAtThePatternsSpacing)
         for (const Case& c : cases) {
             PickCombo(dlg, index[c.name]);
             wchar_t text[64] = {};
-            ::GetDlgItemTextW(dlg.m_hWnd, IDC_ZORV_HATCH_DISTANCE, text, 64);
+            ::GetWindowTextW(::GetDlgItem(dlg.m_hWnd, IDC_ZORV_HATCH_DISTANCE), text, 64);
             shown[c.name] = text;
         }
         Ok(dlg);
