@@ -87,6 +87,12 @@ TEST_F(ZorvDrawPreviewTest, EveryTransformDragShowsTheRectangleOverTheDrawing)
                 .Do([&] { input.Click(base.x, base.y); })
                 .Do([&] { input.Move((base.x + to.x) / 2, (base.y + to.y) / 2); })
                 .Do([&] { input.Move(to.x, to.y); })
+                // The window is painted anew in the middle of the drag (exposed, or its area
+                // invalidated): the preview stays.
+                .Do([&] {
+                    ::InvalidateRect(view->m_hWnd, nullptr, TRUE);
+                    ::UpdateWindow(view->m_hWnd);
+                })
                 .Do([&] { during = input.Grab(); })
                 .Do([&] { input.Key(Qt::Key_Escape); })
                 .Do([&] { input.Key(Qt::Key_Escape); });

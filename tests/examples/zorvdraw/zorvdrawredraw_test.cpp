@@ -151,7 +151,6 @@ TEST_F(ZorvDrawRedrawTest, ADimensionOnASmallPlanHasThinLinesAndSolidHeads)
     view->Database()->addEntity(dim, id);
     view->ZoomExtents();
     const QImage picture = Picture();
-    if (getenv("DBG")) picture.save("/tmp/51b-dim.png");
     CZorvDbDisplayTableRecord* rec = view->Record();
     auto red = [&](CPoint p) { return picture.rect().contains(p.x, p.y) && qRed(picture.pixel(p.x, p.y)) > 180 && qGreen(picture.pixel(p.x, p.y)) < 90; };
     // The dimension line at a quarter of its length: at most 2 pixels thick.

@@ -153,7 +153,13 @@ void CZorvMultiEntityTracker::TransForm()
     }
     if (step) StepAll();
     if (m_transOption == ZorvDb::kTransMirror) m_total = 1.1;
-    if (!m_dc || !m_dc->m_hDC || !m_window) return;
+    m_previewShown = true;
+    RepaintPreview();
+}
+
+void CZorvMultiEntityTracker::RepaintPreview()
+{
+    if (!m_previewShown || !m_dc || !m_dc->m_hDC || !m_window) return;
     CZorvBuffDC buffer(*m_dc, m_window);
     CDC& bdc = buffer.GetDC();
     bdc.SetBkColor(m_dc->GetBkColor());
@@ -188,6 +194,7 @@ int CZorvMultiEntityTracker::TrackHandle(CWnd* wnd, CPoint point, int)
         HWND hwnd;
         ~Scope()
         {
+            t.m_previewShown = false;
             if (::GetCapture() == hwnd) ::ReleaseCapture();
             t.ClearOneShotSnaps();
             if (t.m_handler) t.m_handler->EndExternalLoop();
@@ -197,6 +204,7 @@ int CZorvMultiEntityTracker::TrackHandle(CWnd* wnd, CPoint point, int)
 
     m_current = CPoint(m_start.x + 1, m_start.y);
     m_finishMsg = WM_LBUTTONDOWN;
+    m_previewShown = false;
     ::SetCapture(hwnd);
     ClearCopyedArray();
     for (CZorvDbEntity* s : m_sources) {
