@@ -2,6 +2,7 @@
 
 #include "mfcui/zorvresources.h"
 #include "zorvdrawformat.h"
+#include "zorvdrawtoolbarpictures.h"
 #include "win/winkeys.h"
 
 namespace {
@@ -98,7 +99,13 @@ void RegisterZorvDrawResources()
     zorvres::RegisterMenu(IDR_MAINFRAME, {FileMenu(false)});
     zorvres::RegisterMenu(IDR_ZORVDRAWTYPE, {FileMenu(true), EditMenu(), ViewMenu(), DrawMenu(), ModifyMenu(), FormatMenu()});
     ZorvToolBarResource draw;
-    for (const DrawEntry& e : kDrawCommands) draw.buttons.push_back(ID_DRAW_BASE + e.id);
+    std::vector<unsigned long> commands;
+    for (const DrawEntry& e : kDrawCommands) {
+        draw.buttons.push_back(ID_DRAW_BASE + e.id);
+        commands.push_back(e.id);
+    }
+    draw.bitmap = IDR_DRAW_TOOLBAR;
+    zorvres::RegisterBitmap(IDR_DRAW_TOOLBAR, ZorvDrawToolBarStrip(commands));
     zorvres::RegisterToolBar(IDR_DRAW_TOOLBAR, draw);
     for (const DrawEntry& e : kDrawCommands) {
         std::string name;

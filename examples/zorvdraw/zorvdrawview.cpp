@@ -5,9 +5,9 @@
 
 #include "zorvdrawdoc.h"
 #include "zorvdrawformat.h"
+#include "zorvdrawprint.h"
 #include "zorvdrawresources.h"
 
-#include "gdi/zorvprinterdc.h"
 #include "mfcui/cframewnd.h"
 #include "mfcui/cwinapp.h"
 #include "mfcui/zorvmodal.h"
@@ -19,24 +19,8 @@
 #include "zorvdrawframes.h"
 #include "zorvdb/zorvdbdatabase.h"
 
-#include <QImage>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QString>
-
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// An A4 page at 150 dots per inch with a 5 mm unprintable margin.
-constexpr int kPaperWidthMm = 210;
-constexpr int kPaperHeightMm = 297;
-constexpr int kPageDpi = 150;
-constexpr int kMarginMm = 5;
-
-} // namespace
 
 IMPLEMENT_DYNCREATE(CZorvDrawView, CView)
 
@@ -144,17 +128,17 @@ void CZorvDrawView::RunLibraryCommand(unsigned long id)
     unsigned long option = 0;
     // The dimension command makes the kind last chosen in the Dimension submenu.
     if (id == ZorvDb::kCmdDim) option = m_dimensionKind;
+    CZorvUndoHandler* undo = UndoHandler();
+    const std::size_t steps = undo ? undo->UndoList().size() : 0;
     CZorvDbEntity* entity = h->DoCommand(static_cast<ZorvDb::CommandID>(id), option);
-    if (!entity) return;
-    // An editing command returns an entity of the drawing: it recorded its own changes.
-    if (entity->IsDbEntity()) {
+    // An editing command returns an entity of the drawing, or nothing: it recorded its own
+    // changes. The library records no undo for a created entity: the host does, so that Undo
+    // erases it.
+    if (entity && !entity->IsDbEntity()) ZorvDbAddEntityWithUndo(*db, entity, false);
+    if (entity || (undo && undo->UndoList().size() != steps))
         if (CZorvDrawDoc* doc = GetDocument()) doc->SetModifiedFlag(TRUE);
-        Redraw();
-        return;
-    }
-    // The library records no undo for a created entity: the host does, so that Undo erases it.
-    ZorvDbAddEntityWithUndo(*db, entity, false);
-    if (CZorvDrawDoc* doc = GetDocument()) doc->SetModifiedFlag(TRUE);
+    // Every command ends with the drawing drawn anew from the database, so that what it erased,
+    // moved or highlighted while it ran leaves no trace on the view.
     Redraw();
 }
 
@@ -485,7 +469,7 @@ void CZorvDrawView::OnPrintPdf()
     request.open = false;
     request.filter = "PDF (*.pdf)|*.pdf||";
     request.defaultExt = "pdf";
-    request.initialName = GetDocument() ? std::string(GetDocument()->GetTitle().GetString()) + ".pdf" : "drawing.pdf";
+    request.initialName = ZorvDrawDefaultPdfPath(GetDocument());
     std::string path;
     if (!CZorvModal::FileDialog(request, path)) return;
     if (!PrintToPdf(path)) AfxMessageBox(("The PDF file could not be written: " + path).c_str(), MB_OK | MB_ICONEXCLAMATION);
@@ -495,31 +479,12 @@ bool CZorvDrawView::PrintToPdf(const std::string& path)
 {
     CZorvDbDisplayTableRecord* rec = Record();
     if (!rec || path.empty()) return false;
-    HDC page = ZorvCreatePrinterDC(kPaperWidthMm, kPaperHeightMm, kPageDpi, kMarginMm);
-    if (!page) return false;
     // The page borrows the record: the view's window comes back afterwards.
     const CRect viewWindow = rec->logicalWindow();
-    QImage image;
-    {
-        CDC printer;
-        printer.Attach(page);
-        rec->MakeUpDisplayWindow(&printer);
-        rec->Draw(&printer);
-        if (QImage* drawn = ZorvPrinterPage(page)) image = drawn->copy();
-        printer.Detach();
-    }
-    ::DeleteDC(page);
+    const bool done = ZorvDrawPrintToPdf(*rec, path);
     rec->setLogicalWindow(viewWindow);
     Redraw();
-    if (image.isNull()) return false;
-    QPdfWriter writer(QString::fromStdString(path));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(kPageDpi);
-    writer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
-    QPainter painter;
-    if (!painter.begin(&writer)) return false;
-    painter.drawImage(QPoint(0, 0), image);
-    return painter.end();
+    return done;
 }
 
 void CZorvDrawView::PostNcDestroy()
