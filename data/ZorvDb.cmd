@@ -31,3 +31,6 @@
 33	ex	extend
 34	tr	trim
 36	pe	pedit	polylineedit
+; ZorvDraw's own commands: a line or an arc going on from what was drawn last.
+32970	lc	lcontinue
+32971	ac	acontinue

@@ -66,6 +66,8 @@ BEGIN_MESSAGE_MAP(CZorvDrawView, CView)
     ON_MESSAGE(81, &CZorvDrawView::OnPropertyChanged)
     ON_UPDATE_COMMAND_UI_RANGE(ID_DRAW_FIRST, ID_DRAW_LAST, &CZorvDrawView::OnUpdateDrawCommand)
     ON_COMMAND_RANGE(ID_DRAW_DIM_FIRST, ID_DRAW_DIM_LAST, &CZorvDrawView::OnDimensionCommand)
+    ON_COMMAND(ID_DRAW_LINE_CONTINUE, &CZorvDrawView::OnLineContinue)
+    ON_COMMAND(ID_DRAW_ARC_CONTINUE, &CZorvDrawView::OnArcContinue)
     ON_UPDATE_COMMAND_UI_RANGE(ID_DRAW_DIM_FIRST, ID_DRAW_DIM_LAST, &CZorvDrawView::OnUpdateDimensionCommand)
     ON_COMMAND(ID_ZORV_STATUS_GRID, &CZorvDrawView::OnStatusGrid)
     ON_COMMAND(ID_ZORV_STATUS_SNAP, &CZorvDrawView::OnStatusSnap)
@@ -132,6 +134,25 @@ void CZorvDrawView::BindCommandHandler()
 
 void CZorvDrawView::RunLibraryCommand(unsigned long id)
 {
+    // The dimension command makes the kind last chosen in the Dimension submenu.
+    if (id == ZorvDb::kCmdDim) {
+        unsigned long kind = m_dimensionKind;
+        RunLibraryCommandWith(id, kind);
+        return;
+    }
+    unsigned long option = CommandOption(id);
+    RunLibraryCommandWith(id, option);
+    m_commandOptions[id] = option;
+}
+
+unsigned long CZorvDrawView::CommandOption(unsigned long id) const
+{
+    const auto it = m_commandOptions.find(id);
+    return it == m_commandOptions.end() ? 0 : it->second;
+}
+
+void CZorvDrawView::RunLibraryCommandWith(unsigned long id, unsigned long& option)
+{
     CZorvCommandHandler* h = Handler();
     CZorvDbDatabase* db = Database();
     if (!h || !db || h->IsInputActive()) return;
@@ -141,10 +162,12 @@ void CZorvDrawView::RunLibraryCommand(unsigned long id)
     // The loops read keys from the queue: typing goes to the view while a command runs (the
     // view echoes it into the command window).
     SetFocus();
-    unsigned long option = 0;
-    // The dimension command makes the kind last chosen in the Dimension submenu.
-    if (id == ZorvDb::kCmdDim) option = m_dimensionKind;
+    const std::size_t selected = h->TrackerCount();
     CZorvDbEntity* entity = h->DoCommand(static_cast<ZorvDb::CommandID>(id), option);
+    // The command's last line goes to the history: the edit is empty for the next command.
+    if (!h->MessageText().IsEmpty()) h->setMsg();
+    // Grips the command dropped without drawing go from the screen.
+    if (!entity && selected != 0 && h->TrackerCount() == 0) Redraw();
     if (!entity) return;
     // An editing command returns an entity of the drawing: it recorded its own changes.
     if (entity->IsDbEntity()) {
@@ -198,6 +221,11 @@ bool CZorvDrawView::ForwardCommandKey(UINT key)
 {
     CZorvCommandHandler* h = Handler();
     if (!h || h->IsInputActive()) return false;
+    if (key == VK_ESCAPE) {
+        // Esc between commands drops the grip selection and leaves no stale grip on the screen.
+        h->ClearTracker(false);
+        Redraw();
+    }
     h->onKeyDown(key, 0, 0);
     return true;
 }
@@ -221,6 +249,22 @@ void CZorvDrawView::OnDimensionCommand(UINT id)
     if (!h || h->IsInputActive()) return;
     m_dimensionKind = id - ID_DRAW_DIM_BASE;
     h->RunCommand(ZorvDb::kCmdDim);
+}
+
+void CZorvDrawView::OnLineContinue()
+{
+    // A line from where the last one ended.
+    unsigned long option = 1;
+    RunLibraryCommandWith(ZorvDb::kCmdLine, option);
+}
+
+void CZorvDrawView::OnArcContinue()
+{
+    // An arc tangent to what was drawn last; with nothing to go on from, the arc asks as usual
+    // and keeps the way the user then chose.
+    unsigned long option = 400;
+    RunLibraryCommandWith(ZorvDb::kCmdArc, option);
+    if (option != 400) m_commandOptions[ZorvDb::kCmdArc] = option;
 }
 
 void CZorvDrawView::OnUpdateDimensionCommand(CCmdUI* ui) { ui->Enable(CZorvCommandHandler::HasCommand(ZorvDb::kCmdDim)); }

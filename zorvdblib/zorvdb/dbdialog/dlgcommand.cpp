@@ -45,6 +45,9 @@ void CDlgCommand::DoDataExchange(CDataExchange* dx)
 BOOL CDlgCommand::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // What is typed into the edit comes as keyboard messages: the key routing below and the
+    // command handler's input loops read them.
+    m_command.RouteKeysThroughQueue();
     m_initialised = TRUE;
     refreshCtrl();
     return TRUE;
@@ -74,7 +77,16 @@ void CDlgCommand::refreshCtrl()
 
 BOOL CDlgCommand::PreTranslateMessage(MSG* msg)
 {
-    // The pane never closes: Enter and Esc are neither the dialog manager's nor the edit's.
-    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) return TRUE;
+    if (msg->message != WM_KEYDOWN) return CDialog::PreTranslateMessage(msg);
+    const bool enterOrEsc = msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN;
+    // Enter, Esc and Space typed in the command edit go to its routing (the view runs the line)
+    // without being translated: no line break or blank is left in the edit. Our choice: the
+    // pane swallowing Enter and Esc before the edit sees them would leave the edit deaf to them.
+    if ((enterOrEsc || msg->wParam == VK_SPACE) && m_command.m_hWnd && msg->hwnd == m_command.m_hWnd) {
+        m_command.SendMessage(WM_KEYDOWN, msg->wParam, msg->lParam);
+        return TRUE;
+    }
+    // The pane never closes: Enter and Esc elsewhere in it are not the dialog manager's.
+    if (enterOrEsc) return TRUE;
     return CDialog::PreTranslateMessage(msg);
 }
