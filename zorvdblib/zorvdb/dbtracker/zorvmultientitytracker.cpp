@@ -157,7 +157,11 @@ void CZorvMultiEntityTracker::TransForm()
     CZorvBuffDC buffer(*m_dc, m_window);
     CDC& bdc = buffer.GetDC();
     bdc.SetBkColor(m_dc->GetBkColor());
-    buffer.ClearRect();
+    // The copies go over the picture of the drawing, so that they show on any background (ORing
+    // them onto the view would turn a light background into one white sheet).
+    CZorvBuffDC* back = m_database ? m_database->buffDC() : nullptr;
+    if (back && back->IsValid() && buffer.IsValid()) back->ZorvBitBlt(&bdc, SRCCOPY);
+    else buffer.ClearRect();
     {
         CPen pen(PS_SOLID, m_penWidth, m_rubberColor);
         CPen* old = bdc.SelectObject(&pen);
@@ -167,8 +171,7 @@ void CZorvMultiEntityTracker::TransForm()
     }
     for (CZorvDbEntity* c : m_copies)
         if (c) c->Draw(&bdc);
-    if (CZorvBuffDC* back = m_database ? m_database->buffDC() : nullptr) back->ZorvBitBlt(m_dc, SRCCOPY);
-    buffer.ZorvBitBlt(m_dc, SRCPAINT);
+    buffer.ZorvBitBlt(m_dc, SRCCOPY);
 }
 
 int CZorvMultiEntityTracker::TrackHandle(CWnd* wnd, CPoint point, int)
