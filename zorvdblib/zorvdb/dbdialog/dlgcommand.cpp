@@ -7,6 +7,7 @@
 
 BEGIN_MESSAGE_MAP(CEditCmd, CEdit)
     ON_WM_KEYDOWN()
+    ON_WM_CHAR()
 END_MESSAGE_MAP()
 
 void CEditCmd::OnKeyDown(UINT key, UINT repeat, UINT flags)
@@ -14,6 +15,19 @@ void CEditCmd::OnKeyDown(UINT key, UINT repeat, UINT flags)
     if (key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE)
         if (CView* view = ZorvDbHost::ActiveView(); view && view->m_hWnd) view->SendMessage(WM_KEYDOWN, key, 0);
     CEdit::OnKeyDown(key, repeat, flags);
+}
+
+void CEditCmd::OnChar(UINT ch, UINT repeat, UINT flags)
+{
+    // A prompt just shown leaves the caret before it: what is typed goes after it.
+    int start = 0;
+    int end = 0;
+    GetSel(start, end);
+    if (start == 0 && end == 0) {
+        const int length = GetWindowTextLength();
+        if (length > 0) SetSel(length, length);
+    }
+    CEdit::OnChar(ch, repeat, flags);
 }
 
 void CEditCmd::onMyChar(UINT ch, UINT repeat, UINT flags)
