@@ -19,6 +19,8 @@ void CEditCmd::OnKeyDown(UINT key, UINT repeat, UINT flags)
 
 void CEditCmd::OnChar(UINT ch, UINT repeat, UINT flags)
 {
+    // The command line is one line: Enter runs it and is never part of it.
+    if (ch == L'\r' || ch == L'\n') return;
     // A prompt just shown leaves the caret before it: what is typed goes after it.
     int start = 0;
     int end = 0;

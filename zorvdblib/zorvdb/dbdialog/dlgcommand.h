@@ -22,8 +22,8 @@ protected:
     // Enter, Esc and Space go first to the view the commands run in (the active view of the
     // host), then to the edit.
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
-    // A character typed into the edit itself: the caret goes to the end first when a prompt
-    // just shown left it before the prompt.
+    // A character for the edit: a line break is not taken (the command line is one line); the
+    // caret goes to the end first when a prompt just shown left it before the prompt.
     afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
     DECLARE_MESSAGE_MAP()
 };
