@@ -15,6 +15,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbtext.h"
 #include "zorvdb/zorvdbhost.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QMenuBar>
 #include <QPushButton>
