@@ -83,10 +83,11 @@ TEST_F(ZorvDrawTrackersTest, EscBetweenCommandsTakesTheGripsOffTheScreen)
     Type("\x1b");
     Do([&] { afterEsc = Grab(); });
     Play();
-    // A grip box is drawn around the line's start point; after Esc only the line is there.
+    // A grip box (8 pixels wide) is drawn around the line's start point, its left side left of
+    // the line's end; after Esc only the line is there.
     const QPoint start = At(100, 100);
-    EXPECT_TRUE(DrawnNear(selected, start + QPoint(0, 4), 0));
-    EXPECT_FALSE(DrawnNear(afterEsc, start + QPoint(0, 4), 0));
+    EXPECT_TRUE(DrawnNear(selected, start + QPoint(-4, 3), 1));
+    EXPECT_FALSE(DrawnNear(afterEsc, start + QPoint(-4, 3), 1));
     EXPECT_TRUE(DrawnNear(afterEsc, At(150, 100)));
 }
 
