@@ -307,6 +307,12 @@ void CZorvDrawView::OnChar(UINT ch, UINT repeat, UINT flags)
 void CZorvDrawView::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
     if (key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE) {
+        // The key is the command line's, not a character of it: the character its translation
+        // queued goes, so that the prompt of a command it starts does not get it.
+        if (CZorvCommandHandler* h = Handler(); h && !h->IsInputActive()) {
+            MSG typed;
+            ::PeekMessageW(&typed, m_hWnd, WM_CHAR, WM_CHAR, PM_REMOVE);
+        }
         ForwardCommandKey(key);
         return;
     }

@@ -50,10 +50,10 @@ TEST_F(ZorvDrawCommandLineTest, EnterEscAndSpaceTypedInTheEditRunTheCommandLine)
     Type(" ");
     Do([this] { EXPECT_EQ(Edit(), L"Specify first point:"); });
     Type("\x1b");
-    Do([this] {
-        EXPECT_EQ(Edit(), L"");
-        EXPECT_NE(HistoryText().find(L"Cancel"), std::wstring::npos);
-    });
+    Do([this] { EXPECT_EQ(Edit(), L""); });
+    // Esc between commands: the history says so.
+    Type("\x1b");
+    Do([this] { EXPECT_NE(HistoryText().find(L"Cancel"), std::wstring::npos); });
     // Space after a typed name runs it.
     Type("c ");
     Do([this] { EXPECT_EQ(Edit(), L"Specify center point:"); });

@@ -12,13 +12,13 @@
 #include "winhost/zorvhostwidget.h"
 #include "winhost/zorvqtpump.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "zorvdb/dbobject/zorvdbblocktable.h"
+#include "zorvdb/dbobject/zorvdbblocktablerecord.h"
 #include "zorvdb/dbobject/zorvdbdisplaytable.h"
-#include "zorvdb/dbobject/zorvdbentitytable.h"
 #include "zorvdb/zorvdbdatabase.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QImage>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -44,8 +44,14 @@ protected:
         // included), while no input loop of a command waits.
         CWinApp* app = m_app.get();
         CZorvQtPump::Install().SetPreTranslate([app](MSG& msg) { return app->PreTranslateMessage(&msg) != FALSE; });
-        if (QMainWindow* window = frame->QtWindow()) window->resize(1200, 850);
+        if (QMainWindow* window = frame->QtWindow()) {
+            window->resize(1200, 850);
+            window->show();
+        }
         QApplication::processEvents();
+        ASSERT_NE(ViewWidget(), nullptr);
+        ASSERT_TRUE(ViewWidget()->isVisible());
+        ASSERT_GT(ViewWidget()->width(), 200);
         ZoomTo(0, 0, 400, 300);
     }
     void TearDown() override
@@ -127,7 +133,9 @@ protected:
     // is then cancelled with Esc) or take longer than a few seconds.
     void Play()
     {
-        QEventLoop loop;
+        // Events are processed here rather than in a nested event loop of Qt's: once the program
+        // was told to quit (a closed main window), such loops no longer run.
+        bool finished = false;
         QTimer tick;
         tick.setInterval(0);
         QElapsedTimer clock;
@@ -156,10 +164,10 @@ protected:
                 ZorvInjectKey(view->m_hWnd, VK_ESCAPE, false);
                 return;
             }
-            loop.quit();
+            finished = true;
         });
         tick.start();
-        loop.exec();
+        while (!finished) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         tick.stop();
         QApplication::processEvents();
     }
@@ -170,15 +178,10 @@ protected:
     {
         if (!db) db = view->Database();
         std::vector<CZorvDbEntity*> out;
-        CZorvDbEntityTableIterator* it = nullptr;
-        if (!db->entityTable()->newIterator(it, true)) return out;
-        for (; it && !it->done(); it->step()) {
-            CZorvDbEntityTableRecord* rec = nullptr;
-            if (!it->getRecord(rec) || !rec) continue;
-            for (const CZorvDbObjectId& id : rec->entities())
-                if (auto* e = dynamic_cast<CZorvDbEntity*>(id.getPObject()); e && !e->isErased()) out.push_back(e);
-        }
-        delete it;
+        CZorvDbBlockTableRecord* space = db->blockTable()->currentSpace();
+        if (!space) return out;
+        for (const CZorvDbObjectId& id : space->entities())
+            if (auto* e = dynamic_cast<CZorvDbEntity*>(id.getPObject()); e && !e->isErased()) out.push_back(e);
         return out;
     }
     std::vector<CZorvDbEntity*> EntitiesOf(int classType) const
