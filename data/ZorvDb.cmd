@@ -32,5 +32,5 @@
 34	tr	trim
 36	pe	pedit	polylineedit
 ; ZorvDraw's own commands: a line or an arc going on from what was drawn last.
-32970	lc	lcontinue
-32971	ac	acontinue
+32980	lc	lcontinue
+32981	ac	acontinue

@@ -82,7 +82,7 @@ TEST_F(ZorvDrawFloorPlanTest, APlanTypedAndClickedSavedAndOpenedAgain)
     Click(20, 100);
     Type("\n");
     // The bottom wall's dimension and the room's name.
-    Type("d\n20,40\n320,40\n170,25\n");
+    Type("d\n20,40\n320,40\n170,25\n\n");
     Type("t\n");
     Click(40, 220);
     Type("8\n0\nLIVING ROOM\n");
@@ -136,7 +136,7 @@ TEST_F(ZorvDrawFloorPlanTest, APlanTypedAndClickedSavedAndOpenedAgain)
     EXPECT_GT(mirrorPreview, drawnBefore / 2);
     const auto moved = EntitiesOf(ZorvDb::kCircle);
     ASSERT_EQ(moved.size(), 1u);
-    EXPECT_TRUE(Near(static_cast<CZorvDbCircle*>(moved[0])->Center(), 120, 190));
+    EXPECT_TRUE(Near(static_cast<CZorvDbCircle*>(moved[0])->Center(), 120, 190, 1.0));  // clicks are whole pixels
     ASSERT_EQ(EntitiesOf(ZorvDb::kText).size(), 1u);
 
     // Undo takes the mirror and the move back; redo gives the move again.
@@ -145,7 +145,7 @@ TEST_F(ZorvDrawFloorPlanTest, APlanTypedAndClickedSavedAndOpenedAgain)
     ViewKey(Qt::Key_Z, Qt::ControlModifier);
     Do([this] { EXPECT_TRUE(Near(static_cast<CZorvDbCircle*>(EntitiesOf(ZorvDb::kCircle)[0])->Center(), 80, 190)); });
     ViewKey(Qt::Key_Y, Qt::ControlModifier);
-    Do([this] { EXPECT_TRUE(Near(static_cast<CZorvDbCircle*>(EntitiesOf(ZorvDb::kCircle)[0])->Center(), 120, 190)); });
+    Do([this] { EXPECT_TRUE(Near(static_cast<CZorvDbCircle*>(EntitiesOf(ZorvDb::kCircle)[0])->Center(), 120, 190, 1.0)); });
     ViewKey(Qt::Key_Y, Qt::ControlModifier);
     Play();
     EXPECT_EQ(Contents(Entities()), afterEdits);

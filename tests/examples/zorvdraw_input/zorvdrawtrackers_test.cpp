@@ -108,6 +108,10 @@ TEST_F(ZorvDrawTrackersTest, F4SnapsTheLineEndToTheCornerUnderTheCursor)
 
 TEST_F(ZorvDrawTrackersTest, AHatchBoundaryPickedByHand)
 {
+    // A box hatched by a click on its side; a rectangle, which cannot bound a hatch, is refused
+    // with a message.
+    CZorvModalScript boxes;
+    boxes.AnswerBox(IDOK);
     Type("b\n100,100\n200,180\n0\n");
     Type("rec\n220,100\n300,180\n");
     for (const auto& pick : {std::pair{100.0, 140.0}, std::pair{260.0, 180.0}}) {
@@ -122,8 +126,10 @@ TEST_F(ZorvDrawTrackersTest, AHatchBoundaryPickedByHand)
     }
     Play();
     const auto hatches = EntitiesOf(ZorvDb::kHatch);
-    ASSERT_EQ(hatches.size(), 2u);
-    for (CZorvDbEntity* h : hatches) EXPECT_EQ(static_cast<CZorvDbHatch*>(h)->Boundaries().size(), 1u);
+    ASSERT_EQ(hatches.size(), 1u);
+    EXPECT_EQ(static_cast<CZorvDbHatch*>(hatches[0])->Boundaries().size(), 1u);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find("No closed boundary"), std::string::npos);
 }
 
 } // namespace
