@@ -168,8 +168,6 @@ void KeepCaptionReadable(QMessageBox& box)
 
 } // namespace
 
-
-
 int ZorvDefaultMessageBoxButton(UINT type)
 {
     static const int kButtons[][3] = {
@@ -184,6 +182,16 @@ int ZorvDefaultMessageBoxButton(UINT type)
     const int* buttons = kButtons[set < 6 ? set : 0];
     const UINT which = (type & 0x300) >> 8; // MB_DEFBUTTON1..3
     return which < 3 && buttons[which] ? buttons[which] : buttons[0];
+}
+
+ZorvModalHandlers CZorvModal::AnswerBoxesOnStandardError()
+{
+    ZorvModalHandlers handlers = Current();
+    handlers.messageBox = [](const std::string& text, const std::string& caption, UINT type) {
+        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+        return ZorvDefaultMessageBoxButton(type);
+    };
+    return SetHandlers(std::move(handlers));
 }
 
 int CZorvModal::MessageBox(const std::string& text, const std::string& caption, UINT type)
