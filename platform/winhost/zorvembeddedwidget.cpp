@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 
 #include <algorithm>
@@ -273,6 +274,17 @@ CZorvEmbeddedNotifyScope::~CZorvEmbeddedNotifyScope()
 bool CZorvEmbeddedNotifyScope::Active()
 {
     return g_notifyDepth > 0;
+}
+
+void ZorvDisposeWidget(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    if (g_notifyDepth > 0 || QThread::currentThread()->loopLevel() > 0)
+        widget->deleteLater();
+    else
+        delete widget;
 }
 
 void ZorvEmbedHostAppeared(CZorvHostWidget* host)

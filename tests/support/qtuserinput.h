@@ -1,0 +1,76 @@
+#pragma once
+// What a user does to a program's Qt windows, as Qt events on the real widgets: a click on the X
+// of an MDI child's title bar, a command chosen from the menu bar with the mouse, a key pressed
+// in a widget. For the tests that drive a whole program.
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTest>
+
+namespace zorvtest {
+
+// Where the close button of a subwindow's title bar is, as the subwindow's style lays it out.
+inline QPoint TitleBarCloseButton(QMdiSubWindow* sub)
+{
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = sub->windowState();
+    opt.text = sub->windowTitle();
+    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+    const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    opt.rect = QRect(border, border, sub->width() - 2 * border, height);
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub).center();
+}
+
+// The mouse comes over the X of the subwindow's title bar and clicks it.
+inline void ClickTitleBarClose(QMdiSubWindow* sub)
+{
+    const QPoint at = TitleBarCloseButton(sub);
+    QTest::mouseMove(sub, at);
+    QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// The action of command `id` in `menu` or its submenus.
+inline QAction* MenuCommand(QMenu* menu, unsigned id)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->menu()) {
+            if (QAction* inner = MenuCommand(action->menu(), id))
+                return inner;
+        } else if (action->data().isValid() && action->data().toUInt() == id) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+// Opens the menu-bar popup that holds command `id` with a click on its title and clicks the
+// command's item, as a user does. False when the menu bar has no such command.
+inline bool ChooseMenuCommand(QMainWindow* window, unsigned id)
+{
+    QMenuBar* bar = window->menuBar();
+    for (QAction* title : bar->actions()) {
+        QMenu* menu = title->menu();
+        if (!menu || !MenuCommand(menu, id))
+            continue;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(title).center());
+        // The popup brings its items up to date as it opens, and may rebuild them.
+        QAction* item = MenuCommand(menu, id);
+        if (!menu->isVisible() || !item || !menu->actionGeometry(item).isValid())
+            return false;
+        const QPoint at = menu->actionGeometry(item).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+        return true;
+    }
+    return false;
+}
+
+} // namespace zorvtest
