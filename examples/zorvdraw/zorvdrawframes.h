@@ -37,6 +37,7 @@ public:
     // The layer-property toolbar: its combos list the drawing's layers, colours, linetypes and
     // line weights and show its current ones (nothing listed for a null drawing).
     CToolbarLayerProp& LayerBar() { return m_wndLayerBar; }
+    CToolBar& DrawBar() { return m_wndDrawBar; }
     void ShowDrawingProperties(CZorvDbDatabase* db);
     // A drawing's database is about to be freed: the controls bound to it let it go (emptied and
     // disabled) until another drawing is shown.
