@@ -21,6 +21,18 @@ struct Embedded {
 
 int g_notifyDepth = 0;
 
+// Hidden at once; deleted once the event being delivered has returned when `later`, else now.
+void HideAndDelete(QWidget* widget, bool later)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    if (later)
+        widget->deleteLater();
+    else
+        delete widget;
+}
+
 class CEmbeddingRegistry : public CZorvWindowListener {
 public:
     static CEmbeddingRegistry& Get()
@@ -179,16 +191,7 @@ public:
         Dispose(widget);
     }
 
-    static void Dispose(QWidget* widget)
-    {
-        if (!widget)
-            return;
-        widget->hide();
-        if (g_notifyDepth > 0)
-            widget->deleteLater();
-        else
-            delete widget;
-    }
+    static void Dispose(QWidget* widget) { HideAndDelete(widget, g_notifyDepth > 0); }
 
 private:
     bool m_listening = false;
@@ -278,13 +281,7 @@ bool CZorvEmbeddedNotifyScope::Active()
 
 void ZorvDisposeWidget(QWidget* widget)
 {
-    if (!widget)
-        return;
-    widget->hide();
-    if (g_notifyDepth > 0 || QThread::currentThread()->loopLevel() > 0)
-        widget->deleteLater();
-    else
-        delete widget;
+    HideAndDelete(widget, g_notifyDepth > 0 || QThread::currentThread()->loopLevel() > 0);
 }
 
 void ZorvEmbedHostAppeared(CZorvHostWidget* host)
