@@ -8,11 +8,22 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
 
 namespace zorvtest {
+
+// What an event loop does once an event has returned: Qt's waiting events, then the windows
+// deleted later because they went inside an event of their own. (QTest hands its events to the
+// application's notify directly, outside the scope Qt counts for them, so that a plain
+// processEvents here would keep those windows until a loop runs.)
+inline void ProcessWaitingEvents()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // Where the close button of a subwindow's title bar is, as the subwindow's style lays it out.
 inline QPoint TitleBarCloseButton(QMdiSubWindow* sub)
@@ -33,7 +44,10 @@ inline QPoint TitleBarCloseButton(QMdiSubWindow* sub)
 inline void ClickTitleBarClose(QMdiSubWindow* sub)
 {
     const QPoint at = TitleBarCloseButton(sub);
-    QTest::mouseMove(sub, at);
+    // The move goes to the subwindow itself: on a real display QTest moves the pointer, which
+    // reports nothing when it already rests there (over the X of a window closed before).
+    QMouseEvent move(QEvent::MouseMove, at, sub->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(sub, &move);
     QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, at);
 }
 

@@ -91,7 +91,7 @@ protected:
     void Settle()
     {
         m_app->PumpWaitingMessages();
-        QCoreApplication::processEvents();
+        zorvtest::ProcessWaitingEvents();
     }
 
     // File > Open through the menu, the file chosen in the dialog.

@@ -46,7 +46,7 @@ protected:
     void Settle()
     {
         App()->PumpWaitingMessages();
-        QCoreApplication::processEvents();
+        zorvtest::ProcessWaitingEvents();
     }
 
     // File > Open through the menu, the file chosen in the dialog.
