@@ -13,6 +13,8 @@
 #include <QStyleOptionTitleBar>
 #include <QTest>
 
+#include "mfcui/afxres.h"
+
 namespace zorvtest {
 
 // What an event loop does once an event has returned: Qt's waiting events, then the windows
@@ -82,6 +84,32 @@ inline bool ChooseMenuCommand(QMainWindow* window, unsigned id)
         const QPoint at = menu->actionGeometry(item).center();
         QTest::mouseMove(menu, at);
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+        return true;
+    }
+    return false;
+}
+
+// The ways a user closes the active document window: the X of its title bar, File > Close and
+// Ctrl+F4.
+enum class CloseWay { ChildX, FileClose, CtrlF4 };
+
+inline const char* CloseWayName(CloseWay way)
+{
+    return way == CloseWay::ChildX ? "by the title bar's X" : way == CloseWay::FileClose ? "by File > Close" : "by Ctrl+F4";
+}
+
+// Closes `active`, the active document window of `window`, the way given. False when the way
+// could not be taken (no such menu command).
+inline bool CloseDocumentWindow(QMainWindow* window, QMdiSubWindow* active, CloseWay way)
+{
+    switch (way) {
+    case CloseWay::ChildX:
+        ClickTitleBarClose(active);
+        return true;
+    case CloseWay::FileClose:
+        return ChooseMenuCommand(window, ID_FILE_CLOSE);
+    case CloseWay::CtrlF4:
+        QTest::keyClick(active->widget(), Qt::Key_F4, Qt::ControlModifier);
         return true;
     }
     return false;

@@ -25,7 +25,7 @@
 
 namespace {
 
-enum class Way { ChildX, FileClose, CtrlF4 };
+using Way = zorvtest::CloseWay;
 // The answer to "Save changes?"; 0 for a drawing without changes (no question).
 struct CloseCase {
     const char* name;
@@ -119,17 +119,7 @@ protected:
 
     void CloseActive(Way way)
     {
-        switch (way) {
-        case Way::ChildX:
-            zorvtest::ClickTitleBarClose(ActiveSubWindow());
-            break;
-        case Way::FileClose:
-            EXPECT_TRUE(zorvtest::ChooseMenuCommand(Window(), ID_FILE_CLOSE));
-            break;
-        case Way::CtrlF4:
-            QTest::keyClick(ActiveSubWindow()->widget(), Qt::Key_F4, Qt::ControlModifier);
-            break;
-        }
+        EXPECT_TRUE(zorvtest::CloseDocumentWindow(Window(), ActiveSubWindow(), way));
         Settle();
         // The screen shows the window again where the question's box covered it: every bar and
         // combo paints itself.

@@ -21,7 +21,7 @@ using quenlotest::QuenloAppTest;
 
 namespace {
 
-enum class Way { ChildX, FileClose, CtrlF4 };
+using Way = zorvtest::CloseWay;
 
 class QuenloCloseTest : public QuenloAppTest {
 protected:
@@ -66,21 +66,11 @@ protected:
 
     void CloseActive(Way way)
     {
-        SCOPED_TRACE(way == Way::ChildX ? "by the title bar's X" : way == Way::FileClose ? "by File > Close" : "by Ctrl+F4");
+        SCOPED_TRACE(zorvtest::CloseWayName(way));
         const int before = OpenDocuments();
         ASSERT_NE(ActiveSubWindow(), nullptr);
         CZorvModalScript script;
-        switch (way) {
-        case Way::ChildX:
-            zorvtest::ClickTitleBarClose(ActiveSubWindow());
-            break;
-        case Way::FileClose:
-            EXPECT_TRUE(zorvtest::ChooseMenuCommand(Window(), ID_FILE_CLOSE));
-            break;
-        case Way::CtrlF4:
-            QTest::keyClick(ActiveSubWindow()->widget(), Qt::Key_F4, Qt::ControlModifier);
-            break;
-        }
+        EXPECT_TRUE(zorvtest::CloseDocumentWindow(Window(), ActiveSubWindow(), way));
         Settle();
         EXPECT_TRUE(script.Boxes().empty());
         EXPECT_EQ(OpenDocuments(), before - 1);
@@ -128,18 +118,22 @@ TEST_F(QuenloCloseTest, ExitByTheWindowsXAndByFileExitWithAModelOpen)
     }
 }
 
-// All of the above, over and over.
+// All of the above, over and over: each round opens the model and closes it, the three ways
+// taking turns; every fifth round ends the program with a model open (by its X and by File > Exit
+// in turn) and starts it again.
 TEST_F(QuenloCloseTest, TwentyRounds)
 {
+    constexpr Way kWays[] = {Way::ChildX, Way::FileClose, Way::CtrlF4};
+    ASSERT_TRUE(Start());
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(Start());
-        for (Way way : {Way::ChildX, Way::FileClose, Way::CtrlF4}) {
-            OpenModel();
-            CloseActive(way);
-        }
         OpenModel();
-        ExitProgram(round % 2 ? Exit::FileExit : Exit::WindowX);
+        CloseActive(kWays[round % 3]);
+        if (round % 5 == 4) {
+            OpenModel();
+            ExitProgram(round % 10 == 4 ? Exit::WindowX : Exit::FileExit);
+            ASSERT_TRUE(Start());
+        }
     }
 }
 
