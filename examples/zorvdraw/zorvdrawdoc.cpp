@@ -1,6 +1,8 @@
 #include "zorvdrawdoc.h"
 
+#include "mfcui/cwinapp.h"
 #include "mfcui/zorvmodal.h"
+#include "zorvdrawframes.h"
 #include "zorvdrawsample.h"
 
 #include <string>
@@ -18,16 +20,18 @@ void CZorvDrawDoc::SetNewDrawingsHoldSample(bool sample) { g_newHoldsSample = sa
 
 CZorvDrawDoc::CZorvDrawDoc() : m_db(std::make_unique<CZorvDbDatabase>(true)) {}
 
-CZorvDrawDoc::~CZorvDrawDoc()
+CZorvDrawDoc::~CZorvDrawDoc() { ReplaceDatabase(nullptr); }
+
+void CZorvDrawDoc::ReplaceDatabase(std::unique_ptr<CZorvDbDatabase> db)
 {
+    // Nothing may keep the drawing that goes: neither the current-database pointer nor the
+    // controls bound to it.
     if (_gpDatabase == m_db.get()) _gpDatabase = nullptr;
+    if (auto* frame = dynamic_cast<CZorvDrawMainFrame*>(AfxGetMainWnd())) frame->ReleaseDrawing(m_db.get());
+    m_db = std::move(db);
 }
 
-void CZorvDrawDoc::DeleteContents()
-{
-    if (_gpDatabase == m_db.get()) _gpDatabase = nullptr;
-    m_db = std::make_unique<CZorvDbDatabase>(true);
-}
+void CZorvDrawDoc::DeleteContents() { ReplaceDatabase(std::make_unique<CZorvDbDatabase>(true)); }
 
 BOOL CZorvDrawDoc::OnNewDocument()
 {
@@ -50,8 +54,7 @@ BOOL CZorvDrawDoc::OnOpenDocument(const char* path)
         AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    if (_gpDatabase == m_db.get()) _gpDatabase = nullptr;
-    m_db = std::move(db);
+    ReplaceDatabase(std::move(db));
     _gpDatabase = m_db.get();
     SetModifiedFlag(FALSE);
     return TRUE;

@@ -24,6 +24,8 @@ public:
     static void SetNewDrawingsHoldSample(bool sample);
 
 protected:
+    // The document's database becomes `db`; what was bound to the old one lets it go first.
+    void ReplaceDatabase(std::unique_ptr<CZorvDbDatabase> db);
     std::unique_ptr<CZorvDbDatabase> m_db;
     DECLARE_MESSAGE_MAP()
 };

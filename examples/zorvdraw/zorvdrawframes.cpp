@@ -57,11 +57,11 @@ int CZorvDrawMainFrame::OnCreate(LPCREATESTRUCT cs)
 void CZorvDrawMainFrame::ShowDrawingProperties(CZorvDbDatabase* db)
 {
     if (!m_wndLayerBar.m_bCreated && !m_wndLayerBar.CreateControl()) return;
-    CZorvDbCombo* combos[] = {&m_wndLayerBar.m_cboLayer, &m_wndLayerBar.m_cboColor, &m_wndLayerBar.m_cboLinetype,
-        &m_wndLayerBar.m_cboLinewidth};
-    for (CZorvDbCombo* combo : combos) {
+    for (CZorvDbCombo* combo : DrawingCombos()) {
         combo->ResetContent();
         combo->setDatabase(db);
+        // Without a drawing there is nothing to list or pick: the combo cannot be dropped.
+        combo->EnableWindow(db != nullptr);
     }
     if (!db) return;
     m_wndLayerBar.m_cboLayer.makeList();
@@ -69,6 +69,22 @@ void CZorvDrawMainFrame::ShowDrawingProperties(CZorvDbDatabase* db)
     m_wndLayerBar.m_cboLinetype.makeList();
     m_wndLayerBar.m_cboLinewidth.makeList();
     m_wndLayerBar.nonSelectedEntity(db);
+}
+
+std::array<CZorvDbCombo*, 4> CZorvDrawMainFrame::DrawingCombos()
+{
+    return {&m_wndLayerBar.m_cboLayer, &m_wndLayerBar.m_cboColor, &m_wndLayerBar.m_cboLinetype,
+        &m_wndLayerBar.m_cboLinewidth};
+}
+
+void CZorvDrawMainFrame::ReleaseDrawing(CZorvDbDatabase* db)
+{
+    if (!db || !m_wndLayerBar.m_bCreated) return;
+    for (CZorvDbCombo* combo : DrawingCombos())
+        if (combo->m_pDatabase == db) {
+            ShowDrawingProperties(nullptr);
+            return;
+        }
 }
 
 IMPLEMENT_DYNCREATE(CZorvDrawChildFrame, CMDIChildWnd)

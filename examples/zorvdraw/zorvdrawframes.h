@@ -11,6 +11,8 @@
 #include "zorvdb/dbdialog/dlgcommand.h"
 #include "zorvdb/dbdialog/zorvdbstatusbar.h"
 
+#include <array>
+
 // The pane that holds the library's command window.
 class CZorvDrawCommandPane : public CDockablePane {
 public:
@@ -37,9 +39,13 @@ public:
     CToolbarLayerProp& LayerBar() { return m_wndLayerBar; }
     CToolBar& DrawBar() { return m_wndDrawBar; }
     void ShowDrawingProperties(CZorvDbDatabase* db);
+    // A drawing's database is about to be freed: the controls bound to it let it go (emptied and
+    // disabled) until another drawing is shown.
+    void ReleaseDrawing(CZorvDbDatabase* db);
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
+    std::array<CZorvDbCombo*, 4> DrawingCombos();
     CZorvDbStatusbar m_wndStatusBar;
     CToolBar m_wndDrawBar;
     CToolbarLayerProp m_wndLayerBar;

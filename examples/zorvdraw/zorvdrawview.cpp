@@ -96,6 +96,14 @@ void CZorvDrawView::OnInitialUpdate()
     ZoomExtents();
 }
 
+void CZorvDrawView::OnActivateView(BOOL activate, CView* activateView, CView* deactivateView)
+{
+    CView::OnActivateView(activate, activateView, deactivateView);
+    CZorvDbDatabase* db = Database();
+    if (!activate || !db || !m_dc) return;
+    if (auto* frame = dynamic_cast<CZorvDrawMainFrame*>(AfxGetMainWnd())) frame->ShowDrawingProperties(db);
+}
+
 CZorvCommandHandler* CZorvDrawView::Handler() const
 {
     CZorvDbDatabase* db = Database();

@@ -29,6 +29,8 @@ public:
     CDC* DisplayDC() const { return m_dc.get(); }
 
     void OnInitialUpdate() override;
+    // The layer-property toolbar shows the drawing of the view that becomes active.
+    void OnActivateView(BOOL activate, CView* activateView, CView* deactivateView) override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void OnDraw(CDC* dc) override;
 

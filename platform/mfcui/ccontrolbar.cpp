@@ -1,6 +1,7 @@
 #include "mfcui/ccontrolbar.h"
 
 #include "mfcui/cframewnd.h"
+#include "winhost/zorvembeddedwidget.h"
 
 #include <QMainWindow>
 #include <QToolBar>
@@ -11,8 +12,9 @@ CControlBar::~CControlBar()
         m_pDockSite->RemoveControlBar(this);
     if (m_hWnd && ::IsWindow(m_hWnd))
         ::DestroyWindow(m_hWnd);
+    // A bar goes with its frame, which may go from inside one of the bar's own buttons.
     if (m_ownsWidget)
-        delete m_widget.data();
+        ZorvDisposeWidget(m_widget.data());
 }
 
 BOOL CControlBar::CreateBar(CWnd* parent, DWORD style, UINT id)

@@ -146,11 +146,8 @@ void CDialog::CloseHost()
     if (m_host) {
         QWidget* host = m_host.data();
         m_host = nullptr;
-        host->hide();
-        if (CZorvEmbeddedNotifyScope::Active())
-            host->deleteLater();
-        else
-            delete host;
+        // The dialog may end inside an event of its own window (a button, its X, a key).
+        ZorvDisposeWidget(host);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "mfcui/zorvcontrolwnd.h"
 #include "mfcui/zorvqtmenu.h"
 #include "win/unicodeconv.h"
+#include "winhost/zorvembeddedwidget.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -38,6 +39,7 @@ protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
+        CZorvEmbeddedNotifyScope scope;
         if (m_frame && m_frame->m_hWnd)
             m_frame->SendMessage(WM_CLOSE);
     }
@@ -86,18 +88,13 @@ CFrameWnd::~CFrameWnd()
         bar->m_pDockSite = nullptr;
     if (m_hMenuDefault)
         ::DestroyMenu(m_hMenuDefault);
+    m_qtSignals.reset();
     if (m_ownedWindow) {
         auto* window = static_cast<ZorvFrameWindow*>(m_ownedWindow.release());
         window->Release();
-        // The frame may go from inside an event of its own window (File > Exit runs in the menu's
-        // key or mouse handler, whose menu the window owns): while an event loop runs, the window
-        // goes once that event has returned; the application's loop deletes what is left as it ends.
-        if (QThread::currentThread()->loopLevel() > 0) {
-            window->hide();
-            window->deleteLater();
-        } else {
-            delete window;
-        }
+        // The frame may go from inside an event of its own window (its X, or File > Exit in the
+        // handler of a menu the window owns): the window goes once that event has returned.
+        ZorvDisposeWidget(window);
     }
 }
 
@@ -117,10 +114,12 @@ bool CFrameWnd::IsMainWindow() const
 
 void CFrameWnd::CreateQtWindow()
 {
+    m_qtSignals = std::make_unique<QObject>();
     m_ownedWindow = std::make_unique<ZorvFrameWindow>(this);
     m_pMainWindow = m_ownedWindow.get();
     m_pMainWindow->resize(1024, 768);
-    QObject::connect(m_pMainWindow->menuBar(), &QMenuBar::triggered, m_pMainWindow, [this](QAction* action) {
+    QObject::connect(m_pMainWindow->menuBar(), &QMenuBar::triggered, m_qtSignals.get(), [this](QAction* action) {
+        CZorvEmbeddedNotifyScope scope;
         if (action->data().isValid() && action->data().toUInt() != 0 && m_hWnd)
             SendMessage(WM_COMMAND, MAKEWPARAM(action->data().toUInt(), 0), 0);
     });
@@ -330,7 +329,7 @@ void CFrameWnd::RebuildMenuBar()
 
 void CFrameWnd::HookMenu(QMenu* menu)
 {
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] {
+    QObject::connect(menu, &QMenu::aboutToShow, m_qtSignals.get(), [this, menu] {
         if (HMENU h = ZorvMenuOf(menu)) {
             ZorvUpdateMenuItems(h, this);
             if (CWinApp* app = AfxGetApp())
@@ -350,11 +349,11 @@ void CFrameWnd::HookMenu(QMenu* menu)
             }
         }
     });
-    QObject::connect(menu, &QMenu::hovered, menu, [this](QAction* action) {
+    QObject::connect(menu, &QMenu::hovered, m_qtSignals.get(), [this](QAction* action) {
         if (action->data().isValid())
             SetMessageText(action->data().toUInt());
     });
-    QObject::connect(menu, &QMenu::aboutToHide, menu, [this] { ShowIdleMessage(); });
+    QObject::connect(menu, &QMenu::aboutToHide, m_qtSignals.get(), [this] { ShowIdleMessage(); });
 }
 
 void CFrameWnd::UpdateMenuUI()

@@ -20,6 +20,7 @@ class CStatusBar;
 class CView;
 struct CCreateContext;
 class QMainWindow;
+class QObject;
 class QMenu;
 class QWidget;
 
@@ -120,6 +121,9 @@ protected:
     std::vector<CControlBar*> m_bars;
     QMainWindow* m_pMainWindow = nullptr;
     std::unique_ptr<QMainWindow> m_ownedWindow;
+    // The receiver of the Qt window's signals: they stop reaching the frame as it goes, also
+    // while its window waits to be deleted.
+    std::unique_ptr<QObject> m_qtSignals;
     DWORD m_dwStyle = 0;
 
     friend class CControlBar;

@@ -8,6 +8,7 @@
 #include "mfcui/cwinapp.h"
 #include "mfcui/zorvcontrolwnd.h"
 #include "win/unicodeconv.h"
+#include "winhost/zorvembeddedwidget.h"
 #include "winhost/zorvhostwidget.h"
 
 #include "mfcui/winmenu.h"
@@ -34,6 +35,8 @@ protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
+        // Its title bar's X, its system menu or the Ctrl+F4 of Qt: the frame may go in answer.
+        CZorvEmbeddedNotifyScope scope;
         if (m_child && m_child->m_hWnd)
             m_child->SendMessage(WM_CLOSE);
     }
@@ -48,7 +51,9 @@ CMDIChildWnd::~CMDIChildWnd()
 {
     if (m_subWindow) {
         static_cast<ZorvChildSubWindow*>(m_subWindow.data())->Release();
-        delete m_subWindow.data();
+        // The frame may go from inside an event of its subwindow (the title bar's X is handled in
+        // the subwindow's mouse handler, which goes on using it after the close).
+        ZorvDisposeWidget(m_subWindow.data());
     }
 }
 

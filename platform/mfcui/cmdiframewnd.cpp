@@ -102,7 +102,7 @@ void CMDIFrameWnd::CreateQtWindow()
     m_pMdiArea = new QMdiArea(m_pMainWindow);
     new ZorvMdiPlacer(m_pMdiArea);
     m_pMainWindow->setCentralWidget(m_pMdiArea);
-    QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, m_pMdiArea, [this](QMdiSubWindow* sub) {
+    QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, m_qtSignals.get(), [this](QMdiSubWindow* sub) {
         if (m_bActivating || !sub)
             return;
         for (CMDIChildWnd* child : m_children)
@@ -251,6 +251,12 @@ BOOL CMDIFrameWnd::TranslateAccelerators(MSG* msg)
 {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
+    // The MDI area's own key: Ctrl+F4 closes the active document window (as its X does).
+    if (m_pActiveChild && msg->message == WM_KEYDOWN && msg->wParam == VK_F4 && ::GetKeyState(VK_CONTROL) < 0
+        && ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
+        m_pActiveChild->SendMessage(WM_CLOSE);
+        return TRUE;
+    }
     // The active document's table first, then the frame's own.
     if (m_pActiveChild) {
         CDocument* doc = m_pActiveChild->GetActiveDocument();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 
 #include <algorithm>
@@ -19,6 +20,18 @@ struct Embedded {
 };
 
 int g_notifyDepth = 0;
+
+// Hidden at once; deleted once the event being delivered has returned when `later`, else now.
+void HideAndDelete(QWidget* widget, bool later)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    if (later)
+        widget->deleteLater();
+    else
+        delete widget;
+}
 
 class CEmbeddingRegistry : public CZorvWindowListener {
 public:
@@ -178,16 +191,7 @@ public:
         Dispose(widget);
     }
 
-    static void Dispose(QWidget* widget)
-    {
-        if (!widget)
-            return;
-        widget->hide();
-        if (g_notifyDepth > 0)
-            widget->deleteLater();
-        else
-            delete widget;
-    }
+    static void Dispose(QWidget* widget) { HideAndDelete(widget, g_notifyDepth > 0); }
 
 private:
     bool m_listening = false;
@@ -273,6 +277,11 @@ CZorvEmbeddedNotifyScope::~CZorvEmbeddedNotifyScope()
 bool CZorvEmbeddedNotifyScope::Active()
 {
     return g_notifyDepth > 0;
+}
+
+void ZorvDisposeWidget(QWidget* widget)
+{
+    HideAndDelete(widget, g_notifyDepth > 0 || QThread::currentThread()->loopLevel() > 0);
 }
 
 void ZorvEmbedHostAppeared(CZorvHostWidget* host)

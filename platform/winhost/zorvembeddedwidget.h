@@ -41,6 +41,13 @@ public:
     static bool Active();
 };
 
+// The same rule for the Qt windows of frames, bars and panes that the framework destroys (a child
+// frame closed from its own title bar, the main window closed by its X or by a command of its own
+// menu): the widget is hidden at once and deleted later while a notification scope is open or an
+// event loop runs (Qt may still be delivering an event to it or to a widget inside it; the loop
+// deletes it once that event has returned, and deletes what is left as it ends), else at once.
+void ZorvDisposeWidget(QWidget* widget);
+
 // For host widgets: a host announces itself when it starts presenting a window (waiting widgets
 // are adopted) and before it goes away (its embedded widgets are taken back out, to wait again).
 class CZorvHostWidget;
