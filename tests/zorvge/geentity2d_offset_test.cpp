@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -65,7 +66,7 @@ TEST(PolylineOffsetDirection, StraightAndArcSegments)
     struct Case {
         CZorvGePoint2d side;
         int dir;
-    } const cases[] = {{{5, 3}, 1}, {{5, -3}, -1}, {{12, 1}, -1}, {{10, 1}, -1}};
+    } const cases[] = {{{5, 3}, 1}, {{5, -3}, -1}, {{12, 1}, 1}, {{10, 1}, 1}, {{12, -1}, -1}, {{-2, 1}, 1}};
     for (Case const& c : cases) {
         CZorvGePoint2d side = c.side;
         EXPECT_EQ(line.getoffsetDirection(side, 1.0), c.dir) << side.x << "," << side.y;
@@ -78,6 +79,31 @@ TEST(PolylineOffsetDirection, StraightAndArcSegments)
     EXPECT_EQ(ccwArc.getoffsetDirection(outside, 1.0), -1);
     EXPECT_EQ(cwArc.getoffsetDirection(inside2, 1.0), -1);
     EXPECT_EQ(cwArc.getoffsetDirection(outside2, 1.0), 1);
+}
+
+// Beyond a corner the foot on the nearest segment lies past its end: a closed polyline is told by
+// inside or outside, an open one by the segment's end as seen from the point.
+TEST(PolylineOffsetDirection, BeyondTheEndOfTheNearestSegment)
+{
+    struct Case {
+        char const* name;
+        CZorvGePolyline2d pl;
+        CZorvGePoint2d side;
+        int dir;
+    } const cases[] = {
+        {"counter-clockwise rectangle, outside", makePolyline({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {0, 0, 0, 0}, true),
+         {5, 3}, -1},
+        {"clockwise rectangle, outside", makePolyline({{0, 0}, {0, 2}, {4, 2}, {4, 0}}, {0, 0, 0, 0}, true), {5, 3}, 1},
+        {"counter-clockwise rectangle, inside", makePolyline({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {0, 0, 0, 0}, true),
+         {3.9, 1.95}, 1},
+        {"open L, outside its corner", kL, {11, -1}, -1},
+        {"open L, past its end", kL, {9, 11}, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZorvGePoint2d side = c.side;
+        EXPECT_EQ(c.pl.getoffsetDirection(side, 0.5), c.dir);
+    }
 }
 
 TEST(PolylineOffsetPrepare, NearDuplicateVertices)
@@ -169,6 +195,51 @@ TEST(PolylineOffsetOutline, Table)
     }
 }
 
+// Two lines whose outside corner is sharper than a right angle are extended to meet however
+// far that is.
+TEST(PolylineOffsetOutline, SharpOutsideCornerMeetsAtTheLinesCrossing)
+{
+    CZorvGePolyline2d const pl = makePolyline({{0, 0}, {10, 0}, {0, 3}}, {0, 0, 0});
+    Pts v = verticesOf(pl);
+    std::vector<double> b(3, 0.0);
+    pl.getOffsetPoly(v, b, 1.0, -1);
+    double const len = std::sqrt(109.0);
+    CZorvGePoint2d const s(10.0 + 3.0 / len, 10.0 / len); // the second offset's start
+    double const t = (-1.0 - s.y) / 3.0;                   // its line, from s along (-10, 3), at y = -1
+    expectVertices(v, {{0, -1}, {s.x - 10.0 * t, -1}, {3.0 / len, 3.0 + 10.0 / len}});
+    EXPECT_NEAR(v[1].x, 16.81, 0.005);
+    for (double x : b)
+        EXPECT_EQ(x, 0.0);
+}
+
+TEST(PolylineOffsetOutline, TangentArcAfterALineAddsNoVertex)
+{
+    // A half circle of radius 5 leaving (10,0) along the line's direction.
+    CZorvGePolyline2d const pl = makePolyline({{0, 0}, {10, 0}, {10, 10}}, {0, 1, 0});
+    Pts v = verticesOf(pl);
+    std::vector<double> b{0, 1, 0};
+    pl.getOffsetPoly(v, b, 1.0, 1);
+    expectVertices(v, {{0, 1}, {10, 1}, {10, 9}});
+    EXPECT_DOUBLE_EQ(b[1], 1.0);
+}
+
+// A joining arc has the distance for its radius and the source vertex for its centre.
+TEST(PolylineOffsetOutline, LinesRunningBackAreJoinedByAHalfCircle)
+{
+    CZorvGePolyline2d const pl = makePolyline({{0, 0}, {10, 0}, {2, 0}}, {0, 0, 0});
+    Pts v = verticesOf(pl);
+    std::vector<double> b(3, 0.0);
+    pl.getOffsetPoly(v, b, 1.0, 1);
+    expectVertices(v, {{0, 1}, {10, 1}, {10, -1}, {2, -1}});
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_NEAR(b[1], -1.0, 1e-12);
+    double cx = 0, cy = 0, r = 0;
+    zorvtest::arcCircle(v[1], v[2], b[1], cx, cy, r);
+    EXPECT_NEAR(cx, 10.0, 1e-9);
+    EXPECT_NEAR(cy, 0.0, 1e-9);
+    EXPECT_NEAR(r, 1.0, 1e-9);
+}
+
 TEST(PolylineOffsetOutline, SmallArcDropsTowardsItsCentreAndGrowsAwayFromIt)
 {
     // Radius-0.5 half circle between two straight segments; its centre lies to the left.
@@ -225,6 +296,92 @@ TEST(PolylineOffset, OpenAndClosedShapes)
         ASSERT_EQ(c.pl.offset(side, 1.0, results, false), 1);
         auto res = owned(results);
         expectVertices(verticesOf(*res[0]), c.out);
+    }
+}
+
+TEST(PolylineOffset, SharpCornerAndSideNearACorner)
+{
+    CZorvGePolyline2d const spike = makePolyline({{0, 0}, {10, 0}, {0, 3}}, {0, 0, 0});
+    std::vector<void*> results;
+    CZorvGePoint2d below(5, -3);
+    ASSERT_EQ(spike.offset(below, 1.0, results, false), 1);
+    auto res = owned(results);
+    Pts const pts = verticesOf(*res[0]);
+    ASSERT_EQ(pts.size(), 3u);
+    EXPECT_NEAR(pts[1].x, 16.81, 0.005);
+    EXPECT_NEAR(pts[1].y, -1.0, 1e-9);
+    EXPECT_EQ(zorvtest::checkOffsetResults(spike, res, 1.0), "");
+
+    // Picked diagonally beyond a corner, outside: the rectangle grows to 5 by 3.
+    CZorvGePolyline2d const rect = makePolyline({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {0, 0, 0, 0}, true);
+    CZorvGePoint2d beyond(5, 3);
+    ASSERT_EQ(rect.offset(beyond, 0.5, results, false), 1);
+    res = owned(results);
+    expectVertices(verticesOf(*res[0]), {{-0.5, -0.5}, {4.5, -0.5}, {4.5, 2.5}, {-0.5, 2.5}, {-0.5, -0.5}});
+}
+
+// Pieces that cross the source keep their stretches at the distance: the outline of the open
+// polyline crosses itself at (6,1), and each open piece crosses the source too.
+TEST(PolylineOffset, PiecesCrossingTheSourceKeepWhatLiesAtTheDistance)
+{
+    CZorvGePolyline2d const pl = makePolyline({{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, -5}}, {0, 0, 0, 0, 0});
+    std::vector<void*> results;
+    CZorvGePoint2d left(2, 1);
+    ASSERT_EQ(pl.offset(left, 1.0, results, false), 3);
+    auto res = owned(results);
+    std::vector<Pts> pieces;
+    for (auto const& r : res)
+        pieces.push_back(verticesOf(*r));
+    std::sort(pieces.begin(), pieces.end(), [](Pts const& a, Pts const& b) { return a.size() < b.size(); });
+    auto startsLeftmost = [](Pts const& a, Pts const& b) { return a.front().x + a.front().y < b.front().x + b.front().y; };
+    if (!startsLeftmost(pieces[0], pieces[1]))
+        std::swap(pieces[0], pieces[1]);
+    expectVertices(pieces[0], {{0, 1}, {4, 1}});
+    expectVertices(pieces[1], {{6, -1}, {6, -5}});
+    ASSERT_EQ(pieces[2].size(), 5u);
+    EXPECT_LT(pieces[2].front().distanceTo(pieces[2].back()), 1e-9);
+    for (CZorvGePoint2d const& p : {CZorvGePoint2d(6, 1), CZorvGePoint2d(9, 1), CZorvGePoint2d(9, 9),
+                                    CZorvGePoint2d(6, 9)}) {
+        bool found = false;
+        for (CZorvGePoint2d const& q : pieces[2])
+            found = found || q.distanceTo(p) < 1e-9;
+        EXPECT_TRUE(found) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(zorvtest::checkOffsetResults(pl, res, 1.0), "");
+}
+
+// The inputs where joining or clipping by the plain rules went wrong give sound results: the
+// pieces named, and every one of them passing the result checks.
+TEST(PolylineOffset, JoinsAndClipsWhereThePlainRulesWentWrong)
+{
+    struct Case {
+        char const* name;
+        CZorvGePolyline2d pl;
+        CZorvGePoint2d side;
+        double dist;
+        std::size_t pieces;
+    } const cases[] = {
+        {"nearly tangent line and arc", makePolyline({{19, 14}, {16, 11}, {12, 5}}, {0, 0.1, 0}), {7, 12}, 2.0, 1},
+        {"joining arc the short way", makePolyline({{9, 18}, {11, 11}, {17, 9}}, {0, 0.9, 0}), {14, 11}, 3.0, 1},
+        {"arc after a joining arc keeps its bulge", makePolyline({{19, 5}, {9, 3}, {1, 7}, {13, 1}}, {0, 0, -0.6, 0}),
+         {15, 6}, 3.0, 1},
+        {"arcs meeting inside the corner", makePolyline({{3, 18}, {10, 14}, {0, 17}}, {0.1, -0.1, 0}), {12, 5}, 3.0, 0},
+        {"lines running back", makePolyline({{0, 0}, {10, 0}, {2, 0}}, {0, 0, 0}), {5, 3}, 1.0, 1},
+        {"across arcs too small to offset", makePolyline({{8, 9}, {2, 4}, {4, 1}, {4, 5}}, {0, -0.6, 0.3, 0}), {3, 5},
+         3.0, 1},
+        {"self-crossing next to a vertex",
+         makePolyline({{7.2, 0}, {2.8, 2.8}, {0, 7.2}, {-2.8, 2.8}, {-7.2, 0}, {-2.8, -2.8}, {0, -7.2}, {2.8, -2.8}},
+                      {0, -0.25, 0, 0, 0, 0, 0.03, -0.06}, true),
+         {25, 27}, 3.56, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<void*> results;
+        CZorvGePoint2d side = c.side;
+        c.pl.offset(side, c.dist, results, false);
+        auto res = owned(results);
+        EXPECT_EQ(res.size(), c.pieces);
+        EXPECT_EQ(zorvtest::checkOffsetResults(c.pl, res, c.dist), "");
     }
 }
 
