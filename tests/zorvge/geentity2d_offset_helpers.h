@@ -260,27 +260,43 @@ inline CZorvGePoint2d middleOf(CZorvGePoint2d const& a, CZorvGePoint2d const& b,
     return CZorvGePoint2d(mid.x + (b.y - a.y) / len * s, mid.y - (b.x - a.x) / len * s);
 }
 
+// The source's segments with their circles worked out once, for the checks below.
+struct SourceCircles {
+    std::vector<Segment> segs;
+    std::vector<double> cx, cy, r;
+
+    explicit SourceCircles(CZorvGePolyline2d const& src) : segs(segmentsOf(src))
+    {
+        for (Segment const& s : segs) {
+            double x = 0.0, y = 0.0, radius = 0.0;
+            if (s.arc)
+                arcCircle(s.a, s.b, s.bulge, x, y, radius);
+            cx.push_back(x);
+            cy.push_back(y);
+            r.push_back(radius);
+        }
+    }
+};
+
 // True when the segment from a to b lies on the offset of a source segment by d, within the
 // tolerance by which offset pieces are joined (0.001): its ends and middle lie at the distance d
 // from the source segment's line, or from its circle. A chord stands for an arc too small to
 // offset towards its centre (the offset makes such an arc straight where it starts its walk).
-inline bool onOffsetOf(CZorvGePolyline2d const& src, CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge,
+inline bool onOffsetOf(SourceCircles const& src, CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge,
                        double d)
 {
     double const tol = 1e-3;
     CZorvGePoint2d const pts[3] = {a, middleOf(a, b, bulge), b};
-    for (Segment const& s : segmentsOf(src)) {
-        double cx = 0.0, cy = 0.0, radius = 0.0;
-        if (s.arc)
-            arcCircle(s.a, s.b, s.bulge, cx, cy, radius);
-        bool const chordOnly = s.arc && radius <= d;
+    for (std::size_t k = 0; k < src.segs.size(); ++k) {
+        Segment const& s = src.segs[k];
+        bool const chordOnly = s.arc && src.r[k] <= d;
         auto fromLine = [&](CZorvGePoint2d const& p) {
             CZorvGeVector2d const w = s.b - s.a;
             double const off = std::fabs(w.x * (p.y - s.a.y) - w.y * (p.x - s.a.x)) / w.length();
             return std::fabs(off - d) <= tol;
         };
         auto fromCircle = [&](CZorvGePoint2d const& p) {
-            return std::fabs(std::fabs(std::hypot(p.x - cx, p.y - cy) - radius) - d) <= tol;
+            return std::fabs(std::fabs(std::hypot(p.x - src.cx[k], p.y - src.cy[k]) - src.r[k]) - d) <= tol;
         };
         if ((!s.arc || chordOnly) && fromLine(pts[0]) && fromLine(pts[1]) && fromLine(pts[2]))
             return true;
@@ -294,8 +310,8 @@ inline bool onOffsetOf(CZorvGePolyline2d const& src, CZorvGePoint2d const& a, CZ
 // No result crosses itself; no vertex and no segment's middle comes nearer than the distance; a
 // vertex farther than the distance (other than a piece's end) is a join, where two segments
 // each lying on the offset of a source segment meet (the point of an extended corner).
-inline std::string checkOffsetResult(CZorvGePolyline2d const& src, CZorvGePolyline2d const& res, double d,
-                                     double tol = 1e-6)
+inline std::string checkOffsetResult(CZorvGePolyline2d const& src, SourceCircles const& circles,
+                                     CZorvGePolyline2d const& res, double d, double tol = 1e-6)
 {
     CZorvGePoint2d where;
     if (selfIntersection(res, where, tol))
@@ -311,7 +327,8 @@ inline std::string checkOffsetResult(CZorvGePolyline2d const& src, CZorvGePolyli
             CZorvGePoint2d prev, next;
             res.getPointAt(i - 1, prev);
             res.getPointAt(i + 1, next);
-            if (!onOffsetOf(src, prev, p, res.getBulgeAt(i - 1), d) || !onOffsetOf(src, p, next, res.getBulgeAt(i), d))
+            if (!onOffsetOf(circles, prev, p, res.getBulgeAt(i - 1), d) ||
+                !onOffsetOf(circles, p, next, res.getBulgeAt(i), d))
                 return "vertex " + std::to_string(i) + " off the distance and not where two offsets meet: " +
                        std::to_string(dist);
         }
@@ -330,8 +347,9 @@ inline std::string checkOffsetResult(CZorvGePolyline2d const& src, CZorvGePolyli
 inline std::string checkOffsetResults(CZorvGePolyline2d const& src,
                                       std::vector<std::unique_ptr<CZorvGePolyline2d>> const& res, double d)
 {
+    SourceCircles const circles(src);
     for (std::size_t k = 0; k < res.size(); ++k) {
-        std::string const fault = checkOffsetResult(src, *res[k], d);
+        std::string const fault = checkOffsetResult(src, circles, *res[k], d);
         if (!fault.empty())
             return "result " + std::to_string(k) + ": " + fault;
     }

@@ -41,6 +41,44 @@ CZorvGePolyline2d const kL = makePolyline({{0, 0}, {10, 0}, {10, 10}}, {0, 0, 0}
 CZorvGePolyline2d const kSquare = makePolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 0, 0, 0}, true);
 CZorvGePolyline2d const kRect = makePolyline({{0, 0}, {10, 0}, {10, 4}, {0, 4}}, {0, 0, 0, 0}, true);
 
+// True when the piece runs through the expected vertices; a closed piece (first vertex repeated
+// last) may start at any of them.
+bool samePiece(Pts const& actual, Pts const& expected, double tol = 1e-9)
+{
+    if (actual.size() != expected.size() || actual.empty())
+        return false;
+    bool const closed = expected.front().distanceTo(expected.back()) <= tol;
+    std::size_t const starts = closed ? expected.size() - 1 : 1;
+    for (std::size_t s = 0; s < starts; ++s) {
+        bool all = true;
+        for (std::size_t i = 0; i < expected.size() && all; ++i) {
+            std::size_t const k = closed ? (s + i) % (expected.size() - 1) : i;
+            all = actual[i].distanceTo(expected[k]) <= tol;
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+std::string describe(Pts const& pts)
+{
+    std::string out;
+    for (CZorvGePoint2d const& p : pts)
+        out += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ") ";
+    return out;
+}
+
+// Where the offsets of (0,0)-(10,0) and (10,0)-(0,3) by 1 to the right meet: the second one
+// starts at (10,0) moved by 1 to its right and runs along (-10,3) down to y = -1.
+CZorvGePoint2d spikePoint()
+{
+    double const len = std::sqrt(109.0);
+    CZorvGePoint2d const s(10.0 + 3.0 / len, 10.0 / len);
+    double const t = (-1.0 - s.y) / 3.0;
+    return CZorvGePoint2d(s.x - 10.0 * t, -1.0);
+}
+
 } // namespace
 
 TEST(IsCounterClockwise, Triangles)
@@ -299,55 +337,53 @@ TEST(PolylineOffset, OpenAndClosedShapes)
     }
 }
 
-TEST(PolylineOffset, SharpCornerAndSideNearACorner)
+// A sharp outside corner, pieces that cross the source and a side picked beyond a corner: every
+// piece as expected, in any order, and each passing the result checks.
+TEST(PolylineOffset, SharpCornerPiecesAcrossTheSourceAndSideBeyondACorner)
 {
-    CZorvGePolyline2d const spike = makePolyline({{0, 0}, {10, 0}, {0, 3}}, {0, 0, 0});
-    std::vector<void*> results;
-    CZorvGePoint2d below(5, -3);
-    ASSERT_EQ(spike.offset(below, 1.0, results, false), 1);
-    auto res = owned(results);
-    Pts const pts = verticesOf(*res[0]);
-    ASSERT_EQ(pts.size(), 3u);
-    EXPECT_NEAR(pts[1].x, 16.81, 0.005);
-    EXPECT_NEAR(pts[1].y, -1.0, 1e-9);
-    EXPECT_EQ(zorvtest::checkOffsetResults(spike, res, 1.0), "");
-
-    // Picked diagonally beyond a corner, outside: the rectangle grows to 5 by 3.
-    CZorvGePolyline2d const rect = makePolyline({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {0, 0, 0, 0}, true);
-    CZorvGePoint2d beyond(5, 3);
-    ASSERT_EQ(rect.offset(beyond, 0.5, results, false), 1);
-    res = owned(results);
-    expectVertices(verticesOf(*res[0]), {{-0.5, -0.5}, {4.5, -0.5}, {4.5, 2.5}, {-0.5, 2.5}, {-0.5, -0.5}});
-}
-
-// Pieces that cross the source keep their stretches at the distance: the outline of the open
-// polyline crosses itself at (6,1), and each open piece crosses the source too.
-TEST(PolylineOffset, PiecesCrossingTheSourceKeepWhatLiesAtTheDistance)
-{
-    CZorvGePolyline2d const pl = makePolyline({{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, -5}}, {0, 0, 0, 0, 0});
-    std::vector<void*> results;
-    CZorvGePoint2d left(2, 1);
-    ASSERT_EQ(pl.offset(left, 1.0, results, false), 3);
-    auto res = owned(results);
-    std::vector<Pts> pieces;
-    for (auto const& r : res)
-        pieces.push_back(verticesOf(*r));
-    std::sort(pieces.begin(), pieces.end(), [](Pts const& a, Pts const& b) { return a.size() < b.size(); });
-    auto startsLeftmost = [](Pts const& a, Pts const& b) { return a.front().x + a.front().y < b.front().x + b.front().y; };
-    if (!startsLeftmost(pieces[0], pieces[1]))
-        std::swap(pieces[0], pieces[1]);
-    expectVertices(pieces[0], {{0, 1}, {4, 1}});
-    expectVertices(pieces[1], {{6, -1}, {6, -5}});
-    ASSERT_EQ(pieces[2].size(), 5u);
-    EXPECT_LT(pieces[2].front().distanceTo(pieces[2].back()), 1e-9);
-    for (CZorvGePoint2d const& p : {CZorvGePoint2d(6, 1), CZorvGePoint2d(9, 1), CZorvGePoint2d(9, 9),
-                                    CZorvGePoint2d(6, 9)}) {
-        bool found = false;
-        for (CZorvGePoint2d const& q : pieces[2])
-            found = found || q.distanceTo(p) < 1e-9;
-        EXPECT_TRUE(found) << p.x << "," << p.y;
+    double const len = std::sqrt(109.0);
+    struct Case {
+        char const* name;
+        CZorvGePolyline2d pl;
+        CZorvGePoint2d side;
+        double dist;
+        std::vector<Pts> pieces;
+    } const cases[] = {
+        // Both lines extended to meet at (16.81,-1), however sharp the corner.
+        {"sharp outside corner meets at the lines' crossing", makePolyline({{0, 0}, {10, 0}, {0, 3}}, {0, 0, 0}),
+         {5, -3}, 1.0, {{{0, -1}, spikePoint(), {3.0 / len, 3.0 + 10.0 / len}}}},
+        // The outline crosses itself at (6,1); the open pieces from (0,1) and to (6,-5) both
+        // cross the source and keep their stretches at the distance beside the loop.
+        {"pieces crossing the source keep what lies at the distance",
+         makePolyline({{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, -5}}, {0, 0, 0, 0, 0}), {2, 1}, 1.0,
+         {{{0, 1}, {4, 1}}, {{6, -1}, {6, -5}}, {{6, 1}, {9, 1}, {9, 9}, {6, 9}, {6, 1}}}},
+        // The foot on the nearest side lies beyond its end: outside, so the rectangle grows to
+        // 5 by 3.
+        {"side picked diagonally beyond a corner",
+         makePolyline({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {0, 0, 0, 0}, true), {5, 3}, 0.5,
+         {{{-0.5, -0.5}, {4.5, -0.5}, {4.5, 2.5}, {-0.5, 2.5}, {-0.5, -0.5}}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<void*> results;
+        CZorvGePoint2d side = c.side;
+        int const n = c.pl.offset(side, c.dist, results, false);
+        auto res = owned(results);
+        ASSERT_EQ(n, static_cast<int>(c.pieces.size()));
+        std::vector<bool> used(res.size(), false);
+        for (Pts const& expected : c.pieces) {
+            bool found = false;
+            for (std::size_t k = 0; k < res.size() && !found; ++k)
+                if (!used[k] && samePiece(verticesOf(*res[k]), expected))
+                    used[k] = found = true;
+            EXPECT_TRUE(found) << "no piece " << describe(expected);
+        }
+        for (auto const& r : res)
+            for (unsigned int i = 0; i < r->numVerts(); ++i)
+                EXPECT_EQ(r->getBulgeAt(i), 0.0);
+        EXPECT_EQ(zorvtest::checkOffsetResults(c.pl, res, c.dist), "");
     }
-    EXPECT_EQ(zorvtest::checkOffsetResults(pl, res, 1.0), "");
+    EXPECT_NEAR(spikePoint().x, 16.81, 0.005);
 }
 
 // The inputs where joining or clipping by the plain rules went wrong give sound results: the

@@ -125,6 +125,10 @@ int CZorvGePolyline2d::getoffsetDirection(CZorvGePoint2d& side, double) const
             CZorvGePoint2d const triangle[3] = {side, CZorvGePoint2d(a.x + t * dx, a.y + t * dy), b};
             ccw = _isCounterClockwise(triangle, 3);
         } else {
+            // At or past the end the triangle no longer tells the side: for (0,0)-(10,0) it turns
+            // clockwise at (12,1), to the left beyond the end, and has no area at (10,1), right
+            // above it; both would offset to the right. A rectangle (0,0), (4,0), (4,2), (0,2)
+            // offset by 0.5 towards (5,3), diagonally beyond a corner, shrank instead of growing.
             ccw = leftBeyondEnd(sourceCurves(m_vertices, m_bulges, m_closed), m_closed, side, a, b);
         }
         break;

@@ -15,34 +15,11 @@
 // joined across them. Straight connections and whatever else comes nearer to the source than the
 // distance are removed by the clipping.
 //
-// Where following those rules to the letter gives a wrong outline, the join does otherwise; each
-// case with an input that shows it (offsets to the side of the given point):
-// - Coinciding ends. Ends count as one point when they coincide to the last digits of the drawing,
-//   not within 0.005: taking the earlier end for the next arc's start bends that arc off its
-//   circle, it dips inside the distance, and the clipping cuts the outline there. (19,14), (16,11)
-//   with bulge 0.1 to (12,5), by 2 towards (7,12): the offset fell apart in two.
-// - The way a joining arc turns. A joining arc goes the short way round between its ends (a half
-//   circle round the outside when they lie opposite); the turn of the triangle of its end, the
-//   next start and a point a fifth along the next segment can point the long way, across the
-//   source. (9,18), (11,11) with bulge 0.9 to (17,9), by 3 towards (14,11): a piece came within
-//   0.73 of the source.
-// - The bulge after a joining arc. The next arc's start keeps the arc's own bulge; signing it by
-//   the joining arc's turn flips the arc to the other side of its chord. (19,5), (9,3), (1,7) with
-//   bulge -0.6 to (13,1), by 3 towards (15,6): a stray flipped piece stood off the distance.
-// - Extending arcs. Where the lines or circles meet on neither segment, both are extended to the
-//   meeting point only when it lies beyond the previous segment's end and before the next one's
-//   start, as on the outside of a corner; otherwise the corner is joined by a joining arc (outside)
-//   or a straight connection (inside). (3,18) with bulge 0.1, (10,14) with bulge -0.1, (0,17), by
-//   3 towards (12,5): the circles meet far off the inside of the corner, and the extended arcs
-//   crossed each other.
-// - Lines running back onto each other. Their offsets never meet; a half circle about the vertex
-//   joins them instead of nothing. (0,0), (10,0), (2,0), by 1 to the left: without it the outline
-//   ran from (0,1) straight to (2,-1) across the source and no offset was left.
-// - Across arcs left out. The join for neighbours is kept unless it comes nearer to those arcs
-//   than the distance; then each vertex of the run is rounded by the distance, from where the
-//   circles about it and the next vertex meet. (8,9), (2,4) with bulge -0.6, (4,1) with bulge 0.3,
-//   (4,5), by 3 towards (3,5): the lines' join dipped within the arcs' reach and the offset fell
-//   apart in two.
+// Where following those rules to the letter gives a wrong outline (a piece lost, a stretch
+// inside the distance, arcs crossing each other), the join does otherwise; the comment at each
+// such place names the input that shows it (offsets to the side of the given point). They are:
+// ends that coincide, the way a joining arc turns, the bulge after a joining arc, extending arcs,
+// lines running back onto each other and joins across arcs left out.
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
@@ -128,6 +105,12 @@ public:
     // Joins the current offset segment to the previous one. chain holds the source vertices
     // from the end of the previous source segment to the start of the current one: one vertex
     // when they are neighbours, more when arcs too small to offset lie between them.
+    //
+    // Across arcs left out, the join for neighbours is kept unless it comes nearer to those arcs
+    // than the distance; then each vertex of the run is rounded by the distance, from where the
+    // circles about it and the next vertex meet. Joining the neighbours alone fails for (8,9),
+    // (2,4) with bulge -0.6, (4,1) with bulge 0.3, (4,5), by 3 towards (3,5): the lines' join
+    // dipped within the arcs' reach and the offset fell apart in two.
     void join(std::vector<CZorvGePoint2d> const& chain, Seg& cur, std::vector<Seg> const& skipped)
     {
         if (chain.size() == 1) {
@@ -219,7 +202,10 @@ private:
         }
         double qx[2], qy[2];
         if (zorvGeOffsetMeet(prev, L, kLineCrossTol, qx, qy) == 0) {
-            // Running back onto itself: a half circle about the vertex (see the header).
+            // Lines running back onto each other never meet: a half circle about the vertex joins
+            // them. Outputting nothing, as for other lines that do not meet, fails for (0,0),
+            // (10,0), (2,0), by 1 to the left: the outline ran from (0,1) straight to (2,-1)
+            // across the source and no offset was left.
             cornerJoin(v, L);
             return;
         }
@@ -239,6 +225,10 @@ private:
     void withArc(CZorvGePoint2d const& v, Seg& cur)
     {
         CZorvGePoint2d const E1 = endOf(prev), S = startOf(cur);
+        // Ends count as one point when they coincide to the last digits of the drawing, not
+        // within 0.005: taking the earlier end for the next arc's start bends that arc off its
+        // circle, it dips inside the distance, and the clipping cuts the outline there. (19,14),
+        // (16,11) with bulge 0.1 to (12,5), by 2 towards (7,12): the offset fell apart in two.
         if (E1.distanceTo(S) <= same) {
             out(prev.isArc && cur.isArc ? S : E1, cur.bulge);
             return;
@@ -246,8 +236,10 @@ private:
         double qx[2], qy[2];
         int const m = zorvGeOffsetMeet(prev, cur, kOnTol, qx, qy);
         if (m == 0) {
-            // No meeting point: a joining arc about the vertex; the current segment starts with its
-            // own bulge (see the header).
+            // No meeting point: a joining arc about the vertex. The current segment starts with
+            // its own bulge: signing it by the joining arc's turn flips the arc to the other side
+            // of its chord. (19,5), (9,3), (1,7) with bulge -0.6 to (13,1), by 3 towards (15,6):
+            // a stray flipped piece stood off the distance.
             joinArc(v, cur);
             out(S, cur.bulge);
             return;
@@ -288,7 +280,10 @@ private:
             return;
         }
         // On neither: extended to meet, as on the outside of a corner, when the point lies beyond
-        // the previous segment's end and before the current one's start.
+        // the previous segment's end and before the current one's start; otherwise a joining arc
+        // (outside) or a straight connection (inside). Extending whatever the meeting point fails
+        // for (3,18) with bulge 0.1, (10,14) with bulge -0.1, (0,17), by 3 towards (12,5): the
+        // circles meet far off the inside of the corner, and the extended arcs crossed each other.
         if (!onPrev[k] && !onCur[k] && Q.distanceTo(E1) < Q.distanceTo(startOf(prev)) &&
             Q.distanceTo(S) <= Q.distanceTo(endOf(cur))) {
             if (prev.isArc)
@@ -299,11 +294,12 @@ private:
         cornerJoin(v, cur);
     }
 
-    // The join where the offsets neither cross nor meet as on the outside of a corner: a joining
-    // arc of the distance about the vertex on the outside of the corner (also where the segments
-    // run back onto each other), a straight connection on the inside, which the clipping removes.
     // The joining arc of the distance about v from the previous segment's end to the current
-    // one's start, the short way round (see the header); the end is output with its bulge.
+    // one's start, the short way round (a half circle round the outside when they lie opposite);
+    // the end is output with its bulge. The turn of the triangle of its end, the next start and
+    // a point a fifth along the next segment can point the long way, across the source: (9,18),
+    // (11,11) with bulge 0.9 to (17,9), by 3 towards (14,11) left a piece within 0.73 of the
+    // source.
     void joinArc(CZorvGePoint2d const& v, Seg const& cur)
     {
         CZorvGePoint2d const E1 = endOf(prev), S = startOf(cur);
@@ -316,9 +312,10 @@ private:
         out(E1, zorvGeArcBulge(v.x, v.y, m_distance, E1.x, E1.y, S.x, S.y, ccw));
     }
 
-    // The join where the lines or circles meet only the wrong way round (see the header) or not
-    // at all for two lines running back onto each other: a joining arc on the outside of the
-    // corner, a straight connection, which the clipping removes, on the inside.
+    // The join where the lines or circles meet only the wrong way round, or not at all for two
+    // lines running back onto each other: a joining arc on the outside of the corner (also where
+    // the segments run back onto each other), a straight connection on the inside, which the
+    // clipping removes.
     void cornerJoin(CZorvGePoint2d const& v, Seg const& cur)
     {
         CZorvGePoint2d const E1 = endOf(prev), S = startOf(cur);
