@@ -517,6 +517,16 @@ TEST(PolylineOffset, DegenerateInputGivesADefinedResult)
         {"zero-length segment", makePolyline({{0, 0}, {10, 0}, {10, 0}, {10, 10}}, {0, 0, 0, 0}), 1.0, true},
         {"huge bulge", makePolyline({{0, 0}, {10, 0}, {10, 10}}, {1e300, 0, 0}), 1.0, true},
         {"far-out coordinates", makePolyline({{-8e307, 0}, {8e307, 0}, {8e307, 8e307}}, {0, 0, 0}), 1.0, true},
+        // An arc whose radius squared overflows.
+        {"arc out of reach",
+         makePolyline({{0, -1.5},
+                       {10, -1.5},
+                       {-1.0565890622713455e+270, 4.6670715470409955e-62},
+                       {4.0729056715952309e-312, 20.002928733825684},
+                       {-1, 10},
+                       {1.7322547656268955e-307, 1.5000001899898336}},
+                      {0.30006103515624999, 0.3, 20, 6.9534081453898828e-310, 5.3023991505199126e-315, -1}, true),
+         1.0, true},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -525,6 +535,12 @@ TEST(PolylineOffset, DegenerateInputGivesADefinedResult)
         int const n = c.pl.offset(side, c.dist, results, true);
         auto res = owned(results);
         EXPECT_EQ(n > 0, c.some);
+        for (auto const& r : res)
+            for (unsigned int i = 0; i < r->numVerts(); ++i) {
+                CZorvGePoint2d p;
+                r->getPointAt(i, p);
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r->getBulgeAt(i)));
+            }
         CZorvGePolyline2d inPlace = c.pl;
         bool const done = inPlace.offset(side, c.dist);
         if (!done) {

@@ -20,25 +20,7 @@ public:
     template <typename Visit>
     void query(ZorvGeBox const& q, Visit&& visit) const
     {
-        if (m_nodes.empty())
-            return;
-        std::vector<int>& stack = m_stack;
-        stack.clear();
-        stack.push_back(m_root);
-        while (!stack.empty()) {
-            Node const& n = m_nodes[static_cast<std::size_t>(stack.back())];
-            stack.pop_back();
-            if (!n.box.overlaps(q))
-                continue;
-            if (n.leaf) {
-                for (int k = n.first; k < n.first + n.count; ++k)
-                    if ((*m_boxes)[static_cast<std::size_t>(k)].overlaps(q))
-                        visit(k);
-            } else {
-                for (int k = n.first; k < n.first + n.count; ++k)
-                    stack.push_back(k);
-            }
-        }
+        walk([&](ZorvGeBox const& b) { return b.overlaps(q); }, visit);
     }
 
     // Calls visit(item) for every box within dist of q (the distance between the boxes, 0 when
@@ -46,31 +28,14 @@ public:
     template <typename Visit>
     void queryWithin(ZorvGeBox const& q, double dist, Visit&& visit) const
     {
-        if (m_nodes.empty())
-            return;
         double const d2 = dist * dist;
-        auto near = [&](ZorvGeBox const& b) {
-            double const dx = std::max({0.0, b.minX - q.maxX, q.minX - b.maxX});
-            double const dy = std::max({0.0, b.minY - q.maxY, q.minY - b.maxY});
-            return dx * dx + dy * dy <= d2;
-        };
-        std::vector<int>& stack = m_stack;
-        stack.clear();
-        stack.push_back(m_root);
-        while (!stack.empty()) {
-            Node const& n = m_nodes[static_cast<std::size_t>(stack.back())];
-            stack.pop_back();
-            if (!near(n.box))
-                continue;
-            if (n.leaf) {
-                for (int k = n.first; k < n.first + n.count; ++k)
-                    if (near((*m_boxes)[static_cast<std::size_t>(k)]))
-                        visit(k);
-            } else {
-                for (int k = n.first; k < n.first + n.count; ++k)
-                    stack.push_back(k);
-            }
-        }
+        walk(
+            [&](ZorvGeBox const& b) {
+                double const dx = std::max({0.0, b.minX - q.maxX, q.minX - b.maxX});
+                double const dy = std::max({0.0, b.minY - q.maxY, q.minY - b.maxY});
+                return dx * dx + dy * dy <= d2;
+            },
+            visit);
     }
 
 private:
@@ -80,6 +45,31 @@ private:
         int count;
         bool leaf;
     };
+
+    // Calls visit(item) for every box the test accepts, going down only through the nodes it accepts.
+    template <typename Accepts, typename Visit>
+    void walk(Accepts const& accepts, Visit& visit) const
+    {
+        if (m_nodes.empty())
+            return;
+        std::vector<int>& stack = m_stack;
+        stack.clear();
+        stack.push_back(m_root);
+        while (!stack.empty()) {
+            Node const& n = m_nodes[static_cast<std::size_t>(stack.back())];
+            stack.pop_back();
+            if (!accepts(n.box))
+                continue;
+            if (n.leaf) {
+                for (int k = n.first; k < n.first + n.count; ++k)
+                    if (accepts((*m_boxes)[static_cast<std::size_t>(k)]))
+                        visit(k);
+            } else {
+                for (int k = n.first; k < n.first + n.count; ++k)
+                    stack.push_back(k);
+            }
+        }
+    }
 
     std::vector<ZorvGeBox> const* m_boxes = nullptr;
     std::vector<Node> m_nodes;

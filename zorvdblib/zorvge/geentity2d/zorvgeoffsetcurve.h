@@ -43,6 +43,8 @@ struct ZorvGeOffsetCurve {
     static ZorvGeOffsetCurve arc(double cx, double cy, double r, double ax, double ay, double bx, double by, bool ccw);
 
     bool ccw() const { return ccwArc; }
+    // The arc about the same centre with radius r over the same sweep (an arc only).
+    ZorvGeOffsetCurve concentric(double r) const;
     double length() const;
     ZorvGeBox box() const;
     // Distance from (px, py) to the segment.

@@ -148,14 +148,7 @@ void ZorvGeOffsetRegion::addBounds(std::size_t j, Bounds& out) const
         for (double rr : {c.r + d, c.r - d}) {
             if (!(rr > 0.0))
                 continue;
-            double const k = rr / c.r;
-            ZorvGeOffsetCurve a = c;
-            a.r = rr;
-            a.x0 = c.cx + (c.x0 - c.cx) * k;
-            a.y0 = c.cy + (c.y0 - c.cy) * k;
-            a.x1 = c.cx + (c.x1 - c.cx) * k;
-            a.y1 = c.cy + (c.y1 - c.cy) * k;
-            out.add(a);
+            out.add(c.concentric(rr));
         }
     } else {
         double nx = -(c.y1 - c.y0), ny = c.x1 - c.x0;

@@ -189,7 +189,7 @@ public:
         }
         m_points.push_back(p);
         m_pieceBulges.push_back(0.0);
-        if (m_points.size() < 2)
+        if (m_points.size() < 2 || !allFinite())
             return;
         auto* pl = new CZorvGePolyline2d();
         pl->set(m_points, m_pieceBulges);
@@ -197,6 +197,20 @@ public:
     }
 
 private:
+    // Arcs so large that their squares overflow (radii beyond 1e154) give points and bulges that
+    // are not numbers: such a piece cannot be drawn and is dropped. A closed polyline through
+    // (0,-1.5), (10,-1.5) and (-1e270,0) with bulge 20 there, offset by 1, gave one.
+    bool allFinite() const
+    {
+        for (CZorvGePoint2d const& p : m_points)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                return false;
+        for (double b : m_pieceBulges)
+            if (!std::isfinite(b))
+                return false;
+        return true;
+    }
+
     double bulgeAt(std::size_t s) const { return s < m_bulges.size() ? m_bulges[s] : 0.0; }
 
     static double partLength(ZorvGeOffsetCurve const& c, double ax, double ay, double bx, double by)

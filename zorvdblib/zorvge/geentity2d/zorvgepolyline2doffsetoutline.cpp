@@ -64,14 +64,7 @@ bool offsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulg
     bool const shrink = (bulge > 0.0) == (direction > 0);
     if (shrink && !(distance < src.r))
         return false;
-    double const r = shrink ? src.r - distance : src.r + distance;
-    double const k = r / src.r;
-    out = src;
-    out.r = r;
-    out.x0 = src.cx + (a.x - src.cx) * k;
-    out.y0 = src.cy + (a.y - src.cy) * k;
-    out.x1 = src.cx + (b.x - src.cx) * k;
-    out.y1 = src.cy + (b.y - src.cy) * k;
+    out = src.concentric(shrink ? src.r - distance : src.r + distance);
     return true;
 }
 
@@ -385,13 +378,7 @@ private:
         for (double r : {s.r + limit, s.r - limit}) {
             if (!(r > 0.0))
                 continue;
-            double const k = r / s.r;
-            Seg c = s;
-            c.r = r;
-            c.x0 = s.cx + (s.x0 - s.cx) * k;
-            c.y0 = s.cy + (s.y0 - s.cy) * k;
-            c.x1 = s.cx + (s.x1 - s.cx) * k;
-            c.y1 = s.cy + (s.y1 - s.cy) * k;
+            Seg const c = s.concentric(r);
             m_hits.clear();
             zorvGeOffsetIntersect(o, c, same, m_hits, true);
             if (!m_hits.empty())
