@@ -307,6 +307,30 @@ void ZorvGeOffsetCurve::pointAt(double u, double& x, double& y) const
     }
 }
 
+namespace {
+
+// Where the unbounded lines of two straight segments cross: the fractions t along a and s along
+// b, with the segments' lengths; none for parallel lines or a segment of no length.
+struct LineCrossing {
+    double t = 0.0, s = 0.0, l1 = 0.0, l2 = 0.0;
+
+    bool of(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
+    {
+        double const d1x = a.x1 - a.x0, d1y = a.y1 - a.y0;
+        double const d2x = b.x1 - b.x0, d2y = b.y1 - b.y0;
+        l1 = zorvGeLength(d1x, d1y);
+        l2 = zorvGeLength(d2x, d2y);
+        double const den = cross(d1x, d1y, d2x, d2y);
+        if (!(l1 > 0.0) || !(l2 > 0.0) || std::fabs(den) <= 1e-13 * l1 * l2)
+            return false;
+        t = cross(b.x0 - a.x0, b.y0 - a.y0, d2x, d2y) / den;
+        s = cross(b.x0 - a.x0, b.y0 - a.y0, d1x, d1y) / den;
+        return true;
+    }
+};
+
+} // namespace
+
 ZorvGeOffsetCurve ZorvGeOffsetCurve::concentric(double radius) const
 {
     double const k = radius / r;
@@ -323,15 +347,11 @@ int zorvGeOffsetMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, dou
                      bool crossingsOnly)
 {
     if (!a.isArc && !b.isArc) {
-        double const d1x = a.x1 - a.x0, d1y = a.y1 - a.y0;
-        double const d2x = b.x1 - b.x0, d2y = b.y1 - b.y0;
-        double const l1 = zorvGeLength(d1x, d1y), l2 = zorvGeLength(d2x, d2y);
-        double const den = cross(d1x, d1y, d2x, d2y);
-        if (!(l1 > 0.0) || !(l2 > 0.0) || std::fabs(den) <= 1e-13 * l1 * l2)
+        LineCrossing c;
+        if (!c.of(a, b))
             return 0;
-        double const t = cross(b.x0 - a.x0, b.y0 - a.y0, d2x, d2y) / den;
-        x[0] = a.x0 + t * d1x;
-        y[0] = a.y0 + t * d1y;
+        x[0] = a.x0 + c.t * (a.x1 - a.x0);
+        y[0] = a.y0 + c.t * (a.y1 - a.y0);
         return 1;
     }
     if (!a.isArc || !b.isArc) {
@@ -346,18 +366,14 @@ void zorvGeOffsetIntersect(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& 
                            std::vector<ZorvGeOffsetHit>& out, bool crossingsOnly)
 {
     if (!a.isArc && !b.isArc) {
-        double const d1x = a.x1 - a.x0, d1y = a.y1 - a.y0;
-        double const d2x = b.x1 - b.x0, d2y = b.y1 - b.y0;
-        double const l1 = zorvGeLength(d1x, d1y), l2 = zorvGeLength(d2x, d2y);
-        double const den = cross(d1x, d1y, d2x, d2y);
-        if (!(l1 > 0.0) || !(l2 > 0.0) || std::fabs(den) <= 1e-13 * l1 * l2)
+        LineCrossing c;
+        if (!c.of(a, b))
             return;
-        double const t = cross(b.x0 - a.x0, b.y0 - a.y0, d2x, d2y) / den;
-        double const s = cross(b.x0 - a.x0, b.y0 - a.y0, d1x, d1y) / den;
-        if (t < -tol / l1 || t > 1.0 + tol / l1 || s < -tol / l2 || s > 1.0 + tol / l2)
+        double const t = c.t, s = c.s;
+        if (t < -tol / c.l1 || t > 1.0 + tol / c.l1 || s < -tol / c.l2 || s > 1.0 + tol / c.l2)
             return;
         double const tc = std::clamp(t, 0.0, 1.0);
-        out.push_back({tc, std::clamp(s, 0.0, 1.0), a.x0 + tc * d1x, a.y0 + tc * d1y});
+        out.push_back({tc, std::clamp(s, 0.0, 1.0), a.x0 + tc * (a.x1 - a.x0), a.y0 + tc * (a.y1 - a.y0)});
         return;
     }
     double x[2], y[2];
