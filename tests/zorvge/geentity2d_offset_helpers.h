@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the polyline offset tests: owned results, shapes read from the shared data, and
-// the checks of a result against its source (self-intersections, distance).
+// the checks of a result against its source (self-intersections, distance, joins).
 #include "mfc/afxfile.h"
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
@@ -235,6 +235,125 @@ inline bool selfIntersection(CZorvGePolyline2d const& pl, CZorvGePoint2d& where,
         }
     }
     return false;
+}
+
+// The centre and radius of the arc from a to b with this bulge, in full precision.
+inline void arcCircle(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, double& cx, double& cy, double& r)
+{
+    double const dx = b.x - a.x, dy = b.y - a.y;
+    double const chord = std::hypot(dx, dy);
+    r = chord * (1.0 + bulge * bulge) / (4.0 * std::fabs(bulge));
+    double const off = (1.0 - bulge) * (1.0 + bulge) / (4.0 * bulge);
+    cx = (a.x + b.x) / 2.0 - dy * off;
+    cy = (a.y + b.y) / 2.0 + dx * off;
+}
+
+// The point halfway along the segment from a to b with this bulge.
+inline CZorvGePoint2d middleOf(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge)
+{
+    CZorvGePoint2d mid((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+    double const len = a.distanceTo(b);
+    if (bulge == 0.0 || !(len > 0.0))
+        return mid;
+    // The arc's middle lies the sagitta to the right of the chord for a positive bulge.
+    double const s = bulge * len / 2.0;
+    return CZorvGePoint2d(mid.x + (b.y - a.y) / len * s, mid.y - (b.x - a.x) / len * s);
+}
+
+// The source's segments with their circles worked out once, for the checks below.
+struct SourceCircles {
+    std::vector<Segment> segs;
+    std::vector<double> cx, cy, r;
+
+    explicit SourceCircles(CZorvGePolyline2d const& src) : segs(segmentsOf(src))
+    {
+        for (Segment const& s : segs) {
+            double x = 0.0, y = 0.0, radius = 0.0;
+            if (s.arc)
+                arcCircle(s.a, s.b, s.bulge, x, y, radius);
+            cx.push_back(x);
+            cy.push_back(y);
+            r.push_back(radius);
+        }
+    }
+};
+
+// True when the segment from a to b lies on the offset of a source segment by d, within the
+// tolerance by which offset pieces are joined (0.001): its ends and middle lie at the distance d
+// from the source segment's line, or from its circle. A chord stands for an arc too small to
+// offset towards its centre (the offset makes such an arc straight where it starts its walk).
+inline bool onOffsetOf(SourceCircles const& src, CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge,
+                       double d)
+{
+    double const tol = 1e-3;
+    CZorvGePoint2d const pts[3] = {a, middleOf(a, b, bulge), b};
+    for (std::size_t k = 0; k < src.segs.size(); ++k) {
+        Segment const& s = src.segs[k];
+        bool const chordOnly = s.arc && src.r[k] <= d;
+        auto fromLine = [&](CZorvGePoint2d const& p) {
+            CZorvGeVector2d const w = s.b - s.a;
+            double const off = std::fabs(w.x * (p.y - s.a.y) - w.y * (p.x - s.a.x)) / w.length();
+            return std::fabs(off - d) <= tol;
+        };
+        auto fromCircle = [&](CZorvGePoint2d const& p) {
+            return std::fabs(std::fabs(std::hypot(p.x - src.cx[k], p.y - src.cy[k]) - src.r[k]) - d) <= tol;
+        };
+        if ((!s.arc || chordOnly) && fromLine(pts[0]) && fromLine(pts[1]) && fromLine(pts[2]))
+            return true;
+        if (s.arc && fromCircle(pts[0]) && fromCircle(pts[1]) && fromCircle(pts[2]))
+            return true;
+    }
+    return false;
+}
+
+// Checks one offset result against its source; returns a description of the first fault, or "".
+// No result crosses itself; no vertex and no segment's middle comes nearer than the distance; a
+// vertex farther than the distance (other than a piece's end) is a join, where two segments
+// each lying on the offset of a source segment meet (the point of an extended corner).
+inline std::string checkOffsetResult(CZorvGePolyline2d const& src, SourceCircles const& circles,
+                                     CZorvGePolyline2d const& res, double d, double tol = 1e-6)
+{
+    CZorvGePoint2d where;
+    if (selfIntersection(res, where, tol))
+        return "self-intersection at " + std::to_string(where.x) + "," + std::to_string(where.y);
+    unsigned int const n = res.numVerts();
+    for (unsigned int i = 0; i < n; ++i) {
+        CZorvGePoint2d p;
+        res.getPointAt(i, p);
+        double const dist = distanceToPolyline(src, p);
+        if (dist < d - tol)
+            return "vertex " + std::to_string(i) + " nearer than the distance: " + std::to_string(dist);
+        if (dist > d + tol && i > 0 && i + 1 < n) {
+            CZorvGePoint2d prev, next;
+            res.getPointAt(i - 1, prev);
+            res.getPointAt(i + 1, next);
+            if (!onOffsetOf(circles, prev, p, res.getBulgeAt(i - 1), d) ||
+                !onOffsetOf(circles, p, next, res.getBulgeAt(i), d))
+                return "vertex " + std::to_string(i) + " off the distance and not where two offsets meet: " +
+                       std::to_string(dist);
+        }
+        if (i + 1 < n) {
+            CZorvGePoint2d q;
+            res.getPointAt(i + 1, q);
+            double const md = distanceToPolyline(src, middleOf(p, q, res.getBulgeAt(i)));
+            if (md < d - tol)
+                return "segment " + std::to_string(i) + " nearer than the distance: " + std::to_string(md);
+        }
+    }
+    return "";
+}
+
+// checkOffsetResult over every result, with the index of the first faulty one.
+inline std::string checkOffsetResults(CZorvGePolyline2d const& src,
+                                      std::vector<std::unique_ptr<CZorvGePolyline2d>> const& res, double d)
+{
+    SourceCircles const circles(src);
+    for (std::size_t k = 0; k < res.size(); ++k) {
+        std::string const fault = checkOffsetResult(src, circles, *res[k], d);
+        if (!fault.empty())
+            return "result " + std::to_string(k) + ": " + fault;
+    }
+    return "";
 }
 
 } // namespace zorvtest

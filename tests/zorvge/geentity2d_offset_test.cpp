@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -40,6 +41,44 @@ CZorvGePolyline2d const kL = makePolyline({{0, 0}, {10, 0}, {10, 10}}, {0, 0, 0}
 CZorvGePolyline2d const kSquare = makePolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 0, 0, 0}, true);
 CZorvGePolyline2d const kRect = makePolyline({{0, 0}, {10, 0}, {10, 4}, {0, 4}}, {0, 0, 0, 0}, true);
 
+// True when the piece runs through the expected vertices; a closed piece (first vertex repeated
+// last) may start at any of them.
+bool samePiece(Pts const& actual, Pts const& expected, double tol = 1e-9)
+{
+    if (actual.size() != expected.size() || actual.empty())
+        return false;
+    bool const closed = expected.front().distanceTo(expected.back()) <= tol;
+    std::size_t const starts = closed ? expected.size() - 1 : 1;
+    for (std::size_t s = 0; s < starts; ++s) {
+        bool all = true;
+        for (std::size_t i = 0; i < expected.size() && all; ++i) {
+            std::size_t const k = closed ? (s + i) % (expected.size() - 1) : i;
+            all = actual[i].distanceTo(expected[k]) <= tol;
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+std::string describe(Pts const& pts)
+{
+    std::string out;
+    for (CZorvGePoint2d const& p : pts)
+        out += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ") ";
+    return out;
+}
+
+// Where the offsets of (0,0)-(10,0) and (10,0)-(0,3) by 1 to the right meet: the second one
+// starts at (10,0) moved by 1 to its right and runs along (-10,3) down to y = -1.
+CZorvGePoint2d spikePoint()
+{
+    double const len = std::sqrt(109.0);
+    CZorvGePoint2d const s(10.0 + 3.0 / len, 10.0 / len);
+    double const t = (-1.0 - s.y) / 3.0;
+    return CZorvGePoint2d(s.x - 10.0 * t, -1.0);
+}
+
 } // namespace
 
 TEST(IsCounterClockwise, Triangles)
@@ -65,7 +104,7 @@ TEST(PolylineOffsetDirection, StraightAndArcSegments)
     struct Case {
         CZorvGePoint2d side;
         int dir;
-    } const cases[] = {{{5, 3}, 1}, {{5, -3}, -1}, {{12, 1}, -1}, {{10, 1}, -1}};
+    } const cases[] = {{{5, 3}, 1}, {{5, -3}, -1}, {{12, 1}, 1}, {{10, 1}, 1}, {{12, -1}, -1}, {{-2, 1}, 1}};
     for (Case const& c : cases) {
         CZorvGePoint2d side = c.side;
         EXPECT_EQ(line.getoffsetDirection(side, 1.0), c.dir) << side.x << "," << side.y;
@@ -78,6 +117,31 @@ TEST(PolylineOffsetDirection, StraightAndArcSegments)
     EXPECT_EQ(ccwArc.getoffsetDirection(outside, 1.0), -1);
     EXPECT_EQ(cwArc.getoffsetDirection(inside2, 1.0), -1);
     EXPECT_EQ(cwArc.getoffsetDirection(outside2, 1.0), 1);
+}
+
+// Beyond a corner the foot on the nearest segment lies past its end: a closed polyline is told by
+// inside or outside, an open one by the segment's end as seen from the point.
+TEST(PolylineOffsetDirection, BeyondTheEndOfTheNearestSegment)
+{
+    struct Case {
+        char const* name;
+        CZorvGePolyline2d pl;
+        CZorvGePoint2d side;
+        int dir;
+    } const cases[] = {
+        {"counter-clockwise rectangle, outside", makePolyline({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {0, 0, 0, 0}, true),
+         {5, 3}, -1},
+        {"clockwise rectangle, outside", makePolyline({{0, 0}, {0, 2}, {4, 2}, {4, 0}}, {0, 0, 0, 0}, true), {5, 3}, 1},
+        {"counter-clockwise rectangle, inside", makePolyline({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {0, 0, 0, 0}, true),
+         {3.9, 1.95}, 1},
+        {"open L, outside its corner", kL, {11, -1}, -1},
+        {"open L, past its end", kL, {9, 11}, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZorvGePoint2d side = c.side;
+        EXPECT_EQ(c.pl.getoffsetDirection(side, 0.5), c.dir);
+    }
 }
 
 TEST(PolylineOffsetPrepare, NearDuplicateVertices)
@@ -169,6 +233,51 @@ TEST(PolylineOffsetOutline, Table)
     }
 }
 
+// Two lines whose outside corner is sharper than a right angle are extended to meet however
+// far that is.
+TEST(PolylineOffsetOutline, SharpOutsideCornerMeetsAtTheLinesCrossing)
+{
+    CZorvGePolyline2d const pl = makePolyline({{0, 0}, {10, 0}, {0, 3}}, {0, 0, 0});
+    Pts v = verticesOf(pl);
+    std::vector<double> b(3, 0.0);
+    pl.getOffsetPoly(v, b, 1.0, -1);
+    double const len = std::sqrt(109.0);
+    CZorvGePoint2d const s(10.0 + 3.0 / len, 10.0 / len); // the second offset's start
+    double const t = (-1.0 - s.y) / 3.0;                   // its line, from s along (-10, 3), at y = -1
+    expectVertices(v, {{0, -1}, {s.x - 10.0 * t, -1}, {3.0 / len, 3.0 + 10.0 / len}});
+    EXPECT_NEAR(v[1].x, 16.81, 0.005);
+    for (double x : b)
+        EXPECT_EQ(x, 0.0);
+}
+
+TEST(PolylineOffsetOutline, TangentArcAfterALineAddsNoVertex)
+{
+    // A half circle of radius 5 leaving (10,0) along the line's direction.
+    CZorvGePolyline2d const pl = makePolyline({{0, 0}, {10, 0}, {10, 10}}, {0, 1, 0});
+    Pts v = verticesOf(pl);
+    std::vector<double> b{0, 1, 0};
+    pl.getOffsetPoly(v, b, 1.0, 1);
+    expectVertices(v, {{0, 1}, {10, 1}, {10, 9}});
+    EXPECT_DOUBLE_EQ(b[1], 1.0);
+}
+
+// A joining arc has the distance for its radius and the source vertex for its centre.
+TEST(PolylineOffsetOutline, LinesRunningBackAreJoinedByAHalfCircle)
+{
+    CZorvGePolyline2d const pl = makePolyline({{0, 0}, {10, 0}, {2, 0}}, {0, 0, 0});
+    Pts v = verticesOf(pl);
+    std::vector<double> b(3, 0.0);
+    pl.getOffsetPoly(v, b, 1.0, 1);
+    expectVertices(v, {{0, 1}, {10, 1}, {10, -1}, {2, -1}});
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_NEAR(b[1], -1.0, 1e-12);
+    double cx = 0, cy = 0, r = 0;
+    zorvtest::arcCircle(v[1], v[2], b[1], cx, cy, r);
+    EXPECT_NEAR(cx, 10.0, 1e-9);
+    EXPECT_NEAR(cy, 0.0, 1e-9);
+    EXPECT_NEAR(r, 1.0, 1e-9);
+}
+
 TEST(PolylineOffsetOutline, SmallArcDropsTowardsItsCentreAndGrowsAwayFromIt)
 {
     // Radius-0.5 half circle between two straight segments; its centre lies to the left.
@@ -225,6 +334,90 @@ TEST(PolylineOffset, OpenAndClosedShapes)
         ASSERT_EQ(c.pl.offset(side, 1.0, results, false), 1);
         auto res = owned(results);
         expectVertices(verticesOf(*res[0]), c.out);
+    }
+}
+
+// A sharp outside corner, pieces that cross the source and a side picked beyond a corner: every
+// piece as expected, in any order, and each passing the result checks.
+TEST(PolylineOffset, SharpCornerPiecesAcrossTheSourceAndSideBeyondACorner)
+{
+    double const len = std::sqrt(109.0);
+    struct Case {
+        char const* name;
+        CZorvGePolyline2d pl;
+        CZorvGePoint2d side;
+        double dist;
+        std::vector<Pts> pieces;
+    } const cases[] = {
+        // Both lines extended to meet at (16.81,-1), however sharp the corner.
+        {"sharp outside corner meets at the lines' crossing", makePolyline({{0, 0}, {10, 0}, {0, 3}}, {0, 0, 0}),
+         {5, -3}, 1.0, {{{0, -1}, spikePoint(), {3.0 / len, 3.0 + 10.0 / len}}}},
+        // The outline crosses itself at (6,1); the open pieces from (0,1) and to (6,-5) both
+        // cross the source and keep their stretches at the distance beside the loop.
+        {"pieces crossing the source keep what lies at the distance",
+         makePolyline({{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, -5}}, {0, 0, 0, 0, 0}), {2, 1}, 1.0,
+         {{{0, 1}, {4, 1}}, {{6, -1}, {6, -5}}, {{6, 1}, {9, 1}, {9, 9}, {6, 9}, {6, 1}}}},
+        // The foot on the nearest side lies beyond its end: outside, so the rectangle grows to
+        // 5 by 3.
+        {"side picked diagonally beyond a corner",
+         makePolyline({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {0, 0, 0, 0}, true), {5, 3}, 0.5,
+         {{{-0.5, -0.5}, {4.5, -0.5}, {4.5, 2.5}, {-0.5, 2.5}, {-0.5, -0.5}}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<void*> results;
+        CZorvGePoint2d side = c.side;
+        int const n = c.pl.offset(side, c.dist, results, false);
+        auto res = owned(results);
+        ASSERT_EQ(n, static_cast<int>(c.pieces.size()));
+        std::vector<bool> used(res.size(), false);
+        for (Pts const& expected : c.pieces) {
+            bool found = false;
+            for (std::size_t k = 0; k < res.size() && !found; ++k)
+                if (!used[k] && samePiece(verticesOf(*res[k]), expected))
+                    used[k] = found = true;
+            EXPECT_TRUE(found) << "no piece " << describe(expected);
+        }
+        for (auto const& r : res)
+            for (unsigned int i = 0; i < r->numVerts(); ++i)
+                EXPECT_EQ(r->getBulgeAt(i), 0.0);
+        EXPECT_EQ(zorvtest::checkOffsetResults(c.pl, res, c.dist), "");
+    }
+    EXPECT_NEAR(spikePoint().x, 16.81, 0.005);
+}
+
+// The inputs where joining or clipping by the plain rules went wrong give sound results: the
+// pieces named, and every one of them passing the result checks.
+TEST(PolylineOffset, JoinsAndClipsWhereThePlainRulesWentWrong)
+{
+    struct Case {
+        char const* name;
+        CZorvGePolyline2d pl;
+        CZorvGePoint2d side;
+        double dist;
+        std::size_t pieces;
+    } const cases[] = {
+        {"nearly tangent line and arc", makePolyline({{19, 14}, {16, 11}, {12, 5}}, {0, 0.1, 0}), {7, 12}, 2.0, 1},
+        {"joining arc the short way", makePolyline({{9, 18}, {11, 11}, {17, 9}}, {0, 0.9, 0}), {14, 11}, 3.0, 1},
+        {"arc after a joining arc keeps its bulge", makePolyline({{19, 5}, {9, 3}, {1, 7}, {13, 1}}, {0, 0, -0.6, 0}),
+         {15, 6}, 3.0, 1},
+        {"arcs meeting inside the corner", makePolyline({{3, 18}, {10, 14}, {0, 17}}, {0.1, -0.1, 0}), {12, 5}, 3.0, 0},
+        {"lines running back", makePolyline({{0, 0}, {10, 0}, {2, 0}}, {0, 0, 0}), {5, 3}, 1.0, 1},
+        {"across arcs too small to offset", makePolyline({{8, 9}, {2, 4}, {4, 1}, {4, 5}}, {0, -0.6, 0.3, 0}), {3, 5},
+         3.0, 1},
+        {"self-crossing next to a vertex",
+         makePolyline({{7.2, 0}, {2.8, 2.8}, {0, 7.2}, {-2.8, 2.8}, {-7.2, 0}, {-2.8, -2.8}, {0, -7.2}, {2.8, -2.8}},
+                      {0, -0.25, 0, 0, 0, 0, 0.03, -0.06}, true),
+         {25, 27}, 3.56, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<void*> results;
+        CZorvGePoint2d side = c.side;
+        c.pl.offset(side, c.dist, results, false);
+        auto res = owned(results);
+        EXPECT_EQ(res.size(), c.pieces);
+        EXPECT_EQ(zorvtest::checkOffsetResults(c.pl, res, c.dist), "");
     }
 }
 
@@ -324,6 +517,16 @@ TEST(PolylineOffset, DegenerateInputGivesADefinedResult)
         {"zero-length segment", makePolyline({{0, 0}, {10, 0}, {10, 0}, {10, 10}}, {0, 0, 0, 0}), 1.0, true},
         {"huge bulge", makePolyline({{0, 0}, {10, 0}, {10, 10}}, {1e300, 0, 0}), 1.0, true},
         {"far-out coordinates", makePolyline({{-8e307, 0}, {8e307, 0}, {8e307, 8e307}}, {0, 0, 0}), 1.0, true},
+        // An arc whose radius squared overflows.
+        {"arc out of reach",
+         makePolyline({{0, -1.5},
+                       {10, -1.5},
+                       {-1.0565890622713455e+270, 4.6670715470409955e-62},
+                       {4.0729056715952309e-312, 20.002928733825684},
+                       {-1, 10},
+                       {1.7322547656268955e-307, 1.5000001899898336}},
+                      {0.30006103515624999, 0.3, 20, 6.9534081453898828e-310, 5.3023991505199126e-315, -1}, true),
+         1.0, true},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,6 +535,12 @@ TEST(PolylineOffset, DegenerateInputGivesADefinedResult)
         int const n = c.pl.offset(side, c.dist, results, true);
         auto res = owned(results);
         EXPECT_EQ(n > 0, c.some);
+        for (auto const& r : res)
+            for (unsigned int i = 0; i < r->numVerts(); ++i) {
+                CZorvGePoint2d p;
+                r->getPointAt(i, p);
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r->getBulgeAt(i)));
+            }
         CZorvGePolyline2d inPlace = c.pl;
         bool const done = inPlace.offset(side, c.dist);
         if (!done) {

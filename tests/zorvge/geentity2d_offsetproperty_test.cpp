@@ -1,6 +1,7 @@
 // The polyline offset on the shared test shapes and on generated polylines: every run ends,
 // no result crosses itself, and every result vertex keeps the distance from the source (a
-// vertex farther away must be a corner, where neighbouring offsets were extended to meet).
+// vertex farther away must be a join, where two segments each on the offset of a source segment
+// meet: the point of an extended corner, however sharp).
 #include "geentity2d_offset_helpers.h"
 
 #include <gtest/gtest.h>
@@ -18,73 +19,10 @@ using zorvtest::owned;
 
 namespace {
 
-constexpr double kTol = 1e-6;
-
-// Unit tangent leaving (start) or arriving at (end) a segment with this bulge.
-CZorvGeVector2d tangent(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, bool atStart)
-{
-    CZorvGeVector2d chord = b - a;
-    double const half = 2.0 * std::atan(bulge);
-    double const turn = atStart ? -half : half;
-    CZorvGeVector2d t(chord.x * std::cos(turn) - chord.y * std::sin(turn),
-                      chord.x * std::sin(turn) + chord.y * std::cos(turn));
-    double const len = t.length();
-    return len > 0.0 ? CZorvGeVector2d(t.x / len, t.y / len) : t;
-}
-
-// Checks one result against its source; returns a description of the first fault, or "".
-std::string checkResult(CZorvGePolyline2d const& src, CZorvGePolyline2d const& res, double d)
-{
-    CZorvGePoint2d where;
-    if (zorvtest::selfIntersection(res, where, kTol))
-        return "self-intersection at " + std::to_string(where.x) + "," + std::to_string(where.y);
-    unsigned int const n = res.numVerts();
-    for (unsigned int i = 0; i < n; ++i) {
-        CZorvGePoint2d p;
-        res.getPointAt(i, p);
-        double const dist = zorvtest::distanceToPolyline(src, p);
-        if (dist < d - kTol)
-            return "vertex " + std::to_string(i) + " nearer than the distance: " + std::to_string(dist);
-        if (dist > d + kTol && i > 0 && i + 1 < n) {
-            CZorvGePoint2d prev, next;
-            res.getPointAt(i - 1, prev);
-            res.getPointAt(i + 1, next);
-            CZorvGeVector2d const in = tangent(prev, p, res.getBulgeAt(i - 1), false);
-            CZorvGeVector2d const out = tangent(p, next, res.getBulgeAt(i), true);
-            if (std::fabs(in.x * out.y - in.y * out.x) < 1e-3 && in.x * out.x + in.y * out.y > 0.0)
-                return "smooth vertex " + std::to_string(i) + " off the distance: " + std::to_string(dist);
-        }
-        if (i + 1 < n) {
-            // The middle of each segment keeps the distance too.
-            CZorvGePoint2d q;
-            res.getPointAt(i + 1, q);
-            double const b = res.getBulgeAt(i);
-            CZorvGePoint2d mid((p.x + q.x) / 2.0, (p.y + q.y) / 2.0);
-            if (b != 0.0) {
-                CZorvGeVector2d const chord = q - p;
-                // The arc's middle lies the sagitta to the right of the chord for a positive bulge.
-                double const s = b * chord.length() / 2.0;
-                double const len = chord.length();
-                if (len > 0.0)
-                    mid = CZorvGePoint2d(mid.x + chord.y / len * s, mid.y - chord.x / len * s);
-            }
-            double const md = zorvtest::distanceToPolyline(src, mid);
-            if (md < d - kTol)
-                return "segment " + std::to_string(i) + " nearer than the distance: " + std::to_string(md);
-        }
-    }
-    return "";
-}
-
 std::string checkAll(CZorvGePolyline2d const& src, std::vector<std::unique_ptr<CZorvGePolyline2d>> const& res,
                      double d)
 {
-    for (std::size_t k = 0; k < res.size(); ++k) {
-        std::string const fault = checkResult(src, *res[k], d);
-        if (!fault.empty())
-            return "result " + std::to_string(k) + ": " + fault;
-    }
-    return "";
+    return zorvtest::checkOffsetResults(src, res, d);
 }
 
 std::string shapePath(char const* name)

@@ -1,37 +1,41 @@
 #pragma once
-// ZorvGeBoxIndex: a static packed tree over axis-aligned boxes (sort-tile-recursive loading),
-// for the offset's searches of segments near a segment or a point. Not exported.
+// ZorvGeBoxIndex: a static packed tree over axis-aligned boxes, for the offset's searches of
+// segments near a segment or a point. Not exported. The boxes are packed in the order given, in
+// runs of consecutive entries: the segments of a polyline lie along it, so a run makes a compact
+// box, and the tree is built in one pass without sorting.
 #include "zorvge/geentity2d/zorvgeoffsetcurve.h"
 
+#include <algorithm>
 #include <vector>
 
 class ZorvGeBoxIndex {
 public:
-    explicit ZorvGeBoxIndex(std::vector<ZorvGeBox> const& boxes);
+    ZorvGeBoxIndex() = default;
+    // The boxes are referred to, not copied: they must outlive the index.
+    explicit ZorvGeBoxIndex(std::vector<ZorvGeBox> const& boxes) { build(boxes); }
+    // Builds the index over the boxes again, keeping the storage of the earlier build.
+    void build(std::vector<ZorvGeBox> const& boxes);
 
     // Calls visit(item) for every box that overlaps q, in no particular order.
     template <typename Visit>
     void query(ZorvGeBox const& q, Visit&& visit) const
     {
-        if (m_nodes.empty())
-            return;
-        std::vector<int>& stack = m_stack;
-        stack.clear();
-        stack.push_back(m_root);
-        while (!stack.empty()) {
-            Node const& n = m_nodes[static_cast<std::size_t>(stack.back())];
-            stack.pop_back();
-            if (!n.box.overlaps(q))
-                continue;
-            if (n.leaf) {
-                for (int k = n.first; k < n.first + n.count; ++k)
-                    if (m_boxes[static_cast<std::size_t>(m_items[static_cast<std::size_t>(k)])].overlaps(q))
-                        visit(m_items[static_cast<std::size_t>(k)]);
-            } else {
-                for (int k = n.first; k < n.first + n.count; ++k)
-                    stack.push_back(k);
-            }
-        }
+        walk([&](ZorvGeBox const& b) { return b.overlaps(q); }, visit);
+    }
+
+    // Calls visit(item) for every box within dist of q (the distance between the boxes, 0 when
+    // they overlap), in no particular order.
+    template <typename Visit>
+    void queryWithin(ZorvGeBox const& q, double dist, Visit&& visit) const
+    {
+        double const d2 = dist * dist;
+        walk(
+            [&](ZorvGeBox const& b) {
+                double const dx = std::max({0.0, b.minX - q.maxX, q.minX - b.maxX});
+                double const dy = std::max({0.0, b.minY - q.maxY, q.minY - b.maxY});
+                return dx * dx + dy * dy <= d2;
+            },
+            visit);
     }
 
 private:
@@ -42,8 +46,32 @@ private:
         bool leaf;
     };
 
-    std::vector<ZorvGeBox> m_boxes;
-    std::vector<int> m_items;
+    // Calls visit(item) for every box the test accepts, going down only through the nodes it accepts.
+    template <typename Accepts, typename Visit>
+    void walk(Accepts const& accepts, Visit& visit) const
+    {
+        if (m_nodes.empty())
+            return;
+        std::vector<int>& stack = m_stack;
+        stack.clear();
+        stack.push_back(m_root);
+        while (!stack.empty()) {
+            Node const& n = m_nodes[static_cast<std::size_t>(stack.back())];
+            stack.pop_back();
+            if (!accepts(n.box))
+                continue;
+            if (n.leaf) {
+                for (int k = n.first; k < n.first + n.count; ++k)
+                    if (accepts((*m_boxes)[static_cast<std::size_t>(k)]))
+                        visit(k);
+            } else {
+                for (int k = n.first; k < n.first + n.count; ++k)
+                    stack.push_back(k);
+            }
+        }
+    }
+
+    std::vector<ZorvGeBox> const* m_boxes = nullptr;
     std::vector<Node> m_nodes;
     int m_root = 0;
     mutable std::vector<int> m_stack;

@@ -2,89 +2,103 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 double cross(double ax, double ay, double bx, double by)
 {
     return ax * by - ay * bx;
 }
 
-// The angle brought into [0, 2*pi).
-double wrap(double a)
+// A key that grows with the angle of (x, y) from the positive x axis: 0 up to 4 for a full turn.
+double turnKey(double x, double y)
 {
-    a = std::fmod(a, kTwoPi);
-    if (a < 0.0)
-        a += kTwoPi;
-    return a;
+    if (y >= 0.0) {
+        if (x >= 0.0)
+            return x + y > 0.0 ? y / (x + y) : 0.0;
+        return 1.0 - x / (y - x);
+    }
+    if (x < 0.0)
+        return 2.0 + y / (x + y);
+    return 3.0 + x / (x - y);
 }
 
-// The points where the full circles (or the line and the circle) meet, before any bound check.
-void lineCircle(ZorvGeOffsetCurve const& l, double cx, double cy, double r, double tol, std::vector<double>& ts)
+// The points where the unbounded line of l meets the circle (cx, cy, r); a line that passes
+// within tol of the circle touches it at the foot of the perpendicular.
+int lineCircle(ZorvGeOffsetCurve const& l, double cx, double cy, double r, double tol, bool crossingsOnly,
+               double (&x)[2], double (&y)[2])
 {
     double const dx = l.x1 - l.x0, dy = l.y1 - l.y0;
     double const dd = dx * dx + dy * dy;
     if (!(dd > 0.0))
-        return;
+        return 0;
     double const tf = ((cx - l.x0) * dx + (cy - l.y0) * dy) / dd;
-    double const fx = l.x0 + tf * dx - cx, fy = l.y0 + tf * dy - cy;
-    double const h = std::hypot(fx, fy);
-    if (h > r + tol)
-        return;
+    double const fx = l.x0 + tf * dx, fy = l.y0 + tf * dy;
+    double const h = zorvGeLength(fx - cx, fy - cy);
+    if (!(h <= r + tol) || (crossingsOnly && !(r - h > tol)))
+        return 0;
     if (h >= r) {
-        ts.push_back(tf);
-        return;
+        x[0] = fx;
+        y[0] = fy;
+        return 1;
     }
-    double const w = std::sqrt(r * r - h * h) / std::sqrt(dd);
-    ts.push_back(tf - w);
-    ts.push_back(tf + w);
+    double const w = std::sqrt((r - h) * (r + h) / dd);
+    x[0] = fx - w * dx;
+    y[0] = fy - w * dy;
+    x[1] = fx + w * dx;
+    y[1] = fy + w * dy;
+    return 2;
 }
 
-void circleCircle(double c1x, double c1y, double r1, double c2x, double c2y, double r2, double tol,
-                  std::vector<std::pair<double, double>>& pts)
+int circleCircle(double c1x, double c1y, double r1, double c2x, double c2y, double r2, double tol, bool crossingsOnly,
+                 double (&x)[2], double (&y)[2])
 {
     double const ex = c2x - c1x, ey = c2y - c1y;
-    double const D = std::hypot(ex, ey);
+    double const D2 = ex * ex + ey * ey;
+    double const far = r1 + r2 + tol;
+    if (D2 > far * far)
+        return 0;
+    double const D = zorvGeLength(ex, ey);
     if (!(D > 1e-12 * std::max(1.0, r1 + r2)))
-        return; // concentric: no single points
+        return 0; // concentric: no single points
     if (D > r1 + r2 + tol || D < std::fabs(r1 - r2) - tol)
-        return;
+        return 0;
+    if (crossingsOnly && !(std::min(r1 + r2 - D, D - std::fabs(r1 - r2)) > tol))
+        return 0;
     double const a = (D * D + r1 * r1 - r2 * r2) / (2.0 * D);
-    double h2 = r1 * r1 - a * a;
+    double const h2 = r1 * r1 - a * a;
     double const ux = ex / D, uy = ey / D;
     double const mx = c1x + a * ux, my = c1y + a * uy;
     if (h2 <= 0.0) {
-        pts.emplace_back(mx, my);
-        return;
+        x[0] = mx;
+        y[0] = my;
+        return 1;
     }
     double const h = std::sqrt(h2);
-    pts.emplace_back(mx - h * uy, my + h * ux);
-    pts.emplace_back(mx + h * uy, my - h * ux);
-}
-
-// u of a point on the segment's line or circle with the bound check of tol (a length).
-bool onWithin(ZorvGeOffsetCurve const& c, double px, double py, double tol, double& u)
-{
-    if (c.isArc) {
-        double const tolA = c.r > 0.0 ? tol / c.r : 0.0;
-        return c.angleWithin(std::atan2(py - c.cy, px - c.cx), tolA, u);
-    }
-    double const dx = c.x1 - c.x0, dy = c.y1 - c.y0;
-    double const len = std::hypot(dx, dy);
-    if (!(len > 0.0))
-        return false;
-    u = ((px - c.x0) * dx + (py - c.y0) * dy) / (len * len);
-    double const tu = tol / len;
-    if (u < -tu || u > 1.0 + tu)
-        return false;
-    u = std::clamp(u, 0.0, 1.0);
-    return true;
+    x[0] = mx - h * uy;
+    y[0] = my + h * ux;
+    x[1] = mx + h * uy;
+    y[1] = my - h * ux;
+    return 2;
 }
 
 } // namespace
+
+double zorvGeArcBulge(double cx, double cy, double r, double ax, double ay, double bx, double by, bool ccw)
+{
+    double const h = zorvGeLength(bx - ax, by - ay) / 2.0;
+    if (!(h > 0.0))
+        return 0.0;
+    // The part is the shorter way round when the centre lies on the other side of the chord than
+    // the arc: a counter-clockwise arc runs to the right of its chord.
+    double const side = cross(bx - ax, by - ay, cx - ax, cy - ay);
+    bool const minor = ccw ? side > 0.0 : side < 0.0;
+    // tan(sweep / 4) is the sagitta over the half chord; the sagitta of the shorter part is
+    // h^2 / (r + sqrt(r^2 - h^2)), which keeps its digits for short parts.
+    double const q = r + std::sqrt(std::max(0.0, (r - h) * (r + h)));
+    double const mag = minor ? h / q : q / h;
+    return ccw ? mag : -mag;
+}
 
 ZorvGeOffsetCurve ZorvGeOffsetCurve::line(double ax, double ay, double bx, double by)
 {
@@ -96,17 +110,16 @@ ZorvGeOffsetCurve ZorvGeOffsetCurve::line(double ax, double ay, double bx, doubl
     return c;
 }
 
-ZorvGeOffsetCurve ZorvGeOffsetCurve::circle(double x, double y, double r)
+ZorvGeOffsetCurve ZorvGeOffsetCurve::arc(double cx, double cy, double r, double ax, double ay, double bx, double by,
+                                         bool ccw)
 {
-    ZorvGeOffsetCurve c;
+    ZorvGeOffsetCurve c = line(ax, ay, bx, by);
     c.isArc = true;
-    c.cx = x;
-    c.cy = y;
+    c.ccwArc = ccw;
+    c.cx = cx;
+    c.cy = cy;
     c.r = r;
-    c.a0 = 0.0;
-    c.sweep = kTwoPi;
-    c.x0 = c.x1 = x + r;
-    c.y0 = c.y1 = y;
+    c.bulge = zorvGeArcBulge(cx, cy, r, ax, ay, bx, by, ccw);
     return c;
 }
 
@@ -114,24 +127,164 @@ ZorvGeOffsetCurve ZorvGeOffsetCurve::segment(CZorvGePoint2d const& p0, CZorvGePo
 {
     ZorvGeOffsetCurve c = line(p0.x, p0.y, p1.x, p1.y);
     double const dx = p1.x - p0.x, dy = p1.y - p0.y;
-    double const chord = std::hypot(dx, dy);
+    double const chord = zorvGeLength(dx, dy);
     if (bulge == 0.0 || !std::isfinite(bulge) || !(chord > 1e-12))
         return c;
-    double const theta = 4.0 * std::atan(bulge);
-    double const s = std::sin(theta / 2.0);
-    double const r = chord / (2.0 * std::fabs(s));
+    double const b = bulge;
+    double const r = chord * (1.0 + b * b) / (4.0 * std::fabs(b));
     // A sweep this flat is a straight segment to double precision.
-    if (!std::isfinite(r) || std::fabs(theta) < 1e-12 || r > 1e12 * chord)
+    if (!std::isfinite(r) || !(r <= 1e12 * chord))
         return c;
-    double const off = (chord / 2.0) / std::tan(theta / 2.0);
-    double const nx = -dy / chord, ny = dx / chord;
+    // The centre lies off the chord's middle along its left normal by chord (1 - b^2) / (4 b).
+    double const off = (1.0 - b) * (1.0 + b) / (4.0 * b);
     c.isArc = true;
-    c.cx = (p0.x + p1.x) / 2.0 + nx * off;
-    c.cy = (p0.y + p1.y) / 2.0 + ny * off;
+    c.ccwArc = b > 0.0;
+    c.cx = (p0.x + p1.x) / 2.0 - dy * off;
+    c.cy = (p0.y + p1.y) / 2.0 + dx * off;
     c.r = r;
-    c.a0 = std::atan2(p0.y - c.cy, p0.x - c.cx);
-    c.sweep = theta;
+    c.bulge = b;
     return c;
+}
+
+double ZorvGeOffsetCurve::length() const
+{
+    return isArc ? r * 4.0 * std::fabs(std::atan(bulge)) : zorvGeLength(x1 - x0, y1 - y0);
+}
+
+bool ZorvGeOffsetCurve::withinSweep(double vx, double vy) const
+{
+    double const ax = x0 - cx, ay = y0 - cy, bx = x1 - cx, by = y1 - cy;
+    double const s = ccwArc ? 1.0 : -1.0;
+    if (std::fabs(bulge) <= 1.0)
+        return s * cross(ax, ay, vx, vy) >= 0.0 && s * cross(vx, vy, bx, by) >= 0.0;
+    // More than a half turn: within unless strictly in the short way back from the end to the start.
+    return !(s * cross(bx, by, vx, vy) > 0.0 && s * cross(vx, vy, ax, ay) > 0.0);
+}
+
+ZorvGeBox ZorvGeOffsetCurve::box() const
+{
+    ZorvGeBox b{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    if (!isArc)
+        return b;
+    // The arc reaches out to its circle in each axis direction within its sweep. With a and e
+    // the radii to its ends, a direction v lies within the sweep as withinSweep() tells; for the
+    // axis directions the cross products are single coordinates.
+    double const s = ccwArc ? 1.0 : -1.0;
+    double const ax = x0 - cx, ay = y0 - cy, ex = x1 - cx, ey = y1 - cy;
+    bool const half = std::fabs(bulge) <= 1.0;
+    // cross(a, v) and cross(v, e) for v = (1,0), (-1,0), (0,1), (0,-1).
+    double const ca[4] = {-ay, ay, ax, -ax};
+    double const ce[4] = {ey, -ey, -ex, ex};
+    bool within[4];
+    for (int k = 0; k < 4; ++k) {
+        double const p = s * ca[k], q = s * ce[k];
+        within[k] = half ? (p >= 0.0 && q >= 0.0) : !(s * -ce[k] > 0.0 && s * -ca[k] > 0.0);
+    }
+    if (within[0])
+        b.maxX = std::max(b.maxX, cx + r);
+    if (within[1])
+        b.minX = std::min(b.minX, cx - r);
+    if (within[2])
+        b.maxY = std::max(b.maxY, cy + r);
+    if (within[3])
+        b.minY = std::min(b.minY, cy - r);
+    return b;
+}
+
+double ZorvGeOffsetCurve::distanceTo(double px, double py) const
+{
+    if (isArc) {
+        double const vx = px - cx, vy = py - cy;
+        if (withinSweep(vx, vy))
+            return std::fabs(zorvGeLength(vx, vy) - r);
+        return std::min(zorvGeLength(px - x0, py - y0), zorvGeLength(px - x1, py - y1));
+    }
+    double const dx = x1 - x0, dy = y1 - y0;
+    double const dd = dx * dx + dy * dy;
+    double t = dd > 0.0 ? ((px - x0) * dx + (py - y0) * dy) / dd : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return zorvGeLength(px - (x0 + t * dx), py - (y0 + t * dy));
+}
+
+bool ZorvGeOffsetCurve::onWithin(double px, double py, double tol) const
+{
+    if (isArc) {
+        if (withinSweep(px - cx, py - cy))
+            return true;
+        return zorvGeLength(px - x0, py - y0) <= tol || zorvGeLength(px - x1, py - y1) <= tol;
+    }
+    double const dx = x1 - x0, dy = y1 - y0;
+    double const len = zorvGeLength(dx, dy);
+    if (!(len > 0.0))
+        return zorvGeLength(px - x0, py - y0) <= tol;
+    double const u = ((px - x0) * dx + (py - y0) * dy) / (len * len);
+    double const tu = tol / len;
+    return u >= -tu && u <= 1.0 + tu;
+}
+
+double ZorvGeOffsetCurve::keyOf(double px, double py) const
+{
+    if (!isArc) {
+        double const dx = x1 - x0, dy = y1 - y0;
+        double const dd = dx * dx + dy * dy;
+        return dd > 0.0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / dd, 0.0, 1.0) : 0.0;
+    }
+    double const s = ccwArc ? 1.0 : -1.0;
+    double const ax = x0 - cx, ay = y0 - cy;
+    auto key = [&](double vx, double vy) { return turnKey(ax * vx + ay * vy, s * cross(ax, ay, vx, vy)); };
+    double const end = key(x1 - cx, y1 - cy);
+    double const k = key(px - cx, py - cy);
+    if (k <= end)
+        return end > 0.0 ? k / end : 0.0;
+    // Outside the sweep: the nearer end.
+    return zorvGeLength(px - x0, py - y0) <= zorvGeLength(px - x1, py - y1) ? 0.0 : 1.0;
+}
+
+void ZorvGeOffsetCurve::middle(double ax, double ay, double bx, double by, double& x, double& y) const
+{
+    if (!isArc) {
+        x = (ax + bx) / 2.0;
+        y = (ay + by) / 2.0;
+        return;
+    }
+    double const s = ccwArc ? 1.0 : -1.0;
+    double const vax = ax - cx, vay = ay - cy, vbx = bx - cx, vby = by - cy;
+    double const c = s * cross(vax, vay, vbx, vby);
+    double mx = vax + vbx, my = vay + vby;
+    double const m = zorvGeLength(mx, my);
+    if (!(m > 1e-9 * r)) {
+        // Half a turn: a quarter turn on from the first point.
+        mx = -s * vay;
+        my = s * vax;
+    } else if (c < 0.0) {
+        mx = -mx;
+        my = -my;
+    }
+    double const len = zorvGeLength(mx, my);
+    if (!(len > 0.0)) {
+        x = ax;
+        y = ay;
+        return;
+    }
+    x = cx + r * mx / len;
+    y = cy + r * my / len;
+}
+
+double ZorvGeOffsetCurve::bulgeBetween(double ax, double ay, double bx, double by) const
+{
+    return isArc ? zorvGeArcBulge(cx, cy, r, ax, ay, bx, by, ccwArc) : 0.0;
+}
+
+void ZorvGeOffsetCurve::tangentAt(bool atEnd, double& tx, double& ty) const
+{
+    if (!isArc) {
+        tx = x1 - x0;
+        ty = y1 - y0;
+        return;
+    }
+    double const vx = (atEnd ? x1 : x0) - cx, vy = (atEnd ? y1 : y0) - cy;
+    tx = ccwArc ? -vy : vy;
+    ty = ccwArc ? vx : -vx;
 }
 
 void ZorvGeOffsetCurve::pointAt(double u, double& x, double& y) const
@@ -143,152 +296,109 @@ void ZorvGeOffsetCurve::pointAt(double u, double& x, double& y) const
         x = x1;
         y = y1;
     } else if (isArc) {
-        double const a = a0 + u * sweep;
-        x = cx + r * std::cos(a);
-        y = cy + r * std::sin(a);
+        double const a = u * 4.0 * std::atan(bulge);
+        double const c = std::cos(a), s = std::sin(a);
+        double const vx = x0 - cx, vy = y0 - cy;
+        x = cx + vx * c - vy * s;
+        y = cy + vx * s + vy * c;
     } else {
         x = x0 + u * (x1 - x0);
         y = y0 + u * (y1 - y0);
     }
 }
 
-double ZorvGeOffsetCurve::length() const
-{
-    return isArc ? r * std::fabs(sweep) : std::hypot(x1 - x0, y1 - y0);
-}
+namespace {
 
-ZorvGeBox ZorvGeOffsetCurve::box() const
-{
-    ZorvGeBox b{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-    if (isArc) {
-        for (int k = 0; k < 4; ++k) {
-            double u;
-            if (angleWithin(k * std::numbers::pi / 2.0, 0.0, u)) {
-                double const x = cx + r * std::cos(k * std::numbers::pi / 2.0);
-                double const y = cy + r * std::sin(k * std::numbers::pi / 2.0);
-                b.minX = std::min(b.minX, x);
-                b.maxX = std::max(b.maxX, x);
-                b.minY = std::min(b.minY, y);
-                b.maxY = std::max(b.maxY, y);
-            }
-        }
-    }
-    return b;
-}
+// Where the unbounded lines of two straight segments cross: the fractions t along a and s along
+// b, with the segments' lengths; none for parallel lines or a segment of no length.
+struct LineCrossing {
+    double t = 0.0, s = 0.0, l1 = 0.0, l2 = 0.0;
 
-bool ZorvGeOffsetCurve::angleWithin(double angle, double tol, double& u) const
-{
-    double const span = std::fabs(sweep);
-    if (span >= kTwoPi) {
-        u = wrap(angle - a0) / kTwoPi;
-        return true;
-    }
-    double delta = sweep > 0.0 ? wrap(angle - a0) : wrap(a0 - angle);
-    if (delta > span + tol && delta > kTwoPi - tol)
-        delta -= kTwoPi;
-    if (delta < -tol || delta > span + tol)
-        return false;
-    u = span > 0.0 ? std::clamp(delta / span, 0.0, 1.0) : 0.0;
-    return true;
-}
-
-double ZorvGeOffsetCurve::paramOf(double px, double py) const
-{
-    double u = 0.0;
-    if (isArc) {
-        double const span = std::fabs(sweep);
-        double delta = sweep > 0.0 ? wrap(std::atan2(py - cy, px - cx) - a0) : wrap(a0 - std::atan2(py - cy, px - cx));
-        if (delta > span && delta > (kTwoPi + span) / 2.0)
-            delta -= kTwoPi;
-        u = span > 0.0 ? delta / span : 0.0;
-    } else {
-        double const dx = x1 - x0, dy = y1 - y0;
-        double const dd = dx * dx + dy * dy;
-        u = dd > 0.0 ? ((px - x0) * dx + (py - y0) * dy) / dd : 0.0;
-    }
-    return std::clamp(u, 0.0, 1.0);
-}
-
-double ZorvGeOffsetCurve::distanceTo(double px, double py) const
-{
-    if (isArc) {
-        double u;
-        if (angleWithin(std::atan2(py - cy, px - cx), 0.0, u))
-            return std::fabs(std::hypot(px - cx, py - cy) - r);
-        return std::min(std::hypot(px - x0, py - y0), std::hypot(px - x1, py - y1));
-    }
-    double const dx = x1 - x0, dy = y1 - y0;
-    double const dd = dx * dx + dy * dy;
-    double t = dd > 0.0 ? ((px - x0) * dx + (py - y0) * dy) / dd : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(px - (x0 + t * dx), py - (y0 + t * dy));
-}
-
-double ZorvGeOffsetCurve::bulgeBetween(double u0, double u1) const
-{
-    if (!isArc)
-        return 0.0;
-    return std::tan((u1 - u0) * sweep / 4.0);
-}
-
-void zorvGeOffsetIntersect(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol,
-                           std::vector<std::pair<double, double>>& out)
-{
-    std::vector<std::pair<double, double>> pts;
-    if (!a.isArc && !b.isArc) {
+    bool of(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
+    {
         double const d1x = a.x1 - a.x0, d1y = a.y1 - a.y0;
         double const d2x = b.x1 - b.x0, d2y = b.y1 - b.y0;
-        double const l1 = std::hypot(d1x, d1y), l2 = std::hypot(d2x, d2y);
+        l1 = zorvGeLength(d1x, d1y);
+        l2 = zorvGeLength(d2x, d2y);
         double const den = cross(d1x, d1y, d2x, d2y);
         if (!(l1 > 0.0) || !(l2 > 0.0) || std::fabs(den) <= 1e-13 * l1 * l2)
-            return;
-        double const t = cross(b.x0 - a.x0, b.y0 - a.y0, d2x, d2y) / den;
-        double const s = cross(b.x0 - a.x0, b.y0 - a.y0, d1x, d1y) / den;
-        if (t < -tol / l1 || t > 1.0 + tol / l1 || s < -tol / l2 || s > 1.0 + tol / l2)
-            return;
-        out.emplace_back(std::clamp(t, 0.0, 1.0), std::clamp(s, 0.0, 1.0));
-        return;
+            return false;
+        t = cross(b.x0 - a.x0, b.y0 - a.y0, d2x, d2y) / den;
+        s = cross(b.x0 - a.x0, b.y0 - a.y0, d1x, d1y) / den;
+        return true;
+    }
+};
+
+} // namespace
+
+ZorvGeOffsetCurve ZorvGeOffsetCurve::concentric(double radius) const
+{
+    double const k = radius / r;
+    ZorvGeOffsetCurve out = *this;
+    out.r = radius;
+    out.x0 = cx + (x0 - cx) * k;
+    out.y0 = cy + (y0 - cy) * k;
+    out.x1 = cx + (x1 - cx) * k;
+    out.y1 = cy + (y1 - cy) * k;
+    return out;
+}
+
+int zorvGeOffsetMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol, double (&x)[2], double (&y)[2],
+                     bool crossingsOnly)
+{
+    if (!a.isArc && !b.isArc) {
+        LineCrossing c;
+        if (!c.of(a, b))
+            return 0;
+        x[0] = a.x0 + c.t * (a.x1 - a.x0);
+        y[0] = a.y0 + c.t * (a.y1 - a.y0);
+        return 1;
     }
     if (!a.isArc || !b.isArc) {
         ZorvGeOffsetCurve const& l = a.isArc ? b : a;
         ZorvGeOffsetCurve const& c = a.isArc ? a : b;
-        std::vector<double> ts;
-        lineCircle(l, c.cx, c.cy, c.r, tol, ts);
-        for (double t : ts)
-            pts.emplace_back(l.x0 + t * (l.x1 - l.x0), l.y0 + t * (l.y1 - l.y0));
-    } else {
-        circleCircle(a.cx, a.cy, a.r, b.cx, b.cy, b.r, tol, pts);
+        return lineCircle(l, c.cx, c.cy, c.r, tol, crossingsOnly, x, y);
     }
-    for (auto const& [x, y] : pts) {
-        double ua, ub;
-        if (onWithin(a, x, y, tol, ua) && onWithin(b, x, y, tol, ub))
-            out.emplace_back(ua, ub);
-    }
+    return circleCircle(a.cx, a.cy, a.r, b.cx, b.cy, b.r, tol, crossingsOnly, x, y);
 }
 
-void zorvGeOffsetBoundary(ZorvGeOffsetCurve const& s, double dist, std::vector<ZorvGeOffsetCurve>& out)
+void zorvGeOffsetIntersect(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol,
+                           std::vector<ZorvGeOffsetHit>& out, bool crossingsOnly)
 {
-    out.push_back(ZorvGeOffsetCurve::circle(s.x0, s.y0, dist));
-    out.push_back(ZorvGeOffsetCurve::circle(s.x1, s.y1, dist));
-    if (s.isArc) {
-        for (double rr : {s.r + dist, s.r - dist}) {
-            if (!(rr > 0.0))
-                continue;
-            ZorvGeOffsetCurve c = s;
-            c.r = rr;
-            c.x0 = c.cx + rr * std::cos(c.a0);
-            c.y0 = c.cy + rr * std::sin(c.a0);
-            c.x1 = c.cx + rr * std::cos(c.a0 + c.sweep);
-            c.y1 = c.cy + rr * std::sin(c.a0 + c.sweep);
-            out.push_back(c);
-        }
+    if (!a.isArc && !b.isArc) {
+        LineCrossing c;
+        if (!c.of(a, b))
+            return;
+        double const t = c.t, s = c.s;
+        if (t < -tol / c.l1 || t > 1.0 + tol / c.l1 || s < -tol / c.l2 || s > 1.0 + tol / c.l2)
+            return;
+        double const tc = std::clamp(t, 0.0, 1.0);
+        out.push_back({tc, std::clamp(s, 0.0, 1.0), a.x0 + tc * (a.x1 - a.x0), a.y0 + tc * (a.y1 - a.y0)});
         return;
     }
-    double const dx = s.x1 - s.x0, dy = s.y1 - s.y0;
-    double const len = std::hypot(dx, dy);
-    if (!(len > 0.0))
-        return;
-    double const nx = -dy / len * dist, ny = dx / len * dist;
-    out.push_back(ZorvGeOffsetCurve::line(s.x0 + nx, s.y0 + ny, s.x1 + nx, s.y1 + ny));
-    out.push_back(ZorvGeOffsetCurve::line(s.x0 - nx, s.y0 - ny, s.x1 - nx, s.y1 - ny));
+    double x[2], y[2];
+    int const n = zorvGeOffsetMeet(a, b, tol, x, y, crossingsOnly);
+    for (int i = 0; i < n; ++i)
+        if (a.onWithin(x[i], y[i], tol) && b.onWithin(x[i], y[i], tol))
+            out.push_back({a.keyOf(x[i], y[i]), b.keyOf(x[i], y[i]), x[i], y[i]});
+}
+
+int zorvGeOffsetWinding(ZorvGeOffsetCurve const* curves, int count, double px, double py)
+{
+    int wn = 0;
+    for (int i = 0; i < count; ++i) {
+        ZorvGeOffsetCurve const& c = curves[i];
+        double const left = cross(c.x1 - c.x0, c.y1 - c.y0, px - c.x0, py - c.y0);
+        if (c.y0 <= py) {
+            if (c.y1 > py && left > 0.0)
+                ++wn;
+        } else if (c.y1 <= py && left < 0.0) {
+            --wn;
+        }
+        // The part between the chord and the arc: a counter-clockwise arc runs to the right of
+        // its chord and goes round that part counter-clockwise.
+        if (c.isArc && zorvGeLength(px - c.cx, py - c.cy) < c.r && (c.ccwArc ? left < 0.0 : left > 0.0))
+            wn += c.ccwArc ? 1 : -1;
+    }
+    return wn;
 }

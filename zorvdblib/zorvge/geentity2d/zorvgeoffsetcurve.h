@@ -1,14 +1,25 @@
 #pragma once
 // ZorvGeOffsetCurve: one straight or circular segment in plain doubles, the working unit of the
-// polyline offset's clipping. Not exported.
+// polyline offset. Not exported.
 //
-// A segment runs from p0 to p1 in its direction of travel; u in 0..1 is the fraction of the
-// length along it (for an arc: of the swept angle). An arc keeps its centre, radius, the angle
-// of p0 and the signed sweep (positive counter-clockwise). A bulge too small, too large or a
-// chord too short to give a sound circle makes the segment straight.
+// A segment runs from p0 to p1 in its direction of travel. An arc keeps its centre, radius and
+// bulge (tan of a quarter of the sweep, positive counter-clockwise) and no angles: whether a
+// point lies within its sweep, which of two points comes first and the bulge of a part are all
+// worked out with cross and dot products. A bulge too small or too large, or a chord too short
+// to give a sound circle, makes the segment straight.
 #include "zorvge/gemath/zorvgepoint2d.h"
 
+#include <cmath>
 #include <vector>
+
+// The length of (x, y): a square root where the squares keep their digits, hypot beyond.
+inline double zorvGeLength(double x, double y)
+{
+    double const s = x * x + y * y;
+    if ((s > 1e-290 || s == 0.0) && s < 1e290)
+        return std::sqrt(s);
+    return std::hypot(x, y);
+}
 
 struct ZorvGeBox {
     double minX, minY, maxX, maxY;
@@ -21,33 +32,62 @@ struct ZorvGeBox {
 
 struct ZorvGeOffsetCurve {
     bool isArc = false;
+    bool ccwArc = false;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    double cx = 0, cy = 0, r = 0, a0 = 0, sweep = 0;
+    double cx = 0, cy = 0, r = 0, bulge = 0;
 
     static ZorvGeOffsetCurve segment(CZorvGePoint2d const& p0, CZorvGePoint2d const& p1, double bulge);
-    // The circle of radius r around (x, y), counter-clockwise from angle 0.
-    static ZorvGeOffsetCurve circle(double x, double y, double r);
     static ZorvGeOffsetCurve line(double ax, double ay, double bx, double by);
+    // The arc of the circle (cx, cy, r) from (ax, ay) to (bx, by), counter-clockwise or clockwise;
+    // both points are taken to lie on the circle.
+    static ZorvGeOffsetCurve arc(double cx, double cy, double r, double ax, double ay, double bx, double by, bool ccw);
 
-    void pointAt(double u, double& x, double& y) const;
+    bool ccw() const { return ccwArc; }
+    // The arc about the same centre with radius r over the same sweep (an arc only).
+    ZorvGeOffsetCurve concentric(double r) const;
     double length() const;
     ZorvGeBox box() const;
     // Distance from (px, py) to the segment.
     double distanceTo(double px, double py) const;
-    // The bulge of the part from u0 to u1 (0 for a straight segment).
-    double bulgeBetween(double u0, double u1) const;
-    // The fraction of the point, which must lie on the segment's line or circle.
-    double paramOf(double px, double py) const;
-    // True when the angle lies within the arc's sweep (within tol radians).
-    bool angleWithin(double angle, double tol, double& u) const;
+    // True when the direction (vx, vy) from the centre lies within the arc's sweep.
+    bool withinSweep(double vx, double vy) const;
+    // True when the point, which lies on the segment's line or circle, lies on the segment or
+    // within tol (a length) of one of its ends.
+    bool onWithin(double px, double py, double tol) const;
+    // A key that grows along the segment, 0 at p0 and 1 at p1 (for a line: the fraction of the
+    // length), for a point on its line or circle; a point just outside an end gets that end's key.
+    double keyOf(double px, double py) const;
+    // The point halfway along the part between two points of the segment, the first one first.
+    void middle(double ax, double ay, double bx, double by, double& x, double& y) const;
+    // The bulge of the part between two points of the segment (0 for a line).
+    double bulgeBetween(double ax, double ay, double bx, double by) const;
+    // Tangent of travel at the start or at the end (not normalised; zero for a point).
+    void tangentAt(bool atEnd, double& tx, double& ty) const;
+    // The point at the fraction u of the sweep (of the length for a line).
+    void pointAt(double u, double& x, double& y) const;
 };
 
-// Where two segments meet: pairs (u on a, u on b), both within 0..1 widened by tol (in length).
-// Collinear or concentric overlaps give no points.
-void zorvGeOffsetIntersect(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol,
-                           std::vector<std::pair<double, double>>& out);
+// The bulge of the arc about (cx, cy) of radius r from a to b, counter-clockwise or clockwise.
+double zorvGeArcBulge(double cx, double cy, double r, double ax, double ay, double bx, double by, bool ccw);
 
-// The curves that bound the region within dist of the segment: the two parallels (or the two
-// concentric arcs, the inner one only when the radius exceeds dist) and the circles around the
-// two ends.
-void zorvGeOffsetBoundary(ZorvGeOffsetCurve const& s, double dist, std::vector<ZorvGeOffsetCurve>& out);
+// One meeting point of two segments: the keys on both and the point.
+struct ZorvGeOffsetHit {
+    double ua, ub, x, y;
+};
+
+// Where two segments meet, each point within tol (a length) of both. Collinear or concentric
+// overlaps give no points; with crossingsOnly, neither do a line and a circle or two circles that
+// only touch (one reaching into the other by no more than tol). The hits are appended; nothing is
+// allocated when out has room.
+void zorvGeOffsetIntersect(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol,
+                           std::vector<ZorvGeOffsetHit>& out, bool crossingsOnly = false);
+
+// Where the unbounded line or circle of a meets that of b (up to two points, none for parallel
+// lines or concentric circles); a line within tol of a circle, or circles within tol of touching,
+// touch at one point.
+int zorvGeOffsetMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol, double (&x)[2], double (&y)[2],
+                     bool crossingsOnly = false);
+
+// Winding number of the closed chain of segments (each one's end the next one's start) about
+// the point; a point on the chain counts as it happens to fall.
+int zorvGeOffsetWinding(ZorvGeOffsetCurve const* curves, int count, double px, double py);

@@ -1,97 +1,93 @@
-// Offset outline: every segment moved by the distance to one side and joined to the one before
-// it by cutting both at their intersection, extending both to their meeting point, a straight
-// connection or a joining arc about the source vertex.
-#include "zorvge/geentity2d/zorvgecircarc2d.h"
+// Offset outline: every segment moved by the distance to one side (a line sideways, an arc about
+// its own centre) and joined to the one before it by the rule for the pair:
+//
+// - line after line: cut at their crossing; where the lines meet beyond the first one's end and
+//   before the second one's start (the outside of a corner) both are extended to that point,
+//   however sharp the corner; otherwise a straight connection;
+// - arc after line, line after arc, arc after arc: cut at the crossing nearest the previous
+//   segment's end; else, where their lines or circles meet, a point on exactly one of them gives
+//   a joining arc about the source vertex (two arcs) or a straight connection (a line and an arc),
+//   and a point on neither the extension of both to it; where they do not meet at all, a joining
+//   arc of the distance about the source vertex.
+//
+// A closed polyline, or one whose ends meet, gives an outline that wraps round and ends where it
+// begins. Arcs too small to offset towards their centre are left out, and their neighbours are
+// joined across them. Straight connections and whatever else comes nearer to the source than the
+// distance are removed by the clipping.
+//
+// Where following those rules to the letter gives a wrong outline (a piece lost, a stretch
+// inside the distance, arcs crossing each other), the join does otherwise; the comment at each
+// such place names the input that shows it (offsets to the side of the given point). They are:
+// ends that coincide, the way a joining arc turns, the bulge after a joining arc, extending arcs,
+// lines running back onto each other and joins across arcs left out.
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
-#include <numbers>
 #include <cfloat>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace {
 
-constexpr double kSamePoint = 0.005;
+// The tolerance of the lines' crossing.
+constexpr double kLineCrossTol = 0.005;
+constexpr double kOnTol = FLT_EPSILON;
 
-// One offset segment: a line or an arc (stored counter-clockwise).
-struct OffsetSeg {
-    std::optional<CZorvGeLine2d> line;
-    std::optional<CZorvGeCircArc2d> arc;
-};
+using Seg = ZorvGeOffsetCurve;
+
+CZorvGePoint2d startOf(Seg const& s)
+{
+    return CZorvGePoint2d(s.x0, s.y0);
+}
+
+CZorvGePoint2d endOf(Seg const& s)
+{
+    return CZorvGePoint2d(s.x1, s.y1);
+}
 
 // Offsets the segment from a to b with bulge by the distance to the side of direction. An arc
-// keeps its centre: its radius shrinks when the side is towards the centre (impossible when the
-// distance is not below the radius) and grows otherwise.
+// keeps its centre and its sweep: its radius shrinks when the side is towards the centre
+// (impossible when the distance is not below the radius) and grows otherwise.
 bool offsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, double distance, int direction,
-                   OffsetSeg& out)
+                   Seg& out)
 {
-    out.line.reset();
-    out.arc.reset();
-    if (bulge == 0.0) {
+    Seg const src = ZorvGeOffsetCurve::segment(a, b, bulge);
+    if (!src.isArc) {
         CZorvGeVector2d u = (b - a).perpVector();
         u.normalize(0.001);
-        CZorvGeLine2d L(a, b);
-        L.translateBy(u * (distance * direction));
-        out.line = L;
+        double const k = distance * direction;
+        out = ZorvGeOffsetCurve::line(a.x + u.x * k, a.y + u.y * k, b.x + u.x * k, b.y + u.y * k);
         return true;
     }
-    CZorvGeCircArc2d A(a, b, bulge, true);
-    // The centre and angles worked out directly from the chord: the three-point construction
-    // loses digits on flat arcs, and the offset must keep the distance to the last digits.
-    ZorvGeOffsetCurve const exact = ZorvGeOffsetCurve::segment(a, b, bulge);
-    if (exact.isArc) {
-        A.setCenter(CZorvGePoint2d(exact.cx, exact.cy));
-        A.setRadius(exact.r);
-        auto wrap = [](double x) {
-            double const twoPi = 2.0 * std::numbers::pi;
-            x = std::fmod(x, twoPi);
-            return x < 0.0 ? x + twoPi : x;
-        };
-        if (exact.sweep > 0.0)
-            A.setAngles(wrap(exact.a0), wrap(exact.a0 + exact.sweep));
-        else
-            A.setAngles(wrap(exact.a0 + exact.sweep), wrap(exact.a0));
-    }
     bool const shrink = (bulge > 0.0) == (direction > 0);
-    if (shrink) {
-        if (!(distance < A.radius()))
-            return false;
-        A.setRadius(A.radius() - distance);
-    } else {
-        A.setRadius(A.radius() + distance);
-    }
-    out.arc = A;
+    if (shrink && !(distance < src.r))
+        return false;
+    out = src.concentric(shrink ? src.r - distance : src.r + distance);
     return true;
 }
 
-// The bulge of an arc from its angles. The arc's own bulge counts a sweep below a thousandth of a
-// radian as none; an offset must keep even such short arcs round.
-double sweepBulge(CZorvGeCircArc2d const& a)
+bool isOn(Seg const& s, CZorvGePoint2d const& q)
 {
-    double s = a.endAng() - a.startAng();
-    if (s < 0.0)
-        s += 2.0 * std::numbers::pi;
-    return std::tan(s / 4.0);
-}
-
-CZorvGePoint2d nearest(int m, CZorvGePoint2d const& q1, CZorvGePoint2d const& q2, CZorvGePoint2d const& x)
-{
-    return (m == 2 && q2.distanceTo(x) < q1.distanceTo(x)) ? q2 : q1;
+    return s.distanceTo(q.x, q.y) < kOnTol;
 }
 
 // The join pass's output lists and the previous offset segment.
 class OutlineBuilder {
 public:
-    OutlineBuilder(double distance) : m_distance(distance) {}
+    OutlineBuilder(double distance, int direction, std::vector<CZorvGePoint2d>& outVertices,
+                   std::vector<double>& outBulges)
+        : vertices(outVertices), bulges(outBulges), m_distance(distance), m_direction(direction > 0 ? 1 : -1)
+    {
+    }
 
-    std::vector<CZorvGePoint2d> vertices;
-    std::vector<double> bulges;
-    OffsetSeg prev;
+    std::vector<CZorvGePoint2d>& vertices;
+    std::vector<double>& bulges;
+    Seg prev;
     std::size_t prevStart = 0;
+    // Points this close are one point: the joins of tangent segments.
+    double same = 1e-9;
 
     void out(CZorvGePoint2d const& p, double b)
     {
@@ -99,148 +95,254 @@ public:
         bulges.push_back(b);
     }
 
-    // Travel start and end of an offset arc of a segment with this bulge sign.
-    static CZorvGePoint2d travelStart(CZorvGeCircArc2d const& a, double sign)
-    {
-        return sign > 0.0 ? a.startPoint() : a.endPoint();
-    }
-
-    // The current arc made to start at q, and q output with its bulge.
-    void startArcAt(CZorvGeCircArc2d& A, double bk, CZorvGePoint2d const& q)
-    {
-        double const angle = A.center().angleTo(q);
-        if (bk > 0.0) {
-            A.setStartAngle(angle);
-            out(q, sweepBulge(A));
-        } else {
-            A.setEndAngle(angle);
-            out(q, -sweepBulge(A));
-        }
-    }
-
-    // The previous arc made to end at q; positive says which end is its travel end.
-    void endPrevArcAt(CZorvGePoint2d const& q, bool positive)
-    {
-        CZorvGeCircArc2d& P = *prev.arc;
-        double const angle = P.center().angleTo(q);
-        if (positive) {
-            P.setEndAngle(angle);
-            bulges[prevStart] = sweepBulge(P);
-        } else {
-            P.setStartAngle(angle);
-            bulges[prevStart] = -sweepBulge(P);
-        }
-    }
-
-    // The joining arc about v from e to s; e is output with its bulge.
-    void joinArc(CZorvGePoint2d const& v, CZorvGePoint2d const& e, CZorvGePoint2d const& s, CZorvGePoint2d const& m)
-    {
-        CZorvGePoint2d const triangle[3] = {e, s, m};
-        bool const cw = !_isCounterClockwise(triangle, 3);
-        CZorvGeCircArc2d const J(v, m_distance, v.angleTo(e), v.angleTo(s), CZorvGeVector2d::kXAxis, cw);
-        double b = cw ? -sweepBulge(J) : sweepBulge(J);
-        // A joining arc turns round the vertex by less than a half turn; when the two ends
-        // (nearly) coincide the orientation test cannot tell, and the long way round would
-        // loop about the vertex: take the short arc between the same ends instead.
-        if (std::fabs(b) > 1.0)
-            b = -1.0 / b;
-        out(e, b);
-    }
-
-    // The travel end of the previous offset segment and the travel start of the current one.
-    CZorvGePoint2d prevEnd() const
-    {
-        if (prev.line)
-            return prev.line->endPoint();
-        return prevPositive ? prev.arc->endPoint() : prev.arc->startPoint();
-    }
-    static CZorvGePoint2d curStart(OffsetSeg const& cur, double bk)
-    {
-        return cur.line ? cur.line->startPoint() : travelStart(*cur.arc, bk);
-    }
-    static double curBulge(OffsetSeg const& cur, double bk)
-    {
-        if (cur.line)
-            return 0.0;
-        // An untrimmed concentric offset keeps the sweep, and so the bulge, of its source.
-        return bk;
-    }
-
     // Joins the current offset segment to the previous one. chain holds the source vertices
     // from the end of the previous source segment to the start of the current one: one vertex
     // when they are neighbours, more when arcs too small to offset lie between them.
-    void join(std::vector<CZorvGePoint2d> const& chain, OffsetSeg& cur, double bk, ZorvGeOffsetCurve const& prevSrc,
-              ZorvGeOffsetCurve const& curSrc, std::vector<ZorvGeOffsetCurve> const& skipped)
+    //
+    // Across arcs left out, the join for neighbours is kept unless it comes nearer to those arcs
+    // than the distance; then each vertex of the run is rounded by the distance, from where the
+    // circles about it and the next vertex meet. Joining the neighbours alone fails for (8,9),
+    // (2,4) with bulge -0.6, (4,1) with bulge 0.3, (4,5), by 3 towards (3,5): the lines' join
+    // dipped within the arcs' reach and the offset fell apart in two.
+    void join(std::vector<CZorvGePoint2d> const& chain, Seg& cur, std::vector<Seg> const& skipped)
     {
-        CZorvGePoint2d const E1 = prevEnd();
-        CZorvGePoint2d const S = curStart(cur, bk);
-        if (E1.distanceTo(S) <= m_same) {
-            out(E1, curBulge(cur, bk));
-            return;
-        }
         if (chain.size() == 1) {
-            neighbourJoin(chain.front(), cur, bk, E1, S, prevSrc, curSrc);
+            joinPair(chain.front(), cur);
             return;
         }
-        // Across arcs too small to offset: the joins for neighbours, unless what they make
-        // comes nearer to the arcs left out than the distance; then round each vertex of the
-        // chain to the point where the circles of the distance about it and the next meet.
         std::size_t const mark = vertices.size();
         double const savedBulge = bulges[prevStart];
-        OffsetSeg const savedPrev = prev;
-        OffsetSeg const savedCur = cur;
-        if (prev.line && cur.line)
-            lineAfterLine(*prev.line, *cur.line);
-        else if (prev.line)
-            arcAfterLine(chain.back(), *prev.line, *cur.arc, bk);
-        else if (cur.line)
-            lineAfterArc(chain.back(), *cur.line);
-        else
-            arcAfterArc(chain.back(), *cur.arc, bk);
-        if (!dipsInto(skipped, cur, bk))
+        Seg const savedPrev = prev;
+        Seg const savedCur = cur;
+        joinPair(chain.back(), cur);
+        if (!dipsInto(skipped, cur))
             return;
         vertices.resize(mark);
         bulges.resize(mark);
         bulges[prevStart] = savedBulge;
         prev = savedPrev;
         cur = savedCur;
-        CZorvGePoint2d from = E1;
+        CZorvGePoint2d from = endOf(prev);
         for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
             CZorvGePoint2d const M = circlesMeet(chain[i], chain[i + 1]);
             out(from, roundBulge(chain[i], from, M));
             from = M;
         }
+        CZorvGePoint2d const S = startOf(cur);
         out(from, roundBulge(chain.back(), from, S));
-        out(S, curBulge(cur, bk));
+        out(S, cur.bulge);
     }
 
-    bool prevPositive = true;
-    double m_same = 1e-9;
-    int m_direction = 1;
-
 private:
-    // The bulge of the joining arc about v from a to b (both at the distance from v) when it
-    // turns round the outside of the corner; 0 (a straight connection, which clipping removes)
-    // when the turn goes the other way.
+    // The join of two offset segments; v is the source vertex where the current one starts.
+    void joinPair(CZorvGePoint2d const& v, Seg& cur)
+    {
+        if (!prev.isArc && !cur.isArc)
+            lineAfterLine(v, cur);
+        else
+            withArc(v, cur);
+    }
+
+    // The current segment made to start at q, and q output with its bulge.
+    void startAt(Seg& cur, CZorvGePoint2d const& q)
+    {
+        if (cur.isArc)
+            cur.bulge = cur.bulgeBetween(q.x, q.y, cur.x1, cur.y1);
+        cur.x0 = q.x;
+        cur.y0 = q.y;
+        out(q, cur.bulge);
+    }
+
+    // The previous segment made to end at q; for an arc the bulge at its start vertex follows.
+    void endPrevAt(CZorvGePoint2d const& q)
+    {
+        if (prev.isArc) {
+            prev.bulge = prev.bulgeBetween(prev.x0, prev.y0, q.x, q.y);
+            bulges[prevStart] = prev.bulge;
+        }
+        prev.x1 = q.x;
+        prev.y1 = q.y;
+    }
+
+    bool sameDirection(Seg const& p, Seg const& l) const
+    {
+        double const lp = zorvGeLength(p.x1 - p.x0, p.y1 - p.y0), ll = zorvGeLength(l.x1 - l.x0, l.y1 - l.y0);
+        if (!(lp > 0.0) || !(ll > 0.0))
+            return false;
+        return zorvGeLength((p.x1 - p.x0) / lp - (l.x1 - l.x0) / ll, (p.y1 - p.y0) / lp - (l.y1 - l.y0) / ll) <= kOnTol;
+    }
+
+    // Where the point lies on a segment: on it, after it (nearer its end than its start) or before.
+    static int place(Seg const& l, CZorvGePoint2d const& q)
+    {
+        if (isOn(l, q))
+            return 0;
+        return q.distanceTo(endOf(l)) < q.distanceTo(startOf(l)) ? 1 : -1;
+    }
+
+    void lineAfterLine(CZorvGePoint2d const& v, Seg& L)
+    {
+        CZorvGePoint2d const E1 = endOf(prev);
+        if (sameDirection(prev, L)) {
+            out(E1, 0.0);
+            return;
+        }
+        m_hits.clear();
+        zorvGeOffsetIntersect(prev, L, kLineCrossTol, m_hits);
+        if (!m_hits.empty()) {
+            startAt(L, CZorvGePoint2d(m_hits.front().x, m_hits.front().y));
+            return;
+        }
+        double qx[2], qy[2];
+        if (zorvGeOffsetMeet(prev, L, kLineCrossTol, qx, qy) == 0) {
+            // Lines running back onto each other never meet: a half circle about the vertex joins
+            // them. Outputting nothing, as for other lines that do not meet, fails for (0,0),
+            // (10,0), (2,0), by 1 to the left: the outline ran from (0,1) straight to (2,-1)
+            // across the source and no offset was left.
+            cornerJoin(v, L);
+            return;
+        }
+        CZorvGePoint2d const Q(qx[0], qy[0]);
+        int const p = place(prev, Q), l = place(L, Q);
+        if (p == 1 && l == -1) {
+            // The outside of a corner: both lines extended to their meeting point.
+            startAt(L, Q);
+        } else if (p != 0 || l != 0) {
+            out(E1, 0.0);
+            out(startOf(L), 0.0);
+        }
+    }
+
+    // Arc after line, line after arc and arc after arc. Their lines or circles are met once; the
+    // crossing (a meeting point on both) and the meeting points beyond come from the same points.
+    void withArc(CZorvGePoint2d const& v, Seg& cur)
+    {
+        CZorvGePoint2d const E1 = endOf(prev), S = startOf(cur);
+        // Ends count as one point when they coincide to the last digits of the drawing, not
+        // within 0.005: taking the earlier end for the next arc's start bends that arc off its
+        // circle, it dips inside the distance, and the clipping cuts the outline there. (19,14),
+        // (16,11) with bulge 0.1 to (12,5), by 2 towards (7,12): the offset fell apart in two.
+        if (E1.distanceTo(S) <= same) {
+            out(prev.isArc && cur.isArc ? S : E1, cur.bulge);
+            return;
+        }
+        double qx[2], qy[2];
+        int const m = zorvGeOffsetMeet(prev, cur, kOnTol, qx, qy);
+        if (m == 0) {
+            // No meeting point: a joining arc about the vertex. The current segment starts with
+            // its own bulge: signing it by the joining arc's turn flips the arc to the other side
+            // of its chord. (19,5), (9,3), (1,7) with bulge -0.6 to (13,1), by 3 towards (15,6):
+            // a stray flipped piece stood off the distance.
+            joinArc(v, cur);
+            out(S, cur.bulge);
+            return;
+        }
+        bool onPrev[2] = {false, false}, onCur[2] = {false, false};
+        int crossing = -1;
+        for (int i = 0; i < m; ++i) {
+            onPrev[i] = prev.onWithin(qx[i], qy[i], kOnTol);
+            onCur[i] = cur.onWithin(qx[i], qy[i], kOnTol);
+            // The crossing nearest the previous segment's end: the first, or the second when it
+            // is strictly nearer.
+            if (onPrev[i] && onCur[i] &&
+                (crossing < 0 || E1.distanceTo(CZorvGePoint2d(qx[i], qy[i])) <
+                                     E1.distanceTo(CZorvGePoint2d(qx[crossing], qy[crossing]))))
+                crossing = i;
+        }
+        if (crossing >= 0) {
+            CZorvGePoint2d const Q(qx[crossing], qy[crossing]);
+            if (prev.isArc)
+                endPrevAt(Q);
+            startAt(cur, Q);
+            return;
+        }
+        // After an arc, a line is extended to the meeting point nearest its own start.
+        CZorvGePoint2d const near = prev.isArc && !cur.isArc ? S : E1;
+        int k = 0;
+        if (m == 2 && near.distanceTo(CZorvGePoint2d(qx[1], qy[1])) < near.distanceTo(CZorvGePoint2d(qx[0], qy[0])))
+            k = 1;
+        CZorvGePoint2d const Q(qx[k], qy[k]);
+        if (onPrev[k] != onCur[k]) {
+            // On exactly one: two arcs are joined by an arc about the vertex, a line and an arc by
+            // a straight connection.
+            if (prev.isArc && cur.isArc)
+                joinArc(v, cur);
+            else
+                out(E1, 0.0);
+            out(S, cur.bulge);
+            return;
+        }
+        // On neither: extended to meet, as on the outside of a corner, when the point lies beyond
+        // the previous segment's end and before the current one's start; otherwise a joining arc
+        // (outside) or a straight connection (inside). Extending whatever the meeting point fails
+        // for (3,18) with bulge 0.1, (10,14) with bulge -0.1, (0,17), by 3 towards (12,5): the
+        // circles meet far off the inside of the corner, and the extended arcs crossed each other.
+        if (!onPrev[k] && !onCur[k] && Q.distanceTo(E1) < Q.distanceTo(startOf(prev)) &&
+            Q.distanceTo(S) <= Q.distanceTo(endOf(cur))) {
+            if (prev.isArc)
+                endPrevAt(Q);
+            startAt(cur, Q);
+            return;
+        }
+        cornerJoin(v, cur);
+    }
+
+    // The joining arc of the distance about v from the previous segment's end to the current
+    // one's start, the short way round (a half circle round the outside when they lie opposite);
+    // the end is output with its bulge. The turn of the triangle of its end, the next start and
+    // a point a fifth along the next segment can point the long way, across the source: (9,18),
+    // (11,11) with bulge 0.9 to (17,9), by 3 towards (14,11) left a piece within 0.73 of the
+    // source.
+    void joinArc(CZorvGePoint2d const& v, Seg const& cur)
+    {
+        CZorvGePoint2d const E1 = endOf(prev), S = startOf(cur);
+        double const ax = E1.x - v.x, ay = E1.y - v.y, bx = S.x - v.x, by = S.y - v.y;
+        double const cr = ax * by - ay * bx, dt = ax * bx + ay * by;
+        // Half a turn (running back onto itself) goes round the outside: clockwise when
+        // offsetting to the left.
+        bool const back = std::fabs(cr) <= 1e-12 * (ax * ax + ay * ay) && dt < 0.0;
+        bool const ccw = back ? m_direction < 0 : cr > 0.0;
+        out(E1, zorvGeArcBulge(v.x, v.y, m_distance, E1.x, E1.y, S.x, S.y, ccw));
+    }
+
+    // The join where the lines or circles meet only the wrong way round, or not at all for two
+    // lines running back onto each other: a joining arc on the outside of the corner (also where
+    // the segments run back onto each other), a straight connection on the inside, which the
+    // clipping removes.
+    void cornerJoin(CZorvGePoint2d const& v, Seg const& cur)
+    {
+        CZorvGePoint2d const E1 = endOf(prev), S = startOf(cur);
+        double const ax = E1.x - v.x, ay = E1.y - v.y, bx = S.x - v.x, by = S.y - v.y;
+        double const cr = ax * by - ay * bx, dt = ax * bx + ay * by;
+        bool const back = std::fabs(cr) <= 1e-12 * (ax * ax + ay * ay) && dt < 0.0;
+        if (back || cr * m_direction < 0.0)
+            joinArc(v, cur);
+        else
+            out(E1, 0.0);
+        out(S, cur.bulge);
+    }
+
+    // The bulge of the arc about v from a to b (both at the distance from v) when it turns round
+    // the outside of the corner; 0 (a straight connection, which clipping removes) when the turn
+    // goes the other way.
     double roundBulge(CZorvGePoint2d const& v, CZorvGePoint2d const& a, CZorvGePoint2d const& b) const
     {
         double const ax = a.x - v.x, ay = a.y - v.y, bx = b.x - v.x, by = b.y - v.y;
         double const cr = ax * by - ay * bx, dt = ax * bx + ay * by;
-        double sweep = std::atan2(cr, dt);
         // The outside of the corner lies to the right when offsetting to the left, so the
         // joining arc turns clockwise there, and counter-clockwise for the other side.
         if (std::fabs(cr) <= 1e-12 * (ax * ax + ay * ay) && dt < 0.0)
-            sweep = -m_direction * std::numbers::pi;
-        if (sweep * m_direction >= 0.0)
+            return -m_direction;
+        if (cr * m_direction >= 0.0)
             return 0.0;
-        return std::tan(sweep / 4.0);
+        return zorvGeArcBulge(v.x, v.y, zorvGeLength(ax, ay), a.x, a.y, b.x, b.y, m_direction < 0);
     }
 
     // Where the circles of the distance about a and b meet on the offset side of a to b.
     CZorvGePoint2d circlesMeet(CZorvGePoint2d const& a, CZorvGePoint2d const& b) const
     {
         double const dx = b.x - a.x, dy = b.y - a.y;
-        double const len = std::hypot(dx, dy);
+        double const len = zorvGeLength(dx, dy);
         if (!(len > 0.0))
             return a;
         double const half = len / 2.0;
@@ -250,266 +352,57 @@ private:
     }
 
     // True when the outline from the previous segment's start on, or the current segment,
-    // comes nearer than the distance to the source arcs that were left out.
-    bool dipsInto(std::vector<ZorvGeOffsetCurve> const& skipped, OffsetSeg const& cur, double bk) const
+    // comes nearer than the distance to the source arcs that were left out: one of its segments
+    // has an end within that reach, or crosses into it over one of its bounds (the arcs about
+    // the left-out arc's centre and the circles about its ends).
+    bool dipsInto(std::vector<Seg> const& skipped, Seg const& cur)
     {
-        double const limit = m_distance - m_same;
-        auto tooNear = [&](CZorvGePoint2d const& p) {
-            for (ZorvGeOffsetCurve const& s : skipped)
-                if (s.distanceTo(p.x, p.y) < limit)
+        double const limit = m_distance - same;
+        std::size_t const n = vertices.size();
+        for (std::size_t i = prevStart; i < n; ++i) {
+            CZorvGePoint2d const& a = vertices[i];
+            CZorvGePoint2d const b = i + 1 < n ? vertices[i + 1] : endOf(cur);
+            Seg const o = ZorvGeOffsetCurve::segment(a, b, bulges[i]);
+            for (Seg const& s : skipped)
+                if (reaches(o, s, limit))
                     return true;
-            return false;
-        };
-        std::vector<CZorvGePoint2d> pts(vertices.begin() + static_cast<std::ptrdiff_t>(prevStart), vertices.end());
-        std::vector<double> bs(bulges.begin() + static_cast<std::ptrdiff_t>(prevStart), bulges.end());
-        OffsetSeg c = cur;
-        if (c.line) {
-            pts.push_back(c.line->endPoint());
-        } else {
-            pts.push_back(bk > 0.0 ? c.arc->endPoint() : c.arc->startPoint());
-        }
-        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-            ZorvGeOffsetCurve const seg = ZorvGeOffsetCurve::segment(pts[i], pts[i + 1], i < bs.size() ? bs[i] : 0.0);
-            for (int k = 0; k <= 32; ++k) {
-                double x, y;
-                seg.pointAt(k / 32.0, x, y);
-                if (tooNear(CZorvGePoint2d(x, y)))
-                    return true;
-            }
         }
         return false;
     }
 
-    // The join of the offsets of two neighbouring source segments meeting at V.
-    void neighbourJoin(CZorvGePoint2d const& V, OffsetSeg& cur, double bk, CZorvGePoint2d const& E1,
-                       CZorvGePoint2d const& S, ZorvGeOffsetCurve const& prevSrc, ZorvGeOffsetCurve const& curSrc)
+    bool reaches(Seg const& o, Seg const& s, double limit)
     {
-        // Where the offsets cross near the corner, both are cut there, when the parts cut away
-        // lie within the distance of the other source segment (this also holds on the outside
-        // of a corner where the next segment curves back faster than the corner opens).
-        CZorvGePoint2d Q;
-        double const rb = roundBulge(V, E1, S);
-        if (crossingNear(cur, bk, E1, S, prevSrc, curSrc, rb == 0.0, Q)) {
-            if (prev.arc)
-                endPrevArcAt(Q, prevPositive);
-            if (cur.arc)
-                startArcAt(*cur.arc, bk, Q);
-            else
-                out(Q, 0.0);
-            return;
-        }
-        if (rb != 0.0) {
-            // The outside of the corner: straight offsets are extended to their meeting point;
-            // anything else is rounded about the vertex.
-            CZorvGePoint2d corner;
-            if (prev.line && cur.line && !prev.line->isParallelTo(*cur.line, FLT_EPSILON) &&
-                prev.line->intersectWith(*cur.line, corner, CZorvGeEntity2d::kBothUnbounded, kSamePoint) &&
-                corner.distanceTo(prev.line->endPoint()) < corner.distanceTo(prev.line->startPoint()) &&
-                corner.distanceTo(cur.line->startPoint()) <= corner.distanceTo(cur.line->endPoint()) &&
-                corner.distanceTo(V) <= m_distance * std::numbers::sqrt2 * (1.0 + 1e-9)) {
-                out(corner, 0.0);
-                return;
-            }
-            out(E1, rb);
-            out(S, curBulge(cur, bk));
-            return;
-        }
-        // The inside of the corner without a crossing: a straight connection, which the clipping
-        // removes.
-        out(E1, 0.0);
-        out(S, curBulge(cur, bk));
-    }
-
-    // The offset segment as a plain curve; an arc counter-clockwise from its start angle.
-    static ZorvGeOffsetCurve plain(OffsetSeg const& s)
-    {
-        if (s.line)
-            return ZorvGeOffsetCurve::line(s.line->startPoint().x, s.line->startPoint().y, s.line->endPoint().x,
-                                           s.line->endPoint().y);
-        CZorvGeCircArc2d const& a = *s.arc;
-        ZorvGeOffsetCurve c = ZorvGeOffsetCurve::circle(a.center().x, a.center().y, a.radius());
-        double sweep = a.endAng() - a.startAng();
-        if (sweep < 0.0)
-            sweep += 2.0 * std::numbers::pi;
-        c.a0 = a.startAng();
-        c.sweep = sweep;
-        c.x0 = a.center().x + a.radius() * std::cos(c.a0);
-        c.y0 = a.center().y + a.radius() * std::sin(c.a0);
-        c.x1 = a.center().x + a.radius() * std::cos(c.a0 + sweep);
-        c.y1 = a.center().y + a.radius() * std::sin(c.a0 + sweep);
-        return c;
-    }
-
-    static double paramOn(OffsetSeg const& s, CZorvGePoint2d const& p)
-    {
-        OffsetSeg c = s;
-        return c.line ? c.line->paramAtPoint(p, 1e-6) : c.arc->paramAtPoint(p, 1e-6);
-    }
-    static CZorvGePoint2d pointOn(OffsetSeg const& s, double t)
-    {
-        OffsetSeg c = s;
-        return c.line ? c.line->pointAtParam(t) : c.arc->pointAtParam(t);
-    }
-
-    bool crossingNear(OffsetSeg const& cur, double, CZorvGePoint2d const& E1, CZorvGePoint2d const& S,
-                      ZorvGeOffsetCurve const& prevSrc, ZorvGeOffsetCurve const& curSrc, bool inside,
-                      CZorvGePoint2d& Q) const
-    {
-        std::vector<CZorvGePoint2d> pts;
-        if (prev.line && cur.line) {
-            CZorvGePoint2d q1;
-            if (prev.line->intersectWith(*cur.line, q1, CZorvGeEntity2d::kOnBoth, kSamePoint))
-                pts.push_back(q1);
-        } else {
-            // Worked out in plain doubles: where two offsets meet almost tangentially the
-            // crossing must still lie on both to the last digits, or the join would dip inside
-            // the distance.
-            std::vector<std::pair<double, double>> hits;
-            ZorvGeOffsetCurve const a = plain(prev), b = plain(cur);
-            zorvGeOffsetIntersect(a, b, m_same, hits);
-            for (auto const& h : hits) {
-                double x, y;
-                a.pointAt(h.first, x, y);
-                pts.emplace_back(x, y);
-            }
-        }
-        std::sort(pts.begin(), pts.end(),
-                  [&](CZorvGePoint2d const& a, CZorvGePoint2d const& b) { return a.distanceTo(E1) < b.distanceTo(E1); });
-        // A part cut away must lie within the distance of the other source segment, else it
-        // would be part of the offset. On the inside of a corner where the two offsets meet
-        // almost tangentially, it lies within by less than the rounding of the coordinates:
-        // there it must only not lie beyond.
-        double const limit = inside ? m_distance + m_same : m_distance - m_same;
-        for (CZorvGePoint2d const& q : pts) {
-            double const tq = paramOn(prev, q), te = paramOn(prev, E1);
-            double const sq = paramOn(cur, q), ss = paramOn(cur, S);
-            if (tq < 0.0 || te < 0.0 || sq < 0.0 || ss < 0.0)
+        if (s.distanceTo(o.x0, o.y0) < limit || s.distanceTo(o.x1, o.y1) < limit)
+            return true;
+        // Crossing one of the arcs about the left-out arc's centre, within its sweep.
+        for (double r : {s.r + limit, s.r - limit}) {
+            if (!(r > 0.0))
                 continue;
-            CZorvGePoint2d const a = pointOn(prev, (tq + te) / 2.0);
-            CZorvGePoint2d const b = pointOn(cur, (sq + ss) / 2.0);
-            bool const aGone = a.distanceTo(q) <= m_same || curSrc.distanceTo(a.x, a.y) < limit;
-            bool const bGone = b.distanceTo(q) <= m_same || prevSrc.distanceTo(b.x, b.y) < limit;
-            if (aGone && bGone) {
-                Q = q;
+            Seg const c = s.concentric(r);
+            m_hits.clear();
+            zorvGeOffsetIntersect(o, c, same, m_hits, true);
+            if (!m_hits.empty())
                 return true;
-            }
+        }
+        // Crossing the whole circle about one of its ends.
+        for (CZorvGePoint2d const& p : {startOf(s), endOf(s)}) {
+            Seg circle;
+            circle.isArc = true;
+            circle.cx = p.x;
+            circle.cy = p.y;
+            circle.r = limit;
+            double qx[2], qy[2];
+            int const m = zorvGeOffsetMeet(o, circle, same, qx, qy, true);
+            for (int i = 0; i < m; ++i)
+                if (o.onWithin(qx[i], qy[i], same))
+                    return true;
         }
         return false;
-    }
-
-public:
-private:
-    void lineAfterLine(CZorvGeLine2d const& P, CZorvGeLine2d const& L)
-    {
-        CZorvGePoint2d const E1 = P.endPoint();
-        CZorvGePoint2d Q;
-        if (P.isParallelTo(L, FLT_EPSILON)) {
-            out(E1, 0.0);
-        } else if (P.intersectWith(L, Q, CZorvGeEntity2d::kOnBoth, kSamePoint)) {
-            out(Q, 0.0);
-        } else if (P.intersectWith(L, Q, CZorvGeEntity2d::kBothUnbounded, kSamePoint)) {
-            // on, after (nearer the end than the start) or before
-            auto place = [&Q](CZorvGeLine2d const& l) {
-                if (l.isOn(Q, FLT_EPSILON))
-                    return 0;
-                return Q.distanceTo(l.endPoint()) < Q.distanceTo(l.startPoint()) ? 1 : -1;
-            };
-            int const p = place(P), l = place(L);
-            if (p == 1 && l == -1) {
-                out(Q, 0.0);
-            } else if (p == 0 && l == 0) {
-            } else {
-                out(E1, 0.0);
-                out(L.startPoint(), 0.0);
-            }
-        }
-    }
-
-    void arcAfterLine(CZorvGePoint2d const& V, CZorvGeLine2d const& P, CZorvGeCircArc2d& A, double bk)
-    {
-        CZorvGePoint2d const E1 = P.endPoint();
-        CZorvGePoint2d const S = travelStart(A, bk);
-        double const signedBulge = bk > 0.0 ? sweepBulge(A) : -sweepBulge(A);
-        int m = 0;
-        CZorvGePoint2d q1, q2;
-        if (E1.distanceTo(S) <= kSamePoint) {
-            out(E1, signedBulge);
-        } else if (A.intersectWith(P, m, q1, q2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON)) {
-            startArcAt(A, bk, nearest(m, q1, q2, E1));
-        } else if (A.intersectWith(P, m, q1, q2, CZorvGeEntity2d::kBothUnbounded, FLT_EPSILON)) {
-            CZorvGePoint2d const Q = nearest(m, q1, q2, E1);
-            if ((P.isOn(Q, FLT_EPSILON) != 0) != (A.isOn(Q, FLT_EPSILON) != 0)) {
-                out(E1, 0.0);
-                out(S, signedBulge);
-            } else {
-                startArcAt(A, bk, Q);
-            }
-        } else {
-            joinArc(V, E1, S, A.pointAtParam(bk > 0.0 ? 0.2 : 0.8));
-            out(S, signedBulge);
-        }
-    }
-
-    void lineAfterArc(CZorvGePoint2d const& V, CZorvGeLine2d const& L)
-    {
-        CZorvGeCircArc2d& P = *prev.arc;
-        bool const positive = bulges[prevStart] >= 0.0;
-        CZorvGePoint2d const E1 = positive ? P.endPoint() : P.startPoint();
-        CZorvGePoint2d const Ls = L.startPoint();
-        int m = 0;
-        CZorvGePoint2d q1, q2;
-        if (Ls.distanceTo(E1) <= kSamePoint) {
-            out(E1, 0.0);
-        } else if (P.intersectWith(L, m, q1, q2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON)) {
-            CZorvGePoint2d const Q = nearest(m, q1, q2, E1);
-            out(Q, 0.0);
-            endPrevArcAt(Q, positive);
-        } else if (P.intersectWith(L, m, q1, q2, CZorvGeEntity2d::kBothUnbounded, FLT_EPSILON)) {
-            CZorvGePoint2d const Q = nearest(m, q1, q2, Ls);
-            if ((L.isOn(Q, FLT_EPSILON) != 0) != (P.isOn(Q, FLT_EPSILON) != 0)) {
-                out(E1, 0.0);
-                out(Ls, 0.0);
-            } else {
-                out(Q, 0.0);
-                endPrevArcAt(Q, positive);
-            }
-        } else {
-            CZorvGePoint2d const Q = bulges[prevStart] > 0.0 ? P.endPoint() : P.startPoint();
-            joinArc(V, Q, Ls, L.endPoint());
-            out(Ls, 0.0);
-        }
-    }
-
-    void arcAfterArc(CZorvGePoint2d const& V, CZorvGeCircArc2d& A, double bk)
-    {
-        CZorvGeCircArc2d& P = *prev.arc;
-        bool const positive = bulges[prevStart] > 0.0;
-        CZorvGePoint2d const E1 = positive ? P.endPoint() : P.startPoint();
-        CZorvGePoint2d const S = travelStart(A, bk);
-        int m = 0;
-        CZorvGePoint2d q1, q2;
-        if (S.distanceTo(E1) <= kSamePoint) {
-            out(S, bk > 0.0 ? sweepBulge(A) : -sweepBulge(A));
-        } else if (P.intersectWith(A, m, q1, q2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON)) {
-            CZorvGePoint2d const Q = nearest(m, q1, q2, E1);
-            endPrevArcAt(Q, positive);
-            startArcAt(A, bk, Q);
-        } else if (P.intersectWith(A, m, q1, q2, CZorvGeEntity2d::kBothUnbounded, FLT_EPSILON)) {
-            CZorvGePoint2d const Q = nearest(m, q1, q2, E1);
-            if ((P.isOn(Q, FLT_EPSILON) != 0) != (A.isOn(Q, FLT_EPSILON) != 0)) {
-                joinArc(V, E1, S, A.pointAtParam(bk > 0.0 ? 0.2 : 0.8));
-                out(S, bk);
-            } else {
-                endPrevArcAt(Q, positive);
-                startArcAt(A, bk, Q);
-            }
-        } else {
-            joinArc(V, E1, S, A.pointAtParam(bk > 0.0 ? 0.2 : 0.8));
-            startArcAt(A, bk, S);
-        }
     }
 
     double m_distance;
+    int m_direction;
+    std::vector<ZorvGeOffsetHit> m_hits;
 };
 
 } // namespace
@@ -528,6 +421,7 @@ void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
         clearBoth();
         return;
     }
+    constexpr double kSamePoint = 0.005;
     if (isClosed()) {
         V.push_back(V[0]);
         B.push_back(0.0);
@@ -543,34 +437,28 @@ void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
     bool const wraps = V.front().isEqualTo(V.back(), kSamePoint);
     std::size_t const segments = V.size() - 1;
 
-    // Points closer than this are the same point: the joins of tangent segments.
     double extent = 1.0;
     for (CZorvGePoint2d const& p : V)
         extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
-    auto sourceCurve = [&](std::size_t k) { return ZorvGeOffsetCurve::segment(V[k], V[k + 1], B[k]); };
 
     // First pass: the first segment that can be offset starts the outline.
-    OutlineBuilder ob(distance);
-    ob.m_same = 1e-9 * std::max(extent, distance);
-    ob.m_direction = direction > 0 ? 1 : -1;
+    // The output lists are kept from one call to the next on the same thread: they are swapped
+    // with the caller's, so their storage goes round rather than back to the system.
+    thread_local std::vector<CZorvGePoint2d> outVertices;
+    thread_local std::vector<double> outBulges;
+    outVertices.clear();
+    outBulges.clear();
+    OutlineBuilder ob(distance, direction, outVertices, outBulges);
+    ob.same = 1e-9 * std::max(extent, distance);
     std::size_t first = segments;
     for (std::size_t i = 0; i < segments; ++i) {
-        OffsetSeg seg;
+        Seg seg;
         if (!offsetSegment(V[i], V[i + 1], B[i], distance, direction, seg))
             continue;
-        if (seg.line) {
-            ob.out(seg.line->startPoint(), 0.0);
-            ob.out(seg.line->endPoint(), 0.0);
-        } else if (B[i] > 0.0) {
-            ob.out(seg.arc->startPoint(), B[i]);
-            ob.out(seg.arc->endPoint(), 0.0);
-        } else {
-            ob.out(seg.arc->endPoint(), B[i]);
-            ob.out(seg.arc->startPoint(), 0.0);
-        }
+        ob.out(startOf(seg), seg.bulge);
+        ob.out(endOf(seg), 0.0);
         ob.prev = seg;
         ob.prevStart = 0;
-        ob.prevPositive = B[i] > 0.0;
         first = i;
         break;
     }
@@ -587,47 +475,34 @@ void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
         // offset segment again and closes on it. Segments that cannot be offset are passed
         // over; the join across them knows the vertices and arcs it skips.
         std::size_t const steps = wraps ? segments : segments - first - 1;
-        ZorvGeOffsetCurve prevSrc = sourceCurve(first);
         std::vector<CZorvGePoint2d> chain{V[first + 1]};
-        std::vector<ZorvGeOffsetCurve> skipped;
+        std::vector<Seg> skipped;
+        Seg cur;
         for (std::size_t step = 1; step <= steps; ++step) {
             std::size_t const k = (first + step) % segments;
-            OffsetSeg cur;
             if (!offsetSegment(V[k], V[k + 1], B[k], distance, direction, cur)) {
                 chain.push_back(V[k + 1]);
-                skipped.push_back(sourceCurve(k));
+                skipped.push_back(ZorvGeOffsetCurve::segment(V[k], V[k + 1], B[k]));
                 continue;
             }
-            ZorvGeOffsetCurve const curSrc = sourceCurve(k);
-            ob.join(chain, cur, B[k], prevSrc, curSrc, skipped);
+            ob.join(chain, cur, skipped);
             ob.prev = cur;
             ob.prevStart = ob.vertices.size() - 1;
-            ob.prevPositive = B[k] > 0.0;
-            prevSrc = curSrc;
             chain.assign(1, V[k + 1]);
             skipped.clear();
         }
 
         if (wraps) {
-            // Closing fix-up: the outline begins where the wrap's join ended.
-            if (ob.bulges[0] != 0.0 && ob.vertices.size() >= 2) {
-                CZorvGeCircArc2d arc(ob.vertices[0], ob.vertices[1], ob.bulges[0], true);
-                double const angle = arc.center().angleTo(ob.vertices.back());
-                if (ob.bulges[0] > 0.0) {
-                    arc.setStartAngle(angle);
-                    ob.bulges[0] = sweepBulge(arc);
-                } else {
-                    arc.setEndAngle(angle);
-                    ob.bulges[0] = -sweepBulge(arc);
-                }
-            }
-            ob.vertices[0] = ob.vertices.back();
-        } else if (ob.prev.line) {
-            ob.out(ob.prev.line->endPoint(), 0.0);
+            // Closing fix-up: the outline begins where the wrap's join ended, on the first
+            // offset segment as the wrap trimmed it.
+            CZorvGePoint2d const last = ob.vertices.back();
+            if (ob.bulges[0] != 0.0 && ob.vertices.size() >= 2 && cur.isArc)
+                ob.bulges[0] = cur.bulgeBetween(last.x, last.y, ob.vertices[1].x, ob.vertices[1].y);
+            ob.vertices[0] = last;
         } else {
-            ob.out(ob.prevEnd(), 0.0);
+            ob.out(endOf(ob.prev), 0.0);
         }
     }
-    V = ob.vertices;
-    B = ob.bulges;
+    V.swap(ob.vertices);
+    B.swap(ob.bulges);
 }

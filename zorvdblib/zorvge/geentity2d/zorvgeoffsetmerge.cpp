@@ -1,0 +1,393 @@
+// The offset's pieces joined where they share an end point (within 0.001, as polylines are
+// appended to each other), through a grid of their end points so that the work grows with the
+// number of pieces, not its square.
+#include "zorvge/geentity2d/zorvgeoffsetmerge.h"
+
+#include "zorvge/geentity2d/zorvgeoffsetcurve.h"
+#include "zorvge/geentity2d/zorvgepolyline2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+CZorvGePolyline2d* piece(void* p)
+{
+    return static_cast<CZorvGePolyline2d*>(p);
+}
+
+void release(void* p)
+{
+    delete piece(p);
+}
+
+// Ends closer than this are one point when pieces are joined.
+constexpr double kJoinTol = 0.001;
+
+// The end points of the pieces in a grid of cells of the joining tolerance: a point's partners
+// lie in its own cell or a neighbouring one.
+class EndGrid {
+public:
+    void add(CZorvGePoint2d const& p, std::size_t item) { m_cells[key(cell(p.x), cell(p.y))].push_back(item); }
+
+    template <typename Visit>
+    void near(CZorvGePoint2d const& p, Visit&& visit) const
+    {
+        long long const cx = cell(p.x), cy = cell(p.y);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy) {
+                auto const it = m_cells.find(key(cx + dx, cy + dy));
+                if (it != m_cells.end())
+                    for (std::size_t item : it->second)
+                        visit(item);
+            }
+    }
+
+private:
+    // Far-out coordinates share the outermost cells (their partners are still found, only
+    // compared with more candidates), so that a cell and its neighbours' numbers never overflow.
+    static long long cell(double v)
+    {
+        constexpr double kLimit = 4e18;
+        double const c = std::floor(v / kJoinTol);
+        if (std::isnan(c))
+            return 0;
+        return static_cast<long long>(std::clamp(c, -kLimit, kLimit));
+    }
+    static unsigned long long key(long long x, long long y)
+    {
+        return static_cast<unsigned long long>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<unsigned long long>(y);
+    }
+    std::unordered_map<unsigned long long, std::vector<std::size_t>> m_cells;
+};
+
+double negatedBulge(double b)
+{
+    return b == 0.0 ? 0.0 : -b;
+}
+
+// Segments shorter than this are cut points that fell next to a vertex: they carry no shape,
+// and would hide that their neighbours meet.
+constexpr double kTinySegment = 1e-6;
+
+// Drops, in place, the vertices that lie within kTinySegment of the one kept before; the first
+// and the last vertex stay where they are, and the arcs next to a dropped vertex keep their
+// circles.
+void dropTinySegments(std::vector<CZorvGePoint2d>& v, std::vector<double>& b)
+{
+    if (v.size() < 3)
+        return;
+    std::size_t w = 0; // the last vertex kept
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        bool const last = i + 1 == v.size();
+        if (v[i].distanceTo(v[w]) > kTinySegment || (w == 0 && last)) {
+            ++w;
+            v[w] = v[i];
+            b[w] = b[i];
+        } else if (last) {
+            // The end stays: the vertex before it goes, with the tiny segment; the segment before
+            // it now ends at the end.
+            b[w - 1] = ZorvGeOffsetCurve::segment(v[w - 1], v[w], b[w - 1])
+                           .bulgeBetween(v[w - 1].x, v[w - 1].y, v[i].x, v[i].y);
+            v[w] = v[i];
+            b[w] = b[i];
+        } else {
+            // The next segment starts at the kept vertex.
+            b[w] = ZorvGeOffsetCurve::segment(v[i], v[i + 1], b[i]).bulgeBetween(v[w].x, v[w].y, v[i + 1].x, v[i + 1].y);
+        }
+    }
+    v.resize(w + 1);
+    b.resize(w + 1);
+}
+
+// A merged polyline that comes back to a point it passed before (where three or four kept ends
+// met at one crossing) is cut there into simple pieces: each return closes a loop of its own,
+// and what is left goes on from the point as before. The pieces come out in the order they close,
+// the rest last.
+struct Path {
+    std::vector<CZorvGePoint2d> v;
+    std::vector<double> b;
+    void clear()
+    {
+        v.clear();
+        b.clear();
+    }
+};
+
+// One polyline being grown at both ends: the vertices from the head's start on, and those put
+// before it, nearest first, each with the bulge of the segment towards the head.
+struct Chain {
+    std::vector<CZorvGePoint2d> back, front;
+    std::vector<double> backBulges, frontBulges;
+
+    CZorvGePoint2d const& start() const { return front.empty() ? back.front() : front.back(); }
+    CZorvGePoint2d const& end() const { return back.back(); }
+    std::size_t size() const { return back.size() + front.size(); }
+    bool isLoop() const { return size() > 2 && start().isEqualTo(end(), kJoinTol); }
+    void clear()
+    {
+        back.clear();
+        front.clear();
+        backBulges.clear();
+        frontBulges.clear();
+    }
+
+    // Joins the piece at a matching end, in the order the polyline's own appendPolyline tries
+    // them: its start after our end, its end after our end, its start before our start, its end
+    // before our start. The joint keeps our point.
+    bool join(CZorvGePolyline2d const& pl)
+    {
+        unsigned int const m = pl.numVerts();
+        if (m == 0)
+            return false;
+        CZorvGePoint2d s, e, p;
+        pl.getPointAt(0, s);
+        pl.getPointAt(m - 1, e);
+        if (end().isEqualTo(s, kJoinTol)) {
+            backBulges.back() = pl.getBulgeAt(0);
+            for (unsigned int i = 1; i < m; ++i) {
+                pl.getPointAt(i, p);
+                back.push_back(p);
+                backBulges.push_back(i + 1 < m ? pl.getBulgeAt(i) : 0.0);
+            }
+            return true;
+        }
+        if (end().isEqualTo(e, kJoinTol)) {
+            for (unsigned int i = m - 1; i-- > 0;) {
+                backBulges.back() = negatedBulge(pl.getBulgeAt(i));
+                pl.getPointAt(i, p);
+                back.push_back(p);
+                backBulges.push_back(0.0);
+            }
+            return true;
+        }
+        if (start().isEqualTo(s, kJoinTol)) {
+            for (unsigned int i = 1; i < m; ++i) {
+                pl.getPointAt(i, p);
+                front.push_back(p);
+                frontBulges.push_back(negatedBulge(pl.getBulgeAt(i - 1)));
+            }
+            return true;
+        }
+        if (start().isEqualTo(e, kJoinTol)) {
+            for (unsigned int i = m - 1; i-- > 0;) {
+                pl.getPointAt(i, p);
+                front.push_back(p);
+                frontBulges.push_back(pl.getBulgeAt(i));
+            }
+            return true;
+        }
+        return false;
+    }
+
+};
+
+// Working storage kept from one merge to the next on the same thread (see the clipping's).
+struct MergeScratch {
+    Chain chain;
+    Path path, stack, loop;
+    std::vector<std::size_t> order;
+    std::vector<char> used;
+
+    void release()
+    {
+        constexpr std::size_t kKeep = 1u << 18;
+        if (path.v.capacity() > kKeep || chain.back.capacity() > kKeep || order.capacity() > kKeep)
+            *this = MergeScratch();
+    }
+};
+
+thread_local MergeScratch t_scratch;
+
+// True when two vertices of the path other than its two ends lie within the joining tolerance
+// of each other or of an end: found by sorting them along x.
+bool comesBack(Path const& path)
+{
+    std::size_t const n = path.v.size();
+    if (n < 3)
+        return false;
+    std::vector<std::size_t>& order = t_scratch.order;
+    order.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return path.v[a].x < path.v[b].x; });
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n && path.v[order[j]].x - path.v[order[i]].x <= kJoinTol; ++j) {
+            std::size_t const a = std::min(order[i], order[j]), b = std::max(order[i], order[j]);
+            if ((a == 0 && b == n - 1) || !path.v[a].isEqualTo(path.v[b], kJoinTol))
+                continue;
+            return true;
+        }
+    return false;
+}
+
+// A piece whose points all lie within the joining tolerance of its first one is a speck left
+// where cuts fell together: it carries no shape.
+bool isSpeck(std::vector<CZorvGePoint2d> const& v)
+{
+    for (CZorvGePoint2d const& p : v)
+        if (!p.isEqualTo(v.front(), kJoinTol))
+            return false;
+    return true;
+}
+
+// A simple part of a merged path goes out as a new polyline, cleaned; a speck not at all.
+void emitPart(Path& part, std::vector<void*>& out)
+{
+    if (part.v.size() < 2 || isSpeck(part.v))
+        return;
+    dropTinySegments(part.v, part.b);
+    auto* pl = new CZorvGePolyline2d();
+    pl->set(part.v, part.b);
+    out.push_back(pl);
+}
+
+// The path cut where it comes back to a point it passed; each part goes out.
+void splitAtReturns(Path& path, std::vector<void*>& out)
+{
+    if (!comesBack(path)) {
+        // A path whose ends meet closes on its first vertex.
+        if (path.v.size() > 2 && path.v.back().isEqualTo(path.v.front(), kJoinTol)) {
+            path.v.back() = path.v.front();
+            path.b.back() = 0.0;
+        }
+        emitPart(path, out);
+        return;
+    }
+    Path& stack = t_scratch.stack;
+    Path& loop = t_scratch.loop;
+    stack.clear();
+    EndGrid seen;
+    auto findEarlier = [&](CZorvGePoint2d const& p) {
+        std::size_t found = stack.v.size();
+        seen.near(p, [&](std::size_t k) {
+            if (k + 1 < stack.v.size() && k < found && stack.v[k].isEqualTo(p, kJoinTol))
+                found = k;
+        });
+        return found;
+    };
+    for (std::size_t i = 0; i < path.v.size(); ++i) {
+        CZorvGePoint2d const& p = path.v[i];
+        std::size_t const k = i > 0 ? findEarlier(p) : stack.v.size();
+        if (k < stack.v.size()) {
+            loop.v.assign(stack.v.begin() + static_cast<std::ptrdiff_t>(k), stack.v.end());
+            loop.b.assign(stack.b.begin() + static_cast<std::ptrdiff_t>(k), stack.b.end());
+            loop.v.push_back(stack.v[k]);
+            loop.b.push_back(0.0);
+            emitPart(loop, out);
+            stack.v.resize(k + 1);
+            stack.b.resize(k + 1);
+            stack.b.back() = path.b[i];
+            continue;
+        }
+        seen.add(p, stack.v.size());
+        stack.v.push_back(p);
+        stack.b.push_back(path.b[i]);
+    }
+    emitPart(stack, out);
+}
+
+// A piece that joined nothing goes out as it is, cleaned; a speck not at all.
+void emitPiece(CZorvGePolyline2d* pl, std::vector<void*>& out)
+{
+    unsigned int const n = pl->numVerts();
+    Path& part = t_scratch.path;
+    part.v.resize(n);
+    part.b.resize(n);
+    for (unsigned int i = 0; i < n; ++i) {
+        pl->getPointAt(i, part.v[i]);
+        part.b[i] = pl->getBulgeAt(i);
+    }
+    if (n > 0 && !pl->isClosed() && isSpeck(part.v)) {
+        delete pl;
+        return;
+    }
+    dropTinySegments(part.v, part.b);
+    if (part.v.size() != n) {
+        bool const closed = pl->isClosed();
+        pl->set(part.v, part.b);
+        pl->setClosed(closed);
+    }
+    out.push_back(pl);
+}
+
+} // namespace
+
+// A head takes the earliest remaining piece that meets one of its ends, again and again, until
+// none does; a head whose ends already meet is a loop and takes nothing more, so that a piece
+// touching it there does not turn it into a figure of eight.
+void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
+{
+    std::size_t const n = pieces.size();
+    EndGrid grid;
+    for (std::size_t i = 0; i < n; ++i) {
+        CZorvGePolyline2d const& pl = *piece(pieces[i]);
+        if (pl.numVerts() == 0)
+            continue;
+        CZorvGePoint2d s, e;
+        pl.getPointAt(0, s);
+        pl.getPointAt(pl.numVerts() - 1, e);
+        grid.add(s, i);
+        grid.add(e, i);
+    }
+    std::vector<char>& used = t_scratch.used;
+    used.assign(n, 0);
+    auto ends = [&](std::size_t i, CZorvGePoint2d& s, CZorvGePoint2d& e) {
+        CZorvGePolyline2d const& pl = *piece(pieces[i]);
+        pl.getPointAt(0, s);
+        pl.getPointAt(pl.numVerts() - 1, e);
+    };
+    Chain& chain = t_scratch.chain;
+    for (std::size_t h = 0; h < n; ++h) {
+        if (used[h])
+            continue;
+        used[h] = 1;
+        CZorvGePolyline2d* head = piece(pieces[h]);
+        if (head->numVerts() == 0 || head->isClosed()) {
+            emitPiece(head, out);
+            continue;
+        }
+        chain.clear();
+        for (unsigned int i = 0; i < head->numVerts(); ++i) {
+            CZorvGePoint2d p;
+            head->getPointAt(i, p);
+            chain.back.push_back(p);
+            chain.backBulges.push_back(head->getBulgeAt(i));
+        }
+        bool grown = false;
+        while (!chain.isLoop()) {
+            std::size_t best = n;
+            auto consider = [&](CZorvGePoint2d const& at) {
+                grid.near(at, [&](std::size_t i) {
+                    if (used[i] || i >= best || piece(pieces[i])->isClosed())
+                        return;
+                    CZorvGePoint2d s, e;
+                    ends(i, s, e);
+                    if (at.isEqualTo(s, kJoinTol) || at.isEqualTo(e, kJoinTol))
+                        best = i;
+                });
+            };
+            consider(chain.end());
+            consider(chain.start());
+            if (best == n || !chain.join(*piece(pieces[best])))
+                break;
+            used[best] = 1;
+            release(pieces[best]);
+            grown = true;
+        }
+        if (grown) {
+            Path& path = t_scratch.path;
+            path.v.assign(chain.front.rbegin(), chain.front.rend());
+            path.b.assign(chain.frontBulges.rbegin(), chain.frontBulges.rend());
+            path.v.insert(path.v.end(), chain.back.begin(), chain.back.end());
+            path.b.insert(path.b.end(), chain.backBulges.begin(), chain.backBulges.end());
+            splitAtReturns(path, out);
+            release(head);
+        } else {
+            emitPiece(head, out);
+        }
+    }
+    pieces.clear();
+    t_scratch.release();
+}
