@@ -121,7 +121,7 @@ void ZorvDbObjectPool::Release(void* p, std::size_t bytes) noexcept
         return;
     }
 #endif
-    ::operator delete(p, bytes);
+    ::operator delete(p);
 }
 
 std::size_t ZorvDbObjectPool::BytesReserved() { return g_reserved.load(std::memory_order_relaxed); }
