@@ -577,7 +577,9 @@ TEST_F(ExplodTextTest, FontsFoundByFuzzingGiveFiniteBoundedStrokes)
         EXPECT_LE(Vertices(*out), CZorvExplodText::kMaxTextVertices + 6 * text.size() + 2);
         EXPECT_TRUE(std::isfinite(x.getTextLength()));
         EXPECT_LT(seconds, 5.0); // bounded work (the sanitizers make it slower than it is)
-        if (name.rfind("boxed-", 0) == 0) EXPECT_GT(x.boxedCharacters(), 0);
+        if (name.rfind("boxed-", 0) == 0) {
+            EXPECT_GT(x.boxedCharacters(), 0);
+        }
         // Whenever a character was boxed the user hears why, once.
         EXPECT_EQ(TooComplexMessages(messages()), x.boxedCharacters() > 0 ? 1 : 0);
     }
