@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-bench}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_SANITIZE=OFF \
       -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF > /dev/null
-cmake --build "$BUILD_DIR" --target bench_zorvdb > /dev/null
+cmake --build "$BUILD_DIR" -j3 --target bench_zorvdb > /dev/null
 "$BUILD_DIR/bin/bench_zorvdb" "${1:-100000}" "${2:-5}"

@@ -6,7 +6,9 @@
 // - safe save: SaveAs (temporary file, flush to disk, replace, backup), against one fwrite
 //   followed by fsync;
 // - read: ReadFrom into a fresh database, against one fread.
-// Each figure is the best of `runs` runs; the file lives in the temporary folder.
+// Each figure is the median of `runs` runs; the file lives in the temporary folder. Memory per
+// entity is the growth of the resident memory while the drawing is built, and while it is read
+// into a second database (before anything else was freed), divided by the entities.
 #include "mfc/afxfile.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
@@ -61,16 +63,33 @@ CZorvDbEntity* Copy(const CZorvDbEntity& e) { return new CBenchSegment(static_ca
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-template <typename F>
-double Best(int runs, F&& f)
+double Median(std::vector<double> times)
 {
-    double best = 1e30;
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0.0 : times[times.size() / 2];
+}
+
+template <typename F>
+double MedianOf(int runs, F&& f)
+{
+    std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const auto t0 = Clock::now();
         f();
-        best = std::min(best, Seconds(t0, Clock::now()));
+        times.push_back(Seconds(t0, Clock::now()));
     }
-    return best;
+    return Median(times);
+}
+
+// Resident memory of the process in bytes.
+double Resident()
+{
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
 void Report(const char* what, double seconds, double floor, std::size_t bytes)
@@ -92,6 +111,7 @@ int main(int argc, char** argv)
     const std::string path = dir + "/bench.qdx";
     const std::string floorPath = dir + "/floor.bin";
 
+    const double beforeBuild = Resident();
     CZorvDbDatabase db;
     for (int i = 0; i < entities; ++i) {
         auto* e = new CBenchSegment(&db);
@@ -101,30 +121,45 @@ int main(int argc, char** argv)
         db.addEntity(e, id);
     }
 
+    const double built = Resident() - beforeBuild;
+    {
+        CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        if (!db.Save(f)) return 1;
+        f.Close();
+    }
+    double readMemory = 0.0;
+    {
+        const double before = Resident();
+        auto first = std::make_unique<CZorvDbDatabase>();
+        if (!first->ReadFrom(CStringW(path.c_str()))) return 1;
+        readMemory = Resident() - before;
+    }
     std::vector<BYTE> bytes;
     {
         CMemFile mem;
         if (!db.Save(mem)) return 1;
         bytes = mem.Data();
     }
-    std::printf("drawing of %d entities: %zu bytes, best of %d runs\n", entities, bytes.size(), runs);
+    std::printf("drawing of %d entities: %zu bytes (%.1f per entity), median of %d runs\n", entities, bytes.size(),
+                static_cast<double>(bytes.size()) / entities, runs);
+    std::printf("memory per entity: %.0f bytes built, %.0f bytes read\n", built / entities, readMemory / entities);
 
-    const double save = Best(runs, [&] {
+    const double save = MedianOf(runs, [&] {
         CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
         if (!db.Save(f)) std::exit(1);
         f.Close();
     });
-    const double saveFloor = Best(runs, [&] {
+    const double saveFloor = MedianOf(runs, [&] {
         std::FILE* f = std::fopen(floorPath.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     });
     Report("save", save, saveFloor, bytes.size());
 
-    const double safe = Best(runs, [&] {
+    const double safe = MedianOf(runs, [&] {
         if (!db.SaveAs(CStringW(path.c_str()))) std::exit(1);
     });
-    const double safeFloor = Best(runs, [&] {
+    const double safeFloor = MedianOf(runs, [&] {
         std::FILE* f = std::fopen(floorPath.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fflush(f);
@@ -134,15 +169,16 @@ int main(int argc, char** argv)
     Report("safe save", safe, safeFloor, bytes.size());
 
     // A fresh database for each run, made before and destroyed after the timed read.
-    double read = 1e30;
+    std::vector<double> reads;
     for (int i = 0; i < runs; ++i) {
         auto again = std::make_unique<CZorvDbDatabase>();
         const auto t0 = Clock::now();
         if (!again->ReadFrom(CStringW(path.c_str()))) return 1;
-        read = std::min(read, Seconds(t0, Clock::now()));
+        reads.push_back(Seconds(t0, Clock::now()));
     }
+    const double read = Median(reads);
     std::vector<BYTE> back(bytes.size());
-    const double readFloor = Best(runs, [&] {
+    const double readFloor = MedianOf(runs, [&] {
         std::FILE* f = std::fopen(path.c_str(), "rb");
         if (std::fread(back.data(), 1, back.size(), f) != back.size()) std::exit(1);
         std::fclose(f);

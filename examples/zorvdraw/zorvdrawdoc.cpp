@@ -63,6 +63,12 @@ BOOL CZorvDrawDoc::OnOpenDocument(const char* path)
 BOOL CZorvDrawDoc::OnSaveDocument(const char* path)
 {
     if (!path || !m_db->SaveAs(CStringW(path))) {
+        if (path && m_db->LastFileFailure() == CZorvDbDatabase::FileFailure::kReadOnly) {
+            const std::string text = std::string("The drawing could not be saved: ") + path +
+                                     "\nThe file is read-only; it was left as it was.\n\nSave the drawing under another name?";
+            m_saveAsInstead = AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+            return FALSE;
+        }
         std::string text = std::string("The drawing could not be saved: ") + (path ? path : "");
         const std::wstring why = m_db->LastFileError();
         if (!why.empty()) text += "\n" + std::string(CStringA(CStringW(why.c_str())).GetString());
@@ -71,4 +77,16 @@ BOOL CZorvDrawDoc::OnSaveDocument(const char* path)
     }
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+BOOL CZorvDrawDoc::DoSave(const char* path, BOOL replace)
+{
+    m_saveAsInstead = false;
+    BOOL saved = CDocument::DoSave(path, replace);
+    // After a read-only file: Save As, for as long as the user agrees to choose another file.
+    while (!saved && m_saveAsInstead) {
+        m_saveAsInstead = false;
+        saved = CDocument::DoSave(nullptr, replace);
+    }
+    return saved;
 }

@@ -2,6 +2,7 @@
 
 #include "win/unicodeconv.h"
 
+#include <cerrno>
 #include <cstring>
 #include <cwchar>
 #include <sys/stat.h>
@@ -70,7 +71,7 @@ void CFile::Write(const void* buffer, UINT count)
         SetError();
         return;
     }
-    if (std::fwrite(buffer, 1, count, m_file) != count) SetError();
+    if (std::fwrite(buffer, 1, count, m_file) != count) SetError(errno);
 }
 
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from)
@@ -102,14 +103,14 @@ ULONGLONG CFile::GetLength() const
 
 void CFile::Flush()
 {
-    if (m_file && std::fflush(m_file) != 0) SetError();
+    if (m_file && std::fflush(m_file) != 0) SetError(errno);
 }
 
 void CFile::Close()
 {
     if (!m_file) return;
-    if (std::fflush(m_file) != 0) SetError();
-    if (std::fclose(m_file) != 0) SetError();
+    if (std::fflush(m_file) != 0) SetError(errno);
+    if (std::fclose(m_file) != 0) SetError(errno);
     m_file = nullptr;
 }
 
@@ -160,7 +161,9 @@ void CMemFile::Write(const void* buffer, UINT count)
 {
     if (count == 0) return;
     if (!buffer || HasError() || m_pos + count > m_limit) {
-        SetError();
+        // Past the write limit the memory file answers as a full disk does.
+        if (m_pos + count > m_limit) SetError(ENOSPC);
+        else SetError();
         return;
     }
     if (m_pos + count > m_data.size()) m_data.resize(m_pos + count);

@@ -69,10 +69,14 @@ public:
     bool HasError() const { return m_error; }
     // A read that returned fewer bytes than asked since the last ClearError.
     bool HadShortRead() const { return m_shortRead; }
+    // The system's error number of the first failed write, flush or close (0 when none, or
+    // when the failure had no such number): ENOSPC tells a full disk, EDQUOT an exceeded quota.
+    int ErrorNumber() const { return m_errorNumber; }
     void ClearError()
     {
         m_error = false;
         m_shortRead = false;
+        m_errorNumber = 0;
     }
 
     // Whole-file helpers that report failure instead of raising.
@@ -84,6 +88,12 @@ protected:
     // The open stream (nullptr when closed), for text-file classes built on this one.
     std::FILE* Stream() const { return m_file; }
     void SetError() { m_error = true; }
+    // A failure of the system call that set `errorNumber`.
+    void SetError(int errorNumber)
+    {
+        if (!m_errorNumber) m_errorNumber = errorNumber;
+        m_error = true;
+    }
     void SetShortRead() { m_shortRead = true; }
     std::string m_path;
 
@@ -91,6 +101,7 @@ private:
     std::FILE* m_file = nullptr;
     bool m_error = false;
     bool m_shortRead = false;
+    int m_errorNumber = 0;
 };
 
 // A file held in memory: what is written can be read back and inspected byte for byte.

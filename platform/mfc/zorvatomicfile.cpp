@@ -47,14 +47,49 @@ bool ZorvMakeBackup(const std::string& path)
     return CFile::Rename(path.c_str(), backup.c_str());
 }
 
+bool ZorvIsReadOnlyFile(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+    return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+}
+
+CZorvAtomicFile::Failure CZorvAtomicFile::FailureOf(int errorNumber)
+{
+    switch (errorNumber) {
+    case 0: return kOtherFailure;
+    case ENOSPC: return kDiskFull;
+#ifdef EDQUOT
+    case EDQUOT: return kQuotaExceeded;
+#endif
+    case EROFS:
+    case EACCES:
+    case EPERM: return kReadOnly;
+    default: return kOtherFailure;
+    }
+}
+
 CZorvAtomicFile::~CZorvAtomicFile() { Discard(); }
+
+void CZorvAtomicFile::fail(Failure kind, const std::string& reason)
+{
+    m_failure = kind;
+    m_reason = reason;
+}
 
 bool CZorvAtomicFile::OpenFor(const std::string& path)
 {
     Discard();
     m_reason.clear();
+    m_failure = kNoFailure;
     if (path.empty()) {
-        m_reason = "no file name";
+        fail(kOtherFailure, "no file name");
+        return false;
+    }
+    // A desktop program does not replace a file its owner has made read-only.
+    if (ZorvIsReadOnlyFile(path)) {
+        fail(kReadOnly, "the file is read-only");
         return false;
     }
     const std::size_t slash = path.find_last_of('/');
@@ -64,7 +99,8 @@ bool CZorvAtomicFile::OpenFor(const std::string& path)
     buffer.push_back('\0');
     const int fd = ::mkstemp(buffer.data());
     if (fd < 0) {
-        m_reason = std::string("the temporary file could not be made: ") + std::strerror(errno);
+        const int error = errno;
+        fail(FailureOf(error), std::string("the temporary file could not be made: ") + std::strerror(error));
         return false;
     }
     ::close(fd);
@@ -72,7 +108,7 @@ bool CZorvAtomicFile::OpenFor(const std::string& path)
     if (!CFile::Open(m_temp.c_str(), modeCreate | modeWrite | typeBinary)) {
         ::unlink(m_temp.c_str());
         m_temp.clear();
-        m_reason = "the temporary file could not be opened";
+        fail(kOtherFailure, "the temporary file could not be opened");
         return false;
     }
     m_target = path;
@@ -84,12 +120,17 @@ bool CZorvAtomicFile::OpenFor(const std::string& path)
 bool CZorvAtomicFile::Commit(bool keepBackup)
 {
     if (m_temp.empty() || !IsOpen()) {
-        m_reason = "nothing to commit";
+        fail(kOtherFailure, "nothing to commit");
         return false;
     }
     Close();
-    if (HasError() || !SyncPath(m_temp)) {
-        m_reason = "the file could not be written completely";
+    int error = ErrorNumber();
+    if (!HasError() && !SyncPath(m_temp)) error = errno ? errno : EIO;
+    if (HasError() || error != 0) {
+        const Failure kind = FailureOf(error);
+        fail(kind, kind == kDiskFull        ? "the disk is full"
+                   : kind == kQuotaExceeded ? "the disk quota is exceeded"
+                                            : "the file could not be written completely");
         Discard();
         return false;
     }
@@ -116,7 +157,8 @@ bool CZorvAtomicFile::Commit(bool keepBackup)
         }
     }
     if (!CFile::Rename(m_temp.c_str(), m_target.c_str())) {
-        m_reason = std::string("the file could not be replaced: ") + std::strerror(errno);
+        const int error = errno;
+        fail(FailureOf(error), std::string("the file could not be replaced: ") + std::strerror(error));
         if (!movedTo.empty()) CFile::Rename(movedTo.c_str(), m_target.c_str());
         Discard();
         return false;

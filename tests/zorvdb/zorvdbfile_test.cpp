@@ -6,11 +6,17 @@
 
 #include "mfc/zorvatomicfile.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <fstream>
 #include <functional>
 #include <cstring>
 #include <random>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using FileTest = ZorvDbTest;
 
@@ -470,6 +476,9 @@ TEST_F(FileTest, FailedSavesAreReportedAndLeaveThePreviousFile)
     full.SetWriteLimit(25000);
     EXPECT_FALSE(db.Save(full));
     EXPECT_FALSE(db.LastFileError().empty());
+    // A memory file past its limit answers as a full disk does.
+    EXPECT_EQ(db.LastFileFailure(), CZorvDbDatabase::FileFailure::kDiskFull);
+    EXPECT_NE(db.LastFileError().find(L"the disk is full"), std::wstring::npos);
 
     const std::string file = path("house.qdx");
     ASSERT_TRUE(db.SaveAs(CStringW(file.c_str())));
@@ -680,4 +689,124 @@ TEST_F(FileTest, UnresolvedReferencesFallBackAndCollidingHandlesAreRenewed)
     CZorvDbEntityTableRecord* lines = nullptr;
     ASSERT_TRUE(again.entityTable()->getRecord(L"LINE", lines));
     EXPECT_EQ(lines->getNumEntity(), 2);
+}
+
+namespace {
+int FolderEntries(const std::filesystem::path& folder)
+{
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) (void)entry, ++entries;
+    return entries;
+}
+
+bool Contains(const std::wstring& text, const wchar_t* part) { return text.find(part) != std::wstring::npos; }
+} // namespace
+
+TEST_F(FileTest, HeadersWithoutAnyTextAreNoDrawing)
+{
+    // A file of zeros as long as a small drawing: every field of its header is empty.
+    const std::string zeros = path("zeros.qdx");
+    std::ofstream(zeros, std::ios::binary) << std::string(49444, '\0');
+    CZorvDbDatabase db;
+    EXPECT_FALSE(db.ReadFrom(CStringW(zeros.c_str())));
+    EXPECT_EQ(db.LastFileFailure(), CZorvDbDatabase::FileFailure::kNotADrawing);
+    EXPECT_TRUE(Contains(db.LastFileError(), L"not a drawing")) << CStringA(db.LastFileError().c_str()).GetString();
+
+    // A drawing's header with its texts emptied (or made of control characters) is refused; one
+    // text of any kind is enough for the header to be read, since nothing else of it is checked.
+    CZorvDbDatabase source;
+    addSegment(source, 0, 0, 1, 1);
+    const std::vector<unsigned char> good = SaveToMemory(source);
+    struct Case {
+        const char* what;
+        std::size_t keepAt; // byte offset of the one field left as it is
+        bool reads;
+    } cases[] = {{"all texts empty", SIZE_MAX, false},
+                 {"signature only", 0, true},
+                 {"version only", 222, true},
+                 {"date only", 238, true},
+                 {"title only", 156, true}};
+    // Offsets and units of the header's texts.
+    const std::pair<std::size_t, std::size_t> fields[] = {{0, 12},   {24, 33},  {90, 33},  {156, 33},
+                                                          {222, 8},  {238, 12}, {262, 256}, {774, 256}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> bytes = good;
+        for (const auto& [at, units] : fields) {
+            if (at == c.keepAt) continue;
+            std::fill(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + 2 * units), 0);
+        }
+        if (c.keepAt == 156) {
+            bytes[156] = 'h';
+            bytes[157] = 0;
+        }
+        CZorvDbDatabase target;
+        EXPECT_EQ(ReadFromMemory(target, bytes), c.reads);
+    }
+    std::vector<unsigned char> control = good;
+    std::fill(control.begin(), control.begin() + 1286, 0);
+    control[0] = 0x01; // a control character is no text
+    CZorvDbDatabase target;
+    EXPECT_FALSE(ReadFromMemory(target, control));
+}
+
+TEST_F(FileTest, ReadOnlyDrawingsAreNeverReplaced)
+{
+    CZorvDbDatabase db;
+    const std::string file = path("house.qdx");
+    ASSERT_TRUE(db.SaveAs(CStringW(file.c_str())));
+    const auto before = fileBytes(file);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    struct stat owner {};
+    ASSERT_EQ(::stat(file.c_str(), &owner), 0);
+    addSegment(db, 0, 0, 5, 5);
+    // Refused even for a user (root, say) whom the permissions would not stop.
+    EXPECT_FALSE(db.SaveAs(CStringW(file.c_str())));
+    EXPECT_EQ(db.LastFileFailure(), CZorvDbDatabase::FileFailure::kReadOnly);
+    EXPECT_TRUE(Contains(db.LastFileError(), L"read-only"));
+    EXPECT_TRUE(Contains(db.LastFileError(), L"the previous file is kept"));
+    EXPECT_EQ(fileBytes(file), before);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, owner.st_ino);
+    EXPECT_EQ(after.st_mode, owner.st_mode);
+    EXPECT_FALSE(std::filesystem::exists(path("house.bak")));
+    EXPECT_EQ(FolderEntries(m_dir), 1); // no temporary file either
+
+    // Writable again, it is replaced as usual.
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    EXPECT_TRUE(db.SaveAs(CStringW(file.c_str())));
+    EXPECT_NE(fileBytes(file), before);
+}
+
+TEST_F(FileTest, AFullDiskIsReportedAndKeepsThePreviousFile)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a full disk is simulated with a small tmpfs, which only root may mount";
+    const std::string disk = path("disk");
+    std::filesystem::create_directories(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
+        GTEST_SKIP() << "a small tmpfs could not be mounted here (" << std::strerror(errno) << ")";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+
+    CZorvDbDatabase db;
+    const std::string file = disk + "/house.qdx";
+    ASSERT_TRUE(db.SaveAs(CStringW(file.c_str())));
+    const auto before = fileBytes(file);
+    // Far more than the 64 KiB the disk holds beside the first file.
+    for (int i = 0; i < 2000; ++i) addSegment(db, i, i, i + 1, i + 1);
+    EXPECT_FALSE(db.SaveAs(CStringW(file.c_str())));
+    EXPECT_EQ(db.LastFileFailure(), CZorvDbDatabase::FileFailure::kDiskFull);
+    EXPECT_TRUE(Contains(db.LastFileError(), L"the disk is full")) << CStringA(db.LastFileError().c_str()).GetString();
+    EXPECT_TRUE(Contains(db.LastFileError(), L"the previous file is kept"));
+    EXPECT_EQ(fileBytes(file), before);
+    EXPECT_EQ(FolderEntries(disk), 1);
+    // A new file on the full disk: nothing is left behind, and nothing was there before.
+    EXPECT_FALSE(db.SaveAs(CStringW((disk + "/other.qdx").c_str())));
+    EXPECT_EQ(db.LastFileFailure(), CZorvDbDatabase::FileFailure::kDiskFull);
+    EXPECT_FALSE(Contains(db.LastFileError(), L"the previous file is kept"));
+    EXPECT_EQ(FolderEntries(disk), 1);
 }

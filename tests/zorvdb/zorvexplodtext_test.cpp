@@ -1,6 +1,6 @@
 // The SHX stroke-font explosion: font files of the three kinds, the shape commands, escapes,
 // the nine alignments, slant, stretch and rotation, font paths and messages, and fonts with
-// bad data.
+// bad data, and fonts that would draw without bound.
 #include "shxfontbuilder.h"
 #include "testentity.h"
 
@@ -8,9 +8,12 @@
 #include "zorvdb/dbobject/dbentity/zorvshxfont.h"
 
 #include <algorithm>
+#include <chrono>
+#include <iterator>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -411,4 +414,174 @@ TEST_F(ExplodTextTest, FontsWithBadDataGiveDefinedResults)
     u.SetBase(0, 0, 0, 0, 0);
     u.ExplodeBytes("A", &uni, nullptr, 10, 1, 0, 0);
     EXPECT_NEAR(u.getTextLength(), 3, 1e-9);
+}
+
+namespace {
+bool AllFinite(const std::vector<CZorvPolyData>& strokes)
+{
+    for (const auto& s : strokes) {
+        if (s.m_points.size() != s.m_bulges.size()) return false;
+        for (const auto& p : s.m_points)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        for (double b : s.m_bulges)
+            if (!std::isfinite(b)) return false;
+    }
+    return true;
+}
+
+std::size_t Vertices(const std::vector<CZorvPolyData>& strokes)
+{
+    std::size_t n = 0;
+    for (const auto& s : strokes) n += s.m_points.size();
+    return n;
+}
+
+int TooComplexMessages(const std::vector<std::wstring>& messages)
+{
+    return static_cast<int>(std::count_if(messages.begin(), messages.end(), [](const std::wstring& m) {
+        return m.find(L"too complex to draw") != std::wstring::npos;
+    }));
+}
+} // namespace
+
+TEST_F(ExplodTextTest, TheShapeScaleIsBoundedAndRestoredAfterASubshape)
+{
+    // A subshape that doubles the scale leaves the outer shape's scale as it was.
+    CZorvExplodText x;
+    x.SetBase(0, 0, 0, 0, 0);
+    explode(x, {{'B', {4, 2, 2, 8, 1, 0}}, {'A', {7, 'B', 8, 10, 0}}}, "A");
+    EXPECT_NEAR(x.getTextLength(), 2 + 10, 1e-9);
+
+    // Scale bytes of 255 over and over, as codes 4 and 14 4: the scale stops at its bound and
+    // every point stays finite; subshapes nest them without end.
+    std::vector<unsigned char> grow;
+    for (int i = 0; i < 200; ++i) grow.insert(grow.end(), {4, 255, 14, 4, 255});
+    grow.insert(grow.end(), {1, 8, 100, 100, 7, 'C', 2});
+    std::vector<unsigned char> nested{7, 'C', 7, 'C', 1, 8, 127, 127};
+    nested.insert(nested.begin(), grow.begin(), grow.end() - 7);
+    for (int vertical : {0, 1}) {
+        SCOPED_TRACE(vertical);
+        CZorvExplodText v;
+        v.SetVertical(vertical);
+        v.SetBase(0, 0, 0, 0, 0);
+        const auto out = explode(v, {{'A', grow}, {'C', nested}}, "AAAA", 1e6);
+        EXPECT_TRUE(AllFinite(out));
+        EXPECT_TRUE(std::isfinite(v.getTextLength()));
+    }
+}
+
+TEST_F(ExplodTextTest, CharactersPastTheirBoundAreBoxesAndTheFontIsReportedOnce)
+{
+    // Each of these characters calls itself ten times over eight levels: 10^8 shapes, unless
+    // the work of a character is bounded. They are drawn as boxes, the font named once.
+    std::vector<unsigned char> bomb;
+    for (int i = 0; i < 10; ++i) bomb.insert(bomb.end(), {7, 'A'});
+    bomb.insert(bomb.end(), {1, 8, 1, 0, 2});
+    // A character with more vertices than one character may have (a long run of moves).
+    std::vector<unsigned char> many{1, 9};
+    for (int i = 0; i < 25000; ++i) many.insert(many.end(), {1, 1});
+    many.insert(many.end(), {0, 0, 2});
+    const std::string path = font("heavy.shx", ShapeFile(10, {Square('S'), {'A', bomb}, {'M', many}}));
+
+    struct Case {
+        const char* what;
+        std::string text;
+        int boxes;
+    } cases[] = {{"nested subshapes", std::string(15, 'A'), 15},
+                 {"too many vertices", "SMS", 1},
+                 {"between good characters", "SAS", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CZorvExplodText::ForgetShownMessages();
+        messages().clear();
+        CZorvExplodText x;
+        x.SetBase(0, 0, 0, 0, 0);
+        x.SetFontPaths(CStringW(path.c_str()), CStringW(L""));
+        const std::wstring text(c.text.begin(), c.text.end());
+        const auto* out = x.Explode(text.c_str(), 10, 1, 0, 0);
+        ASSERT_NE(out, nullptr);
+        EXPECT_TRUE(AllFinite(*out));
+        EXPECT_EQ(x.boxedCharacters(), c.boxes);
+        EXPECT_LE(Vertices(*out), CZorvExplodText::kMaxTextVertices);
+        EXPECT_EQ(TooComplexMessages(messages()), 1);
+        ASSERT_FALSE(messages().empty());
+        EXPECT_NE(messages().back().find(L"heavy.shx"), std::wstring::npos);
+        // A box is one closed stroke of the cell's height; the pen moves on past it.
+        const Box extent = Extent(*out);
+        EXPECT_NEAR(extent.maxY - extent.minY, 10, 1e-9);
+        EXPECT_GT(x.getTextLength(), 0);
+    }
+    // The good squares around a box keep their strokes: two squares and the box.
+    CZorvExplodText x;
+    x.SetBase(0, 0, 0, 0, 0);
+    x.SetFontPaths(CStringW(path.c_str()), CStringW(L""));
+    const auto* out = x.Explode(L"SAS", 10, 1, 0, 0);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->size(), 3u);
+    EXPECT_NEAR(x.getTextLength(), 10 + 8 + 10, 1e-9);
+    // Shown once per font: the second text says nothing more.
+    EXPECT_EQ(TooComplexMessages(messages()), 1);
+}
+
+TEST_F(ExplodTextTest, NoTextHeightOrAngleGivesAPointThatIsNotFinite)
+{
+    struct Case {
+        const char* what;
+        double height, rotation;
+    } cases[] = {{"huge height", 1e300, 0.0},
+                 {"infinite height", std::numeric_limits<double>::infinity(), 0.0},
+                 {"height not a number", std::nan(""), 0.0},
+                 {"rotation not a number", 10.0, std::nan("")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CZorvExplodText x;
+        x.SetBase(0, 0, 0, 0, 0);
+        const auto out = explode(x, {Square('A')}, "AA", c.height, 1, c.rotation);
+        EXPECT_TRUE(AllFinite(out));
+        EXPECT_TRUE(std::isfinite(x.getTextLength()));
+    }
+}
+
+TEST_F(ExplodTextTest, FontsFoundByFuzzingGiveFiniteBoundedStrokes)
+{
+    // Inputs of the font fuzz target (fuzz/shxfont_fuzz.cpp): a mode byte, the text's length, the
+    // text, the font. "boxed-*" ones hold characters that must end as boxes, with the reason.
+    const std::filesystem::path folder = std::filesystem::path(ZORV_FIXTURES) / "shx";
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".fuzz") continue;
+        ++seen;
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GE(data.size(), 2u);
+        const unsigned mode = data[0];
+        const std::size_t n = std::min<std::size_t>(data[1] % 41, data.size() - 2);
+        const std::string text(data.begin() + 2, data.begin() + 2 + static_cast<long>(n));
+        const std::vector<unsigned char> bytes(data.begin() + 2 + static_cast<long>(n), data.end());
+        CZorvShxFont normal, big;
+        if (mode & 1) normal.LoadBytes(bytes, false);
+        if (mode & 2) big.LoadBytes(bytes, true);
+
+        CZorvExplodText::ForgetShownMessages();
+        messages().clear();
+        CZorvExplodText x((mode & 8) ? 0 : 1);
+        x.SetVertical((mode & 4) ? 1 : 0);
+        x.SetBase(1.0, 2.0, static_cast<int>((mode >> 4) % 9), mode & 1, mode & 2);
+        const auto start = std::chrono::steady_clock::now();
+        const auto* out = x.ExplodeBytes(text, &normal, &big, 2.5, (mode & 8) ? 1.0 : 0.75, 0.3, 0.2);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_NE(out, nullptr);
+        EXPECT_TRUE(AllFinite(*out));
+        EXPECT_LE(Vertices(*out), CZorvExplodText::kMaxTextVertices + 6 * text.size() + 2);
+        EXPECT_TRUE(std::isfinite(x.getTextLength()));
+        EXPECT_LT(seconds, 5.0); // bounded work (the sanitizers make it slower than it is)
+        if (name.rfind("boxed-", 0) == 0) {
+            EXPECT_GT(x.boxedCharacters(), 0);
+        }
+        // Whenever a character was boxed the user hears why, once.
+        EXPECT_EQ(TooComplexMessages(messages()), x.boxedCharacters() > 0 ? 1 : 0);
+    }
+    EXPECT_GE(seen, 3);
 }

@@ -4,10 +4,12 @@
 #include "mfc/carchive.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/zorvdbfiler.h"
+#include "zorvdb/zorvdbreferencecache.h"
 #include "zorvdb/zorvdbhost.h"
 #include "zorvdb/zorvbuffdc.h"
 #include "mfc/zorvatomicfile.h"
 
+#include <cerrno>
 #include <string>
 
 CZorvDbDatabase* _gpDatabase = nullptr;
@@ -133,7 +135,7 @@ void CZorvDbDatabase::addEntitySub(CZorvDbEntity* entity, CZorvDbObjectId& id)
     if (entity->objectId() != entity) entity->renewIdentity();
     CZorvDbBlockTableRecord* space = m_blockTable.currentSpace();
     // (Entities usually come in creation order: one newer than the space's newest cannot collide.)
-    if (space && !space->entities().empty() && !(*space->entities().rbegin() < entity->objectId())) {
+    if (space && !space->entities().empty() && !(space->entities().back() < entity->objectId())) {
         for (int tries = 0; tries < 4; ++tries) {
             auto it = space->entities().find(entity->objectId());
             if (it == space->entities().end() || *it == entity) break;
@@ -256,9 +258,16 @@ void CZorvDbDatabase::setDate(const CStringW& t) { ZorvDbSetField(m_header.date,
 void CZorvDbDatabase::setFileVersion(const CStringW& t) { ZorvDbSetField(m_header.fileVersion, 8, t.GetString()); }
 void CZorvDbDatabase::setDescription(const CStringW& t) { ZorvDbSetField(m_header.description, 256, t.GetString()); }
 
+void CZorvDbDatabase::setFileFailure(FileFailure kind, std::wstring text)
+{
+    m_lastFailure = kind;
+    m_lastError = std::move(text);
+}
+
 bool CZorvDbDatabase::beginFile(CFile& file, bool reading)
 {
     m_lastError.clear();
+    m_lastFailure = FileFailure::kNone;
     m_file = &file;
     m_filer = std::make_unique<CZorvDbFiler>(&file, reading);
     return !m_filer->failed();
@@ -268,8 +277,17 @@ bool CZorvDbDatabase::endFile()
 {
     if (m_filer) m_filer->flush();
     const bool ok = m_filer && !m_filer->failed();
-    if (m_filer && m_filer->failed()) m_lastError = m_filer->error();
+    if (m_filer && m_filer->failed()) {
+        const int error = m_filer->errorNumber();
+        FileFailure kind = m_lastFailure != FileFailure::kNone ? m_lastFailure : FileFailure::kOther;
+        if (error == ENOSPC) kind = FileFailure::kDiskFull;
+#ifdef EDQUOT
+        else if (error == EDQUOT) kind = FileFailure::kQuotaExceeded;
+#endif
+        setFileFailure(kind, m_filer->error());
+    }
     // The file belongs to the caller: the database keeps no pointer to it once done.
+    m_references.reset();
     m_filer.reset();
     m_file = nullptr;
     return ok;
@@ -294,7 +312,7 @@ void SplitPath(const std::wstring& path, std::wstring& folder, std::wstring& tit
 bool CZorvDbDatabase::Save(CArchive& ar)
 {
     if (!ar.GetFile()) {
-        m_lastError = L"no file";
+        setFileFailure(FileFailure::kOther, L"no file");
         return false;
     }
     return Save(*ar.GetFile());
@@ -303,7 +321,7 @@ bool CZorvDbDatabase::Save(CArchive& ar)
 bool CZorvDbDatabase::Read(CArchive& ar)
 {
     if (!ar.GetFile()) {
-        m_lastError = L"no file";
+        setFileFailure(FileFailure::kOther, L"no file");
         return false;
     }
     return Read(*ar.GetFile());
@@ -354,7 +372,7 @@ bool CZorvDbDatabase::Save(CFile& file)
     f.flush();
     if (!f.failed()) {
         file.Flush();
-        if (file.HasError()) f.fail(L"the file could not be written");
+        if (file.HasError()) f.failWrite(file.ErrorNumber());
     }
     return endFile();
 }
@@ -364,11 +382,12 @@ bool CZorvDbDatabase::Read(CFile& file)
     // Records read replace only the defaults of the same name: a drawing read into a database
     // that holds anything else would be mixed with it.
     if (!IsFreshlyConstructed()) {
-        m_lastError = L"a drawing can be read only into a freshly constructed database";
+        setFileFailure(FileFailure::kOther, L"a drawing can be read only into a freshly constructed database");
         return false;
     }
     m_readInto = true;
     if (!beginFile(file, true)) return endFile();
+    m_references = std::make_unique<CZorvDbReferenceCache>(*this);
     CZorvDbFiler& f = *m_filer;
     auto header = std::make_unique<ZorvDbFileHeader_tag>();
     auto settings = std::make_unique<ZorvDbDrawingSettings_tag>();
@@ -388,6 +407,13 @@ bool CZorvDbDatabase::Read(CFile& file)
         ZorvDbFieldTerminated(dims->textStyle, 32);
     if (!textsTerminated) {
         f.fail(L"a text field of the file header holds no terminator");
+        return endFile();
+    }
+    // Nothing else of the header is checked (another signature or version is read all the
+    // same), but a header none of whose fields holds a text, a file of zeros say, is no drawing.
+    if (!ZorvDbHeaderHoldsText(*header)) {
+        m_lastFailure = FileFailure::kNotADrawing;
+        f.fail(L"the file is not a drawing: none of the fields of its header holds a text");
         return endFile();
     }
     m_header = *header;
@@ -421,19 +447,29 @@ void CZorvDbDatabase::restoreCurrentProperties()
 bool CZorvDbDatabase::SaveAs(const CStringW& path)
 {
     const std::string target(CStringA(path).GetString());
-    CZorvAtomicFile file;
-    if (!file.OpenFor(target)) {
-        m_lastError = Utf8ToWide(file.FailureReason());
+    const bool existed = CFile::Exists(target.c_str());
+    // Whatever failed, the user learns that nothing was saved and whether the previous file is
+    // still there (it always is: only a complete save replaces it).
+    const auto failed = [&](FileFailure kind, const std::wstring& reason) {
+        setFileFailure(kind, reason + (existed ? L": the drawing was not saved; the previous file is kept"
+                                               : L": the drawing was not saved"));
         return false;
-    }
+    };
+    const auto failureOf = [](const CZorvAtomicFile& f) {
+        switch (f.FailureKind()) {
+        case CZorvAtomicFile::kReadOnly: return FileFailure::kReadOnly;
+        case CZorvAtomicFile::kDiskFull: return FileFailure::kDiskFull;
+        case CZorvAtomicFile::kQuotaExceeded: return FileFailure::kQuotaExceeded;
+        default: return FileFailure::kOther;
+        }
+    };
+    CZorvAtomicFile file;
+    if (!file.OpenFor(target)) return failed(failureOf(file), Utf8ToWide(file.FailureReason()));
     if (!Save(file)) {
         file.Discard();
-        return false;
+        return failed(m_lastFailure, m_lastError);
     }
-    if (!file.Commit()) {
-        m_lastError = Utf8ToWide(file.FailureReason());
-        return false;
-    }
+    if (!file.Commit()) return failed(failureOf(file), Utf8ToWide(file.FailureReason()));
     return true;
 }
 
@@ -441,7 +477,7 @@ bool CZorvDbDatabase::ReadFrom(const CStringW& path)
 {
     CFile file;
     if (!file.Open(path.GetString(), CFile::modeRead | CFile::typeBinary)) {
-        m_lastError = L"the file could not be opened";
+        setFileFailure(FileFailure::kOther, L"the file could not be opened");
         return false;
     }
     return Read(file);

@@ -36,6 +36,7 @@ class CArchive;
 class CDC;
 class CZorvBuffDC;
 class CWnd;
+class CZorvDbReferenceCache;
 
 class ZORVDB_EXPORT CZorvDbDatabase {
 public:
@@ -87,6 +88,10 @@ public:
     bool WriteAsBlock(const CStringW& path, const CZorvGePoint2d& basePoint,
                       const std::vector<CZorvDbEntity*>* entities, const CStringW& description);
     const std::wstring& LastFileError() const { return m_lastError; }
+    // What kind of failure the last file operation met, for hosts that act on it (offer to save
+    // under another name when the file is read-only, say).
+    enum class FileFailure { kNone, kReadOnly, kDiskFull, kQuotaExceeded, kNotADrawing, kOther };
+    FileFailure LastFileFailure() const { return m_lastFailure; }
 
     void InitDatabase(bool withPaperSpace);
 
@@ -164,6 +169,8 @@ public:
     // The file that Save or Read is working on (null otherwise), and its filer.
     CFile* currentFile() const { return m_file; }
     CZorvDbFiler* filer() const { return m_filer.get(); }
+    // While a drawing is read: how its entities find the records they name (null otherwise).
+    CZorvDbReferenceCache* readReferences() const { return m_references.get(); }
     CDC* viewDC() const { return m_viewDC; }
     void setViewDC(CDC* dc) { m_viewDC = dc; }
     // The back buffer of the last screen drawing; a new one replaces (deletes) the previous.
@@ -210,6 +217,7 @@ private:
     CZorvBuffDC* m_buffDC = nullptr;
     CFile* m_file = nullptr;
     std::unique_ptr<CZorvDbFiler> m_filer;
+    std::unique_ptr<CZorvDbReferenceCache> m_references;
     ZorvDbFileHeader_tag m_header;
     ZorvDbDrawingSettings_tag m_settings;
     ZorvDbDimensionStyle_tag m_dimStyle;
@@ -234,6 +242,8 @@ private:
     std::unique_ptr<IZorvDbUndoHandler> m_undoHandler;
     void* m_runningTracker = nullptr;
     std::wstring m_lastError;
+    FileFailure m_lastFailure = FileFailure::kNone;
+    void setFileFailure(FileFailure kind, std::wstring text);
     std::vector<std::pair<const CZorvDbObject*, std::uint64_t>> m_constructedRecords;
     bool m_readInto = false;
 };

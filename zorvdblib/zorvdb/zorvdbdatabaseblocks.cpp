@@ -42,19 +42,19 @@ CZorvDbBlockTableRecord* CZorvDbDatabase::ReadAsBlock(const CStringW& path)
     m_lastError.clear();
     const std::wstring name = BlockNameOf(path.GetString());
     if (name.empty()) {
-        m_lastError = L"the file name gives no block name";
+        setFileFailure(FileFailure::kOther, L"the file name gives no block name");
         return nullptr;
     }
     CFile file;
     if (!file.Open(path.GetString(), CFile::modeRead | CFile::typeBinary)) {
-        m_lastError = L"the file could not be opened";
+        setFileFailure(FileFailure::kOther, L"the file could not be opened");
         return nullptr;
     }
     // The other drawing is read whole before anything of it enters this database: a file that
     // cannot be read changes nothing here.
     auto other = std::make_unique<CZorvDbDatabase>(false);
     if (!other->Read(file)) {
-        m_lastError = other->LastFileError();
+        setFileFailure(other->LastFileFailure(), other->LastFileError());
         return nullptr;
     }
     file.Close();
@@ -103,7 +103,7 @@ CZorvDbBlockTableRecord* CZorvDbDatabase::ReadAsBlock(const CStringW& path)
     if (!m_blockTable.add(block)) {
         delete block;
         m_displayTable.restoreCurrentRecords(shown, before);
-        m_lastError = L"the block could not be added";
+        setFileFailure(FileFailure::kOther, L"the block could not be added");
         return nullptr;
     }
     block->initDisplayRec();
@@ -150,7 +150,7 @@ bool CZorvDbDatabase::WriteAsBlock(const CStringW& path, const CZorvGePoint2d& b
         other->addEntity(copy, id);
     }
     if (!other->SaveAs(path)) {
-        m_lastError = other->LastFileError();
+        setFileFailure(other->LastFileFailure(), other->LastFileError());
         return false;
     }
     CStringW message;

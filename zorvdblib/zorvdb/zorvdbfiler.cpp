@@ -4,6 +4,7 @@
 #include "mfc/utf16io.h"
 
 #include <bit>
+#include <cerrno>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -19,7 +20,7 @@ CZorvDbFiler::CZorvDbFiler(CFile* file, bool reading) : m_file(file), m_reading(
 {
     if (!m_reading) m_buffer.resize(kWriteBufferBytes);
     if (!m_file) {
-        m_error = L"no file";
+        fail(L"no file");
         return;
     }
     if (m_reading) {
@@ -32,7 +33,20 @@ CZorvDbFiler::CZorvDbFiler(CFile* file, bool reading) : m_file(file), m_reading(
 
 void CZorvDbFiler::fail(const wchar_t* reason)
 {
-    if (m_error.empty()) m_error = reason && *reason ? reason : L"file error";
+    if (!m_ok) return;
+    m_ok = false;
+    m_error = reason && *reason ? reason : L"file error";
+}
+
+void CZorvDbFiler::failWrite(int errorNumber)
+{
+    if (failed()) return;
+    m_errorNumber = errorNumber;
+    if (errorNumber == ENOSPC) fail(L"the disk is full");
+#ifdef EDQUOT
+    else if (errorNumber == EDQUOT) fail(L"the disk quota is exceeded");
+#endif
+    else fail(L"the file could not be written");
 }
 
 void CZorvDbFiler::writeThrough(const void* data, std::size_t count)
@@ -42,7 +56,7 @@ void CZorvDbFiler::writeThrough(const void* data, std::size_t count)
         const UINT chunk = static_cast<UINT>(count > 0x40000000u ? 0x40000000u : count);
         m_file->Write(p, chunk);
         if (m_file->HasError()) {
-            fail(L"the file could not be written");
+            failWrite(m_file->ErrorNumber());
             return;
         }
         p += chunk;
@@ -57,7 +71,7 @@ void CZorvDbFiler::flush()
     m_end = 0;
 }
 
-void CZorvDbFiler::writeBytes(const void* data, std::size_t count)
+void CZorvDbFiler::writeBytesSlow(const void* data, std::size_t count)
 {
     if (failed() || count == 0) return;
     m_position += count;
@@ -72,10 +86,6 @@ void CZorvDbFiler::writeBytes(const void* data, std::size_t count)
     m_end += count;
 }
 
-void CZorvDbFiler::writeU16(std::uint16_t v) { writeBytes(&v, 2); }
-void CZorvDbFiler::writeU32(std::uint32_t v) { writeBytes(&v, 4); }
-void CZorvDbFiler::writeU64(std::uint64_t v) { writeBytes(&v, 8); }
-void CZorvDbFiler::writeF64(double v) { writeBytes(&v, 8); }
 
 void CZorvDbFiler::writeZeros(std::size_t count)
 {
@@ -120,7 +130,7 @@ bool CZorvDbFiler::fill()
     return got == want;
 }
 
-bool CZorvDbFiler::readBytes(void* data, std::size_t count)
+bool CZorvDbFiler::readBytesSlow(void* data, std::size_t count)
 {
     if (failed()) return false;
     if (count == 0) return true;
@@ -144,21 +154,6 @@ bool CZorvDbFiler::readBytes(void* data, std::size_t count)
     return true;
 }
 
-template <typename T>
-static bool ReadScalar(CZorvDbFiler& f, T& v)
-{
-    T scratch;
-    if (!f.readBytes(&scratch, sizeof(T))) return false;
-    v = scratch;
-    return true;
-}
-
-bool CZorvDbFiler::readU8(std::uint8_t& v) { return ReadScalar(*this, v); }
-bool CZorvDbFiler::readU16(std::uint16_t& v) { return ReadScalar(*this, v); }
-bool CZorvDbFiler::readU32(std::uint32_t& v) { return ReadScalar(*this, v); }
-bool CZorvDbFiler::readI32(std::int32_t& v) { return ReadScalar(*this, v); }
-bool CZorvDbFiler::readU64(std::uint64_t& v) { return ReadScalar(*this, v); }
-bool CZorvDbFiler::readF64(double& v) { return ReadScalar(*this, v); }
 
 bool CZorvDbFiler::skip(std::size_t count)
 {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,24 @@ public:
     CFile* file() const { return m_file; }
     bool isReading() const { return m_reading; }
 
-    void writeBytes(const void* data, std::size_t count);
+    // Fields are gathered in the buffer; only a full buffer goes to the file (a field never
+    // costs more than a copy). Once the filer has failed, nothing more reaches the file.
+    void writeBytes(const void* data, std::size_t count)
+    {
+        if (count <= m_buffer.size() - m_end) {
+            std::memcpy(m_buffer.data() + m_end, data, count);
+            m_end += count;
+            m_position += count;
+            return;
+        }
+        writeBytesSlow(data, count);
+    }
     void writeU8(std::uint8_t v) { writeBytes(&v, 1); }
-    void writeU16(std::uint16_t v);
-    void writeU32(std::uint32_t v);
+    void writeU16(std::uint16_t v) { writeBytes(&v, 2); }
+    void writeU32(std::uint32_t v) { writeBytes(&v, 4); }
     void writeI32(std::int32_t v) { writeU32(static_cast<std::uint32_t>(v)); }
-    void writeU64(std::uint64_t v);
-    void writeF64(double v);
+    void writeU64(std::uint64_t v) { writeBytes(&v, 8); }
+    void writeF64(double v) { writeBytes(&v, 8); }
     void writeZeros(std::size_t count);
     // A text field of `units` UTF-16 code units: the text (cut so that a terminator fits, never
     // splitting a surrogate pair), a terminator, zero units up to the end of the field.
@@ -37,13 +49,23 @@ public:
     // A whole text as UTF-16 units without terminator; answers the number of units written.
     std::size_t writeUnits(const wchar_t* text);
 
-    bool readBytes(void* data, std::size_t count);
-    bool readU8(std::uint8_t& v);
-    bool readU16(std::uint16_t& v);
-    bool readU32(std::uint32_t& v);
-    bool readI32(std::int32_t& v);
-    bool readU64(std::uint64_t& v);
-    bool readF64(double& v);
+    // Reads are served from the buffer, which is filled from the file in large pieces.
+    bool readBytes(void* data, std::size_t count)
+    {
+        if (m_ok && count <= m_end - m_begin) {
+            std::memcpy(data, m_buffer.data() + m_begin, count);
+            m_begin += count;
+            m_position += count;
+            return true;
+        }
+        return readBytesSlow(data, count);
+    }
+    bool readU8(std::uint8_t& v) { return readScalar(v); }
+    bool readU16(std::uint16_t& v) { return readScalar(v); }
+    bool readU32(std::uint32_t& v) { return readScalar(v); }
+    bool readI32(std::int32_t& v) { return readScalar(v); }
+    bool readU64(std::uint64_t& v) { return readScalar(v); }
+    bool readF64(double& v) { return readScalar(v); }
     bool skip(std::size_t count);
     // Reads a text field of `units` code units into `out` (room for `units` wide characters);
     // a field without a terminator fails the file.
@@ -60,20 +82,37 @@ public:
     // Hands buffered bytes to the file (writing); call before checking the file's own state.
     void flush();
 
-    bool failed() const { return !m_error.empty(); }
+    bool failed() const { return !m_ok; }
     const std::wstring& error() const { return m_error; }
+    // The system's error number of a failed write (ENOSPC, EDQUOT...), 0 for other failures.
+    int errorNumber() const { return m_errorNumber; }
     // Records the first failure; later ones are ignored.
     void fail(const wchar_t* reason);
+    // Records a failed write of the file (its error number tells a full disk from others).
+    void failWrite(int errorNumber);
 
 private:
     CFile* m_file;
     bool m_reading;
+    bool m_ok = true;
     bool fill();
     void writeThrough(const void* data, std::size_t count);
+    void writeBytesSlow(const void* data, std::size_t count);
+    bool readBytesSlow(void* data, std::size_t count);
+    // A failed read leaves the target unchanged.
+    template <typename T>
+    bool readScalar(T& v)
+    {
+        T scratch;
+        if (!readBytes(&scratch, sizeof(T))) return false;
+        v = scratch;
+        return true;
+    }
 
     std::uint64_t m_length = 0;
     std::uint64_t m_position = 0;
     std::wstring m_error;
+    int m_errorNumber = 0;
     // Reading and writing go through one buffer: reads are served from it, writes gathered in it.
     std::vector<unsigned char> m_buffer;
     std::size_t m_begin = 0;

@@ -21,6 +21,23 @@ bool ZorvDbFieldTerminated(const char16_t* field, std::size_t units)
     return false;
 }
 
+namespace {
+bool HoldsText(const char16_t* field, std::size_t units)
+{
+    if (units == 0 || field[0] == 0) return false;
+    for (std::size_t i = 0; i < units && field[i] != 0; ++i)
+        if (field[i] < 0x20 || field[i] == 0x7F) return false;
+    return true;
+}
+} // namespace
+
+bool ZorvDbHeaderHoldsText(const ZorvDbFileHeader_tag& h)
+{
+    return HoldsText(h.signature, 12) || HoldsText(h.computerName, 33) || HoldsText(h.author, 33) ||
+           HoldsText(h.fileTitle, 33) || HoldsText(h.fileVersion, 8) || HoldsText(h.date, 12) ||
+           HoldsText(h.filePath, 256) || HoldsText(h.description, 256);
+}
+
 ZorvDbFileHeader_tag::ZorvDbFileHeader_tag()
 {
     std::memset(static_cast<void*>(this), 0, sizeof(*this));

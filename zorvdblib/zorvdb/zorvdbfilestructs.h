@@ -143,3 +143,6 @@ ZORVDB_EXPORT void ZorvDbSetField(char16_t* field, std::size_t units, const wcha
 ZORVDB_EXPORT std::wstring ZorvDbGetField(const char16_t* field, std::size_t units);
 // Whether a field holds a terminator.
 ZORVDB_EXPORT bool ZorvDbFieldTerminated(const char16_t* field, std::size_t units);
+// True when at least one text field of the header (signature, computer name, author, title,
+// version, date, folder, description) holds a text of printable characters.
+ZORVDB_EXPORT bool ZorvDbHeaderHoldsText(const ZorvDbFileHeader_tag& header);

@@ -76,12 +76,12 @@ CZorvDbObject::CZorvDbObject(CZorvDbDatabase* db)
 
 CZorvDbObject::CZorvDbObject(const CZorvDbObject& src)
     : m_status(src.m_status),
+      m_classType(src.m_classType),
       m_database(src.m_database),
       m_id(src.m_id),
       m_savedHardId(src.m_savedHardId),
       m_ownerId(src.m_ownerId),
       m_attribId(src.m_attribId),
-      m_classType(src.m_classType),
       m_createdTime(src.m_createdTime)
 {
 }
@@ -99,8 +99,8 @@ CZorvDbObject& CZorvDbObject::operator=(const CZorvDbObject& src)
     m_attribId = src.m_attribId;
     m_classType = src.m_classType;
     m_createdTime = src.m_createdTime;
-    m_propertiesByType = src.m_propertiesByType;
-    m_properties = src.m_properties;
+    if (src.m_properties) properties() = *src.m_properties;
+    else m_properties.reset();
     return *this;
 }
 
@@ -150,15 +150,23 @@ void CZorvDbObject::read()
     ReserveHandle(handle);
 }
 
+CZorvDbObject::Properties& CZorvDbObject::properties()
+{
+    if (!m_properties) m_properties = std::make_unique<Properties>();
+    return *m_properties;
+}
+
 void CZorvDbObject::makePropertyMap()
 {
-    m_propertiesByType.emplace(static_cast<int>(m_classType), m_properties);
+    Properties& p = properties();
+    p.byType.emplace(static_cast<int>(m_classType), p.lists);
 }
 
 ZorvDbPropertyMapByType CZorvDbObject::getProperty()
 {
-    _deleteProperty(m_propertiesByType, m_properties);
+    Properties& p = properties();
+    _deleteProperty(p.byType, p.lists);
     makeProperty();
     makePropertyMap();
-    return m_propertiesByType;
+    return p.byType;
 }

@@ -6,10 +6,13 @@
 // by that handle (hardObjectId).
 #include "zorvdb/zorvdbdefs.h"
 #include "zorvdb/zorvdbobjectid.h"
+#include "zorvdb/zorvdbobjectpool.h"
 #include "zorvdb/zorvdbproperty.h"
 #include "zorvdb/zorvexport.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // A UTC time reading with milliseconds, as the handle seed needs it.
 struct ZorvDbUtcTime {
@@ -47,6 +50,10 @@ public:
     static void ReserveHandle(std::uint64_t handle);
 
     virtual ~CZorvDbObject();
+
+    // Objects come from the library's object pool (see zorvdbobjectpool.h).
+    static void* operator new(std::size_t bytes) { return ZorvDbObjectPool::Allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { ZorvDbObjectPool::Release(p, bytes); }
 
     // Writes the object header (hard identifier, class type, status) through the database's file.
     virtual void save();
@@ -94,7 +101,7 @@ public:
     // Property lists (the grid rows that describe the object).
     void makePropertyMap();
     ZorvDbPropertyMapByType getProperty();
-    ZorvDbPropertyMap& propertyLists() { return m_properties; }
+    ZorvDbPropertyMap& propertyLists() { return properties().lists; }
 
     CZorvDbObject& operator=(const CZorvDbObject& src);
 
@@ -107,13 +114,19 @@ protected:
 
 private:
     std::uint8_t m_status = 0;
+    ZorvDb::ClassType m_classType = ZorvDb::kEntity;
     CZorvDbDatabase* m_database = nullptr;
     CZorvDbObjectId m_id;
     std::uint64_t m_savedHardId = 0;
     CZorvDbObjectId m_ownerId;
     CZorvDbObjectId m_attribId;
-    ZorvDb::ClassType m_classType = ZorvDb::kEntity;
     std::uint64_t m_createdTime = 0;
-    ZorvDbPropertyMapByType m_propertiesByType;
-    ZorvDbPropertyMap m_properties;
+    // The property lists exist only once asked for: most objects never show them, and a
+    // drawing holds objects by the million.
+    struct Properties {
+        ZorvDbPropertyMapByType byType;
+        ZorvDbPropertyMap lists;
+    };
+    std::unique_ptr<Properties> m_properties;
+    Properties& properties();
 };

@@ -1,7 +1,8 @@
 #pragma once
 // CZorvDbObjectId: how database objects refer to one another in memory. It holds the object's
 // address (not owned) and orders objects by their 64-bit creation handle, so a set of
-// identifiers lists objects in the order in which they were created.
+// identifiers lists objects in the order in which they were created. It is a plain value of
+// one pointer (no virtual functions), cheap to copy and to hold in sets by the million.
 #include "zorvdb/zorvdbdefs.h"
 #include "zorvdb/zorvexport.h"
 
@@ -12,7 +13,6 @@ public:
     CZorvDbObjectId() = default;
     CZorvDbObjectId(const CZorvDbObjectId&) = default;
     CZorvDbObjectId(const CZorvDbObject* object) : m_object(const_cast<CZorvDbObject*>(object)) {}
-    virtual ~CZorvDbObjectId() = default;
 
     static const CZorvDbObjectId kNULL;
 
@@ -54,9 +54,10 @@ public:
     // Forwarded to the object (the identifier must not be null).
     CZorvDbDatabase* database() const;
     bool isErased() const;
-    virtual bool isVisiable() const;
+    bool isVisiable() const;
     void save();
 
 private:
     CZorvDbObject* m_object = nullptr;
 };
+static_assert(sizeof(CZorvDbObjectId) == sizeof(void*));

@@ -172,16 +172,19 @@ void CZorvDbBlockTableRecord::save()
     CZorvDbTableRecord::save();
     CZorvDbFiler* f = filer();
     if (!f) return;
+    // The count of the entities that are not erased comes first: one walk over the set
+    // gathers them.
+    std::vector<CZorvDbObject*> kept;
     for (const ZorvDbIdSet* set : {&m_entities, &m_attdefs}) {
-        std::uint32_t count = 0;
+        kept.clear();
+        kept.reserve(set->size());
         for (const CZorvDbObjectId& id : *set)
-            if (!id.isErased()) ++count;
-        f->writeU32(count);
-        for (const CZorvDbObjectId& id : *set) {
+            if (!id.getPObject()->isErased()) kept.push_back(id.getPObject());
+        f->writeU32(static_cast<std::uint32_t>(kept.size()));
+        for (CZorvDbObject* object : kept) {
             if (f->failed()) return;
-            if (id.isErased()) continue;
-            f->writeI32(id.getPObject()->classType());
-            id.getPObject()->save();
+            f->writeI32(object->classType());
+            object->save();
         }
     }
 }
@@ -208,6 +211,7 @@ void CZorvDbBlockTableRecord::read()
     std::uint32_t count = 0;
     if (!f->readU32(count) || !f->checkCount(count, kMinEntityBytes, L"a block's entity count is larger than the file"))
         return;
+    std::uint32_t hatches = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::int32_t type = 0;
         if (!f->readI32(type)) return;
@@ -230,6 +234,7 @@ void CZorvDbBlockTableRecord::read()
         }
         CZorvDbObjectId id;
         db->addEntity(entity, id);
+        if (type == ZorvDb::kHatch) ++hatches;
     }
 
     if (!f->readU32(count) ||
@@ -254,6 +259,9 @@ void CZorvDbBlockTableRecord::read()
         db->addEntity(entity, id);
     }
 
+    // Hatches find their boundaries among the entities read (a drawing without hatches is not
+    // walked again).
+    if (hatches == 0) return;
     for (const CZorvDbObjectId& id : m_entities)
         if (id.getPObject()->classType() == ZorvDb::kHatch) static_cast<CZorvDbEntity*>(id.getPObject())->LoadLoopEntity(&m_entities);
 }

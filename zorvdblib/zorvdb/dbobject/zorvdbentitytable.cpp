@@ -75,10 +75,29 @@ bool CZorvDbEntityTable::getRecord(const wchar_t* name, CZorvDbEntityTableRecord
     return true;
 }
 
+CZorvDbEntityTableRecord* CZorvDbEntityTable::recordOf(int type) const
+{
+    CZorvDbEntityTableRecord* rec = nullptr;
+    if (type < 0 || static_cast<std::size_t>(type) >= m_kinds.size()) {
+        has(static_cast<ZorvDb::ClassType>(type), nullptr, rec);
+        return rec;
+    }
+    if (m_kindsAt != changeCount()) {
+        m_kinds.fill(nullptr);
+        m_kindsAt = changeCount();
+    }
+    if (!m_kinds[type] && has(static_cast<ZorvDb::ClassType>(type), nullptr, rec)) m_kinds[type] = rec;
+    return m_kinds[type];
+}
+
 bool CZorvDbEntityTable::addEntity(const CZorvDbObjectId& entityId)
 {
     if (entityId.isNull()) return false;
     const ZorvDb::ClassType type = entityId.getPObject()->classType();
+    if (CZorvDbEntityTableRecord* known = recordOf(type)) {
+        known->addEntity(entityId);
+        return true;
+    }
     wchar_t name[kZorvDbNameUnits] = {};
     CZorvDbEntityTableRecord* rec = nullptr;
     if (has(type, name, rec)) {
@@ -100,8 +119,8 @@ bool CZorvDbEntityTable::addEntity(const CZorvDbObjectId& entityId)
 bool CZorvDbEntityTable::removeEntity(const CZorvDbObjectId& entityId)
 {
     if (entityId.isNull()) return false;
-    CZorvDbEntityTableRecord* rec = nullptr;
-    if (!has(entityId.getPObject()->classType(), nullptr, rec)) return false;
+    CZorvDbEntityTableRecord* rec = recordOf(entityId.getPObject()->classType());
+    if (!rec) return false;
     rec->removeEntity(entityId);
     return true;
 }

@@ -4,6 +4,9 @@
 #include "zorvdb/dbobject/zorvdbentsetiterator.h"
 #include "zorvdb/dbobject/zorvdbtableiterator.h"
 
+#include <array>
+#include <cstdint>
+
 class ZORVDB_EXPORT CZorvDbEntityTableRecord : public CZorvDbTableRecord {
 public:
     explicit CZorvDbEntityTableRecord(CZorvDbDatabase* db = nullptr);
@@ -49,6 +52,13 @@ public:
 
 protected:
     CZorvDbTableRecord* createRecord() override { return new CZorvDbEntityTableRecord(database()); }
+
+private:
+    // The record of a kind, remembered while the table does not change (entities join and
+    // leave by the hundred thousand when drawings are read and closed).
+    CZorvDbEntityTableRecord* recordOf(int type) const;
+    mutable std::uint64_t m_kindsAt = ~std::uint64_t(0);
+    mutable std::array<CZorvDbEntityTableRecord*, 32> m_kinds {};
 };
 
 using CZorvDbEntityTableIterator = CZorvDbTableIteratorT<CZorvDbEntityTableRecord>;

@@ -105,6 +105,7 @@ bool CZorvDbTable::add(CZorvDbObjectId& id, CZorvDbTableRecord* rec)
         auto* old = static_cast<CZorvDbTableRecord*>(it->second.getPObject());
         if (old == rec) return false; // a record is added once
         m_names.erase(it);
+        ++m_changes;
         if (old) {
             onReplace(old, rec);
             delete old;
@@ -119,6 +120,7 @@ bool CZorvDbTable::add(CZorvDbObjectId& id, CZorvDbTableRecord* rec)
         rid = rec->objectId();
     }
     m_names.emplace(name, rid);
+    ++m_changes;
     id = rid;
     return true;
 }
@@ -150,6 +152,7 @@ bool CZorvDbTable::reName(CZorvDbTableRecord* rec, const wchar_t* newName)
     if (oldName == rec->getName()) return false; // the record refused the name
     m_names.erase(it);
     m_names.emplace(rec->getName(), rec->objectId());
+    ++m_changes;
     return true;
 }
 
@@ -168,6 +171,7 @@ CZorvDbTableRecord* CZorvDbTable::detachRecord(const wchar_t* name)
     if (it == m_names.end()) return nullptr;
     auto* rec = static_cast<CZorvDbTableRecord*>(it->second.getPObject());
     m_names.erase(it);
+    ++m_changes;
     return rec;
 }
 

@@ -6,6 +6,7 @@
 #include "mfc/utf16io.h"
 #include "zorvdb/dbobject/zorvdbtablerecord.h"
 
+#include <cstdint>
 #include <map>
 #include <new>
 #include <string>
@@ -42,6 +43,9 @@ public:
     bool reName(CZorvDbTableRecord* rec, const wchar_t* newName);
 
     const ZorvDbNameMap& nameMap() const { return m_names; }
+    // Grows whenever a record joins, leaves or is renamed: what was looked up in the table
+    // before is still valid while it stays the same.
+    std::uint64_t changeCount() const { return m_changes; }
     int numRecords() const { return static_cast<int>(m_names.size()); }
 
 protected:
@@ -84,6 +88,7 @@ protected:
 
 private:
     ZorvDbNameMap m_names;
+    std::uint64_t m_changes = 0;
 };
 
 // Converts a name to upper or lower case (simple per-character mapping).

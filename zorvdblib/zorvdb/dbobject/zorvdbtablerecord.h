@@ -1,11 +1,10 @@
 #pragma once
 // CZorvDbTableRecord: a named record of a symbol table. The name holds at most 80 characters;
 // in the drawing file it is the whole 81-unit UTF-16 buffer (162 bytes) after the object header.
+#include "zorvdb/dbobject/zorvdbidset.h"
 #include "zorvdb/zorvdbobject.h"
 
-#include <set>
-
-using ZorvDbIdSet = std::set<CZorvDbObjectId>;
+using ZorvDbIdSet = CZorvDbIdSet;
 
 class ZORVDB_EXPORT CZorvDbTableRecord : public CZorvDbObject {
 public:

@@ -10,6 +10,7 @@
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbfiler.h"
 #include "zorvdb/zorvdbhandlers.h"
+#include "zorvdb/zorvdbreferencecache.h"
 #include "mfc/utf16io.h"
 #include "mfcwnd/gdiobject.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <string>
 
 CZorvDbEntity::CZorvDbEntity(CZorvDbDatabase* db) : CZorvDbObject(db)
@@ -28,19 +30,19 @@ CZorvDbEntity::CZorvDbEntity(CZorvDbDatabase* db) : CZorvDbObject(db)
 
 CZorvDbEntity::CZorvDbEntity(const CZorvDbEntity& other)
     : CZorvDbObject(other),
+      m_pen(nullptr),
       m_backgroundFlag(other.m_backgroundFlag),
       m_useCurrentPen(other.m_useCurrentPen),
       m_highlighted(other.m_highlighted),
-      m_pen(nullptr),
       m_boundary(other.m_boundary),
+      m_lineWeight(other.m_lineWeight),
+      m_inDatabase(other.m_inDatabase),
+      m_rect(other.m_rect),
       m_layer(other.m_layer),
       m_linetype(other.m_linetype),
       m_color(other.m_color),
-      m_lineWeight(other.m_lineWeight),
       m_xdata(ZorvDbCopyReturnList(other.m_xdata)),
-      m_grips(other.m_grips),
-      m_inDatabase(other.m_inDatabase),
-      m_rect(other.m_rect)
+      m_grips(other.m_grips)
 {
 }
 
@@ -460,24 +462,14 @@ void CZorvDbEntity::read()
     if (!f->readU64(layerHandle) || !f->readU64(linetypeHandle) || !f->readI32(colorIndex) || !f->readI32(weight) ||
         !f->readU16(n))
         return;
-    CZorvDbObjectId id;
-    if (db->layerTable()->getAt(layerHandle, id)) m_layer = id;
-    else {
-        id.setNull();
-        db->layerTable()->getAt(L"0", id);
-        m_layer = id;
-    }
-    id.setNull();
-    if (db->linetypeTable()->getAt(linetypeHandle, id)) m_linetype = id;
-    else {
-        id.setNull();
-        db->linetypeTable()->getAt(L"ByLayer", id);
-        m_linetype = id;
-    }
-    CZorvDbColorTableRecord* color = nullptr;
-    if (!db->colorTable()->getRecord(std::to_wstring(colorIndex).c_str(), color))
-        db->colorTable()->getRecord(L"256", color);
-    m_color = color ? color->objectId() : CZorvDbObjectId();
+    // A layer or linetype the file does not hold falls back to "0" and "ByLayer", a colour
+    // index without its record to "256".
+    std::optional<CZorvDbReferenceCache> own;
+    CZorvDbReferenceCache* refs = db->readReferences();
+    if (!refs) refs = &own.emplace(*db);
+    m_layer = refs->layer(layerHandle);
+    m_linetype = refs->linetype(linetypeHandle);
+    m_color = refs->color(colorIndex);
     m_lineWeight = static_cast<ZorvDb::LineWeight>(weight);
     if (n == 0) return;
     if (!f->checkCount(n, 32, L"an entity's extended data count is larger than the file")) return;

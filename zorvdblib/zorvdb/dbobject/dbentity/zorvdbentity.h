@@ -199,19 +199,20 @@ public:
     static std::size_t EntityPartSize(const Return_Struct* xdata);
 
 protected:
+    CPen* m_pen = nullptr;
     int m_backgroundFlag = 0;
     int m_useCurrentPen = 0;
     int m_highlighted = 0;
-    CPen* m_pen = nullptr;
 
 private:
+    // (Small fields first: a drawing holds entities by the million.)
     int m_boundary = 0;
+    ZorvDb::LineWeight m_lineWeight = ZorvDb::kLnWtDefault;
+    bool m_inDatabase = false;
+    CRect m_rect;
     CZorvDbObjectId m_layer;
     CZorvDbObjectId m_linetype;
     CZorvDbObjectId m_color;
-    ZorvDb::LineWeight m_lineWeight = ZorvDb::kLnWtDefault;
     Return_Struct* m_xdata = nullptr;
     std::vector<CZorvGePoint2d> m_grips;
-    bool m_inDatabase = false;
-    CRect m_rect;
 };

@@ -1,11 +1,20 @@
 #include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
 
+#include <array>
 #include <map>
 
 namespace {
-std::map<int, ZorvDbEntityClass>& Classes()
+// Class types are small numbers: they index a table (the reader asks once per entity); any
+// other number a caller registers goes to a map.
+struct Classes {
+    std::array<ZorvDbEntityClass, 64> byType {};
+    std::map<int, ZorvDbEntityClass> others;
+    ZorvDbEntityClass* slot(int type) { return type >= 0 && type < static_cast<int>(byType.size()) ? &byType[type] : nullptr; }
+};
+
+Classes& TheClasses()
 {
-    static std::map<int, ZorvDbEntityClass> classes;
+    static Classes classes;
     return classes;
 }
 } // namespace
@@ -13,14 +22,21 @@ std::map<int, ZorvDbEntityClass>& Classes()
 ZorvDbEntityClass ZorvDbEntityRegistry::Register(int classType, ZorvDbEntityClass entry)
 {
     ZorvDbEntityClass previous = Find(classType);
-    Classes()[classType] = entry;
+    if (ZorvDbEntityClass* slot = TheClasses().slot(classType)) *slot = entry;
+    else TheClasses().others[classType] = entry;
     return previous;
 }
 
-void ZorvDbEntityRegistry::Unregister(int classType) { Classes().erase(classType); }
+void ZorvDbEntityRegistry::Unregister(int classType)
+{
+    if (ZorvDbEntityClass* slot = TheClasses().slot(classType)) *slot = ZorvDbEntityClass {};
+    else TheClasses().others.erase(classType);
+}
 
 ZorvDbEntityClass ZorvDbEntityRegistry::Find(int classType)
 {
-    auto it = Classes().find(classType);
-    return it == Classes().end() ? ZorvDbEntityClass {} : it->second;
+    if (ZorvDbEntityClass* slot = TheClasses().slot(classType)) return *slot;
+    const auto& others = TheClasses().others;
+    auto it = others.find(classType);
+    return it == others.end() ? ZorvDbEntityClass {} : it->second;
 }

@@ -4,7 +4,9 @@
 #include "zorvdb/zorvdbhelpers.h"
 #include "zorvdb/zorvdbhost.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -14,6 +16,9 @@ constexpr double kPi = 3.14159265358979323846;
 // Nesting of subshapes and halving of an arc stop here: a font cannot recurse without end.
 constexpr int kMaxSubshapeDepth = 8;
 constexpr int kMaxArcDepth = 12;
+// Codes 3 and 4 divide and multiply the shape scale by a byte: it stays within these bounds.
+constexpr double kMaxShapeScale = 65536.0;
+constexpr double kMinShapeScale = 1.0 / 65536.0;
 
 std::mutex g_shownMutex;
 std::set<std::wstring>& Shown()
@@ -175,6 +180,9 @@ std::vector<CZorvPolyData>* CZorvExplodText::ExplodeBytes(const std::string& tex
 {
     m_output.clear();
     m_strokesMade = 0;
+    m_boxed = 0;
+    m_textVertices = m_textSteps = 0;
+    m_overrun = false;
     m_height = height;
     m_widthFactor = widthFactor;
     m_rotation = rotation;
@@ -186,6 +194,13 @@ std::vector<CZorvPolyData>* CZorvExplodText::ExplodeBytes(const std::string& tex
     m_stroke.Clear();
     m_normal = normal && normal->isValid() ? normal : nullptr;
     m_big = big && big->isValid() ? big : nullptr;
+    // A height or an angle beyond the numbers draws nothing.
+    if (!std::isfinite(height) || !std::isfinite(widthFactor) || !std::isfinite(rotation) || !std::isfinite(oblique) ||
+        !std::isfinite(m_baseX) || !std::isfinite(m_baseY)) {
+        m_normal = m_big = nullptr;
+        m_textLength = 0.0;
+        return &m_output;
+    }
 
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -210,7 +225,7 @@ std::vector<CZorvPolyData>* CZorvExplodText::ExplodeBytes(const std::string& tex
             if (i + 1 >= n) break; // a lead byte without its second byte
             code = code * 256 + static_cast<unsigned char>(text[++i]);
             m_fontScale = m_height / m_big->cellHeight();
-            drawCharacter(*m_big, code, 0);
+            drawBounded(*m_big, code);
         } else if (m_normal) {
             // Code 0 is the font's description, never a character.
             if (code == 0) continue;
@@ -220,7 +235,7 @@ std::vector<CZorvPolyData>* CZorvExplodText::ExplodeBytes(const std::string& tex
                 else if (code == 0x81) code = 0x2205;
             }
             m_fontScale = m_height / m_normal->cellHeight();
-            drawCharacter(*m_normal, code, 0);
+            drawBounded(*m_normal, code);
         }
     }
     // A stroke still open at the end belongs to the text too.
@@ -237,12 +252,106 @@ void CZorvExplodText::drawCharacter(const CZorvShxFont& font, unsigned code, int
     interpret(font, shape.offset, shape.count, depth);
 }
 
+void CZorvExplodText::drawBounded(const CZorvShxFont& font, unsigned code)
+{
+    // What the character may have to take back.
+    const std::size_t outputSize = m_output.size();
+    const bool openAtStart = m_strokeOpen;
+    const std::size_t pointsAtStart = m_stroke.m_points.size();
+    const double penX = m_penX, penY = m_penY, savedX = m_savedX, savedY = m_savedY;
+    const double shapeScale = m_shapeScale;
+    const bool penDown = m_penDown;
+
+    m_charVertices = m_charSteps = 0;
+    m_overrun = m_textSteps >= kMaxTextSteps || m_textVertices >= kMaxTextVertices;
+    if (!m_overrun) drawCharacter(font, code, 0);
+    if (!m_overrun) return;
+
+    // The character ran over: nothing of it stays. A stroke that was open when it began keeps
+    // the vertices it had then.
+    if (openAtStart && m_output.size() > outputSize) {
+        CZorvPolyData& before = m_output[outputSize];
+        before.m_points.resize(pointsAtStart);
+        before.m_bulges.resize(pointsAtStart);
+        before.Add(CZorvGePoint2d(penX, penY), 0.0);
+        m_output.resize(outputSize + 1);
+        m_strokeOpen = false;
+        m_stroke.Clear();
+    } else if (openAtStart && m_strokeOpen) {
+        m_stroke.m_points.resize(pointsAtStart);
+        m_stroke.m_bulges.resize(pointsAtStart);
+    } else {
+        m_output.resize(outputSize);
+        m_strokeOpen = false;
+        m_stroke.Clear();
+    }
+    m_penX = penX;
+    m_penY = penY;
+    m_savedX = savedX;
+    m_savedY = savedY;
+    m_shapeScale = shapeScale;
+    m_penDown = penDown;
+    m_overrun = false;
+    drawMissingBox();
+    m_strokesMade = static_cast<int>(m_output.size());
+    ++m_boxed;
+    const std::wstring name = font.name().empty() ? std::wstring(L"(in memory)")
+                                                  : std::wstring(CStringW(font.name().c_str()).GetString());
+    wchar_t text[600];
+    std::swprintf(text, sizeof(text) / sizeof(text[0]),
+                  L"The stroke font \"%ls\" holds characters too complex to draw; they are shown as boxes.",
+                  name.c_str());
+    ShowOnce(text);
+}
+
+void CZorvExplodText::drawMissingBox()
+{
+    // The box fills the character cell (the text height) and leaves a little room on both
+    // sides; the pen moves on by one cell, across or, in a vertical column, down.
+    const double h = m_height;
+    const double w = h * m_widthFactor;
+    if (!std::isfinite(h) || !std::isfinite(w)) return;
+    double x0 = m_penX + 0.1 * w, x1 = m_penX + 0.7 * w, y0 = m_penY, y1 = m_penY + h;
+    if (m_vertical) x0 = m_penX - 0.3 * w, x1 = m_penX + 0.3 * w, y0 = m_penY - h, y1 = m_penY;
+    CZorvPolyData box;
+    box.Add(CZorvGePoint2d(x0, y0), 0.0);
+    box.Add(CZorvGePoint2d(x1, y0), 0.0);
+    box.Add(CZorvGePoint2d(x1, y1), 0.0);
+    box.Add(CZorvGePoint2d(x0, y1), 0.0);
+    box.Add(CZorvGePoint2d(x0, y0), 0.0);
+    m_output.push_back(std::move(box));
+    if (m_vertical) m_penY -= 1.2 * h;
+    else m_penX += 0.8 * w;
+}
+
+bool CZorvExplodText::spend(std::size_t vertices, std::size_t steps)
+{
+    if (m_overrun) return false;
+    m_charSteps += steps;
+    m_textSteps += steps;
+    m_charVertices += vertices;
+    m_textVertices += vertices;
+    if (m_charSteps > kMaxCharacterSteps || m_charVertices > kMaxCharacterVertices || m_textSteps > kMaxTextSteps ||
+        m_textVertices > kMaxTextVertices)
+        m_overrun = true;
+    return !m_overrun;
+}
+
+void CZorvExplodText::scaleShape(double factor)
+{
+    const double s = m_shapeScale * factor;
+    if (!(s == s) || s > kMaxShapeScale) m_shapeScale = kMaxShapeScale;
+    else if (s > 0.0 && s < kMinShapeScale) m_shapeScale = kMinShapeScale;
+    else m_shapeScale = s;
+}
+
 void CZorvExplodText::interpret(const CZorvShxFont& font, std::size_t offset, std::size_t count, int depth)
 {
     ShapeReader in{font, offset, offset + count};
     unsigned char op = 0;
     int dx = 0, dy = 0, b = 0;
-    while (in.next(op)) {
+    while (!m_overrun && in.next(op)) {
+        if (!spend(0)) return;
         switch (op) {
         case 0: closeStroke(); break;
         case 1: {
@@ -262,13 +371,13 @@ void CZorvExplodText::interpret(const CZorvShxFont& font, std::size_t offset, st
         case 3: {
             unsigned char s = 0;
             if (!in.next(s)) return;
-            if (s != 0) m_shapeScale /= s;
+            if (s != 0) scaleShape(1.0 / s);
             break;
         }
         case 4: {
             unsigned char s = 0;
             if (!in.next(s)) return;
-            m_shapeScale *= s;
+            scaleShape(s);
             break;
         }
         case 5:
@@ -299,11 +408,13 @@ void CZorvExplodText::interpret(const CZorvShxFont& font, std::size_t offset, st
                 code = c1;
             }
             if (depth + 1 >= kMaxSubshapeDepth) break;
-            const double savedX = m_savedX, savedY = m_savedY, fontScale = m_fontScale;
+            const double savedX = m_savedX, savedY = m_savedY, fontScale = m_fontScale, shapeScale = m_shapeScale;
             drawCharacter(font, code, depth + 1);
+            if (m_overrun) return;
             m_savedX = savedX;
             m_savedY = savedY;
             m_fontScale = fontScale;
+            m_shapeScale = shapeScale;
             break;
         }
         case 8:
@@ -368,8 +479,8 @@ void CZorvExplodText::interpret(const CZorvShxFont& font, std::size_t offset, st
                 if (c == 3 || c == 4) {
                     unsigned char s = 0;
                     if (!in.next(s)) return;
-                    if (c == 4) m_shapeScale *= s;
-                    else if (s != 0) m_shapeScale /= s;
+                    if (c == 4) scaleShape(s);
+                    else if (s != 0) scaleShape(1.0 / s);
                 } else if (c == 5) {
                     m_savedX = m_penX;
                     m_savedY = m_penY;
@@ -421,9 +532,17 @@ void CZorvExplodText::interpret(const CZorvShxFont& font, std::size_t offset, st
 
 void CZorvExplodText::emitMove(double dx, double dy, double bulge)
 {
+    if (!spend(m_penDown ? 1 : 0)) return;
     const double s = m_fontScale * m_shapeScale;
     const double mx = (std::tan(m_oblique) * dy + dx * m_widthFactor) * s;
     const double my = dy * s;
+    const double nx = m_penX + mx, ny = m_penY + my;
+    // A pen that leaves the finite numbers ends the character like any other overrun.
+    if (!std::isfinite(nx) || !std::isfinite(ny)) {
+        m_overrun = true;
+        return;
+    }
+    if (!std::isfinite(bulge)) bulge = 0.0;
     if (m_penDown) {
         if (!m_strokeOpen) {
             m_strokeOpen = true;
@@ -431,8 +550,8 @@ void CZorvExplodText::emitMove(double dx, double dy, double bulge)
         }
         m_stroke.Add(CZorvGePoint2d(m_penX, m_penY), bulge);
     }
-    m_penX += mx;
-    m_penY += my;
+    m_penX = nx;
+    m_penY = ny;
 }
 
 void CZorvExplodText::bulgeArc(double dx, double dy, double bulge)
@@ -465,6 +584,7 @@ void CZorvExplodText::bulgeArc(double dx, double dy, double bulge)
 
 void CZorvExplodText::chords(double cx, double cy, double r, double a, double b, int depth)
 {
+    if (m_overrun) return;
     const double m = (a + b) / 2;
     const double sx = cx + r * std::cos(a), sy = cy + r * std::sin(a);
     const double ex = cx + r * std::cos(b), ey = cy + r * std::sin(b);
@@ -488,6 +608,8 @@ void CZorvExplodText::chords(double cx, double cy, double r, double a, double b,
 void CZorvExplodText::closeStroke()
 {
     if (!m_strokeOpen) return;
+    // The closing vertex counts like any other (a character past its bound stops at its next step).
+    spend(1, 0);
     m_stroke.Add(CZorvGePoint2d(m_penX, m_penY), 0.0);
     m_output.push_back(m_stroke);
     m_stroke.Clear();
@@ -531,4 +653,12 @@ void CZorvExplodText::finish()
             }
         }
     }
+    // A base point, height or angle beyond the numbers leaves nothing that could be drawn.
+    const auto unusable = [](const CZorvPolyData& stroke) {
+        return std::any_of(stroke.m_points.begin(), stroke.m_points.end(),
+                           [](const CZorvGePoint2d& p) { return !std::isfinite(p.x) || !std::isfinite(p.y); });
+    };
+    m_output.erase(std::remove_if(m_output.begin(), m_output.end(), unusable), m_output.end());
+    m_strokesMade = static_cast<int>(m_output.size());
+    if (!std::isfinite(m_textLength)) m_textLength = 0.0;
 }

@@ -7,11 +7,15 @@
 //
 // Messages go to the library's message sink, each cause once; a draw is never blocked. Font
 // files are outside input: bad counts or offsets make the font (or the glyph) missing, nested
-// subshapes and arc subdivision are bounded, so no font makes the explosion crash or hang.
+// subshapes, arc subdivision and the shape scale are bounded, so no font makes the explosion
+// crash or hang. The work of one character and of one text is bounded too: a character that
+// runs past its limit (or would leave the finite numbers) is drawn as the missing-character
+// box instead, and its font is reported once. No stroke ever holds a point that is not finite.
 #include "mfc/cstring.h"
 #include "zorvdb/dbobject/dbentity/zorvpolydata.h"
 #include "zorvdb/zorvexport.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -58,6 +62,15 @@ public:
     // The pen's horizontal travel from the base point after the last character.
     double getTextLength() const { return m_textLength; }
     int strokeCount() const { return m_strokesMade; }
+    // Characters of the last explosion drawn as the missing-character box.
+    int boxedCharacters() const { return m_boxed; }
+
+    // Bounds of one explosion: vertices a character may make, steps (commands and moves) it may
+    // take, and the same for the whole text; beyond them characters are drawn as boxes.
+    static constexpr std::size_t kMaxCharacterVertices = 20000;
+    static constexpr std::size_t kMaxCharacterSteps = 200000;
+    static constexpr std::size_t kMaxTextVertices = 200000;
+    static constexpr std::size_t kMaxTextSteps = 2000000;
 
     // Messages already shown are not shown again; this forgets them (for hosts and tests).
     static void ForgetShownMessages();
@@ -65,6 +78,12 @@ public:
 private:
     int formPath(const wchar_t* name, std::wstring& path);
     void drawCharacter(const CZorvShxFont& font, unsigned code, int depth);
+    // One character of the text: drawn by its shape, or as the box when it runs past a bound.
+    void drawBounded(const CZorvShxFont& font, unsigned code);
+    void drawMissingBox();
+    // Counts steps and vertices; false once a bound of the character or the text is passed.
+    bool spend(std::size_t vertices, std::size_t steps = 1);
+    void scaleShape(double factor);
     void interpret(const CZorvShxFont& font, std::size_t offset, std::size_t count, int depth);
     void emitMove(double dx, double dy, double bulge);
     void bulgeArc(double dx, double dy, double bulge);
@@ -96,4 +115,10 @@ private:
     bool m_penDown = true;
     bool m_strokeOpen = false;
     CZorvPolyData m_stroke;
+
+    // Work of the current character and of the text, and whether the character ran over.
+    std::size_t m_charVertices = 0, m_charSteps = 0;
+    std::size_t m_textVertices = 0, m_textSteps = 0;
+    bool m_overrun = false;
+    int m_boxed = 0;
 };

@@ -42,6 +42,7 @@ std::string CZorvShxFont::ResolvePath(const std::string& path)
 void CZorvShxFont::Clear()
 {
     m_data.clear();
+    m_name.clear();
     m_kind = kNone;
     m_cellHeight = 0;
     m_count = 0;
@@ -65,7 +66,9 @@ bool CZorvShxFont::Load(const std::string& path, bool big)
         }
     }
     std::fclose(f);
-    return LoadBytes(std::move(bytes), big);
+    const bool ok = LoadBytes(std::move(bytes), big);
+    if (ok) m_name = resolved;
+    return ok;
 }
 
 bool CZorvShxFont::LoadBytes(std::vector<unsigned char> bytes, bool big)

@@ -30,6 +30,8 @@ public:
     void Clear();
 
     Kind kind() const { return m_kind; }
+    // The path the font was loaded from (empty for a font made from bytes).
+    const std::string& name() const { return m_name; }
     bool isValid() const { return m_kind != kNone; }
     // The height of the font's character cell in shape units (never 0 for a valid font).
     int cellHeight() const { return m_cellHeight; }
@@ -57,6 +59,7 @@ private:
     bool u32At(std::size_t pos, std::uint32_t& v) const;
 
     std::vector<unsigned char> m_data;
+    std::string m_name;
     Kind m_kind = kNone;
     int m_cellHeight = 0;
     int m_count = 0;

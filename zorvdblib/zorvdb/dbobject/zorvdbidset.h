@@ -1,0 +1,141 @@
+#pragma once
+// CZorvDbIdSet: a set of object identifiers ordered by the objects' creation handles, as a
+// std::set of CZorvDbObjectId orders them, held in sorted blocks of identifiers instead of one
+// tree node per identifier. Adding identifiers in creation order (the usual case: drawings are
+// read and entities made in that order) appends to the last block; other additions and
+// removals move at most one block. A drawing's entities sit in several such sets (their block,
+// its display, their kind, colour, linetype and layer), so they cost 8 bytes per set each.
+//
+// Iterators behave as a std::set's do where the library relies on it: an iterator stays valid
+// while other identifiers are added or removed (it then finds its place again by the handle it
+// stands on), and one whose identifier was removed goes on with the next greater handle.
+// Dereferencing gives a copy of the identifier held by the iterator itself.
+#include "zorvdb/zorvdbobject.h"
+#include "zorvdb/zorvexport.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+class ZORVDB_EXPORT CZorvDbIdSet {
+public:
+    using value_type = CZorvDbObjectId;
+    using key_type = CZorvDbObjectId;
+    using size_type = std::size_t;
+
+    class ZORVDB_EXPORT const_iterator {
+    public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = CZorvDbObjectId;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const CZorvDbObjectId*;
+        using reference = const CZorvDbObjectId&;
+
+        const_iterator() = default;
+        reference operator*() const { return m_id; }
+        pointer operator->() const { return &m_id; }
+        const_iterator& operator++();
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++*this;
+            return before;
+        }
+        const_iterator& operator--();
+        const_iterator operator--(int)
+        {
+            const_iterator before = *this;
+            --*this;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const
+        {
+            return m_set == other.m_set && m_end == other.m_end && (m_end || m_key == other.m_key);
+        }
+        bool operator!=(const const_iterator& other) const { return !(*this == other); }
+
+    private:
+        friend class CZorvDbIdSet;
+        const_iterator(const CZorvDbIdSet* set, std::size_t block, std::size_t pos);
+        // Loads the identifier at (block, pos), or becomes the end.
+        void load();
+        // After the set changed: the place of the identifier with this iterator's handle.
+        void refresh();
+
+        const CZorvDbIdSet* m_set = nullptr;
+        std::size_t m_block = 0;
+        std::size_t m_pos = 0;
+        std::uint64_t m_version = 0;
+        std::uint64_t m_key = 0;
+        bool m_end = true;
+        CZorvDbObjectId m_id;
+    };
+    using iterator = const_iterator;
+
+    CZorvDbIdSet() = default;
+    CZorvDbIdSet(std::initializer_list<CZorvDbObjectId> ids) { insert(ids.begin(), ids.end()); }
+    template <typename It>
+    CZorvDbIdSet(It first, It last)
+    {
+        insert(first, last);
+    }
+
+    bool empty() const { return m_size == 0; }
+    size_type size() const { return m_size; }
+    void clear();
+    void swap(CZorvDbIdSet& other) noexcept;
+
+    const_iterator begin() const { return const_iterator(this, 0, 0); }
+    const_iterator end() const { return const_iterator(this, m_blocks.size(), 0); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+    // The identifiers with the smallest and the greatest handle (the set must not be empty).
+    const CZorvDbObjectId& front() const { return m_blocks.front().front(); }
+    const CZorvDbObjectId& back() const { return m_blocks.back().back(); }
+
+    // Adds `id` (not null) unless an identifier of the same handle is there already.
+    std::pair<const_iterator, bool> insert(const CZorvDbObjectId& id);
+    const_iterator insert(const_iterator, const CZorvDbObjectId& id) { return insert(id).first; }
+    template <typename It>
+    void insert(It first, It last)
+    {
+        std::vector<CZorvDbObjectId> ids;
+        for (; first != last; ++first) ids.push_back(*first);
+        insertMany(ids);
+    }
+    // Removes the identifier of the same handle as `id`; answers how many were removed.
+    size_type erase(const CZorvDbObjectId& id);
+    // Removes the identifier `pos` stands on; answers the iterator after it.
+    const_iterator erase(const_iterator pos);
+
+    // The identifier of the same handle as `id`, or end().
+    const_iterator find(const CZorvDbObjectId& id) const;
+    size_type count(const CZorvDbObjectId& id) const { return find(id) != end() ? 1 : 0; }
+    bool contains(const CZorvDbObjectId& id) const { return count(id) != 0; }
+    // The first identifier whose handle is not less than that of `id`.
+    const_iterator lower_bound(const CZorvDbObjectId& id) const;
+
+    // The same identifiers in the same order.
+    bool operator==(const CZorvDbIdSet& other) const;
+    bool operator!=(const CZorvDbIdSet& other) const { return !(*this == other); }
+
+    // Identifiers per block, at most.
+    static constexpr std::size_t kBlockSize = 512;
+
+private:
+    static std::uint64_t Key(const CZorvDbObjectId& id) { return id.getPObject()->getCreatedTime(); }
+    // The first place whose handle is not less than `key` (block == blocks when none).
+    void seek(std::uint64_t key, std::size_t& block, std::size_t& pos) const;
+    void insertMany(std::vector<CZorvDbObjectId>& ids);
+    void eraseAt(std::size_t block, std::size_t pos);
+    void changed() { ++m_version; }
+
+    std::vector<std::vector<CZorvDbObjectId>> m_blocks;
+    // The greatest handle of each block (its last identifier's), for finding the block.
+    std::vector<std::uint64_t> m_lastKeys;
+    std::size_t m_size = 0;
+    std::uint64_t m_version = 0;
+};

@@ -1,0 +1,127 @@
+#include "zorvdb/zorvdbobjectpool.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <sys/mman.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORVDB_POOL_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORVDB_POOL_OFF 1
+#endif
+#endif
+
+namespace {
+
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kClasses = 64;
+constexpr std::size_t kMaxPooled = kGranule * kClasses;
+constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
+constexpr std::size_t kSlabBytes = std::size_t(64) << 10;
+
+std::atomic<std::size_t> g_reserved{0};
+
+#ifndef ZORVDB_POOL_OFF
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Chunks are shared by all threads and carved into slabs of one size class each.
+struct Shared {
+    std::mutex mutex;
+    char* chunk = nullptr;
+    char* chunkEnd = nullptr;
+};
+
+Shared& TheShared()
+{
+    // Never destroyed: objects may still be freed while the program ends.
+    static Shared* shared = new Shared;
+    return *shared;
+}
+
+// Per thread, per size class: freed blocks and the rest of the current slab. Plain pointers
+// only, so that nothing of it is destroyed before the last object is freed.
+struct Local {
+    FreeBlock* free[kClasses];
+    char* next[kClasses];
+    char* end[kClasses];
+};
+thread_local Local t_local{};
+
+char* NewChunk()
+{
+    // Twice the size, trimmed to a 2 MiB boundary, so that the chunk can be one huge page.
+    void* raw = ::mmap(nullptr, 2 * kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + kChunkBytes - 1) & ~(kChunkBytes - 1);
+    if (aligned > start) ::munmap(raw, aligned - start);
+    const std::uintptr_t tail = aligned + kChunkBytes;
+    const std::uintptr_t rawEnd = start + 2 * kChunkBytes;
+    if (rawEnd > tail) ::munmap(reinterpret_cast<void*>(tail), rawEnd - tail);
+#ifdef MADV_HUGEPAGE
+    ::madvise(reinterpret_cast<void*>(aligned), kChunkBytes, MADV_HUGEPAGE);
+#endif
+    g_reserved.fetch_add(kChunkBytes, std::memory_order_relaxed);
+    return reinterpret_cast<char*>(aligned);
+}
+
+void Refill(Local& local, std::size_t c)
+{
+    Shared& shared = TheShared();
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    if (shared.chunkEnd - shared.chunk < static_cast<std::ptrdiff_t>(kSlabBytes)) {
+        shared.chunk = NewChunk();
+        shared.chunkEnd = shared.chunk + kChunkBytes;
+    }
+    local.next[c] = shared.chunk;
+    local.end[c] = shared.chunk + kSlabBytes;
+    shared.chunk += kSlabBytes;
+}
+#endif
+
+} // namespace
+
+void* ZorvDbObjectPool::Allocate(std::size_t bytes)
+{
+#ifndef ZORVDB_POOL_OFF
+    if (bytes == 0) bytes = 1;
+    if (bytes <= kMaxPooled) {
+        const std::size_t c = (bytes - 1) / kGranule;
+        const std::size_t size = (c + 1) * kGranule;
+        Local& local = t_local;
+        if (FreeBlock* block = local.free[c]) {
+            local.free[c] = block->next;
+            return block;
+        }
+        if (!local.next[c] || local.end[c] - local.next[c] < static_cast<std::ptrdiff_t>(size)) Refill(local, c);
+        void* p = local.next[c];
+        local.next[c] += size;
+        return p;
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void ZorvDbObjectPool::Release(void* p, std::size_t bytes) noexcept
+{
+    if (!p) return;
+#ifndef ZORVDB_POOL_OFF
+    if (bytes == 0) bytes = 1;
+    if (bytes <= kMaxPooled) {
+        const std::size_t c = (bytes - 1) / kGranule;
+        auto* block = static_cast<FreeBlock*>(p);
+        Local& local = t_local;
+        block->next = local.free[c];
+        local.free[c] = block;
+        return;
+    }
+#endif
+    ::operator delete(p);
+}
+
+std::size_t ZorvDbObjectPool::BytesReserved() { return g_reserved.load(std::memory_order_relaxed); }
