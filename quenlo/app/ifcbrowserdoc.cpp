@@ -5,6 +5,7 @@
 #include "app/memo.h"
 #include "app/modelreadahead.h"
 #include "app/panes/propertygridxml.h"
+#include "app/viewcentre.h"
 #include "app/res/resource.h"
 #include "mfcui/afxres.h"
 #include "mfcui/cframewnd.h"
@@ -434,6 +435,7 @@ void CQerdIfcBrowserDoc::ApplyMemoCamera(const MemoViewPort& vp)
         v->SetAt(vp.atX, vp.atY, vp.atZ);
         v->SetUp(vp.upX, vp.upY, vp.upZ);
         v->SetEye(vp.eyeX, vp.eyeY, vp.eyeZ);
+        viewcentre::Set(v, vp.centerX, vp.centerY);
         const double size = std::sqrt(vp.sizeX * vp.sizeX + vp.sizeY * vp.sizeY);
         if (size > 0.0) v->SetSize(size);
         if (vp.sizeZ > 0.0) v->SetZSize(vp.sizeZ);

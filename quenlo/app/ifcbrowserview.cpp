@@ -5,6 +5,7 @@
 #include "app/ifcbrowserdoc.h"
 #include "app/res/resource.h"
 #include "app/nativewindowsize.h"
+#include "app/viewcentre.h"
 #include "app/rubberbandoverlay.h"
 #include "gdi/gdidefs.h"
 #include "ifc/occcolournumbers.h"
@@ -316,6 +317,7 @@ MemoViewPort CQerdIfcBrowserView::GetViewPort() const
     m_hView->Eye(vp.eyeX, vp.eyeY, vp.eyeZ);
     vp.sizeZ = m_hView->ZSize();
     vp.twist = m_hView->Twist();
+    viewcentre::Get(m_hView, vp.centerX, vp.centerY);
     return vp;
 }
 

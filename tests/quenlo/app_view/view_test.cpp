@@ -330,6 +330,37 @@ TEST(BrowserViewCamera, MemoViewportPutsTheCameraBack)
     EXPECT_LT(s.View()->Camera()->Direction().Angle(top), 1e-9);
 }
 
+TEST(BrowserViewCamera, MemoViewportKeepsTheCentreOfTheView)
+{
+    ThreeBoxes s;
+    if (!s.env.HasViewer()) GTEST_SKIP() << "no X display";
+    s.View()->SetProj(V3d_Zpos);
+    s.env.view->FitAll();
+    // Panned: the centre moves off the point the camera looked at first.
+    s.View()->Panning(40.0, -25.0);
+    const MemoViewPort memo = s.env.view->GetViewPort();
+    const gp_Pnt centre = s.View()->Camera()->Center();
+    const gp_Vec side(s.View()->Camera()->SideRight());
+    const gp_Vec up(s.View()->Camera()->OrthogonalizedUp());
+    EXPECT_NEAR(memo.centerX, gp_Vec(centre.XYZ()).Dot(side), 1e-6);
+    EXPECT_NEAR(memo.centerY, gp_Vec(centre.XYZ()).Dot(up), 1e-6);
+
+    s.env.view->FitAll();
+    s.env.doc->ApplyMemoCamera(memo);
+    EXPECT_LT(s.View()->Camera()->Center().Distance(centre), 1e-3 * (1.0 + centre.Distance(gp_Pnt())));
+
+    // A centre that differs from the point looked at (as older memo files keep it) slides the
+    // view within its plane by the difference.
+    MemoViewPort shifted = memo;
+    shifted.centerX += 100.0;
+    shifted.centerY -= 50.0;
+    s.env.doc->ApplyMemoCamera(shifted);
+    const gp_Vec moved(centre, s.View()->Camera()->Center());
+    EXPECT_NEAR(moved.Dot(side), 100.0, 1e-3);
+    EXPECT_NEAR(moved.Dot(up), -50.0, 1e-3);
+    EXPECT_NEAR(moved.Dot(gp_Vec(s.View()->Camera()->Direction())), 0.0, 1e-3);
+}
+
 TEST(BrowserView, PartialModelsBelongToTheDocument)
 {
     const std::string file = std::string(ZORV_SHARED_DATA) + "/ifc/BathroomWindow.ifc";
