@@ -360,9 +360,9 @@ bool IsEditingKey(const MSG& msg)
     wchar_t name[16]{};
     if (::GetClassNameW(msg.hwnd, name, 16) != 4)
         return false;
-    const std::wstring lower{towlower(name[0]), towlower(name[1]), towlower(name[2]), towlower(name[3])};
-    if (lower != L"edit")
-        return false;
+    for (int i = 0; i < 4; ++i)
+        if (static_cast<wchar_t>(towlower(static_cast<wint_t>(name[i]))) != L"edit"[i])
+            return false;
     const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
     const bool shift = ::GetKeyState(VK_SHIFT) < 0;
     const bool alt = ::GetKeyState(VK_MENU) < 0;
