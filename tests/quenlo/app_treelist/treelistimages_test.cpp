@@ -24,11 +24,11 @@ UINT StateImage(const TreeListTestEnv& env, HTREEITEM item)
     return (static_cast<UINT>(env.Send(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_STATEIMAGEMASK)) >> 12) & 0xF;
 }
 
+// A new window style, and the message that tells the control (WM_STYLECHANGED).
 void SetStyle(TreeListTestEnv& env, DWORD style)
 {
-    STYLESTRUCT change{static_cast<DWORD>(GetWindowLongW(env.Tree(), GWL_STYLE)), style};
     SetWindowLongW(env.Tree(), GWL_STYLE, static_cast<LONG>(style));
-    env.Send(WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), reinterpret_cast<LPARAM>(&change));
+    env.Send(0x007D, static_cast<WPARAM>(GWL_STYLE), 0);
 }
 
 TEST(TreeListCheckBoxes, TheControlDrawsItsOwnAndAClickTogglesThem)
@@ -109,8 +109,9 @@ TEST(TreeListDragImage, OnePictureOfTheCellWithinTheLimits)
         EXPECT_LE(cx, 240);
         EXPECT_GT(cx, 0);
         EXPECT_LE(cy, 32);
-        if (c.item == wide)
+        if (c.item == wide) {
             EXPECT_EQ(cx, 240);
+        }
         // The key colour is transparent; the text is drawn.
         const QImage picture = images->ZorvImage(0);
         bool drawn = false;
