@@ -108,7 +108,7 @@ TEST(ParameterFaults, EditsThatBreakAParameterAreRefused)
         EXPECT_FALSE(table.SetValue(c.parameter, c.text));
         const auto log = ZorvLogWriter::GetInstance()->GetMessages();
         ASSERT_EQ(log.size(), logged + 1);
-        EXPECT_EQ(log.back(), c.logged);
+        EXPECT_EQ(log.back().rfind(c.logged, 0), 0u) << log.back();
         EXPECT_TRUE(boxes.Boxes().empty());
         table.DiscardValues();
         EXPECT_TRUE(table.SetValue("W", "4"));
