@@ -86,19 +86,19 @@ TEST_F(PaneInputTest, XmlWindowRowsAnswerMouseAndKeysDockedAndFloating)
         tree.Expand(second, TVE_COLLAPSE);
         Pump();
 
-        // A click selects the row; Right unfolds it, Down goes to its first child.
+        // A click selects the row; Ctrl+Space unfolds it, Down goes to its first child, Up comes
+        // back and Ctrl+Space folds it again (the arrows across move between the row's cells).
         QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, RowPoint(pane, tree, first));
         Pump();
         EXPECT_EQ(tree.GetSelectedItem(), first);
-        QTest::keyClick(host, Qt::Key_Right);
+        QTest::keyClick(host, Qt::Key_Space, Qt::ControlModifier);
         Pump();
         EXPECT_TRUE(Expanded(tree, first));
         QTest::keyClick(host, Qt::Key_Down);
         Pump();
         EXPECT_EQ(tree.GetSelectedItem(), tree.GetChildItem(first));
-        // Left goes back to the parent row, and Left again folds it.
-        QTest::keyClick(host, Qt::Key_Left);
-        QTest::keyClick(host, Qt::Key_Left);
+        QTest::keyClick(host, Qt::Key_Up);
+        QTest::keyClick(host, Qt::Key_Space, Qt::ControlModifier);
         Pump();
         EXPECT_EQ(tree.GetSelectedItem(), first);
         EXPECT_FALSE(Expanded(tree, first));
