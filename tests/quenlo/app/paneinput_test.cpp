@@ -6,13 +6,14 @@
 #include "app/panes/dlgxmltreeview.h"
 #include "app/res/resource.h"
 #include "mfcui/cmdichildwnd.h"
+#include "mfcui/zorvtreeview.h"
 #include "quenloapptest.h"
+#include "winhost/zorvembeddedwidget.h"
 
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QTest>
-#include <QTreeWidget>
 #include <QWheelEvent>
 
 #include <string>
@@ -126,9 +127,10 @@ TEST_F(PaneInputTest, FrameShortcutsWorkWithTheFocusInAPane)
         SCOPED_TRACE(c.pane);
         QDockWidget* dock = Frame()->GetPane(c.index)->QtDock();
         ASSERT_NE(dock, nullptr);
-        auto* tree = dock->findChild<QTreeWidget*>();
+        auto* tree = dock->findChild<CZorvTreeViewWidget*>();
         ASSERT_NE(tree, nullptr);
         tree->setFocus();
+        ::SetFocus(ZorvWindowOfWidgetOrAncestor(tree));
         Pump();
         const size_t before = DocumentWindows();
         // Ctrl+N: a new document window.
@@ -156,10 +158,10 @@ TEST_F(PaneInputTest, WheelOverTheViewZoomsItWhateverHasTheFocus)
     ASSERT_NE(graphic, nullptr);
 
     // The keyboard focus in the IFC Tree pane's tree, the pointer over the view.
-    auto* tree = Frame()->GetPane(0)->QtDock()->findChild<QTreeWidget*>();
+    auto* tree = Frame()->GetPane(0)->QtDock()->findChild<CZorvTreeViewWidget*>();
     ASSERT_NE(tree, nullptr);
     tree->setFocus();
-    QTest::mouseClick(tree, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ::SetFocus(ZorvWindowOfWidgetOrAncestor(tree));
     Pump();
     ASSERT_FALSE(::GetFocus() == view->GetSafeHwnd() || ::IsChild(view->GetSafeHwnd(), ::GetFocus()));
 
