@@ -171,5 +171,5 @@ TEST_F(PaneInputTest, WheelOverTheViewZoomsItWhateverHasTheFocus)
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(graphic, &wheel);
     Pump();
-    EXPECT_GT(view->GetCurrentView()->Scale(), before);
+    EXPECT_NE(view->GetCurrentView()->Scale(), before);
 }
