@@ -2,7 +2,6 @@
 #include "parametric/template.h"
 #include "shell/parameter.h"
 #include "shell/parametertable.h"
-#include "msxml/msxml6.h"
 #include "shell/messagebox.h"
 #include "shell/zorvlogwriter.h"
 #include "templatetesthelpers.h"
@@ -15,16 +14,6 @@
 using namespace templatetest;
 
 namespace {
-
-void ReadXml(CParameterTable& table, const std::string& xml)
-{
-    IXMLDOMDocument2 doc;
-    ASSERT_TRUE(doc.loadXML(xml)) << xml;
-    auto children = doc.documentElement()->childNodes();
-    while (auto node = children->nextNode())
-        if (node->nodeName() == "ATTRIBUTE")
-            table.ReadAttributes(node);
-}
 
 std::string Group(const std::string& parameters) { return "<r><ATTRIBUTE g='G'>" + parameters + "</ATTRIBUTE></r>"; }
 
@@ -51,7 +40,7 @@ TEST(ParameterFaults, EachFaultOfTheFileIsReportedOnceAtLoad)
         ZorvLogWriter::GetInstance()->StartCollecting();
         const std::size_t logged = ZorvLogWriter::GetInstance()->GetMessages().size();
         CParameterTable table;
-        ReadXml(table, Group(c.parameters));
+        ReadAttributeXml(table, Group(c.parameters));
         const std::vector<std::string> messages = table.CheckAtLoad();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
@@ -74,7 +63,7 @@ TEST(ParameterFaults, EveryParameterOfACycleIsNamed)
 {
     MessageBoxRecorder boxes;
     CParameterTable table;
-    ReadXml(table, Group("<U>V*2</U><V>U+1</V><W>3</W>"));
+    ReadAttributeXml(table, Group("<U>V*2</U><V>U+1</V><W>3</W>"));
     const std::vector<std::string> messages = table.CheckAtLoad();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].rfind("[U = V*2]", 0), 0u);
@@ -101,7 +90,7 @@ TEST(ParameterFaults, EditsThatBreakAParameterAreRefused)
         SCOPED_TRACE(c.name);
         MessageBoxRecorder boxes;
         CParameterTable table;
-        ReadXml(table, Group("<W min='0' max='10'>5</W><Q>100/W</Q>"));
+        ReadAttributeXml(table, Group("<W min='0' max='10'>5</W><Q>100/W</Q>"));
         ASSERT_TRUE(table.CheckAtLoad().empty());
         ZorvLogWriter::GetInstance()->StartCollecting();
         const std::size_t logged = ZorvLogWriter::GetInstance()->GetMessages().size();
@@ -121,7 +110,7 @@ TEST(ParameterFaults, AParameterOutOfRangeAtLoadIsCheckedWhenItIsEdited)
 {
     MessageBoxRecorder boxes;
     CParameterTable table;
-    ReadXml(table, Group("<A min='0' max='10'>20</A><B>1</B>"));
+    ReadAttributeXml(table, Group("<A min='0' max='10'>20</A><B>1</B>"));
     ASSERT_EQ(table.CheckAtLoad().size(), 1u);
     EXPECT_TRUE(table.SetValue("B", "3"));
     table.CommitValues();
@@ -139,7 +128,7 @@ TEST(ParameterFaults, ValuesWithoutAFiniteResultKeepTheLastOne)
 {
     MessageBoxRecorder boxes;
     CParameterTable table;
-    ReadXml(table, Group("<A>10/0</A><B>7</B>"));
+    ReadAttributeXml(table, Group("<A>10/0</A><B>7</B>"));
     table.CheckAtLoad();
     double target = 42.0;
     EXPECT_FALSE(table.EvaluateInto("A", target));

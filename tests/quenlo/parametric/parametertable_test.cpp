@@ -1,5 +1,6 @@
 #include "shell/parametertable.h"
 #include "support/testtempdir.h"
+#include "templatetesthelpers.h"
 
 #include "shell/parameter.h"
 #include "parametric/xmlbase.h"
@@ -38,16 +39,7 @@ private:
 };
 const auto* const kLogSettings = ::testing::AddGlobalTestEnvironment(new DefaultLogSettings);
 
-// Reads every "ATTRIBUTE" element of an XML text into `table`.
-void ReadXml(CParameterTable& table, const std::string& xml)
-{
-    IXMLDOMDocument2 doc;
-    ASSERT_TRUE(doc.loadXML(xml)) << xml;
-    auto children = doc.documentElement()->childNodes();
-    while (auto node = children->nextNode())
-        if (node->nodeName() == "ATTRIBUTE")
-            table.ReadAttributes(node);
-}
+void ReadXml(CParameterTable& table, const std::string& xml) { templatetest::ReadAttributeXml(table, xml); }
 
 class ParameterTableFixture : public ::testing::Test {
 protected:
