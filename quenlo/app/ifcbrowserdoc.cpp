@@ -435,7 +435,7 @@ void CQerdIfcBrowserDoc::ApplyMemoCamera(const MemoViewPort& vp)
         v->SetAt(vp.atX, vp.atY, vp.atZ);
         v->SetUp(vp.upX, vp.upY, vp.upZ);
         v->SetEye(vp.eyeX, vp.eyeY, vp.eyeZ);
-        viewcentre::Set(v, vp.centerX, vp.centerY);
+        viewcentre::Offset(v, vp.centerX, vp.centerY);
         const double size = std::sqrt(vp.sizeX * vp.sizeX + vp.sizeY * vp.sizeY);
         if (size > 0.0) v->SetSize(size);
         if (vp.sizeZ > 0.0) v->SetZSize(vp.sizeZ);

@@ -3,17 +3,6 @@
 #include <Graphic3d_Camera.hxx>
 #include <gp_Vec.hxx>
 
-namespace {
-
-// The camera's side and up directions (the view plane's axes).
-void PlaneAxes(const Handle(Graphic3d_Camera)& camera, gp_Vec& side, gp_Vec& up)
-{
-    side = gp_Vec(camera->SideRight());
-    up = gp_Vec(camera->OrthogonalizedUp());
-}
-
-} // namespace
-
 namespace viewcentre {
 
 void Get(const Handle(V3d_View)& view, double& x, double& y)
@@ -21,24 +10,21 @@ void Get(const Handle(V3d_View)& view, double& x, double& y)
     x = y = 0.0;
     if (view.IsNull())
         return;
+    // The point looked at is the camera's centre: project their difference on the view plane.
     const Handle(Graphic3d_Camera)& camera = view->Camera();
-    gp_Vec side, up;
-    PlaneAxes(camera, side, up);
-    const gp_Vec centre(camera->Center().XYZ());
-    x = centre.Dot(side);
-    y = centre.Dot(up);
+    double atX = 0.0, atY = 0.0, atZ = 0.0;
+    view->At(atX, atY, atZ);
+    const gp_Vec offset(gp_Pnt(atX, atY, atZ), camera->Center());
+    x = offset.Dot(gp_Vec(camera->SideRight()));
+    y = offset.Dot(gp_Vec(camera->OrthogonalizedUp()));
 }
 
-void Set(const Handle(V3d_View)& view, double x, double y)
+void Offset(const Handle(V3d_View)& view, double x, double y)
 {
-    if (view.IsNull())
+    if (view.IsNull() || (x == 0.0 && y == 0.0))
         return;
     const Handle(Graphic3d_Camera)& camera = view->Camera();
-    double nowX = 0.0, nowY = 0.0;
-    Get(view, nowX, nowY);
-    gp_Vec side, up;
-    PlaneAxes(camera, side, up);
-    const gp_Vec shift = side * (x - nowX) + up * (y - nowY);
+    const gp_Vec shift = gp_Vec(camera->SideRight()) * x + gp_Vec(camera->OrthogonalizedUp()) * y;
     camera->SetEyeAndCenter(camera->Eye().Translated(shift), camera->Center().Translated(shift));
     view->Invalidate();
 }

@@ -342,15 +342,17 @@ TEST(BrowserViewCamera, MemoViewportKeepsTheCentreOfTheView)
     const gp_Pnt centre = s.View()->Camera()->Center();
     const gp_Vec side(s.View()->Camera()->SideRight());
     const gp_Vec up(s.View()->Camera()->OrthogonalizedUp());
-    EXPECT_NEAR(memo.centerX, gp_Vec(centre.XYZ()).Dot(side), 1e-6);
-    EXPECT_NEAR(memo.centerY, gp_Vec(centre.XYZ()).Dot(up), 1e-6);
+    // The camera looks at its centre, which At records: no offset of the middle from it.
+    EXPECT_NEAR(memo.centerX, 0.0, 1e-6);
+    EXPECT_NEAR(memo.centerY, 0.0, 1e-6);
+    EXPECT_LT(gp_Pnt(memo.atX, memo.atY, memo.atZ).Distance(centre), 1e-6 * (1.0 + centre.Distance(gp_Pnt())));
 
     s.env.view->FitAll();
     s.env.doc->ApplyMemoCamera(memo);
     EXPECT_LT(s.View()->Camera()->Center().Distance(centre), 1e-3 * (1.0 + centre.Distance(gp_Pnt())));
 
-    // A centre that differs from the point looked at (as older memo files keep it) slides the
-    // view within its plane by the difference.
+    // A memo whose middle lies off the point looked at slides the view within its plane by
+    // that offset.
     MemoViewPort shifted = memo;
     shifted.centerX += 100.0;
     shifted.centerY -= 50.0;
