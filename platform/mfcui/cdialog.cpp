@@ -1,5 +1,7 @@
 #include "mfcui/cdialog.h"
 
+#include "mfcui/cframewnd.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cwctype>
 #include <exception>
 #include <string>
 
@@ -375,13 +378,43 @@ bool CDialog::PreTranslateModal(MSG& msg)
     return false;
 }
 
+namespace {
+
+// A key an edit control uses for itself (cut, copy, paste, undo, select all) typed into one.
+bool IsEditingKey(const MSG& msg)
+{
+    wchar_t name[16]{};
+    if (::GetClassNameW(msg.hwnd, name, 16) != 4)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (static_cast<wchar_t>(towlower(static_cast<wint_t>(name[i]))) != L"edit"[i])
+            return false;
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+    const bool alt = ::GetKeyState(VK_MENU) < 0;
+    switch (msg.wParam) {
+    case 'C': case 'X': case 'V': case 'Z': case 'A': return ctrl;
+    case VK_INSERT: return ctrl || shift;
+    case VK_DELETE: return shift;
+    case VK_BACK: return alt;
+    default: return false;
+    }
+}
+
+} // namespace
+
 BOOL CDialog::PreTranslateMessage(MSG* msg)
 {
     if (!msg || !m_hWnd)
         return FALSE;
-    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)
-        return IsDialogMessage(msg);
-    return FALSE;
+    if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST)
+        return FALSE;
+    // A dialog inside a frame (a pane's or a view's) would take every key for its own: the frames
+    // around it translate their accelerators first.
+    if ((GetWindowLongPtrW(m_hWnd, GWL_STYLE) & WS_CHILD) && !IsEditingKey(*msg) &&
+        CFrameWnd::TranslateAcceleratorsAround(m_hWnd, msg))
+        return TRUE;
+    return IsDialogMessage(msg);
 }
 
 HWND CDialog::NextTabStop(HWND from, bool backwards) const

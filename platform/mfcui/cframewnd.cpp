@@ -371,6 +371,16 @@ BOOL CFrameWnd::TranslateAccelerators(MSG* msg)
     return RunAccelerator(m_accelerators, msg);
 }
 
+BOOL CFrameWnd::TranslateAcceleratorsAround(HWND window, MSG* msg)
+{
+    for (HWND h = window ? ::GetParent(window) : nullptr; h; h = ::GetParent(h)) {
+        auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(h));
+        if (frame && frame->TranslateAccelerators(msg))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL CFrameWnd::RunAccelerator(const std::vector<ACCEL>& table, MSG* msg)
 {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))

@@ -63,6 +63,9 @@ public:
     virtual BOOL TranslateAccelerators(MSG* msg);
     // Runs the command of the first entry of `table` matching the key message.
     BOOL RunAccelerator(const std::vector<ACCEL>& table, MSG* msg);
+    // Offers the key message to the accelerators of every frame that `window` lies in, the
+    // innermost first; TRUE when one of them used it.
+    static BOOL TranslateAcceleratorsAround(HWND window, MSG* msg);
 
     // Control bars
     void EnableDocking(DWORD) {}

@@ -226,3 +226,23 @@ BOOL CImageList::Draw(CDC* dc, int index, POINT point, UINT style)
         DeleteObject(colorBitmap);
     return ok;
 }
+
+HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow)
+{
+    auto* list = new CImageList;
+    if (!list->Create(cx, cy, flags, initial, grow)) {
+        delete list;
+        return nullptr;
+    }
+    list->m_ownedByHandle = true;
+    return list->GetSafeHandle();
+}
+
+BOOL ImageList_Destroy(HIMAGELIST handle)
+{
+    CImageList* list = CImageList::FromHandle(handle);
+    if (!list || !list->m_ownedByHandle)
+        return FALSE;
+    delete list;
+    return TRUE;
+}

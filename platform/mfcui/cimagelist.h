@@ -78,6 +78,9 @@ public:
 private:
     int AddStrip(const QImage& strip, const QImage* maskImage, COLORREF maskColor);
     void Clear();
+    friend HIMAGELIST ImageList_Create(int, int, UINT, int, int);
+    friend BOOL ImageList_Destroy(HIMAGELIST);
+    bool m_ownedByHandle = false;
 
     int m_cx = 0;
     int m_cy = 0;
@@ -85,3 +88,8 @@ private:
     COLORREF m_bkColor = CLR_NONE;
     std::vector<QImage> m_images;
 };
+
+// A list owned by its handle, as controls hand one out (a drag image): freed with ImageList_Destroy.
+HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
+// Frees a list made by ImageList_Create; FALSE for any other handle.
+BOOL ImageList_Destroy(HIMAGELIST list);

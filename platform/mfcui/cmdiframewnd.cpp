@@ -322,6 +322,56 @@ BOOL CMDIFrameWndEx::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO
     return TRUE;
 }
 
+namespace {
+
+bool HasCommand(HMENU menu, UINT id)
+{
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        if (HMENU sub = ::GetSubMenu(menu, i)) {
+            if (HasCommand(sub, id))
+                return true;
+        } else if (::GetMenuItemID(menu, i) == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The top-level popup of `bar` with a command in [first, last]; nullptr when none.
+HMENU PopupWith(HMENU bar, UINT first, UINT last)
+{
+    for (int i = ::GetMenuItemCount(bar) - 1; i >= 0; --i) {
+        HMENU popup = ::GetSubMenu(bar, i);
+        if (!popup)
+            continue;
+        for (int j = 0; j < ::GetMenuItemCount(popup); ++j) {
+            const UINT id = ::GetMenuItemID(popup, j);
+            if (id >= first && id <= last)
+                return popup;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void CMDIFrameWndEx::SetMenu(HMENU menu)
+{
+    if (menu && m_nWindowsDialogId != 0 && !m_strWindowsDialogText.empty() && !HasCommand(menu, m_nWindowsDialogId)) {
+        HMENU popup = PopupWith(menu, ID_WINDOW_NEW, ID_WINDOW_TILE_VERT);
+        if (!popup)
+            popup = PopupWith(menu, ID_VIEW_TOOLBAR, ID_VIEW_TOOLBAR);
+        const int count = ::GetMenuItemCount(menu);
+        if (!popup && count >= 2)
+            popup = ::GetSubMenu(menu, count - 2);
+        if (popup) {
+            ::AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+            ::AppendMenuA(popup, MF_STRING, m_nWindowsDialogId, m_strWindowsDialogText.c_str());
+        }
+    }
+    CMDIFrameWnd::SetMenu(menu);
+}
+
 void CMDIFrameWndEx::ShowWindowsDialog()
 {
     // Document windows get the commands the framework numbers them with.

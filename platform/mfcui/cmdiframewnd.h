@@ -72,11 +72,17 @@ public:
         m_nWindowsDialogId = id;
         m_strWindowsDialogText = text ? text : "";
         m_bWindowsDialogAlways = showAlways;
+        if (GetMenu())
+            SetMenu(GetMenu());
     }
     UINT GetWindowsDialogId() const { return m_nWindowsDialogId; }
     const std::string& GetWindowsDialogText() const { return m_strWindowsDialogText; }
     // The list of document windows (the active one checked): the chosen one becomes active.
     void ShowWindowsDialog();
+    // Every menu the frame shows carries the windows item (once enabled) at the end of its
+    // window menu: the popup with the window commands, else the one with the toolbars command
+    // (ID_VIEW_TOOLBAR), else the one before the last.
+    void SetMenu(HMENU menu) override;
     // The windows command runs the list unless the program's own maps handle it.
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
     // The context menu of the bars: the customise command and label, the toolbars entry.

@@ -75,7 +75,12 @@ public:
         m_current = tool;
         POINT screen = pt;
         ClientToScreen(msg.hwnd, &screen);
-        const QString text = QString::fromStdWString(m_tools[static_cast<std::size_t>(tool)].text);
+        std::wstring shown = m_tools[static_cast<std::size_t>(tool)].text;
+        if (auto* control = dynamic_cast<CToolTipCtrl*>(CWnd::FromHandlePermanent(m_hwnd)))
+            shown = control->TextToShow(shown);
+        if (shown.empty())
+            return;  // nothing to say here: no tip
+        const QString text = QString::fromStdWString(shown);
         QToolTip::showText(QPoint(screen.x, screen.y + 20), text, nullptr, QRect(), m_autoPop);
     }
 

@@ -10,6 +10,8 @@
 #include "mfcwnd/wnd.h"
 #include "win/commctrl.h"
 
+#include <string>
+
 class CToolTipCtrl : public CWnd {
 public:
     CToolTipCtrl() = default;
@@ -36,4 +38,6 @@ public:
     void Pop();
     // The tool whose tip is showing: TRUE with its window, id and text (UTF-8) filled.
     BOOL GetCurrentTool(HWND* wnd, UINT_PTR* id, CStringA* text) const;
+    // The text the tip of a tool shows (the tool's own text here); an empty text shows no tip.
+    virtual std::wstring TextToShow(const std::wstring& toolText) const { return toolText; }
 };

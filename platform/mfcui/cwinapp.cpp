@@ -426,6 +426,13 @@ void CWinApp::UpdateRecentFileMenu(HMENU menu) const
 
 CWinAppEx::CWinAppEx(BOOL, const char* appName) : CWinApp(appName) {}
 
+BOOL CWinAppEx::InitTooltipManager()
+{
+    if (!m_tooltipManager)
+        m_tooltipManager = std::make_unique<CTooltipManager>();
+    return TRUE;
+}
+
 BOOL CWinAppEx::LoadState(CFrameWnd* frame)
 {
     return frame ? frame->LoadBarState(GetRegSectionPath()) : FALSE;

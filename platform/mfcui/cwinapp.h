@@ -7,6 +7,7 @@
 #include "mfc/cmdtarget.h"
 #include "mfc/cstring.h"
 #include "mfcui/ccommandlineinfo.h"
+#include "mfcui/cmfctooltipctrl.h"
 #include "mfcui/crecentfilelist.h"
 #include "mfcwnd/wnd.h"
 
@@ -117,11 +118,16 @@ public:
     virtual BOOL SaveState(CFrameWnd* frame);
     BOOL InitContextMenuManager() { return TRUE; }
     BOOL InitKeyboardManager() { return TRUE; }
-    BOOL InitTooltipManager() { return TRUE; }
+    // Makes the application's tooltip manager (once); GetTooltipManager answers it from then on.
+    BOOL InitTooltipManager();
+    CTooltipManager* GetTooltipManager() const { return m_tooltipManager.get(); }
     BOOL InitShellManager() { return TRUE; }
     void EnableTaskbarInteraction(BOOL = TRUE) {}
     void OnMainFrameClosing(CFrameWnd* frame) override { SaveState(frame); }
     const char* GetRegSectionPath() const { return "Workspace"; }
+
+private:
+    std::unique_ptr<CTooltipManager> m_tooltipManager;
 };
 
 // The program's application object (never a library's module object); nullptr when none.

@@ -1,5 +1,6 @@
 #include "mfcui/zorvwidgetinput.h"
 
+#include "mfcui/cframewnd.h"
 #include "win/winuser.h"
 #include "winhost/zorvembeddedwidget.h"
 #include "winhost/zorvhostwidget.h"
@@ -24,9 +25,22 @@ void ZorvForwardKey(HWND hwnd, QKeyEvent* event, bool down)
         return;
     }
     CZorvEmbeddedNotifyScope scope;
-    if (down)
+    if (down) {
+        // The key passes the accelerators of the frames around the control first, as a key
+        // from the message loop would (Ctrl+O in a pane's tree opens a file).
+        CZorvHostWidget::SyncModifiers(event->modifiers());
+        MSG msg{};
+        msg.hwnd = hwnd;
+        msg.message = event->modifiers().testFlag(Qt::AltModifier) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        msg.wParam = static_cast<WPARAM>(vk);
+        msg.lParam = 1;
+        if (CFrameWnd::TranslateAcceleratorsAround(hwnd, &msg)) {
+            event->accept();
+            return;
+        }
         SendMessageW(hwnd, WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
-    else
+    } else {
         SendMessageW(hwnd, WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xC0000001u));
+    }
     event->accept();
 }

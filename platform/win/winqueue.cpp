@@ -48,7 +48,14 @@ bool InputToMessage(CZorvWindowState& st, const CZorvInputEvent& ev, MSG* msg)
     msg->time = ev.time;
     msg->pt = ev.screen;
     if (ev.message == WM_MOUSEWHEEL || ev.message == WM_MOUSEHWHEEL) {
-        target = st.Find(st.focus) ? st.focus : (st.Find(ev.window) ? ev.window : WindowFromPoint(ev.screen));
+        // The wheel turns what is under the pointer: the focus window when it lies in the window
+        // the wheel was turned over (the window or one of its children), else that window.
+        const bool focusInside = st.Find(st.focus) && st.Find(ev.window) &&
+                                 (st.focus == ev.window || IsChild(ev.window, st.focus));
+        if (focusInside || (!st.Find(ev.window) && st.Find(st.focus)))
+            target = st.focus;
+        else
+            target = st.Find(ev.window) ? ev.window : WindowFromPoint(ev.screen);
         if (!target)
             return false;
         msg->hwnd = target;

@@ -278,6 +278,8 @@ BOOL IsWindowEnabled(HWND hwnd);
 BOOL ClientToScreen(HWND hwnd, LPPOINT point);
 BOOL ScreenToClient(HWND hwnd, LPPOINT point);
 HWND WindowFromPoint(POINT screenPoint);
+// The name of the window's class, cut to `count` - 1 characters; its length, 0 for no window.
+int GetClassNameW(HWND hwnd, LPWSTR name, int count);
 // GW_CHILD gives the first child (in creation order), GW_HWNDNEXT / GW_HWNDPREV the siblings.
 HWND GetWindow(HWND hwnd, UINT command);
 

@@ -782,6 +782,18 @@ HWND ChildFromPoint(CZorvWindowState& st, HWND hwnd, POINT screen)
 }
 } // namespace
 
+int GetClassNameW(HWND hwnd, LPWSTR name, int count)
+{
+    CZorvWindow* w = CZorvWindowState::Get().Find(hwnd);
+    if (!w || !w->cls || !name || count <= 0)
+        return 0;
+    const std::wstring& text = w->cls->name;
+    const int n = std::min<int>(static_cast<int>(text.size()), count - 1);
+    std::copy_n(text.begin(), n, name);
+    name[n] = L'\0';
+    return n;
+}
+
 HWND WindowFromPoint(POINT screen)
 {
     auto& st = CZorvWindowState::Get();

@@ -82,6 +82,19 @@ CZorvHostWidget::~CZorvHostWidget()
     ZorvRemoveWindowListener(this);
 }
 
+HWND CZorvHostWidget::ChildUnder(HWND parent, POINT screen)
+{
+    // Later children lie on top.
+    for (HWND c = ::GetWindow(::GetWindow(parent, GW_CHILD), GW_HWNDLAST); c; c = ::GetWindow(c, GW_HWNDPREV)) {
+        RECT r{};
+        if (!IsWindowVisible(c) || !GetWindowRect(c, &r))
+            continue;
+        if (screen.x >= r.left && screen.y >= r.top && screen.x < r.right && screen.y < r.bottom)
+            return ChildUnder(c, screen);
+    }
+    return parent;
+}
+
 bool CZorvHostWidget::Ours(HWND hwnd) const
 {
     return hwnd && m_hwnd && (hwnd == m_hwnd || IsChild(m_hwnd, hwnd));
@@ -192,9 +205,10 @@ void CZorvHostWidget::Mouse(QMouseEvent* event, UINT message)
     QPoint pos = event->position().toPoint();
     POINT screen{pos.x(), pos.y()};
     ClientToScreen(m_hwnd, &screen);
-    HWND target = WindowFromPoint(screen);
-    if (!Ours(target))
-        target = m_hwnd;
+    // The event reached this widget, so it is for our window or a child of it: the deepest
+    // visible child under the pointer (another top-level window that merely overlaps ours on
+    // the screen, such as the frame behind a docked pane, has no say).
+    HWND target = ChildUnder(m_hwnd, screen);
     POINT client = screen;
     ScreenToClient(target, &client);
     ZorvInjectMouse(target, message, client.x, client.y);
@@ -248,7 +262,18 @@ void CZorvHostWidget::wheelEvent(QWheelEvent* event)
         }
     SyncModifiers(event->modifiers());
     QPoint pos = event->position().toPoint();
-    ZorvInjectMouseWheel(m_hwnd, pos.x(), pos.y(), event->angleDelta().y());
+    // With the keyboard focus in our window the focus takes the turn, as it always has; with the
+    // focus elsewhere (another pane, the 3D view) the window under the pointer takes it.
+    HWND target = m_hwnd;
+    if (!Ours(GetFocus())) {
+        SyncScreenOrigin();
+        POINT screen{pos.x(), pos.y()};
+        ClientToScreen(m_hwnd, &screen);
+        target = ChildUnder(m_hwnd, screen);
+        ScreenToClient(target, &screen);
+        pos = QPoint(screen.x, screen.y);
+    }
+    ZorvInjectMouseWheel(target, pos.x(), pos.y(), event->angleDelta().y());
 }
 
 void CZorvHostWidget::Key(QKeyEvent* event, bool down)

@@ -16,6 +16,8 @@ public:
 
     // The virtual-key code for a Qt key (0 when there is none).
     static int VirtualKeyFor(int qtKey, Qt::KeyboardModifiers modifiers);
+    // Holds down or lets go Shift, Ctrl and Alt in our key state as `modifiers` has them.
+    static void SyncModifiers(Qt::KeyboardModifiers modifiers);
 
     void OnWindowDestroyed(HWND hwnd) override;
     void OnWindowNeedsRepaint(HWND hwnd) override;
@@ -40,10 +42,11 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    // The deepest visible child window of `parent` under `screen`; `parent` when there is none.
+    static HWND ChildUnder(HWND parent, POINT screen);
     bool Ours(HWND hwnd) const;
     void Mouse(QMouseEvent* event, UINT message);
     void Key(QKeyEvent* event, bool down);
-    void SyncModifiers(Qt::KeyboardModifiers modifiers);
     void SyncScreenOrigin();
     HWND m_hwnd;
     bool m_grabbing = false;

@@ -8,6 +8,8 @@
 #include "mfcui/cwinapp.h"
 #include "mfcwnd/dc.h"
 
+#include <QString>
+
 namespace {
 
 // The view whose tooltip is shown: the active view of the main frame's active child.
@@ -40,7 +42,7 @@ CSize CCustomToolTipCtrl::OnDrawLabel(CDC* dc, CRect rect, BOOL calcOnly)
     if (!dc)
         return CSize(rect.Width(), 0);
 
-    const bool bold = m_Params.boldLabel && m_Params.drawDescription && !m_strDescription.IsEmpty();
+    const bool bold = m_Params.m_bBoldLabel && m_Params.m_bDrawDescription && !m_strDescription.IsEmpty();
     CFont* old = dc->SelectObject(bold ? &m_boldFont : &m_font);
     CSize size(rect.Width(), 0);
     if (label.Find('\n') >= 0) {
@@ -50,7 +52,7 @@ CSize CCustomToolTipCtrl::OnDrawLabel(CDC* dc, CRect rect, BOOL calcOnly)
         size.cy = dc->GetTextExtent(label).cy;
     } else {
         UINT format = DT_NOCLIP | DT_SINGLELINE;
-        if (!m_Params.drawDescription)
+        if (!m_Params.m_bDrawDescription)
             format |= DT_VCENTER;
         size.cy = dc->DrawText(label, &rect, format);
     }
@@ -58,4 +60,18 @@ CSize CCustomToolTipCtrl::OnDrawLabel(CDC* dc, CRect rect, BOOL calcOnly)
         dc->SelectObject(old);
     SetDescription(description);
     return size;
+}
+
+std::wstring CCustomToolTipCtrl::TextToShow(const std::wstring&) const
+{
+    const CQerdIfcBrowserView* view = ActiveBrowserView();
+    if (!view || view->GetToolTipLabel().IsEmpty())
+        return std::wstring();
+    CString text = view->GetToolTipLabel();
+    if (m_Params.m_bDrawDescription && !view->GetToolTipDescription().IsEmpty())
+    {
+        text += "\n";
+        text += view->GetToolTipDescription();
+    }
+    return QString::fromUtf8(text.GetString()).toStdWString();
 }

@@ -3,19 +3,13 @@
 // view of the active document window; a label with line feeds is drawn as several lines.
 #include "mfc/atltypes.h"
 #include "mfc/cstring.h"
-#include "mfcui/ctooltipctrl.h"
+#include "mfcui/cmfctooltipctrl.h"
 #include "mfcwnd/gdiobject.h"
 
 class CDC;
 
-class CCustomToolTipCtrl : public CToolTipCtrl {
+class CCustomToolTipCtrl : public CMFCToolTipCtrl {
 public:
-    // The drawing parameters of the feature pack's tooltips that the label drawing reads.
-    struct Params {
-        BOOL boldLabel = TRUE;
-        BOOL drawDescription = TRUE;
-    };
-
     CCustomToolTipCtrl();
 
     // Measures (calcOnly) or draws the label in `rect` of `dc`; returns the size it takes:
@@ -24,7 +18,9 @@ public:
 
     const CString& GetDescription() const { return m_strDescription; }
     void SetDescription(const CString& description) { m_strDescription = description; }
-    Params m_Params;
+    // The tip shows the active view's label (and its description, when descriptions are
+    // drawn); with an empty label there is no tip, whatever the tool's own text.
+    std::wstring TextToShow(const std::wstring& toolText) const override;
 
 private:
     CFont m_font;

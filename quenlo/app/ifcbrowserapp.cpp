@@ -112,6 +112,7 @@ BOOL CQerdIfcBrowserApp::InitInstance()
     InitKeyboardManager();
     InitTooltipManager();
     InitShellManager();
+    GetTooltipManager()->SetTooltipParams(AFX_TOOLTIP_TYPE_ALL, RUNTIME_CLASS(CMFCToolTipCtrl), &ProgramTooltipParams());
 
     // Documents show themselves on the process's driver, once the fonts its text is drawn with
     // are read; members placed at a connection point ask the active view's document for it.
@@ -163,6 +164,25 @@ BOOL CQerdIfcBrowserApp::InitInstance()
         ScheduleExitAfterOpen();
     m_pSplash.reset();
     return TRUE;
+}
+
+const CMFCToolTipInfo& CQerdIfcBrowserApp::ProgramTooltipParams()
+{
+    static const CMFCToolTipInfo params = [] {
+        CMFCToolTipInfo p;
+        p.m_bBalloonTooltip = FALSE;
+        p.m_bBoldLabel = TRUE;
+        p.m_bDrawIcon = TRUE;
+        p.m_bDrawDescription = FALSE;
+        p.m_bRoundedCorners = TRUE;
+        p.m_bDrawSeparator = TRUE;
+        p.m_bVislManagerTheme = TRUE;
+        p.m_nMaxDescrWidth = 200;
+        p.m_nGradientAngle = -1;
+        p.m_clrFill = p.m_clrFillGradient = p.m_clrText = p.m_clrBorder = static_cast<COLORREF>(-1);
+        return p;
+    }();
+    return params;
 }
 
 bool CQerdIfcBrowserApp::InitGraphicDriver()

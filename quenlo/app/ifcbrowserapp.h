@@ -33,6 +33,8 @@ public:
 
     // The switches read at start-up (splash, exit after open, screenshot).
     const QuenloStartOptions& GetStartOptions() const { return m_options; }
+    // The parameters every kind of the program's tooltips is given at start-up.
+    static const CMFCToolTipInfo& ProgramTooltipParams();
     // The menu registered with the context-menu manager under `name` (0 when none).
     UINT GetContextMenu(const std::string& name) const;
     // The splash while start-up waits for it (nullptr before and after).

@@ -4,6 +4,8 @@
 #include "app/ifcbrowserview.h"
 #include "app/memo.h"
 #include "app/modelreadahead.h"
+#include "app/panes/propertygridxml.h"
+#include "app/viewcentre.h"
 #include "app/res/resource.h"
 #include "mfcui/afxres.h"
 #include "mfcui/cframewnd.h"
@@ -12,6 +14,7 @@
 #include "parametric/bujea.h"
 #include "shell/parametertable.h"
 #include "parametric/template.h"
+#include "parametric/templateloadchain.h"
 #include "parametric/xmlbase.h"
 #include "mfc/ctreectrl.h"
 #include "mfcui/cview.h"
@@ -257,7 +260,11 @@ bool CQerdIfcBrowserDoc::LoadTemplate(CString folder, CString fileName)
 
     m_pTemplate->SetName(fileName);
     m_pTemplate->SetTableKey(fileName);
-    if (!partTextFile) m_pTemplate->ReadElements(xml.GetChildren(), folder, m_pParameterTables.get());
+    if (!partTextFile) {
+        // The document's file heads the chain of files being read, so an insert of it is refused.
+        const CTemplateLoadChain link(path);
+        m_pTemplate->ReadElements(xml.GetChildren(), folder, m_pParameterTables.get());
+    }
 
     if (m_pTemplate->IsEmpty()) {
         // The file was a part: one member named after the file (up to its first ".").
@@ -268,11 +275,24 @@ bool CQerdIfcBrowserDoc::LoadTemplate(CString folder, CString fileName)
         member->ReadInsertPoint();
         m_pTemplate->AddMember(member);
     }
+    ReportParameterFaults();
 
     UpdatePanes();
     // The XML Window shows XML documents only: a part text file would only be reported as malformed.
     if (!partTextFile) QerdDocumentPanes().LoadXml(CString(path.c_str()));
     return true;
+}
+
+void CQerdIfcBrowserDoc::ReportParameterFaults()
+{
+    // Every table checks what the files gave it; a fault is reported once, when it is first met.
+    std::vector<std::string> messages;
+    for (const auto& entry : *m_pParameterTables) {
+        if (!entry.value) continue;
+        std::vector<std::string> found = static_cast<CParameterTable*>(entry.value)->CheckAtLoad();
+        messages.insert(messages.end(), found.begin(), found.end());
+    }
+    if (!messages.empty()) CPropertyGridXML::ShowErrorView(messages);
 }
 
 void CQerdIfcBrowserDoc::EnterTable(const CString& fileName, CParameterTable* table)
@@ -415,6 +435,7 @@ void CQerdIfcBrowserDoc::ApplyMemoCamera(const MemoViewPort& vp)
         v->SetAt(vp.atX, vp.atY, vp.atZ);
         v->SetUp(vp.upX, vp.upY, vp.upZ);
         v->SetEye(vp.eyeX, vp.eyeY, vp.eyeZ);
+        viewcentre::Offset(v, vp.centerX, vp.centerY);
         const double size = std::sqrt(vp.sizeX * vp.sizeX + vp.sizeY * vp.sizeY);
         if (size > 0.0) v->SetSize(size);
         if (vp.sizeZ > 0.0) v->SetZSize(vp.sizeZ);

@@ -176,6 +176,9 @@ private:
     void FreeTemplateAndTables();
     // Enters `table` (owned) under `fileName`; a table it replaces is kept until the end.
     void EnterTable(const CString& fileName, CParameterTable* table);
+    // Checks the parameters the files just read gave every table; the faults not reported
+    // before go to the log and, together, to one error view.
+    void ReportParameterFaults();
 
     std::unique_ptr<CIfcInteract> m_ifcModel = std::make_unique<CIfcInteract>();
     CMapStringToPtr m_memoStore{10};

@@ -5,6 +5,7 @@
 #include "app/ifcbrowserdoc.h"
 #include "app/res/resource.h"
 #include "app/nativewindowsize.h"
+#include "app/viewcentre.h"
 #include "app/rubberbandoverlay.h"
 #include "gdi/gdidefs.h"
 #include "ifc/occcolournumbers.h"
@@ -124,7 +125,39 @@ CQerdIfcBrowserDoc* CQerdIfcBrowserView::GetDocument() const
 
 // ---- The framework's steps -------------------------------------------------------------------
 
-BOOL CQerdIfcBrowserView::PreTranslateMessage(MSG* msg) { return CFormView::PreTranslateMessage(msg); }
+BOOL CQerdIfcBrowserView::PreTranslateMessage(MSG* msg)
+{
+    // Keys and mouse messages pass the tooltip first.
+    switch (msg ? msg->message : 0) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        if (m_ToolTip.GetSafeHwnd()) m_ToolTip.RelayEvent(msg);
+        break;
+    default:
+        break;
+    }
+    return CFormView::PreTranslateMessage(msg);
+}
+
+void CQerdIfcBrowserView::SetUpToolTip()
+{
+    if (!m_ToolTip.GetSafeHwnd() && !m_ToolTip.Create(this)) return;
+    m_ToolTip.Activate(TRUE);
+    // The program's tooltip parameters, one tool for the whole view, half a second's delay.
+    if (auto* app = dynamic_cast<CWinAppEx*>(AfxGetApp()); app && app->GetTooltipManager()) {
+        const CMFCToolTipInfo params = app->GetTooltipManager()->GetTooltipParams(AFX_TOOLTIP_TYPE_DEFAULT);
+        m_ToolTip.SetParams(&params);
+    }
+    m_ToolTip.AddTool(this, ".");
+    m_ToolTip.SetDelayTime(500);
+}
 
 void CQerdIfcBrowserView::OnInitialUpdate()
 {
@@ -151,6 +184,7 @@ void CQerdIfcBrowserView::OnInitialUpdate()
         }
     }
 
+    SetUpToolTip();
     m_nMouseMode = kModeSelect;
     m_nOptionLanguage = 0;
     m_pMainFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
@@ -316,6 +350,7 @@ MemoViewPort CQerdIfcBrowserView::GetViewPort() const
     m_hView->Eye(vp.eyeX, vp.eyeY, vp.eyeZ);
     vp.sizeZ = m_hView->ZSize();
     vp.twist = m_hView->Twist();
+    viewcentre::Get(m_hView, vp.centerX, vp.centerY);
     return vp;
 }
 

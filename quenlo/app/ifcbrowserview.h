@@ -5,6 +5,7 @@
 // rubber-band selection, zoom, pan and rotation according to its mouse mode, opens the
 // document's context menu, and draws the rubber band itself. Its first activation lets the
 // document build its model.
+#include "app/customtooltipctrl.h"
 #include "app/memoviewport.h"
 #include "mfc/cmapstringtoptr.h"
 #include "mfc/cstring.h"
@@ -94,6 +95,7 @@ public:
         m_pParameterTables = tables;
     }
     const CString& GetToolTipLabel() const { return m_strToolTipLabel; }
+    CCustomToolTipCtrl& GetToolTip() { return m_ToolTip; }
     const CString& GetToolTipDescription() const { return m_strToolTipDescription; }
     // The native widget Open CASCADE draws on (nullptr before the initial update).
     QWidget* GetGraphicWidget() const { return m_pGraphicWidget; }
@@ -162,6 +164,8 @@ protected:
 
 private:
     void CreateGraphicWindow();
+    // Makes the tooltip (once) and gives it the program's parameters, its one tool and its delay.
+    void SetUpToolTip();
     // The Open CASCADE window takes the graphic widget's present size, and the view follows
     // (with a new picture when `redraw`).
     void FollowWidgetSize(bool redraw = true);
@@ -190,6 +194,8 @@ private:
     int m_nLanguage = kKorean;
     CString m_strToolTipLabel;
     CString m_strToolTipDescription;
+    // The view's tooltip: one tool, the whole view, with the text ".".
+    CCustomToolTipCtrl m_ToolTip;
     Handle(Aspect_Window) m_hWindow;
     QWidget* m_pGraphicWidget = nullptr;
     // The size and native window the view last took in FollowWidgetSize.

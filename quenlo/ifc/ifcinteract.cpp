@@ -400,17 +400,17 @@ void CIfcInteract::Update(CStringA name, CParameterTable* table)
     double* scale[3] = {&m_scale.x, &m_scale.y, &m_scale.z};
     for (std::size_t k = 0; k < 3; ++k)
         if (!m_scaleExpr[k].IsEmpty())
-            *scale[k] = table->Evaluate(m_scaleExpr[k]);
+            table->EvaluateInto(m_scaleExpr[k], *scale[k]);
     for (const auto& entry : m_connectionPoints) {
         auto* point = static_cast<CParamPoint*>(entry.value);
         if (point == nullptr)
             continue;
         if (!point->exprX.IsEmpty())
-            point->x = table->Evaluate(point->exprX) * m_boxDimensions[0];
+            table->EvaluateInto(point->exprX, point->x, m_boxDimensions[0]);
         if (!point->exprY.IsEmpty())
-            point->y = table->Evaluate(point->exprY) * m_boxDimensions[1];
+            table->EvaluateInto(point->exprY, point->y, m_boxDimensions[1]);
         if (!point->exprZ.IsEmpty())
-            point->z = table->Evaluate(point->exprZ) * m_boxDimensions[2];
+            table->EvaluateInto(point->exprZ, point->z, m_boxDimensions[2]);
     }
 }
 

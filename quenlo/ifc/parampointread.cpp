@@ -30,11 +30,11 @@ void UpdateParamPoint(const CStringA& /*name*/, CParamPoint& point, CParameterTa
     if (!table || point.IsReference())
         return;
     if (!point.exprX.IsEmpty())
-        point.x = table->Evaluate(point.exprX);
+        table->EvaluateInto(point.exprX, point.x);
     if (!point.exprY.IsEmpty())
-        point.y = table->Evaluate(point.exprY);
+        table->EvaluateInto(point.exprY, point.y);
     if (!point.exprZ.IsEmpty())
-        point.z = table->Evaluate(point.exprZ);
+        table->EvaluateInto(point.exprZ, point.z);
 }
 
 void ReadThreeValues(const IXMLDOMNodeListPtr& list, double& x, double& y, double& z)

@@ -141,8 +141,9 @@ void ReadArcAngles(CCircleArc& arc, const IXMLDOMNodeListPtr& list)
 void UpdateCircleArc(CCircleArc& arc, const CStringA& name, CParameterTable* table)
 {
     UpdateParamPoint(name, arc.GetCenter(), table);
-    if (table && !arc.GetRadiusExpression().IsEmpty())
-        arc.SetRadius(table->Evaluate(arc.GetRadiusExpression()));
+    double radius = 0.0;
+    if (table && !arc.GetRadiusExpression().IsEmpty() && table->EvaluateInto(arc.GetRadiusExpression(), radius))
+        arc.SetRadius(radius);
 }
 
 void CCircleArc::ReadCenterPoint(const IXMLDOMNodeListPtr& list) { ReadCircleCenterPoint(*this, list); }

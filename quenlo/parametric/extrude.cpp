@@ -54,7 +54,10 @@ void CExtrude::Update(CStringA /*name*/, CParameterTable* table)
             return table->Evaluate(expression);
         return CNumberText::ToDouble(text.Str());
     };
-    m_depth = value(m_endDepthExpression, m_endDepthText) - value(m_startDepthExpression, m_startDepthText);
+    const double depth = value(m_endDepthExpression, m_endDepthText) - value(m_startDepthExpression, m_startDepthText);
+    // A depth without a finite value keeps the last one.
+    if (std::isfinite(depth))
+        m_depth = depth;
 }
 
 void CExtrude::Build(Handle(AIS_InteractiveContext) context)

@@ -52,6 +52,14 @@ int TruncatedCount(double value)
     return static_cast<int>(value);
 }
 
+// A count from `expression`; one without a finite value leaves `count` as it was.
+void EvaluateCount(CParameterTable* table, const CStringA& expression, int& count)
+{
+    double value = 0.0;
+    if (table->EvaluateInto(expression, value))
+        count = TruncatedCount(value);
+}
+
 void ReadExpression(const IXMLDOMNodePtr& node, CStringA& expression)
 {
     CStringA value;
@@ -158,19 +166,19 @@ void CModifyArray::Update(CStringA name, CParameterTable* table)
 {
     if (table) {
         if (!m_columnsExpr.IsEmpty())
-            m_columns = TruncatedCount(table->Evaluate(m_columnsExpr));
+            EvaluateCount(table, m_columnsExpr, m_columns);
         if (!m_rowsExpr.IsEmpty())
-            m_rows = TruncatedCount(table->Evaluate(m_rowsExpr));
+            EvaluateCount(table, m_rowsExpr, m_rows);
         if (!m_zCountExpr.IsEmpty())
-            m_zCount = TruncatedCount(table->Evaluate(m_zCountExpr));
+            EvaluateCount(table, m_zCountExpr, m_zCount);
         if (!m_xOffsetExpr.IsEmpty())
-            m_xOffset = table->Evaluate(m_xOffsetExpr);
+            table->EvaluateInto(m_xOffsetExpr, m_xOffset);
         if (!m_yOffsetExpr.IsEmpty())
-            m_yOffset = table->Evaluate(m_yOffsetExpr);
+            table->EvaluateInto(m_yOffsetExpr, m_yOffset);
         if (!m_zOffsetExpr.IsEmpty())
-            m_zOffset = table->Evaluate(m_zOffsetExpr);
+            table->EvaluateInto(m_zOffsetExpr, m_zOffset);
         if (!m_slopeExpr.IsEmpty())
-            m_slope = table->Evaluate(m_slopeExpr);
+            table->EvaluateInto(m_slopeExpr, m_slope);
     }
     if (m_member)
         m_member->Update(name, table);

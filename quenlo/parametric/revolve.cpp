@@ -61,9 +61,9 @@ void CRevolve::Update(CStringA /*name*/, CParameterTable* table)
     if (!table)
         return;
     if (!m_startAngleExpression.IsEmpty())
-        m_startAngle = table->Evaluate(m_startAngleExpression) * kPi / 180.0;
+        table->EvaluateInto(m_startAngleExpression, m_startAngle, kPi / 180.0);
     if (!m_endAngleExpression.IsEmpty())
-        m_endAngle = table->Evaluate(m_endAngleExpression) * kPi / 180.0;
+        table->EvaluateInto(m_endAngleExpression, m_endAngle, kPi / 180.0);
 }
 
 void CRevolve::Build(Handle(AIS_InteractiveContext) context)

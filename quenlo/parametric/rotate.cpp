@@ -105,11 +105,11 @@ void CRotate::Update(CStringA name, CParameterTable* table)
 {
     if (table) {
         if (!m_exprX.IsEmpty())
-            m_angleX = table->Evaluate(m_exprX);
+            table->EvaluateInto(m_exprX, m_angleX);
         if (!m_exprY.IsEmpty())
-            m_angleY = table->Evaluate(m_exprY);
+            table->EvaluateInto(m_exprY, m_angleY);
         if (!m_exprZ.IsEmpty())
-            m_angleZ = table->Evaluate(m_exprZ);
+            table->EvaluateInto(m_exprZ, m_angleZ);
     }
     if (m_member)
         m_member->Update(name, table);

@@ -6,6 +6,7 @@
 #include "shell/parametertable.h"
 #include "ifc/parampointread.h"
 #include "parametric/rotate.h"
+#include "parametric/templateloadchain.h"
 #include "parametric/xmlbase.h"
 #include "shell/xmlnodeaccess.h"
 #include "msxml/msxml6.h"
@@ -82,6 +83,10 @@ bool CTemplate::Load(CTemplate* tpl, const CStringA& folder, const CStringA& fil
         return false;
     XMLBase xml;
     const std::string path = pathutil::Resolve(pathutil::Join(folder.Str(), pathutil::ToSlashes(fileName.Str())));
+    // An insert of a file that is being read already, or one too deep, is refused (and reported).
+    const CTemplateLoadChain link(path);
+    if (link.IsRefused())
+        return false;
     if (!xml.Load(CStringA(path.c_str()), "Zed-Ev_PARAMETRICS"))
         return false;
     tpl->ReadElements(xml.GetChildren(), folder, tables);

@@ -46,7 +46,9 @@ public:
 
     // Reads the file `fileName` in `folder` (a "folder\file" path from a data file is
     // accepted). False when the file cannot be read or its root is not "Zed-Ev_PARAMETRICS":
-    // the loader has told the user, and the template stays as it was.
+    // the loader has told the user, and the template stays as it was. Also false, with a
+    // message naming the chain of files, for a file that is being read already (a template
+    // that inserts itself) or one more than CTemplateLoadChain::kMaxDepth inserts deep.
     static bool Load(CTemplate* tpl, const CStringA& folder, const CStringA& fileName, CMapStringToPtr* tables);
     // Reads the children of the root element. `tables` maps table keys to CParameterTable*;
     // when it has no table under this template's key, a new one is entered there.

@@ -70,6 +70,7 @@ void ExpressionEvaluator::SetExpression(const std::string& text)
     m_end = m_text.size();
     m_token.clear();
     m_kind = kDelimiter;
+    m_dividedByZero = false;
 }
 
 double ExpressionEvaluator::Evaluate(const std::string& text)
@@ -270,6 +271,7 @@ void ExpressionEvaluator::EvalTerm(double& result)
             // Division by exactly zero: no value (it used to keep the dividend). The term
             // ends here, as before.
             result = kNoValue;
+            m_dividedByZero = true;
             return;
         }
     }
@@ -327,6 +329,7 @@ void ExpressionEvaluator::EvalPrimary(double& result)
         const int index = LookupFunction(m_token);
         if (GetToken() == 0 || m_token != "(") {
             result = kNoValue;
+            m_dividedByZero = true;
             return;
         }
         // Find the ")" that closes the argument list.
@@ -343,6 +346,7 @@ void ExpressionEvaluator::EvalPrimary(double& result)
         }
         if (i >= m_end) {
             result = kNoValue;
+            m_dividedByZero = true;
             return;
         }
         // The argument is read as if the text ended at that ")".

@@ -49,6 +49,8 @@ public:
     int TokenKind() const { return m_kind; }
     // The text from the current position to the end.
     std::string Rest() const;
+    // Whether the expression set last divided by exactly zero somewhere.
+    bool DividedByZero() const { return m_dividedByZero; }
 
 private:
     void EvalAssign(double& result);
@@ -68,4 +70,5 @@ private:
     std::string m_token;
     int m_kind = kDelimiter;
     std::array<double, 26> m_vars{};
+    bool m_dividedByZero = false;
 };

@@ -32,4 +32,5 @@ public:
     int m_nNumeric = 0;
     double m_dLower = 0.0;
     double m_dUpper = 0.0;  // lower and upper both 0.0: no range
+    int m_nFaultAtLoad = 0;  // 1 when the file gave it a fault (reported then) not yet edited away
 };

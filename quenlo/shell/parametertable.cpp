@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -106,14 +107,25 @@ double CParameterTable::Evaluate(const CString& expression)
     return evaluator.Evaluate(text.Str());
 }
 
+bool CParameterTable::EvaluateInto(const CString& expression, double& target, double factor)
+{
+    const double value = Evaluate(expression) * factor;
+    if (!std::isfinite(value))
+        return false;
+    target = value;
+    return true;
+}
+
 bool CParameterTable::Substitute(CString& expression, int depth)
 {
     // Passes run in a loop rather than by recursion; the count and the outcome are the same.
     for (;;) {
         ++depth;
         if (depth > kMaxPasses) {
-            ShowMessageBox(expression.Str(), std::string(), MB_OK);
-            ZorvLogWriter::GetInstance()->Write("[%s] : Recursive caculate error", expression.GetString());
+            if (!m_quiet) {
+                ShowMessageBox(expression.Str(), std::string(), MB_OK);
+                ZorvLogWriter::GetInstance()->Write("[%s] : Recursive caculate error", expression.GetString());
+            }
             return false;
         }
         ForEachParameter([&expression](const CParameter& param) {
@@ -156,21 +168,103 @@ bool CParameterTable::IsPlainExpression(const CString& text)
     });
 }
 
+double CParameterTable::EvaluateQuietly(const CString& expression, Fault& fault)
+{
+    const bool wasQuiet = m_quiet;
+    m_quiet = true;
+    CString text(expression);
+    const bool resolved = Substitute(text, 0);
+    m_quiet = wasQuiet;
+    fault = Fault::kUnresolved;
+    if (!resolved)
+        return std::numeric_limits<double>::quiet_NaN();
+    ExpressionEvaluator evaluator;
+    evaluator.ClearVariables();
+    evaluator.SetVariable('P', 3.141592653589793);
+    evaluator.SetVariable('E', 2.7182818284);
+    const double value = evaluator.Evaluate(text.Str());
+    if (evaluator.DividedByZero())
+        fault = Fault::kDivisionByZero;
+    else if (!std::isfinite(value))
+        fault = Fault::kNotFinite;
+    else
+        fault = Fault::kNone;
+    return value;
+}
+
+std::string CParameterTable::FaultMessage(const CParameter& param, const CString& text, Fault fault)
+{
+    const char* why = nullptr;
+    switch (fault) {
+    case Fault::kNone: return std::string();
+    case Fault::kUnresolved: why = "cannot be calculated: it refers to itself or to a name that is no parameter"; break;
+    case Fault::kDivisionByZero: why = "divides by zero"; break;
+    case Fault::kNotFinite: why = "has no finite value"; break;
+    }
+    CString message;
+    message.Format("[%s = %s] %s", param.m_strName.GetString(), text.GetString(), why);
+    return message.Str();
+}
+
 bool CParameterTable::CheckRanges()
 {
     bool valid = true;
     ForEachParameter([this, &valid](CParameter& param) {
-        const double value = Evaluate(param.GetValueText());
+        // A fault the file brought was reported when it was read; it refuses only its own edits.
+        if (param.m_nFaultAtLoad && param.m_strEditValue.IsEmpty())
+            return true;
+        Fault fault = Fault::kNone;
+        const CString text = param.GetValueText();
+        const double value = EvaluateQuietly(text, fault);
+        if (fault != Fault::kNone) {
+            ZorvLogWriter::GetInstance()->Write("%s", FaultMessage(param, text, fault).c_str());
+            valid = false;
+            return false;
+        }
         if (param.m_dLower == 0.0 && param.m_dUpper == 0.0)
             return true;
         if (param.m_dLower <= value && value <= param.m_dUpper)
-            return true;  // a NaN fails both comparisons
+            return true;
         ZorvLogWriter::GetInstance()->Write("[%s = %.f] this valid data range is %.f~%.f", param.m_strName.GetString(),
                                             value, param.m_dLower, param.m_dUpper);
         valid = false;
         return false;
     });
     return valid;
+}
+
+std::vector<std::string> CParameterTable::CheckAtLoad()
+{
+    std::vector<std::string> messages;
+    ForEachParameter([this, &messages](CParameter& param) {
+        const CString text = param.GetValueText();
+        std::string message;
+        Fault fault = Fault::kNone;
+        const double value = EvaluateQuietly(text, fault);
+        if (param.m_dLower > param.m_dUpper) {
+            CString m;
+            m.Format("[%s] the valid data range %g~%g is empty: its lower end is above its upper end",
+                     param.m_strName.GetString(), param.m_dLower, param.m_dUpper);
+            message = m.Str();
+        } else if (fault != Fault::kNone) {
+            message = FaultMessage(param, text, fault);
+        } else if (!(param.m_dLower == 0.0 && param.m_dUpper == 0.0) &&
+                   !(param.m_dLower <= value && value <= param.m_dUpper)) {
+            CString m;
+            m.Format("[%s = %s = %g] this valid data range is %g~%g", param.m_strName.GetString(), text.GetString(),
+                     value, param.m_dLower, param.m_dUpper);
+            message = m.Str();
+        }
+        if (message.empty() || param.m_nFaultAtLoad)
+            return true;
+        param.m_nFaultAtLoad = 1;
+        if (fault == Fault::kUnresolved)
+            m_quiet = true;  // reported here: later evaluations need no box of their own
+        ZorvLogWriter::GetInstance()->Write("%s", message.c_str());
+        messages.push_back(std::move(message));
+        return true;
+    });
+    return messages;
 }
 
 CParameter* CParameterTable::FindParameter(const CString& name) const
@@ -195,8 +289,12 @@ bool CParameterTable::SetValue(const CString& name, const CString& text)
 void CParameterTable::CommitValues()
 {
     ForEachParameter([this](CParameter& param) {
-        param.m_dValue = Evaluate(param.GetValueText());
+        const double value = Evaluate(param.GetValueText());
+        // A parameter without a finite value keeps its last one.
+        if (std::isfinite(value))
+            param.m_dValue = value;
         if (!param.m_strEditValue.IsEmpty()) {
+            param.m_nFaultAtLoad = 0;  // given a value that passed the checks
             param.m_strExpression = param.m_strEditValue;
             param.m_strEditValue.Empty();
         }

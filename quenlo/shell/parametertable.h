@@ -11,6 +11,9 @@
 #include "mfc/cstring.h"
 #include "msxml/xmldomtypes.h"
 
+#include <string>
+#include <vector>
+
 class CParameter;
 
 class CParameterTable {
@@ -29,6 +32,9 @@ public:
 
     // The value of an expression; a quiet NaN when substitution does not finish.
     double Evaluate(const CString& expression);
+    // Stores the value of `expression` times `factor` in `target` when it is finite; otherwise
+    // `target` keeps its last value (a shape stays where it was). True when stored.
+    bool EvaluateInto(const CString& expression, double& target, double factor = 1.0);
     // Replaces parameter names in `expression` by their value texts (in parentheses unless the
     // text is numeric), pass after pass until the text is plain; after the tenth pass a message
     // box shows the expression, the log gets "[<expression>] : Recursive caculate error" and
@@ -38,9 +44,19 @@ public:
     // lower-case function names only digits and . * / + - ( ) ^ % remain.
     static bool IsPlainExpression(const CString& text);
 
-    // True when every parameter with a range evaluates inside it; the first one outside is
-    // logged as "[<name> = <value>] this valid data range is <lower>~<upper>".
+    // True when every parameter evaluates to a finite value inside its range. The first one
+    // that does not is logged: "[<name> = <value>] this valid data range is <lower>~<upper>",
+    // or a message naming the parameter, its expression and why it has no value (see
+    // CheckAtLoad). A parameter already reported by CheckAtLoad refuses nothing until it is
+    // itself given a new value.
     bool CheckRanges();
+    // Checks every parameter as the file gave it: a range whose lower end is above its upper
+    // end, an expression that does not resolve (a parameter cycle or an unknown name), one that
+    // divides by zero or has no finite value, and a value outside its range. Each fault is
+    // logged once and returned (one message per parameter, naming it and its expression); the
+    // parameters at fault are marked. Once a cycle was reported here, Evaluate shows no box of
+    // its own for an expression that does not resolve.
+    std::vector<std::string> CheckAtLoad();
     // Stores `text` as the pending value of the first parameter of that name, then checks
     // the whole table.
     bool SetValue(const CString& name, const CString& text);
@@ -54,8 +70,16 @@ public:
     int GetGroupCount() const { return static_cast<int>(m_mapGroups.GetCount()); }
 
 private:
+    enum class Fault { kNone, kUnresolved, kDivisionByZero, kNotFinite };
+    // Evaluates without a message box; `fault` says why there is no finite value.
+    double EvaluateQuietly(const CString& expression, Fault& fault);
+    // The message for a parameter without a finite value; empty for Fault::kNone.
+    static std::string FaultMessage(const CParameter& param, const CString& text, Fault fault);
+
     template <class F>
     void ForEachParameter(F&& f) const;
+
+    bool m_quiet = false;
 
     CMapStringToPtr m_mapGroups;
 };

@@ -72,6 +72,8 @@ CPropertyGridXML::ErrorViewHandler CPropertyGridXML::SetErrorViewHandler(ErrorVi
     return old;
 }
 
+void CPropertyGridXML::ShowErrorView(const std::vector<std::string>& messages) { ShowRefusal(messages); }
+
 CPropertyGridXML::RedisplayHandler CPropertyGridXML::SetRedisplayHandler(RedisplayHandler handler)
 {
     RedisplayHandler old = std::move(Redisplay());

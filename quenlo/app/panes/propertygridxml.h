@@ -46,6 +46,8 @@ public:
     using ErrorViewHandler = std::function<void(const std::vector<std::string>& messages)>;
     using RedisplayHandler = std::function<void()>;
     static ErrorViewHandler SetErrorViewHandler(ErrorViewHandler handler);
+    // Shows `messages` in the error view (or hands them to the installed handler).
+    static void ShowErrorView(const std::vector<std::string>& messages);
     static RedisplayHandler SetRedisplayHandler(RedisplayHandler handler);
 
     // Applies `text` as the new value of the parameter `name` across `tables`: all tables

@@ -127,6 +127,23 @@ TEST_F(QuenloStartTest, MenusFollowTheOpenDocument)
     EXPECT_NE(std::find(ids.begin(), ids.end(), static_cast<UINT>(ID_APP_ABOUT)), ids.end());
 }
 
+TEST_F(QuenloStartTest, WindowsListIsReachedFromTheMenus)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    for (const bool withDocument : {true, false}) {
+        SCOPED_TRACE(withDocument ? "document menu" : "frame menu");
+        if (!withDocument)
+            App()->CloseAllDocuments(FALSE);
+        std::vector<UINT> ids;
+        CollectIds(frame->GetMenu(), ids);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), static_cast<UINT>(ID_WINDOW_MANAGER)), 1);
+        EXPECT_EQ(GetMenuStringUtf8(frame->GetMenu(), ID_WINDOW_MANAGER, MF_BYCOMMAND), "&Windows...");
+        frame->UpdateMenuUI();
+        EXPECT_FALSE(GetMenuState(frame->GetMenu(), ID_WINDOW_MANAGER, MF_BYCOMMAND) & MF_GRAYED);
+    }
+}
+
 TEST_F(QuenloStartTest, ToolBarsAndStatusBar)
 {
     ASSERT_TRUE(Start());

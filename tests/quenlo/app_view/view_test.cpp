@@ -330,6 +330,39 @@ TEST(BrowserViewCamera, MemoViewportPutsTheCameraBack)
     EXPECT_LT(s.View()->Camera()->Direction().Angle(top), 1e-9);
 }
 
+TEST(BrowserViewCamera, MemoViewportKeepsTheCentreOfTheView)
+{
+    ThreeBoxes s;
+    if (!s.env.HasViewer()) GTEST_SKIP() << "no X display";
+    s.View()->SetProj(V3d_Zpos);
+    s.env.view->FitAll();
+    // Panned: the centre moves off the point the camera looked at first.
+    s.View()->Panning(40.0, -25.0);
+    const MemoViewPort memo = s.env.view->GetViewPort();
+    const gp_Pnt centre = s.View()->Camera()->Center();
+    const gp_Vec side(s.View()->Camera()->SideRight());
+    const gp_Vec up(s.View()->Camera()->OrthogonalizedUp());
+    // The camera looks at its centre, which At records: no offset of the middle from it.
+    EXPECT_NEAR(memo.centerX, 0.0, 1e-6);
+    EXPECT_NEAR(memo.centerY, 0.0, 1e-6);
+    EXPECT_LT(gp_Pnt(memo.atX, memo.atY, memo.atZ).Distance(centre), 1e-6 * (1.0 + centre.Distance(gp_Pnt())));
+
+    s.env.view->FitAll();
+    s.env.doc->ApplyMemoCamera(memo);
+    EXPECT_LT(s.View()->Camera()->Center().Distance(centre), 1e-3 * (1.0 + centre.Distance(gp_Pnt())));
+
+    // A memo whose middle lies off the point looked at slides the view within its plane by
+    // that offset.
+    MemoViewPort shifted = memo;
+    shifted.centerX += 100.0;
+    shifted.centerY -= 50.0;
+    s.env.doc->ApplyMemoCamera(shifted);
+    const gp_Vec moved(centre, s.View()->Camera()->Center());
+    EXPECT_NEAR(moved.Dot(side), 100.0, 1e-3);
+    EXPECT_NEAR(moved.Dot(up), -50.0, 1e-3);
+    EXPECT_NEAR(moved.Dot(gp_Vec(s.View()->Camera()->Direction())), 0.0, 1e-3);
+}
+
 TEST(BrowserView, PartialModelsBelongToTheDocument)
 {
     const std::string file = std::string(ZORV_SHARED_DATA) + "/ifc/BathroomWindow.ifc";

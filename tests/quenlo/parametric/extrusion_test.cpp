@@ -219,7 +219,7 @@ TEST(Loft, SectionWithoutCurvesIsLeftOut)
     EXPECT_TRUE(single.GetSolids()[0]->GetPresentation().IsNull());
 }
 
-TEST(Extrude, EqualDepthsOrAnUnevaluableExpressionMakeNoPrism)
+TEST(Extrude, EqualDepthsMakeNoPrismAndAnUnevaluableDepthKeepsTheLastOne)
 {
     CBuJea member;
     CBuJea::RunCommands(&member, Inner(SquarePart(Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0),
@@ -232,7 +232,12 @@ TEST(Extrude, EqualDepthsOrAnUnevaluableExpressionMakeNoPrism)
     CBuJea unknown;
     CBuJea::RunCommands(&unknown, Inner(SquarePart(Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0),
                                                    "<start_depth>0</start_depth><end_depth e=\"Missing+\">40</end_depth>")));
+    unknown.Build(nullptr);
+    ASSERT_FALSE(unknown.GetFusedShape().IsNull());
+    const auto before = membertest::Box(unknown.GetFusedShape());
+    // The expression has no value: the prism keeps the depth it had.
     unknown.Update("Missing", &table);
     unknown.Build(nullptr);
-    EXPECT_TRUE(unknown.GetFusedShape().IsNull());
+    ASSERT_FALSE(unknown.GetFusedShape().IsNull());
+    EXPECT_EQ(membertest::Box(unknown.GetFusedShape()), before);
 }

@@ -1,5 +1,6 @@
 #include "shell/parametertable.h"
 #include "support/testtempdir.h"
+#include "templatetesthelpers.h"
 
 #include "shell/parameter.h"
 #include "parametric/xmlbase.h"
@@ -38,16 +39,7 @@ private:
 };
 const auto* const kLogSettings = ::testing::AddGlobalTestEnvironment(new DefaultLogSettings);
 
-// Reads every "ATTRIBUTE" element of an XML text into `table`.
-void ReadXml(CParameterTable& table, const std::string& xml)
-{
-    IXMLDOMDocument2 doc;
-    ASSERT_TRUE(doc.loadXML(xml)) << xml;
-    auto children = doc.documentElement()->childNodes();
-    while (auto node = children->nextNode())
-        if (node->nodeName() == "ATTRIBUTE")
-            table.ReadAttributes(node);
-}
+void ReadXml(CParameterTable& table, const std::string& xml) { templatetest::ReadAttributeXml(table, xml); }
 
 class ParameterTableFixture : public ::testing::Test {
 protected:
@@ -153,15 +145,14 @@ TEST_F(ParameterTableFixture, EditCommitsThroughTheWholeTable)
     EXPECT_TRUE(m_table.SetValue("nothing", "1"));
 }
 
-TEST_F(ParameterTableFixture, DivisionByZeroIsRefusedByTheRange)
+TEST_F(ParameterTableFixture, DivisionByZeroIsRefused)
 {
-    // Mended: 6/0 used to give 6 and pass the range check.
+    // Mended: 6/0 used to give 6 and pass the range check; now it is named as what it is.
     ZorvLogWriter::GetInstance()->StartCollecting();
     EXPECT_FALSE(m_table.SetValue("W", "6/0"));
     const auto messages = ZorvLogWriter::GetInstance()->GetMessages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind("[W = ", 0), 0u) << messages[0];
-    EXPECT_NE(messages[0].find("nan"), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0], "[W = 6/0] divides by zero");
 }
 
 TEST(ParameterTable, SubstitutionExamples)

@@ -4,6 +4,9 @@
 #include "shell/parametertable.h"
 #include "parametric/template.h"
 #include "mfc/cmapstringtoptr.h"
+#include "msxml/msxml6.h"
+
+#include <gtest/gtest.h>
 
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
@@ -14,6 +17,17 @@
 #include <vector>
 
 namespace templatetest {
+
+// Reads every "ATTRIBUTE" element of an XML text into `table`.
+inline void ReadAttributeXml(CParameterTable& table, const std::string& xml)
+{
+    IXMLDOMDocument2 doc;
+    ASSERT_TRUE(doc.loadXML(xml)) << xml;
+    auto children = doc.documentElement()->childNodes();
+    while (auto node = children->nextNode())
+        if (node->nodeName() == "ATTRIBUTE")
+            table.ReadAttributes(node);
+}
 
 inline CStringA TemplatesFolder() { return CStringA((std::string(ZORV_FIXTURES) + "/templates").c_str()); }
 

@@ -84,6 +84,7 @@ CTreeListWnd::CTreeListWnd(HWND hwnd) : m_hwnd(hwnd) {}
 
 CTreeListWnd::~CTreeListWnd()
 {
+    ReleaseOwnCheckBoxes();
     if (m_measureDc)
         DeleteDC(m_measureDc);
     if (m_ownDefaultFont)
@@ -110,6 +111,7 @@ bool CTreeListWnd::Create(const CREATESTRUCTW& cs)
     if (!(m_style & TVS_NOTOOLTIPS))
         CreateTipWindow();
     TakeFontMetrics();
+    UpdateOwnCheckBoxes();
     ComputeItemHeight();
     ComputeDefaultColours();
     UpdateColumnEdges();
@@ -208,6 +210,8 @@ LRESULT CTreeListWnd::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         HIMAGELIST* slot = wParam == TVSIL_STATE ? &m_stateImages : wParam == TVSIL_NORMAL ? &m_normalImages : nullptr;
         if (!slot)
             return 0;
+        if (wParam == TVSIL_STATE && m_ownCheckBoxes && list != m_ownCheckBoxes)
+            ReleaseOwnCheckBoxes();  // another list replaces the control's own check boxes
         HIMAGELIST previous = *slot;
         *slot = list;
         int cx = 0, cy = 0;
@@ -217,6 +221,8 @@ LRESULT CTreeListWnd::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         (wParam == TVSIL_STATE ? m_stateH : m_normalH) = list ? cy : 0;
         if (wParam == TVSIL_NORMAL && m_header)
             SendMessageW(m_header, HDM_SETIMAGELIST, 0, lParam);
+        if (wParam == TVSIL_STATE && !list)
+            UpdateOwnCheckBoxes();  // no list given: check boxes of its own again
         ComputeItemHeight();
         RedrawAll();
         return reinterpret_cast<LRESULT>(previous);
@@ -251,7 +257,7 @@ LRESULT CTreeListWnd::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         info->hItem = T(h);
         return static_cast<LRESULT>(h);
     }
-    case TVM_CREATEDRAGIMAGE: return 0;
+    case TVM_CREATEDRAGIMAGE: return CreateDragImage(H(reinterpret_cast<HTREEITEM>(lParam)), static_cast<int>(wParam));
     case TVM_SORTCHILDREN: {
         const auto raw = static_cast<std::uintptr_t>(lParam);
         const bool root = raw == static_cast<std::uintptr_t>(-0x10000) || raw == 0;
@@ -376,6 +382,8 @@ LRESULT CTreeListWnd::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (static_cast<int>(wParam) == GWL_STYLE) {
             const DWORD old = m_style;
             m_style = static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_STYLE));
+            if ((old ^ m_style) & TVS_CHECKBOXES)
+                UpdateOwnCheckBoxes();
             if ((old ^ m_style) & (TVS_CHECKBOXES | TVS_NONEVENHEIGHT))
                 ComputeItemHeight();
             if ((old ^ m_style) & TVS_NOTOOLTIPS) {

@@ -140,6 +140,14 @@ private:
     int BestColumnWidth(int column);
     LRESULT OnHeaderNotify(NMHEADERA* nm);
 
+    // pictures of its own (treelistimages.cpp)
+    // With TVS_CHECKBOXES and no state images given, the control's own check boxes (empty,
+    // unchecked, checked) become its state images; they go when the style or another list does.
+    void UpdateOwnCheckBoxes();
+    void ReleaseOwnCheckBoxes();
+    // An image list (freed with ImageList_Destroy) with one picture of the cell; 0 for a bad one.
+    LRESULT CreateDragImage(unsigned h, int column);
+
     // input (treelistinput.cpp)
     void OnButtonDown(UINT message, WPARAM keys, POINT pt);
     void OnMouseMove(WPARAM keys, POINT pt);
@@ -159,6 +167,7 @@ private:
     bool m_destroyed = false;
 
     HIMAGELIST m_stateImages = nullptr;
+    HIMAGELIST m_ownCheckBoxes = nullptr;  // the control's own check boxes, while it has them
     HIMAGELIST m_normalImages = nullptr;
     HFONT m_font = nullptr;
     HFONT m_boldFont = nullptr;

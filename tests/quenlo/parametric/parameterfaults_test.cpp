@@ -1,0 +1,168 @@
+#include "parametric/bujea.h"
+#include "parametric/template.h"
+#include "shell/parameter.h"
+#include "shell/parametertable.h"
+#include "shell/messagebox.h"
+#include "shell/zorvlogwriter.h"
+#include "templatetesthelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace templatetest;
+
+namespace {
+
+std::string Group(const std::string& parameters) { return "<r><ATTRIBUTE g='G'>" + parameters + "</ATTRIBUTE></r>"; }
+
+}  // namespace
+
+TEST(ParameterFaults, EachFaultOfTheFileIsReportedOnceAtLoad)
+{
+    struct Case {
+        const char* name;
+        const char* parameters;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"division by zero", "<A>10/0</A><B>1</B>", "[A = 10/0] divides by zero"},
+        {"no finite value", "<A>10^400</A><B>1</B>", "[A = 10^400] has no finite value"},
+        {"cycle", "<A>A+1</A><B>1</B>", "[A = A+1] cannot be calculated"},
+        {"unknown name", "<A>NOPE*2</A><B>1</B>", "[A = NOPE*2] cannot be calculated"},
+        {"out of range", "<A min='0' max='10'>4*5</A><B>1</B>", "[A = 4*5 = 20] this valid data range is 0~10"},
+        {"empty range", "<A min='10' max='0'>5</A><B>1</B>", "[A] the valid data range 10~0 is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxRecorder boxes;
+        ZorvLogWriter::GetInstance()->StartCollecting();
+        const std::size_t logged = ZorvLogWriter::GetInstance()->GetMessages().size();
+        CParameterTable table;
+        ReadAttributeXml(table, Group(c.parameters));
+        const std::vector<std::string> messages = table.CheckAtLoad();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
+        const auto log = ZorvLogWriter::GetInstance()->GetMessages();
+        ASSERT_EQ(log.size(), logged + 1);
+        EXPECT_EQ(log.back(), messages[0]);
+        EXPECT_TRUE(boxes.Boxes().empty());
+        // Reported once: reading the table again finds nothing new.
+        EXPECT_TRUE(table.CheckAtLoad().empty());
+        // The fault of the file blocks no edit of another parameter, and evaluations after it
+        // bring no box of their own.
+        EXPECT_TRUE(table.SetValue("B", "2"));
+        table.CommitValues();
+        EXPECT_DOUBLE_EQ(table.FindParameter("B")->m_dValue, 2.0);
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+}
+
+TEST(ParameterFaults, EveryParameterOfACycleIsNamed)
+{
+    MessageBoxRecorder boxes;
+    CParameterTable table;
+    ReadAttributeXml(table, Group("<U>V*2</U><V>U+1</V><W>3</W>"));
+    const std::vector<std::string> messages = table.CheckAtLoad();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].rfind("[U = V*2]", 0), 0u);
+    EXPECT_EQ(messages[1].rfind("[V = U+1]", 0), 0u);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(table.CheckAtLoad().empty());
+}
+
+TEST(ParameterFaults, EditsThatBreakAParameterAreRefused)
+{
+    struct Case {
+        const char* name;
+        const char* parameter;
+        const char* text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"division by zero", "W", "0", "[Q = 100/W] divides by zero"},
+        {"cycle", "W", "Q", "[W = Q] cannot be calculated"},
+        {"out of range", "W", "11", "[W = 11] this valid data range is 0~10"},
+        {"unknown name", "W", "NOPE", "[W = NOPE] cannot be calculated"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxRecorder boxes;
+        CParameterTable table;
+        ReadAttributeXml(table, Group("<W min='0' max='10'>5</W><Q>100/W</Q>"));
+        ASSERT_TRUE(table.CheckAtLoad().empty());
+        ZorvLogWriter::GetInstance()->StartCollecting();
+        const std::size_t logged = ZorvLogWriter::GetInstance()->GetMessages().size();
+        EXPECT_FALSE(table.SetValue(c.parameter, c.text));
+        const auto log = ZorvLogWriter::GetInstance()->GetMessages();
+        ASSERT_EQ(log.size(), logged + 1);
+        EXPECT_EQ(log.back().rfind(c.logged, 0), 0u) << log.back();
+        EXPECT_TRUE(boxes.Boxes().empty());
+        table.DiscardValues();
+        EXPECT_TRUE(table.SetValue("W", "4"));
+        table.CommitValues();
+        EXPECT_DOUBLE_EQ(table.FindParameter("Q")->m_dValue, 25.0);
+    }
+}
+
+TEST(ParameterFaults, AParameterOutOfRangeAtLoadIsCheckedWhenItIsEdited)
+{
+    MessageBoxRecorder boxes;
+    CParameterTable table;
+    ReadAttributeXml(table, Group("<A min='0' max='10'>20</A><B>1</B>"));
+    ASSERT_EQ(table.CheckAtLoad().size(), 1u);
+    EXPECT_TRUE(table.SetValue("B", "3"));
+    table.CommitValues();
+    EXPECT_FALSE(table.SetValue("A", "30"));
+    table.DiscardValues();
+    EXPECT_TRUE(table.SetValue("A", "5"));
+    table.CommitValues();
+    EXPECT_EQ(table.FindParameter("A")->m_nFaultAtLoad, 0);
+    EXPECT_FALSE(table.SetValue("A", "12"));
+    table.DiscardValues();
+    EXPECT_TRUE(table.SetValue("B", "4"));
+}
+
+TEST(ParameterFaults, ValuesWithoutAFiniteResultKeepTheLastOne)
+{
+    MessageBoxRecorder boxes;
+    CParameterTable table;
+    ReadAttributeXml(table, Group("<A>10/0</A><B>7</B>"));
+    table.CheckAtLoad();
+    double target = 42.0;
+    EXPECT_FALSE(table.EvaluateInto("A", target));
+    EXPECT_DOUBLE_EQ(target, 42.0);
+    EXPECT_TRUE(table.EvaluateInto("B", target, 2.0));
+    EXPECT_DOUBLE_EQ(target, 14.0);
+    table.FindParameter("A")->m_dValue = 3.0;
+    table.CommitValues();
+    EXPECT_DOUBLE_EQ(table.FindParameter("A")->m_dValue, 3.0);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST(ParameterFaults, ShapesPlacedByAFaultyParameterStayWhereTheFilePutThem)
+{
+    MessageBoxRecorder boxes;
+    Tables tables;
+    CTemplate tpl;
+    tpl.SetName("faulty_parameter.xml");
+    ASSERT_TRUE(CTemplate::Load(&tpl, TemplatesFolder(), "faulty_parameter.xml", &tables.map));
+    CParameterTable* table = tpl.GetParameterTable();
+    ASSERT_NE(table, nullptr);
+    const std::vector<std::string> messages = table->CheckAtLoad();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "[BAD = BAY/0] divides by zero");
+
+    // Another parameter is edited: the post follows BAY and keeps the x the file gave it.
+    ASSERT_TRUE(table->SetValue("BAY", "3000"));
+    table->CommitValues();
+    tpl.Update("BAY", table);
+    tpl.Build(nullptr);
+    auto* post = Get<CBuJea>(tpl.GetMembers(), "Post");
+    ASSERT_NE(post, nullptr);
+    const auto box = Box(post->GetDisplayShape());
+    EXPECT_NEAR(box[0], 1400.0, 1e-6);
+    EXPECT_NEAR(box[1], 2900.0, 1e-6);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
