@@ -3,6 +3,7 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -21,6 +22,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <functional>
+#include <map>
 #include <unordered_set>
 
 namespace {
@@ -62,14 +65,12 @@ bool Fan(const std::vector<gp_Pnt2d>& uv, std::vector<Triangle>& triangles)
     return true;
 }
 
-// A simple polygon (counter-clockwise) cut into triangles by clipping ears: a corner that
-// turns left and holds no other corner of what is left. False when at some point no ear is
-// found (the polygon crosses itself).
-bool ClipEars(const std::vector<gp_Pnt2d>& uv, double area, std::vector<Triangle>& triangles)
+// A simple polygon (counter-clockwise, given as indices into `uv`) cut into triangles by
+// clipping ears: a corner that turns left and holds no other corner of what is left. Corners
+// may repeat (the two sides of a bridge to a hole). False when at some point no ear is found,
+// or when the triangles do not cover `area` once (the polygon crosses itself).
+bool ClipEars(const std::vector<gp_Pnt2d>& uv, std::vector<int> left, double area, std::vector<Triangle>& triangles)
 {
-    std::vector<int> left(uv.size());
-    for (std::size_t i = 0; i < uv.size(); ++i)
-        left[i] = static_cast<int>(i);
     const auto inside = [&](int p, int a, int b, int c) {
         if (p == a || p == b || p == c || uv[p].IsEqual(uv[a], 0.0) || uv[p].IsEqual(uv[b], 0.0) ||
             uv[p].IsEqual(uv[c], 0.0))
@@ -107,6 +108,100 @@ bool ClipEars(const std::vector<gp_Pnt2d>& uv, double area, std::vector<Triangle
     return std::fabs(sum - area) <= 1e-9 * area + 1e-12;
 }
 
+// Twice the signed area of a ring (positive counter-clockwise).
+double RingArea(const std::vector<gp_Pnt2d>& uv, const std::vector<int>& ring)
+{
+    double area = 0.0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const gp_Pnt2d& a = uv[ring[i]];
+        const gp_Pnt2d& b = uv[ring[(i + 1) % ring.size()]];
+        area += a.X() * b.Y() - b.X() * a.Y();
+    }
+    return area;
+}
+
+// Whether segments pq and rs cross at a point inside both (touching ends do not count).
+bool Crosses(const gp_Pnt2d& p, const gp_Pnt2d& q, const gp_Pnt2d& r, const gp_Pnt2d& s)
+{
+    const double d1 = Cross(p, q, r);
+    const double d2 = Cross(p, q, s);
+    const double d3 = Cross(r, s, p);
+    const double d4 = Cross(r, s, q);
+    return ((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) && ((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0));
+}
+
+// Whether the direction from corner k of the counter-clockwise ring towards `to` runs into the
+// polygon's inside.
+bool LocallyInside(const std::vector<gp_Pnt2d>& uv, const std::vector<int>& ring, std::size_t k, const gp_Pnt2d& to)
+{
+    const std::size_t m = ring.size();
+    const gp_Pnt2d& prev = uv[ring[(k + m - 1) % m]];
+    const gp_Pnt2d& here = uv[ring[k]];
+    const gp_Pnt2d& next = uv[ring[(k + 1) % m]];
+    const bool leftOfNext = Cross(here, next, to) >= 0.0;
+    const bool leftOfPrev = Cross(prev, here, to) >= 0.0;
+    return Cross(prev, here, next) >= 0.0 ? leftOfNext && leftOfPrev : leftOfNext || leftOfPrev;
+}
+
+// Joins a hole (clockwise) into the polygon by a bridge from the hole's corner farthest along u
+// to the nearest corner of the polygon that it sees (the bridge crossing no side of the polygon
+// or of the holes still to be joined); the bridge is walked there and back. False when no
+// corner is seen.
+bool BridgeHole(const std::vector<gp_Pnt2d>& uv, std::vector<int>& polygon, const std::vector<int>& hole,
+                const std::vector<std::vector<int>>& others)
+{
+    std::size_t h = 0;
+    for (std::size_t k = 1; k < hole.size(); ++k)
+        if (uv[hole[k]].X() > uv[hole[h]].X())
+            h = k;
+    const gp_Pnt2d& from = uv[hole[h]];
+    std::vector<std::size_t> order(polygon.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return uv[polygon[a]].SquareDistance(from) < uv[polygon[b]].SquareDistance(from);
+    });
+    const auto crossesRing = [&](const std::vector<int>& ring, const gp_Pnt2d& to) {
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            if (Crosses(from, to, uv[ring[k]], uv[ring[(k + 1) % ring.size()]]))
+                return true;
+        }
+        return false;
+    };
+    for (const std::size_t k : order) {
+        const gp_Pnt2d& to = uv[polygon[k]];
+        if (!LocallyInside(uv, polygon, k, from) || crossesRing(polygon, to) || crossesRing(hole, to))
+            continue;
+        if (std::any_of(others.begin(), others.end(), [&](const std::vector<int>& ring) { return crossesRing(ring, to); }))
+            continue;
+        std::vector<int> joined(polygon.begin(), polygon.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        for (std::size_t j = 0; j <= hole.size(); ++j)
+            joined.push_back(hole[(h + j) % hole.size()]);
+        joined.insert(joined.end(), polygon.begin() + static_cast<std::ptrdiff_t>(k), polygon.end());
+        polygon = std::move(joined);
+        return true;
+    }
+    return false;
+}
+
+// The corners of a wire in order round it, appended to `points`, their indices to `ring`; false
+// when a side is not straight (or degenerate).
+bool WireCorners(const TopoDS_Wire& wire, const TopoDS_Face& face, std::vector<gp_Pnt>& points, std::vector<int>& ring)
+{
+    int edges = 0;
+    for (TopExp_Explorer it(wire, TopAbs_EDGE); it.More(); it.Next())
+        ++edges;
+    for (BRepTools_WireExplorer it(wire, face); it.More(); it.Next()) {
+        if (BRep_Tool::Degenerated(it.Current()))
+            return false;
+        if (BRepAdaptor_Curve(it.Current()).GetType() != GeomAbs_Line)
+            return false;
+        ring.push_back(static_cast<int>(points.size()));
+        points.push_back(BRep_Tool::Pnt(it.CurrentVertex()));
+    }
+    return ring.size() >= 3 && static_cast<int>(ring.size()) == edges;
+}
+
 } // namespace
 
 bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
@@ -114,34 +209,29 @@ bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
     const BRepAdaptor_Surface surface(face, Standard_False);
     if (surface.GetType() != GeomAbs_Plane)
         return false;
-    TopoDS_Wire wire;
-    int wires = 0;
-    for (TopExp_Explorer it(face, TopAbs_WIRE); it.More(); it.Next()) {
-        wire = TopoDS::Wire(it.Current());
-        ++wires;
-    }
-    if (wires != 1)
+    // The outer wire first, then the holes; every side must be straight.
+    std::vector<TopoDS_Wire> wires;
+    for (TopExp_Explorer it(face, TopAbs_WIRE); it.More(); it.Next())
+        wires.push_back(TopoDS::Wire(it.Current()));
+    if (wires.empty())
         return false;
-    int edges = 0;
-    for (TopExp_Explorer it(wire, TopAbs_EDGE); it.More(); it.Next())
-        ++edges;
-
-    // The corners in order round the wire; every side must be straight.
+    if (wires.size() > 1) {
+        const TopoDS_Wire outer = BRepTools::OuterWire(face);
+        const auto found = std::find_if(wires.begin(), wires.end(), [&](const TopoDS_Wire& w) { return w.IsSame(outer); });
+        if (found == wires.end())
+            return false;
+        std::iter_swap(wires.begin(), found);
+    }
     std::vector<gp_Pnt> points;
-    points.reserve(static_cast<std::size_t>(edges));
-    for (BRepTools_WireExplorer it(wire, face); it.More(); it.Next()) {
-        if (BRep_Tool::Degenerated(it.Current()))
+    std::vector<std::vector<int>> rings(wires.size());
+    for (std::size_t w = 0; w < wires.size(); ++w) {
+        if (!WireCorners(wires[w], face, points, rings[w]) || points.size() > kMaxCorners)
             return false;
-        if (BRepAdaptor_Curve(it.Current()).GetType() != GeomAbs_Line)
-            return false;
-        points.push_back(BRep_Tool::Pnt(it.CurrentVertex()));
     }
     const std::size_t n = points.size();
-    if (n < 3 || n > kMaxCorners || static_cast<int>(n) != edges)
-        return false;
 
     // In the plane's own coordinates (its u and v axes), where a counter-clockwise triangle
-    // faces the side of the surface's normal.
+    // faces the side of the surface's normal: the outline counter-clockwise, holes clockwise.
     const gp_Pln plane = surface.Plane();
     std::vector<gp_Pnt2d> uv(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -150,42 +240,67 @@ bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
         ElSLib::Parameters(plane, points[i], u, v);
         uv[i].SetCoord(u, v);
     }
-    double area = 0.0;
     double perimeter = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const gp_Pnt2d& a = uv[i];
-        const gp_Pnt2d& b = uv[(i + 1) % n];
-        area += a.X() * b.Y() - b.X() * a.Y();
-        perimeter += a.Distance(b);
+    double area = 0.0;
+    for (std::size_t w = 0; w < rings.size(); ++w) {
+        std::vector<int>& ring = rings[w];
+        for (std::size_t i = 0; i < ring.size(); ++i)
+            perimeter += uv[ring[i]].Distance(uv[ring[(i + 1) % ring.size()]]);
+        double twice = RingArea(uv, ring);
+        if ((w == 0) != (twice > 0.0)) {
+            std::reverse(ring.begin(), ring.end());
+            twice = -twice;
+        }
+        area += twice * 0.5;
     }
-    area *= 0.5;
-    if (!(std::fabs(area) > 1e-12 * perimeter * perimeter))
+    if (!(area > 1e-12 * perimeter * perimeter))
         return false;
-    // Counter-clockwise from here on; `order` maps back to the wire's corners.
-    std::vector<int> order(n);
-    for (std::size_t i = 0; i < n; ++i)
-        order[i] = static_cast<int>(area > 0.0 ? i : n - 1 - i);
-    if (area < 0.0) {
-        std::reverse(uv.begin(), uv.end());
-        area = -area;
-    }
     std::vector<Triangle> triangles;
-    triangles.reserve(n - 2);
-    if (!Fan(uv, triangles)) {
-        triangles.clear();
-        if (!ClipEars(uv, area, triangles))
+    triangles.reserve(n);
+    if (rings.size() == 1) {
+        std::vector<gp_Pnt2d> ordered(n);
+        for (std::size_t i = 0; i < n; ++i)
+            ordered[i] = uv[rings[0][i]];
+        if (Fan(ordered, triangles)) {
+            for (Triangle& t : triangles)
+                for (int& corner : t)
+                    corner = rings[0][static_cast<std::size_t>(corner)];
+        }
+    }
+    if (triangles.empty()) {
+        // The holes are joined in turn, farthest along u first, each to what is joined so far.
+        std::vector<int> polygon = rings[0];
+        std::vector<std::vector<int>> holes(rings.begin() + 1, rings.end());
+        std::sort(holes.begin(), holes.end(), [&](const std::vector<int>& a, const std::vector<int>& b) {
+            const auto maxU = [&](const std::vector<int>& r) {
+                double u = uv[r[0]].X();
+                for (const int i : r)
+                    u = std::max(u, uv[i].X());
+                return u;
+            };
+            return maxU(a) > maxU(b);
+        });
+        for (std::size_t k = 0; k < holes.size(); ++k) {
+            const std::vector<std::vector<int>> later(holes.begin() + static_cast<std::ptrdiff_t>(k) + 1, holes.end());
+            if (!BridgeHole(uv, polygon, holes[k], later))
+                return false;
+        }
+        if (!ClipEars(uv, std::move(polygon), area, triangles))
             return false;
     }
 
+    // Every node carries the plane's normal (that of its u and v axes): the display need not
+    // work it out.
+    const gp_Dir normal = plane.XAxis().Direction().Crossed(plane.YAxis().Direction());
     Handle(Poly_Triangulation) mesh =
-        new Poly_Triangulation(static_cast<int>(n), static_cast<int>(triangles.size()), Standard_False);
-    for (std::size_t i = 0; i < n; ++i)
+        new Poly_Triangulation(static_cast<int>(n), static_cast<int>(triangles.size()), Standard_False, Standard_True);
+    for (std::size_t i = 0; i < n; ++i) {
         mesh->SetNode(static_cast<int>(i + 1), points[i]);
+        mesh->SetNormal(static_cast<int>(i + 1), normal);
+    }
     for (std::size_t t = 0; t < triangles.size(); ++t)
         mesh->SetTriangle(static_cast<int>(t + 1),
-                          Poly_Triangle(order[static_cast<std::size_t>(triangles[t][0])] + 1,
-                                        order[static_cast<std::size_t>(triangles[t][1])] + 1,
-                                        order[static_cast<std::size_t>(triangles[t][2])] + 1));
+                          Poly_Triangle(triangles[t][0] + 1, triangles[t][1] + 1, triangles[t][2] + 1));
     mesh->Deflection(0.0);
     BRep_Builder().UpdateFace(face, mesh);
     return true;
@@ -193,12 +308,22 @@ bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
 
 CIfcDisplayMesh::Counts CIfcDisplayMesh::Mesh(const std::vector<TopoDS_Shape>& bodies, double deflection, double angle)
 {
+    return Mesh(bodies, std::vector<double>(bodies.size(), deflection), angle);
+}
+
+CIfcDisplayMesh::Counts CIfcDisplayMesh::Mesh(const std::vector<TopoDS_Shape>& bodies,
+                                              const std::vector<double>& deflections, double angle,
+                                              const std::function<void(double)>& progress)
+{
     Counts counts;
     BRep_Builder make;
-    TopoDS_Compound rest;
-    make.MakeCompound(rest);
+    // The faces left to the general mesher, by deflection.
+    std::map<double, TopoDS_Compound> rest;
     std::unordered_set<const TopoDS_TShape*> seen;
-    for (const TopoDS_Shape& body : bodies) {
+    for (std::size_t b = 0; b < bodies.size(); ++b) {
+        const TopoDS_Shape& body = bodies[b];
+        if (progress && b % 256 == 0)
+            progress(0.8 * static_cast<double>(b) / static_cast<double>(bodies.size()));
         if (body.IsNull())
             continue;
         for (TopExp_Explorer it(body, TopAbs_FACE); it.More(); it.Next()) {
@@ -220,13 +345,23 @@ CIfcDisplayMesh::Counts CIfcDisplayMesh::Mesh(const std::vector<TopoDS_Shape>& b
             }
             if (flat) {
                 ++counts.flat;
-            } else {
-                make.Add(rest, face);
-                ++counts.meshed;
+                continue;
             }
+            const double deflection = b < deflections.size() ? deflections[b] : deflections.back();
+            auto group = rest.find(deflection);
+            if (group == rest.end()) {
+                group = rest.emplace(deflection, TopoDS_Compound()).first;
+                make.MakeCompound(group->second);
+            }
+            make.Add(group->second, face);
+            ++counts.meshed;
         }
     }
-    if (counts.meshed > 0)
-        BRepMesh_IncrementalMesh mesher(rest, deflection, Standard_False, angle, Standard_True);
+    std::size_t done = 0;
+    for (const auto& [deflection, faces] : rest) {
+        if (progress)
+            progress(0.8 + 0.2 * static_cast<double>(done++) / static_cast<double>(rest.size()));
+        BRepMesh_IncrementalMesh mesher(faces, deflection, Standard_False, angle, Standard_True);
+    }
     return counts;
 }

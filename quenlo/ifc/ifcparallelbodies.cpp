@@ -2,10 +2,12 @@
 
 #include "ifc/ifcbodybuilder.h"
 #include "ifc/ifcobject.h"
+#include "ifc/ifcreadprogress.h"
 
 #include <OSD_ThreadPool.hxx>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -38,22 +40,29 @@ void BuildQueuedBodies(CIfcBodyBuilder& builder, bool inParallel)
     builder.ClearQueuedBodies();
     if (elements.empty())
         return;
+    CIfcReadProgress* progress = builder.GetProgress();
+    std::atomic<int> built{0};
 
     // One worker builder per thread, so that each builds one element at a time with its own
     // colour and failure; the first exception is thrown again once every body is built.
     std::vector<std::unique_ptr<CIfcBodyBuilder>> workers;
     std::mutex mutex;
     std::exception_ptr failure;
+    const int n = static_cast<int>(elements.size());
     const auto one = [&](CIfcBodyBuilder& worker, int i) {
+        // A read that is to stop builds no more bodies.
+        if (progress != nullptr && progress->IsCancelled())
+            return;
         try {
             elements[static_cast<std::size_t>(i)]->BuildBody(worker);
+            if (progress != nullptr)
+                progress->SetFraction(static_cast<double>(++built) / n);
         } catch (...) {
             std::lock_guard<std::mutex> lock(mutex);
             if (!failure)
                 failure = std::current_exception();
         }
     };
-    const int n = static_cast<int>(elements.size());
     if (!inParallel) {
         workers.push_back(builder.MakeWorker());
         for (int i = 0; i < n; ++i)

@@ -111,25 +111,80 @@ TEST_P(FlatPolygon, TrianglesCoverTheFaceFacingItsNormal)
 INSTANTIATE_TEST_SUITE_P(Cases, FlatPolygon, ::testing::ValuesIn(kPolygons),
                          [](const auto& info) { return info.param.name; });
 
-TEST(DisplayMesh, FaceWithHoleAndCurvedFacesGoToTheMesher)
-{
-    BRepBuilderAPI_MakePolygon outer(gp_Pnt(0, 0, 0), gp_Pnt(4, 0, 0), gp_Pnt(4, 4, 0), gp_Pnt(0, 4, 0), Standard_True);
-    BRepBuilderAPI_MakePolygon inner(gp_Pnt(1, 1, 0), gp_Pnt(1, 2, 0), gp_Pnt(2, 2, 0), gp_Pnt(2, 1, 0), Standard_True);
-    BRepBuilderAPI_MakeFace withHole(outer.Wire(), Standard_True);
-    withHole.Add(inner.Wire());
-    EXPECT_FALSE(CIfcDisplayMesh::TriangulateFlatFace(withHole.Face()));
+struct HolesCase {
+    std::string name;
+    std::vector<gp_Pnt> outline;
+    std::vector<std::vector<gp_Pnt>> holes;
+};
 
+TopoDS_Face FaceWithHoles(const HolesCase& c)
+{
+    BRepBuilderAPI_MakePolygon outer;
+    for (const gp_Pnt& p : c.outline)
+        outer.Add(p);
+    outer.Close();
+    BRepBuilderAPI_MakeFace face(outer.Wire(), Standard_True);
+    for (const auto& hole : c.holes) {
+        // A hole runs against its outline.
+        BRepBuilderAPI_MakePolygon inner;
+        for (auto it = hole.rbegin(); it != hole.rend(); ++it)
+            inner.Add(*it);
+        inner.Close();
+        face.Add(inner.Wire());
+    }
+    return face.Face();
+}
+
+TEST(DisplayMesh, FacesWithHolesAreTriangulatedHere)
+{
+    const std::vector<HolesCase> cases = {
+        {"OneHole", {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, {{{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}}}},
+        {"HollowSectionEnd",
+         {{0, 0, 0}, {0.2, 0, 0}, {0.2, 0.1, 0}, {0, 0.1, 0}},
+         {{{0.008, 0.008, 0}, {0.192, 0.008, 0}, {0.192, 0.092, 0}, {0.008, 0.092, 0}}}},
+        {"WallSideWithWindowsAndDoor",
+         {{0, 0, 0}, {0, 10, 0}, {0, 10, 3}, {0, 0, 3}},
+         {{{0, 1, 1}, {0, 2, 1}, {0, 2, 2}, {0, 1, 2}},
+          {{0, 3, 1}, {0, 4, 1}, {0, 4, 2}, {0, 3, 2}},
+          {{0, 6, 0.5}, {0, 7, 0.5}, {0, 7, 2.5}, {0, 6, 2.5}}}},
+        {"HolesOneBehindTheOther",
+         {{0, 0, 0}, {6, 0, 0}, {6, 2, 0}, {0, 2, 0}},
+         {{{1, 0.5, 0}, {2, 0.5, 0}, {2, 1.5, 0}, {1, 1.5, 0}}, {{3, 0.5, 0}, {5, 0.5, 0}, {5, 1.5, 0}, {3, 1.5, 0}}}},
+        {"HoleInAnLShape",
+         {{0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}},
+         {{{0.25, 1.5, 0}, {0.75, 1.5, 0}, {0.75, 2.5, 0}, {0.25, 2.5, 0}}}},
+    };
+    for (const HolesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool reversed : {false, true}) {
+            TopoDS_Face face = FaceWithHoles(c);
+            if (reversed)
+                face.Reverse();
+            ASSERT_TRUE(CIfcDisplayMesh::TriangulateFlatFace(face));
+            double area = 0.0;
+            bool facing = false;
+            Measure(face, area, facing);
+            EXPECT_NEAR(area, FaceArea(face), 1e-9);
+            EXPECT_TRUE(facing) << (reversed ? "reversed" : "forward");
+        }
+    }
+}
+
+TEST(DisplayMesh, CurvedFacesGoToTheMesher)
+{
     const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(1.0, 2.0).Shape();
-    const CIfcDisplayMesh::Counts counts = CIfcDisplayMesh::Mesh({cylinder, withHole.Face()}, 0.01, 0.5);
-    EXPECT_EQ(counts.flat, 0);
-    EXPECT_EQ(counts.meshed, 4); // the side and the two caps (curved edges), and the face with the hole
+    const TopoDS_Face withHole = FaceWithHoles({"", {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}},
+                                                {{{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}}}});
+    const CIfcDisplayMesh::Counts counts = CIfcDisplayMesh::Mesh({cylinder, withHole}, 0.01, 0.5);
+    EXPECT_EQ(counts.flat, 1);   // the face with the hole
+    EXPECT_EQ(counts.meshed, 3); // the side and the two caps (curved edges)
     for (TopExp_Explorer it(cylinder, TopAbs_FACE); it.More(); it.Next()) {
         TopLoc_Location location;
         EXPECT_FALSE(BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location).IsNull());
     }
     double area = 0.0;
     bool facing = false;
-    Measure(withHole.Face(), area, facing);
+    Measure(withHole, area, facing);
     EXPECT_NEAR(area, 15.0, 1e-9);
 }
 
