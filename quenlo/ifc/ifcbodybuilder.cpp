@@ -44,6 +44,10 @@ bool Cut(TopoDS_Shape& body, const TopTools_ListOfShape& tools, bool parallel)
     cutter.SetTools(tools);
     cutter.SetRunParallel(parallel);
     cutter.SetNonDestructive(Standard_True);
+    // Nobody asks which faces came from which: no history is kept. Oriented boxes keep tools
+    // that only come near the body out of the intersection.
+    cutter.SetToFillHistory(Standard_False);
+    cutter.SetUseOBB(Standard_True);
     cutter.Build();
     if (!cutter.IsDone() || cutter.HasErrors())
         return false;

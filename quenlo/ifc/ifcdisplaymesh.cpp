@@ -1,6 +1,9 @@
 #include "ifc/ifcdisplaymesh.h"
 
+#include "ifc/ifcparallelbodies.h"
+
 #include <BRepAdaptor_Curve.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
@@ -8,6 +11,7 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <ElSLib.hxx>
+#include <OSD_ThreadPool.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
@@ -16,6 +20,7 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
 #include <gp_Pnt2d.hxx>
 
 #include <array>
@@ -24,7 +29,7 @@
 #include <numbers>
 #include <functional>
 #include <map>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace {
 
@@ -308,60 +313,131 @@ bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
 
 CIfcDisplayMesh::Counts CIfcDisplayMesh::Mesh(const std::vector<TopoDS_Shape>& bodies, double deflection, double angle)
 {
-    return Mesh(bodies, std::vector<double>(bodies.size(), deflection), angle);
+    return Mesh(bodies, [deflection](double, double) { return deflection; }, angle);
 }
 
+namespace {
+
+// How a face was dealt with.
+enum class FaceKind : char { kKept, kFlat, kRest };
+
+// One face of the bodies, in its own frame, and what became of it.
+struct UniqueFace {
+    TopoDS_Face face;
+    std::size_t firstBody = 0; // the body that has it first
+    FaceKind kind = FaceKind::kRest;
+    Bnd_Box box; // in the face's frame: its triangulation's nodes, else its vertices
+};
+
+// Triangulates the face when it has no triangulation and is a flat polygon, and boxes it.
+void TriangulateAndBox(UniqueFace& unique)
+{
+    TopLoc_Location location;
+    if (!BRep_Tool::Triangulation(unique.face, location).IsNull()) {
+        unique.kind = FaceKind::kKept;
+    } else {
+        bool flat = false;
+        try {
+            flat = CIfcDisplayMesh::TriangulateFlatFace(unique.face);
+        } catch (const Standard_Failure&) {
+            flat = false;
+        }
+        unique.kind = flat ? FaceKind::kFlat : FaceKind::kRest;
+    }
+    const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(unique.face, location);
+    if (mesh.IsNull()) {
+        for (TopExp_Explorer it(unique.face, TopAbs_VERTEX); it.More(); it.Next())
+            unique.box.Add(BRep_Tool::Pnt(TopoDS::Vertex(it.Current())));
+        return;
+    }
+    for (int i = 1; i <= mesh->NbNodes(); ++i)
+        unique.box.Add(mesh->Node(i));
+}
+
+} // namespace
+
 CIfcDisplayMesh::Counts CIfcDisplayMesh::Mesh(const std::vector<TopoDS_Shape>& bodies,
-                                              const std::vector<double>& deflections, double angle,
+                                              const std::function<double(double, double)>& deflectionOf, double angle,
                                               const std::function<void(double)>& progress)
 {
-    Counts counts;
-    BRep_Builder make;
-    // The faces left to the general mesher, by deflection.
-    std::map<double, TopoDS_Compound> rest;
-    std::unordered_set<const TopoDS_TShape*> seen;
+    // Every face once, and where each body places its faces.
+    std::vector<UniqueFace> faces;
+    std::vector<std::vector<std::pair<std::size_t, TopLoc_Location>>> placed(bodies.size());
+    std::unordered_map<const TopoDS_TShape*, std::size_t> index;
     for (std::size_t b = 0; b < bodies.size(); ++b) {
-        const TopoDS_Shape& body = bodies[b];
-        if (progress && b % 256 == 0)
-            progress(0.8 * static_cast<double>(b) / static_cast<double>(bodies.size()));
-        if (body.IsNull())
+        if (bodies[b].IsNull())
             continue;
-        for (TopExp_Explorer it(body, TopAbs_FACE); it.More(); it.Next()) {
-            if (!seen.insert(it.Current().TShape().get()).second)
-                continue;
-            // The face in its own frame: the triangulation belongs to the face, wherever
-            // the bodies place it.
-            const TopoDS_Face face = TopoDS::Face(it.Current().Located(TopLoc_Location()));
-            TopLoc_Location location;
-            if (!BRep_Tool::Triangulation(face, location).IsNull()) {
-                ++counts.kept;
-                continue;
+        for (TopExp_Explorer it(bodies[b], TopAbs_FACE); it.More(); it.Next()) {
+            const TopoDS_Shape& face = it.Current();
+            const auto [found, added] = index.emplace(face.TShape().get(), faces.size());
+            if (added) {
+                // The face in its own frame: the triangulation belongs to the face, wherever
+                // the bodies place it.
+                UniqueFace unique;
+                unique.face = TopoDS::Face(face.Located(TopLoc_Location()));
+                unique.firstBody = b;
+                faces.push_back(std::move(unique));
             }
-            bool flat = false;
-            try {
-                flat = TriangulateFlatFace(face);
-            } catch (const Standard_Failure&) {
-                flat = false;
-            }
-            if (flat) {
-                ++counts.flat;
-                continue;
-            }
-            const double deflection = b < deflections.size() ? deflections[b] : deflections.back();
-            auto group = rest.find(deflection);
-            if (group == rest.end()) {
-                group = rest.emplace(deflection, TopoDS_Compound()).first;
-                make.MakeCompound(group->second);
-            }
-            make.Add(group->second, face);
-            ++counts.meshed;
+            placed[b].emplace_back(found->second, face.Location());
         }
     }
+    if (progress)
+        progress(0.1);
+    // Each face on its own: many at once.
+    if (!faces.empty()) {
+        OSD_ThreadPool::Launcher launcher(*OSD_ThreadPool::DefaultPool(),
+                                          std::min(static_cast<int>(faces.size()), IfcPoolThreads()));
+        launcher.Perform(0, static_cast<int>(faces.size()),
+                         [&faces](int, int i) { TriangulateAndBox(faces[static_cast<std::size_t>(i)]); });
+    }
+    if (progress)
+        progress(0.6);
+
+    Counts counts;
+    for (const UniqueFace& unique : faces) {
+        if (unique.kind == FaceKind::kKept)
+            ++counts.kept;
+        else if (unique.kind == FaceKind::kFlat)
+            ++counts.flat;
+        else
+            ++counts.meshed;
+    }
+    // The size of each body and of them all, from their faces' boxes.
+    std::vector<double> sizes(bodies.size(), 0.0);
+    Bnd_Box model;
+    for (std::size_t b = 0; b < bodies.size(); ++b) {
+        Bnd_Box own;
+        for (const auto& [i, location] : placed[b]) {
+            const Bnd_Box& box = faces[i].box;
+            if (!box.IsVoid())
+                own.Add(location.IsIdentity() ? box : box.Transformed(location.Transformation()));
+        }
+        if (!own.IsVoid()) {
+            sizes[b] = std::sqrt(own.SquareExtent());
+            model.Add(own);
+        }
+    }
+    counts.modelSize = model.IsVoid() ? 0.0 : std::sqrt(model.SquareExtent());
+
+    // The rest by deflection, each group meshed at once.
+    std::map<double, TopoDS_Compound> groups;
+    BRep_Builder make;
+    for (const UniqueFace& unique : faces) {
+        if (unique.kind != FaceKind::kRest)
+            continue;
+        const double deflection = deflectionOf(sizes[unique.firstBody], counts.modelSize);
+        auto group = groups.find(deflection);
+        if (group == groups.end()) {
+            group = groups.emplace(deflection, TopoDS_Compound()).first;
+            make.MakeCompound(group->second);
+        }
+        make.Add(group->second, unique.face);
+    }
     std::size_t done = 0;
-    for (const auto& [deflection, faces] : rest) {
+    for (const auto& [deflection, group] : groups) {
         if (progress)
-            progress(0.8 + 0.2 * static_cast<double>(done++) / static_cast<double>(rest.size()));
-        BRepMesh_IncrementalMesh mesher(faces, deflection, Standard_False, angle, Standard_True);
+            progress(0.6 + 0.4 * static_cast<double>(done++) / static_cast<double>(groups.size()));
+        BRepMesh_IncrementalMesh mesher(group, deflection, Standard_False, angle, Standard_True);
     }
     return counts;
 }

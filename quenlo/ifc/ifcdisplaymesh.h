@@ -23,12 +23,15 @@ public:
         int flat = 0;    // flat polygons triangulated here
         int meshed = 0;  // faces given to the general mesher
         int kept = 0;    // faces that already had a triangulation
+        double modelSize = 0.0; // the diagonal of the bodies' box
     };
 
     static Counts Mesh(const std::vector<TopoDS_Shape>& bodies, double deflection, double angle);
-    // The same with a deflection for each body (the faces it shares with a body before it
-    // are meshed as that one says); `progress`, when set, is told the fraction done.
-    static Counts Mesh(const std::vector<TopoDS_Shape>& bodies, const std::vector<double>& deflections, double angle,
+    // The same with a deflection for each body, `deflectionOf` the diagonals of its box and of
+    // all the bodies' box (a face shared with a body before it is meshed as that one says);
+    // `progress`, when set, is told the fraction done.
+    static Counts Mesh(const std::vector<TopoDS_Shape>& bodies,
+                       const std::function<double(double bodySize, double modelSize)>& deflectionOf, double angle,
                        const std::function<void(double)>& progress = {});
 
     // Triangulates one face when it is flat and bounded by simple polygons of straight edges

@@ -44,6 +44,8 @@ namespace {
 
 // Angular deflection of the display triangulation (radians).
 constexpr double kMeshAngle = 0.5;
+// The model's deflection is this fraction of its size.
+constexpr double kMeshModelFraction = 5e-4;
 // An element's own deflection is at most this fraction of its size, down to this many halvings
 // of the model's deflection.
 constexpr double kMeshElementFraction = 2e-3;
@@ -388,38 +390,22 @@ void CIfcInteract::MeshBodies(CIfcReadProgress* progress)
     }
     if (bodies.empty())
         return;
-    // The size of the model and of each body from their corners: the faces' own boxes cost as
-    // much as meshing.
-    Bnd_Box box;
-    std::vector<double> sizes;
-    sizes.reserve(bodies.size());
-    for (const TopoDS_Shape& body : bodies) {
-        Bnd_Box own;
-        for (TopExp_Explorer it(body, TopAbs_VERTEX); it.More(); it.Next())
-            own.Add(BRep_Tool::Pnt(TopoDS::Vertex(it.Current())));
-        sizes.push_back(own.IsVoid() ? 0.0 : std::sqrt(own.SquareExtent()));
-        box.Add(own);
-    }
-    if (box.IsVoid())
-        return;
     // A deflection for the whole model, a small fraction of its size: a house and a town block
     // are drawn with the same number of triangles per screen. A small element is meshed finer,
     // after its own size, in steps of halves so that few groups go to the mesher.
-    const double diagonal = std::sqrt(box.SquareExtent());
     const double smallest = Precision::Confusion() * 10.0;
-    m_meshDeflection = std::max(diagonal * 5e-4, smallest);
-    std::vector<double> deflections;
-    deflections.reserve(bodies.size());
-    for (const double size : sizes) {
-        double deflection = m_meshDeflection;
+    const auto deflectionOf = [smallest](double size, double modelSize) {
+        double deflection = std::max(modelSize * kMeshModelFraction, smallest);
         for (int halves = 0; halves < kMeshFinerSteps && deflection > size * kMeshElementFraction; ++halves)
             deflection /= 2.0;
-        deflections.push_back(std::max(deflection, smallest));
-    }
+        return std::max(deflection, smallest);
+    };
     std::function<void(double)> tell;
     if (progress != nullptr)
         tell = [progress](double fraction) { progress->SetFraction(fraction); };
-    m_meshCounts = CIfcDisplayMesh::Mesh(bodies, deflections, kMeshAngle, tell);
+    m_meshCounts = CIfcDisplayMesh::Mesh(bodies, deflectionOf, kMeshAngle, tell);
+    if (m_meshCounts.modelSize > 0.0)
+        m_meshDeflection = std::max(m_meshCounts.modelSize * kMeshModelFraction, smallest);
 }
 
 void CIfcInteract::BuildArray(Handle(AIS_InteractiveContext) /*context*/, int countX, int countY, double spacingX,

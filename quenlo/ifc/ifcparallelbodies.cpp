@@ -17,22 +17,19 @@
 #include <sched.h>
 #endif
 
-namespace {
-
-// The processors this process may run on (the pool counts every processor of the machine,
-// also those a CPU affinity mask leaves out).
-int UsableProcessors(int poolThreads)
+int IfcPoolThreads()
 {
+    // The processors this process may run on (the pool counts every processor of the machine,
+    // also those a CPU affinity mask leaves out).
+    const int poolThreads = OSD_ThreadPool::DefaultPool()->NbDefaultThreadsToLaunch();
 #ifdef __linux__
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return std::min(poolThreads, CPU_COUNT(&set));
+        return std::max(1, std::min(poolThreads, CPU_COUNT(&set)));
 #endif
-    return poolThreads;
+    return std::max(1, poolThreads);
 }
-
-} // namespace
 
 void BuildQueuedBodies(CIfcBodyBuilder& builder, bool inParallel)
 {
@@ -72,7 +69,7 @@ void BuildQueuedBodies(CIfcBodyBuilder& builder, bool inParallel)
         // measured, the display meshing that follows ran markedly slower after the scheduler
         // had run this phase. The workers' cuts run without a parallel mode of their own.
         const Handle(OSD_ThreadPool)& pool = OSD_ThreadPool::DefaultPool();
-        OSD_ThreadPool::Launcher launcher(*pool, std::min(n, UsableProcessors(pool->NbDefaultThreadsToLaunch())));
+        OSD_ThreadPool::Launcher launcher(*pool, std::min(n, IfcPoolThreads()));
         for (int t = launcher.LowerThreadIndex(); t <= launcher.UpperThreadIndex(); ++t)
             workers.push_back(builder.MakeWorker());
         launcher.Perform(0, n, [&](int thread, int i) {

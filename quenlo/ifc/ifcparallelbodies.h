@@ -9,3 +9,7 @@ class CIfcBodyBuilder;
 // thrown while building a body is thrown again here once every other body is built. The
 // builder's progress (when set) follows the bodies built; once it is cancelled, no more are.
 void BuildQueuedBodies(CIfcBodyBuilder& builder, bool inParallel = true);
+
+// How many threads of Open CASCADE's default pool work on one job: as many as the processors
+// this process may run on.
+int IfcPoolThreads();
