@@ -48,6 +48,7 @@ bool Cut(TopoDS_Shape& body, const TopTools_ListOfShape& tools, bool parallel)
     // that only come near the body out of the intersection.
     cutter.SetToFillHistory(Standard_False);
     cutter.SetUseOBB(Standard_True);
+    cutter.SetCheckInverted(Standard_False);
     cutter.Build();
     if (!cutter.IsDone() || cutter.HasErrors())
         return false;

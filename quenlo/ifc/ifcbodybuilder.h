@@ -83,7 +83,7 @@ public:
 
     // While bodies are deferred, an element read with this builder only claims its parts and
     // notes what its body needs, and is queued here (in the order read); the caller builds the
-    // queued bodies afterwards (CIfcObject::BuildBody, see BuildQueuedBodies).
+    // queued bodies afterwards (CIfcObject::BuildQueued, see BuildQueuedBodies).
     void SetDeferBodies(bool defer) { m_deferBodies = defer; }
     bool DefersBodies() const { return m_deferBodies; }
     void QueueBody(CIfcObject* element);

@@ -51,7 +51,7 @@ void BuildQueuedBodies(CIfcBodyBuilder& builder, bool inParallel)
         if (progress != nullptr && progress->IsCancelled())
             return;
         try {
-            elements[static_cast<std::size_t>(i)]->BuildBody(worker);
+            elements[static_cast<std::size_t>(i)]->BuildQueued(worker);
             if (progress != nullptr)
                 progress->SetFraction(static_cast<double>(++built) / n);
         } catch (...) {
