@@ -6,7 +6,8 @@
 # table: per file the medians of both, their ratio, and each side's largest peak memory.
 # Files: those given, else the shared samples and a generated frame of 5,000 hollow-section
 # beams. web-ifc is installed with npm into a temporary folder (or taken from WEBIFC_DIR).
-# Usage: bench/run_ifc_vs_webifc.sh [FILE...]   (BENCH_RUNS: runs per side, 5 by default)
+# Usage: bench/run_ifc_vs_webifc.sh [FILE...]   (BENCH_RUNS: runs per side, 5 by default;
+# BENCH_CORES: the cores, 0,1 by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS=${BENCH_RUNS:-5}
@@ -19,8 +20,10 @@ if [ -z "${WEBIFC_DIR:-}" ]; then
     mkdir -p "$WEBIFC_DIR"
     (cd "$WEBIFC_DIR" && npm init -y > /dev/null && npm install --silent web-ifc@0.0.81 > /dev/null)
 fi
-# Builds ours once.
-BENCH_NO_DISPLAY=1 BENCH_RUNS=1 bench/run_ifc_open_bench.sh /dev/null > /dev/null 2>&1 || true
+# Builds ours once (unless BENCH_NO_BUILD is set).
+if [ -z "${BENCH_NO_BUILD:-}" ]; then
+    BENCH_NO_DISPLAY=1 BENCH_RUNS=1 bench/run_ifc_open_bench.sh /dev/null > /dev/null 2>&1 || true
+fi
 if [ "$#" -eq 0 ]; then
     SHARED=${ZORV_SHARED_DATA:-$(cd .. && pwd)/shared/data}
     python3 bench/make_hollow_beams.py "$WORK/hollow_beams_5000.ifc" 5000

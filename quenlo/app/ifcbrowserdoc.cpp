@@ -368,7 +368,6 @@ void CQerdIfcBrowserDoc::StartModelRead()
     m_reader = QerdTakeModelReadAhead(m_strPath);
     if (!m_reader) m_reader = std::make_unique<CQerdModelReader>(m_strPath);
     ++g_readsUnderWay;
-    m_readText.clear();
     FollowModelRead();
     // While the file is read, the empty view is drawn once: the drawing's first-time set-up
     // (its shaders, the axis labels' glyphs) is done in that wait instead of after it.
@@ -389,8 +388,6 @@ void CQerdIfcBrowserDoc::FollowModelRead()
 {
     if (!m_reader) return;
     const std::string text = "Opening " + std::string(m_strPath.Str()) + "... " + m_reader->GetProgress().Text();
-    if (text == m_readText) return;
-    m_readText = text;
     if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) frame->SetMessageText(text.c_str());
 }
 

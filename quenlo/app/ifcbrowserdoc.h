@@ -211,5 +211,4 @@ private:
     // The read of the IFC file under way, and the timer that follows it.
     std::unique_ptr<CQerdModelReader> m_reader;
     std::unique_ptr<QTimer> m_readTimer;
-    std::string m_readText; // what the status bar last told about it
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -45,8 +46,9 @@ const char* CIfcReadProgress::StageText(Stage stage)
 std::string CIfcReadProgress::Text() const
 {
     const Stage stage = GetStage();
-    std::string text = StageText(stage);
-    if (stage != Stage::kDone)
-        text += " " + std::to_string(GetPercent()) + "%";
+    if (stage == Stage::kDone)
+        return StageText(stage);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %d%%", StageText(stage), GetPercent());
     return text;
 }

@@ -288,10 +288,16 @@ TEST_F(QuenloStartTest, WindowIsShownAtOnceAndTellsHowFarTheFileIsRead)
     EXPECT_TRUE(Frame()->IsWindowVisible());
     EXPECT_TRUE(doc->IsReadingModel());
     EXPECT_FALSE(doc->IsBuilt());
-    const std::string reading = Frame()->GetStatusBar().GetPaneText(0);
+    EXPECT_TRUE(doc->GetIfcModel().GetElements().empty());
+    // The status bar follows the read (a few times a second) while the program's events run.
+    std::string reading = Frame()->GetStatusBar().GetPaneText(0);
+    for (const QDeadlineTimer deadline(5000); reading.find('%') == std::string::npos && doc->IsReadingModel() &&
+                                              !deadline.hasExpired();) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        reading = Frame()->GetStatusBar().GetPaneText(0);
+    }
     EXPECT_EQ(reading.rfind("Opening " + file + "... ", 0), 0u) << reading;
     EXPECT_NE(reading.find('%'), std::string::npos) << reading;
-    EXPECT_TRUE(doc->GetIfcModel().GetElements().empty());
 
     RunUntilModelShown(doc);
     ASSERT_FALSE(doc->IsReadingModel());
