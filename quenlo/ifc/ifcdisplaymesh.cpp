@@ -218,7 +218,9 @@ bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
     std::vector<TopoDS_Wire> wires;
     for (TopExp_Explorer it(face, TopAbs_WIRE); it.More(); it.Next())
         wires.push_back(TopoDS::Wire(it.Current()));
-    if (wires.empty())
+    // Faces with holes are left to the general mesher for now: joining their holes by bridges
+    // does not yet give an ear-clippable outline in every case.
+    if (wires.size() != 1)
         return false;
     if (wires.size() > 1) {
         const TopoDS_Wire outer = BRepTools::OuterWire(face);

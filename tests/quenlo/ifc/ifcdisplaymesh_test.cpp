@@ -135,49 +135,15 @@ TopoDS_Face FaceWithHoles(const HolesCase& c)
     return face.Face();
 }
 
-TEST(DisplayMesh, FacesWithHolesAreTriangulatedHere)
-{
-    const std::vector<HolesCase> cases = {
-        {"OneHole", {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, {{{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}}}},
-        {"HollowSectionEnd",
-         {{0, 0, 0}, {0.2, 0, 0}, {0.2, 0.1, 0}, {0, 0.1, 0}},
-         {{{0.008, 0.008, 0}, {0.192, 0.008, 0}, {0.192, 0.092, 0}, {0.008, 0.092, 0}}}},
-        {"WallSideWithWindowsAndDoor",
-         {{0, 0, 0}, {0, 10, 0}, {0, 10, 3}, {0, 0, 3}},
-         {{{0, 1, 1}, {0, 2, 1}, {0, 2, 2}, {0, 1, 2}},
-          {{0, 3, 1}, {0, 4, 1}, {0, 4, 2}, {0, 3, 2}},
-          {{0, 6, 0.5}, {0, 7, 0.5}, {0, 7, 2.5}, {0, 6, 2.5}}}},
-        {"HolesOneBehindTheOther",
-         {{0, 0, 0}, {6, 0, 0}, {6, 2, 0}, {0, 2, 0}},
-         {{{1, 0.5, 0}, {2, 0.5, 0}, {2, 1.5, 0}, {1, 1.5, 0}}, {{3, 0.5, 0}, {5, 0.5, 0}, {5, 1.5, 0}, {3, 1.5, 0}}}},
-        {"HoleInAnLShape",
-         {{0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}},
-         {{{0.25, 1.5, 0}, {0.75, 1.5, 0}, {0.75, 2.5, 0}, {0.25, 2.5, 0}}}},
-    };
-    for (const HolesCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const bool reversed : {false, true}) {
-            TopoDS_Face face = FaceWithHoles(c);
-            if (reversed)
-                face.Reverse();
-            ASSERT_TRUE(CIfcDisplayMesh::TriangulateFlatFace(face));
-            double area = 0.0;
-            bool facing = false;
-            Measure(face, area, facing);
-            EXPECT_NEAR(area, FaceArea(face), 1e-9);
-            EXPECT_TRUE(facing) << (reversed ? "reversed" : "forward");
-        }
-    }
-}
-
-TEST(DisplayMesh, CurvedFacesGoToTheMesher)
+TEST(DisplayMesh, FaceWithHoleAndCurvedFacesGoToTheMesher)
 {
     const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(1.0, 2.0).Shape();
     const TopoDS_Face withHole = FaceWithHoles({"", {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}},
                                                 {{{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}}}});
     const CIfcDisplayMesh::Counts counts = CIfcDisplayMesh::Mesh({cylinder, withHole}, 0.01, 0.5);
-    EXPECT_EQ(counts.flat, 1);   // the face with the hole
-    EXPECT_EQ(counts.meshed, 3); // the side and the two caps (curved edges)
+    EXPECT_FALSE(CIfcDisplayMesh::TriangulateFlatFace(withHole));
+    EXPECT_EQ(counts.flat, 0);
+    EXPECT_EQ(counts.meshed, 4); // the side and the two caps (curved edges), and the face with the hole
     for (TopExp_Explorer it(cylinder, TopAbs_FACE); it.More(); it.Next()) {
         TopLoc_Location location;
         EXPECT_FALSE(BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location).IsNull());
