@@ -6,7 +6,6 @@
 #include <Bnd_Box.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
-#include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -71,9 +70,8 @@ bool Fan(const std::vector<gp_Pnt2d>& uv, std::vector<Triangle>& triangles)
 }
 
 // A simple polygon (counter-clockwise, given as indices into `uv`) cut into triangles by
-// clipping ears: a corner that turns left and holds no other corner of what is left. Corners
-// may repeat (the two sides of a bridge to a hole). False when at some point no ear is found,
-// or when the triangles do not cover `area` once (the polygon crosses itself).
+// clipping ears: a corner that turns left and holds no other corner of what is left. False
+// when at some point no ear is found, or when the triangles do not cover `area` once (the polygon crosses itself).
 bool ClipEars(const std::vector<gp_Pnt2d>& uv, std::vector<int> left, double area, std::vector<Triangle>& triangles)
 {
     const auto inside = [&](int p, int a, int b, int c) {
@@ -125,70 +123,6 @@ double RingArea(const std::vector<gp_Pnt2d>& uv, const std::vector<int>& ring)
     return area;
 }
 
-// Whether segments pq and rs cross at a point inside both (touching ends do not count).
-bool Crosses(const gp_Pnt2d& p, const gp_Pnt2d& q, const gp_Pnt2d& r, const gp_Pnt2d& s)
-{
-    const double d1 = Cross(p, q, r);
-    const double d2 = Cross(p, q, s);
-    const double d3 = Cross(r, s, p);
-    const double d4 = Cross(r, s, q);
-    return ((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) && ((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0));
-}
-
-// Whether the direction from corner k of the counter-clockwise ring towards `to` runs into the
-// polygon's inside.
-bool LocallyInside(const std::vector<gp_Pnt2d>& uv, const std::vector<int>& ring, std::size_t k, const gp_Pnt2d& to)
-{
-    const std::size_t m = ring.size();
-    const gp_Pnt2d& prev = uv[ring[(k + m - 1) % m]];
-    const gp_Pnt2d& here = uv[ring[k]];
-    const gp_Pnt2d& next = uv[ring[(k + 1) % m]];
-    const bool leftOfNext = Cross(here, next, to) >= 0.0;
-    const bool leftOfPrev = Cross(prev, here, to) >= 0.0;
-    return Cross(prev, here, next) >= 0.0 ? leftOfNext && leftOfPrev : leftOfNext || leftOfPrev;
-}
-
-// Joins a hole (clockwise) into the polygon by a bridge from the hole's corner farthest along u
-// to the nearest corner of the polygon that it sees (the bridge crossing no side of the polygon
-// or of the holes still to be joined); the bridge is walked there and back. False when no
-// corner is seen.
-bool BridgeHole(const std::vector<gp_Pnt2d>& uv, std::vector<int>& polygon, const std::vector<int>& hole,
-                const std::vector<std::vector<int>>& others)
-{
-    std::size_t h = 0;
-    for (std::size_t k = 1; k < hole.size(); ++k)
-        if (uv[hole[k]].X() > uv[hole[h]].X())
-            h = k;
-    const gp_Pnt2d& from = uv[hole[h]];
-    std::vector<std::size_t> order(polygon.size());
-    for (std::size_t k = 0; k < order.size(); ++k)
-        order[k] = k;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return uv[polygon[a]].SquareDistance(from) < uv[polygon[b]].SquareDistance(from);
-    });
-    const auto crossesRing = [&](const std::vector<int>& ring, const gp_Pnt2d& to) {
-        for (std::size_t k = 0; k < ring.size(); ++k) {
-            if (Crosses(from, to, uv[ring[k]], uv[ring[(k + 1) % ring.size()]]))
-                return true;
-        }
-        return false;
-    };
-    for (const std::size_t k : order) {
-        const gp_Pnt2d& to = uv[polygon[k]];
-        if (!LocallyInside(uv, polygon, k, from) || crossesRing(polygon, to) || crossesRing(hole, to))
-            continue;
-        if (std::any_of(others.begin(), others.end(), [&](const std::vector<int>& ring) { return crossesRing(ring, to); }))
-            continue;
-        std::vector<int> joined(polygon.begin(), polygon.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-        for (std::size_t j = 0; j <= hole.size(); ++j)
-            joined.push_back(hole[(h + j) % hole.size()]);
-        joined.insert(joined.end(), polygon.begin() + static_cast<std::ptrdiff_t>(k), polygon.end());
-        polygon = std::move(joined);
-        return true;
-    }
-    return false;
-}
-
 // The corners of a wire in order round it, appended to `points`, their indices to `ring`; false
 // when a side is not straight (or degenerate).
 bool WireCorners(const TopoDS_Wire& wire, const TopoDS_Face& face, std::vector<gp_Pnt>& points, std::vector<int>& ring)
@@ -214,31 +148,22 @@ bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
     const BRepAdaptor_Surface surface(face, Standard_False);
     if (surface.GetType() != GeomAbs_Plane)
         return false;
-    // The outer wire first, then the holes; every side must be straight.
-    std::vector<TopoDS_Wire> wires;
-    for (TopExp_Explorer it(face, TopAbs_WIRE); it.More(); it.Next())
-        wires.push_back(TopoDS::Wire(it.Current()));
-    // Faces with holes are left to the general mesher for now: joining their holes by bridges
-    // does not yet give an ear-clippable outline in every case.
-    if (wires.size() != 1)
+    // One wire (faces with holes are left to the general mesher), every side straight.
+    TopExp_Explorer wires(face, TopAbs_WIRE);
+    if (!wires.More())
         return false;
-    if (wires.size() > 1) {
-        const TopoDS_Wire outer = BRepTools::OuterWire(face);
-        const auto found = std::find_if(wires.begin(), wires.end(), [&](const TopoDS_Wire& w) { return w.IsSame(outer); });
-        if (found == wires.end())
-            return false;
-        std::iter_swap(wires.begin(), found);
-    }
+    const TopoDS_Wire wire = TopoDS::Wire(wires.Current());
+    wires.Next();
+    if (wires.More())
+        return false;
     std::vector<gp_Pnt> points;
-    std::vector<std::vector<int>> rings(wires.size());
-    for (std::size_t w = 0; w < wires.size(); ++w) {
-        if (!WireCorners(wires[w], face, points, rings[w]) || points.size() > kMaxCorners)
-            return false;
-    }
+    std::vector<int> ring;
+    if (!WireCorners(wire, face, points, ring) || points.size() > kMaxCorners)
+        return false;
     const std::size_t n = points.size();
 
     // In the plane's own coordinates (its u and v axes), where a counter-clockwise triangle
-    // faces the side of the surface's normal: the outline counter-clockwise, holes clockwise.
+    // faces the side of the surface's normal: the outline made counter-clockwise.
     const gp_Pln plane = surface.Plane();
     std::vector<gp_Pnt2d> uv(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -248,52 +173,27 @@ bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
         uv[i].SetCoord(u, v);
     }
     double perimeter = 0.0;
-    double area = 0.0;
-    for (std::size_t w = 0; w < rings.size(); ++w) {
-        std::vector<int>& ring = rings[w];
-        for (std::size_t i = 0; i < ring.size(); ++i)
-            perimeter += uv[ring[i]].Distance(uv[ring[(i + 1) % ring.size()]]);
-        double twice = RingArea(uv, ring);
-        if ((w == 0) != (twice > 0.0)) {
-            std::reverse(ring.begin(), ring.end());
-            twice = -twice;
-        }
-        area += twice * 0.5;
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        perimeter += uv[ring[i]].Distance(uv[ring[(i + 1) % ring.size()]]);
+    double twice = RingArea(uv, ring);
+    if (twice < 0.0) {
+        std::reverse(ring.begin(), ring.end());
+        twice = -twice;
     }
+    const double area = twice * 0.5;
     if (!(area > 1e-12 * perimeter * perimeter))
         return false;
     std::vector<Triangle> triangles;
     triangles.reserve(n);
-    if (rings.size() == 1) {
-        std::vector<gp_Pnt2d> ordered(n);
-        for (std::size_t i = 0; i < n; ++i)
-            ordered[i] = uv[rings[0][i]];
-        if (Fan(ordered, triangles)) {
-            for (Triangle& t : triangles)
-                for (int& corner : t)
-                    corner = rings[0][static_cast<std::size_t>(corner)];
-        }
-    }
-    if (triangles.empty()) {
-        // The holes are joined in turn, farthest along u first, each to what is joined so far.
-        std::vector<int> polygon = rings[0];
-        std::vector<std::vector<int>> holes(rings.begin() + 1, rings.end());
-        std::sort(holes.begin(), holes.end(), [&](const std::vector<int>& a, const std::vector<int>& b) {
-            const auto maxU = [&](const std::vector<int>& r) {
-                double u = uv[r[0]].X();
-                for (const int i : r)
-                    u = std::max(u, uv[i].X());
-                return u;
-            };
-            return maxU(a) > maxU(b);
-        });
-        for (std::size_t k = 0; k < holes.size(); ++k) {
-            const std::vector<std::vector<int>> later(holes.begin() + static_cast<std::ptrdiff_t>(k) + 1, holes.end());
-            if (!BridgeHole(uv, polygon, holes[k], later))
-                return false;
-        }
-        if (!ClipEars(uv, std::move(polygon), area, triangles))
-            return false;
+    std::vector<gp_Pnt2d> ordered(n);
+    for (std::size_t i = 0; i < n; ++i)
+        ordered[i] = uv[ring[i]];
+    if (Fan(ordered, triangles)) {
+        for (Triangle& t : triangles)
+            for (int& corner : t)
+                corner = ring[static_cast<std::size_t>(corner)];
+    } else if (!ClipEars(uv, ring, area, triangles)) {
+        return false;
     }
 
     // Every node carries the plane's normal (that of its u and v axes): the display need not
