@@ -6,10 +6,12 @@
 // the products the file places in its spatial structure that have a Body or Model
 // representation (counted from the file's relations, independently of the model code), the
 // products shown, the bodies built, the products left out by reason, the median milliseconds
-// of each stage over the runs, the peak resident memory of the process and the viewer
-// redraws one display asked for. The display stages need an X display (run under xvfb-run);
-// without one they are left out. With BENCH_MESH_COUNTS set, how the faces were triangulated goes
-// to the error output.
+// of each stage over the runs and from the start of the open to the model meshed ("meshed"),
+// the peak resident memory of the process when the model was meshed and at the end, the
+// resident memory after each stage of the first run, and the viewer redraws one display asked
+// for. The display stage needs an X display (run under xvfb-run); without one, or with
+// BENCH_NO_DISPLAY set, it is left out. With BENCH_MESH_COUNTS set, how the faces were
+// triangulated goes to the error output.
 #include "ifc/ifcinteract.h"
 #include "ifc/ifcobject.h"
 #include "placedproducts.h"
@@ -22,7 +24,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -57,9 +61,28 @@ std::string Quoted(const std::string& s)
     return out + "\"";
 }
 
+// Resident and peak resident memory of the process now, in MB.
+double ResidentMb(const char* field)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return 0.0;
+    char line[256];
+    double kb = 0.0;
+    const std::size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, field, length) == 0) {
+            kb = std::atof(line + length);
+            break;
+        }
+    }
+    std::fclose(status);
+    return kb / 1024.0;
+}
+
 Handle(AIS_InteractiveContext) MakeContext()
 {
-    if (!std::getenv("DISPLAY"))
+    if (!std::getenv("DISPLAY") || std::getenv("BENCH_NO_DISPLAY"))
         return Handle(AIS_InteractiveContext)();
     static Handle(OpenGl_GraphicDriver) driver = new OpenGl_GraphicDriver(new Aspect_DisplayConnection());
     Handle(V3d_Viewer) viewer = new V3d_Viewer(driver);
@@ -98,17 +121,31 @@ int main(int argc, char** argv)
     std::map<std::string, std::vector<double>> stages;
     CIfcLoadReport report;
     int redraws = 0;
+    std::string rss;
+    double peakMeshed = 0.0;
     for (int run = 0; run < runs; ++run) {
         Handle(AIS_InteractiveContext) context = MakeContext();
+        const auto noteRss = [&](const char* stage) {
+            if (run == 0)
+                rss += (rss.empty() ? "" : ", ") + Quoted(stage) + ": " + std::to_string(std::lround(ResidentMb("VmRSS:")));
+        };
+        noteRss("start");
         const auto start = Clock::now();
         auto model = std::make_unique<CIfcInteract>();
         model->Open(path.c_str());
+        noteRss("bodies");
         model->Build(context);
+        model->MeshForDisplay();
+        stages["meshed"].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        noteRss("meshed");
+        peakMeshed = std::max(peakMeshed, ResidentMb("VmHWM:"));
         const int updatesBefore = CIfcObject::ViewerUpdates();
         if (!context.IsNull())
             model->Display(context);
         redraws = CIfcObject::ViewerUpdates() - updatesBefore;
         stages["total"].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (!context.IsNull())
+            noteRss("displayed");
         report = model->GetLoadReport();
         if (std::getenv("BENCH_MESH_COUNTS"))
             std::fprintf(stderr, "faces: flat %d, meshed %d, kept %d\n", model->GetMeshCounts().flat,
@@ -126,7 +163,7 @@ int main(int argc, char** argv)
     for (const auto& [reason, count] : report.leftOut)
         leftOut += (leftOut.empty() ? "" : ", ") + Quoted(reason) + ": " + std::to_string(count);
     std::string ms;
-    for (const char* stage : {"open", "bodies", "presentations", "mesh", "display", "total"}) {
+    for (const char* stage : {"open", "bodies", "presentations", "mesh", "meshed", "display", "total"}) {
         const auto it = stages.find(stage);
         if (it == stages.end())
             continue;
@@ -135,8 +172,10 @@ int main(int argc, char** argv)
         ms += (ms.empty() ? "" : ", ") + Quoted(stage) + ": " + value;
     }
     std::printf("{\"file\": %s, \"with_body\": %d, \"shown\": %d, \"bodies\": %d, \"left_out\": {%s}, "
-                "\"ms\": {%s}, \"peak_rss_mb\": %.1f, \"redraws\": %d}\n",
+                "\"ms\": {%s}, \"peak_meshed_mb\": %.1f, \"peak_rss_mb\": %.1f, \"rss_mb\": {%s}, "
+                "\"redraws\": %d}\n",
                 Quoted(std::filesystem::path(path).filename().string()).c_str(), withBody, report.shown,
-                report.bodies, leftOut.c_str(), ms.c_str(), usage.ru_maxrss / 1024.0, redraws);
+                report.bodies, leftOut.c_str(), ms.c_str(), peakMeshed, usage.ru_maxrss / 1024.0, rss.c_str(),
+                redraws);
     return 0;
 }

@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
 # Builds the IFC opening benchmark in an optimised build without sanitizers and runs it on each
-# file given (the shared sample files when none are), one process per file so that the peak
-# memory is the file's own. One JSON line per file (medians of BENCH_RUNS runs, 3 by default).
-# The display stages need an X display: without DISPLAY the script runs under xvfb-run.
+# file given (when none are: the shared sample files and a generated steel frame of 5,000
+# hollow-section beams, bench/make_hollow_beams.py), one process per file so that the peak
+# memory is the file's own. One JSON line per file (medians of BENCH_RUNS runs, 3 by default):
+# the milliseconds of each stage, "meshed" from the start of the open to the model triangulated
+# for display, the peak memory then ("peak_meshed_mb") and at the end ("peak_rss_mb").
+# The display stage needs an X display: without DISPLAY the script runs under xvfb-run, unless
+# BENCH_NO_DISPLAY is set (then the display stage is left out). BENCH_NO_BUILD skips the build.
 # Usage: bench/run_ifc_open_bench.sh [FILE...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-bench}
 RUNS=${BENCH_RUNS:-3}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_SANITIZE=OFF \
-      -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF > /dev/null
-cmake --build "$BUILD_DIR" -j4 --target bench_ifcopen runtime_data > /dev/null
+if [ -z "${BENCH_NO_BUILD:-}" ]; then
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_SANITIZE=OFF \
+          -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF > /dev/null
+    cmake --build "$BUILD_DIR" -j4 --target bench_ifcopen runtime_data > /dev/null
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${BENCH_NO_DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
+    BENCH_NO_BUILD=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
+fi
 if [ "$#" -eq 0 ]; then
     SHARED=${ZORV_SHARED_DATA:-$(cd .. && pwd)/shared/data}
-    set -- "$SHARED"/ifc/*.ifc
-fi
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-    exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
+    BEAMS=$(mktemp -d)
+    trap 'rm -rf "$BEAMS"' EXIT
+    python3 bench/make_hollow_beams.py "$BEAMS/hollow_beams_5000.ifc" 5000
+    set -- "$SHARED"/ifc/*.ifc "$BEAMS/hollow_beams_5000.ifc"
 fi
 for file in "$@"; do
     "$BUILD_DIR/bin/bench_ifcopen" "$file" "$RUNS" || true

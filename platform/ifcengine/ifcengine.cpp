@@ -159,12 +159,24 @@ extern "C" {
 
 SdaiModel sdaiOpenModelBN(SdaiInteger /*repository*/, const char* fileName, const char* schemaName)
 {
+    return engiOpenModelBNProgress(fileName, schemaName, nullptr, nullptr);
+}
+
+SdaiModel engiOpenModelBNProgress(const char* fileName, const char* schemaName, EngiOpenProgress progress,
+                                  void* context)
+{
     if (!fileName || !schemaName)
         return 0;
     auto schema = CExpressSchema::Load(schemaName);
     if (!schema)
         return 0;
-    std::unique_ptr<CIfcModel> model = CIfcModel::Open(fileName, std::move(schema));
+    CIfcModel::OpenProgress tell;
+    if (progress) {
+        tell = [progress, context](std::size_t done, std::size_t size) {
+            progress(context, static_cast<int64_t>(done), static_cast<int64_t>(size));
+        };
+    }
+    std::unique_ptr<CIfcModel> model = CIfcModel::Open(fileName, std::move(schema), nullptr, tell);
     if (!model)
         return 0;
     std::lock_guard<std::mutex> lock(g_modelsMutex);

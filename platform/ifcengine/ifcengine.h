@@ -33,6 +33,15 @@ enum SdaiPrimitiveType {
 // or when the file is not an ISO 10303-21 file.
 SdaiModel sdaiOpenModelBN(SdaiInteger repository, const char* fileName, const char* schemaName);
 
+// Told while a file is opened by engiOpenModelBNProgress, on the opening thread, about every
+// megabyte: how many bytes of the file are read, and its size.
+typedef void (*EngiOpenProgress)(void* context, int64_t bytesRead, int64_t bytesTotal);
+
+// Opens the file as sdaiOpenModelBN does, telling `progress` (when not null, with `context`)
+// how far the reading has got.
+SdaiModel engiOpenModelBNProgress(const char* fileName, const char* schemaName, EngiOpenProgress progress,
+                                  void* context);
+
 // Releases the model and every handle of it. 0 and unknown handles are ignored.
 void sdaiCloseModel(SdaiModel model);
 

@@ -106,7 +106,7 @@ CIfcModel::ThreadCaches& CIfcModel::Caches()
 
 std::unique_ptr<CIfcModel> CIfcModel::Open(const std::string& path,
                                            std::shared_ptr<const CExpressSchema> schema,
-                                           std::string* error)
+                                           std::string* error, const OpenProgress& progress)
 {
     if (!schema) {
         if (error)
@@ -127,6 +127,12 @@ std::unique_ptr<CIfcModel> CIfcModel::Open(const std::string& path,
     }
     struct Resolver : CStepIndex::Resolver {
         CIfcModel* m = nullptr;
+        const OpenProgress* progress = nullptr;
+        void Progress(std::size_t indexed) override
+        {
+            if (*progress)
+                (*progress)(indexed, m->m_file.Size());
+        }
         std::uint32_t Resolve(std::string_view name) override
         {
             if (const auto it = m->m_nameToEntity.find(name); it != m->m_nameToEntity.end())
@@ -141,6 +147,7 @@ std::unique_ptr<CIfcModel> CIfcModel::Open(const std::string& path,
         }
     } resolver;
     resolver.m = model.get();
+    resolver.progress = &progress;
     model->m_index.Build(model->m_file.Begin(), model->m_file.End(), resolver);
     model->ReadReport();
     model->m_extents = std::make_unique<std::atomic<const std::vector<std::uint32_t>*>[]>(model->EntityCount());

@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -42,11 +43,14 @@ public:
         std::vector<std::uint32_t> sources;
     };
 
+    // Told while a file is indexed how many of its bytes are done, and its size.
+    using OpenProgress = std::function<void(std::size_t done, std::size_t size)>;
     // Opens and indexes `path`; nullptr with `error` set when the file cannot be read or is not
-    // an ISO 10303-21 file.
+    // an ISO 10303-21 file. `progress`, when set, is told on the calling thread about every
+    // megabyte indexed.
     static std::unique_ptr<CIfcModel> Open(const std::string& path,
                                            std::shared_ptr<const CExpressSchema> schema,
-                                           std::string* error = nullptr);
+                                           std::string* error = nullptr, const OpenProgress& progress = {});
 
     // What the file itself tells about its completeness, found while it was opened.
     struct FileReport {

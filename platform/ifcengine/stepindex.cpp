@@ -34,8 +34,14 @@ void CStepIndex::Build(const char* begin, const char* end, CStepIndex::Resolver&
     // Records of one entity often follow each other: the last name is remembered.
     std::string_view lastName;
     std::uint32_t lastEntity = 0;
+    constexpr std::size_t kProgressStep = std::size_t(1) << 20;
+    const char* nextProgress = begin + kProgressStep;
     const char* p = begin;
     while (p < end) {
+        if (p >= nextProgress) {
+            resolver.Progress(static_cast<std::size_t>(p - begin));
+            nextProgress = p + kProgressStep;
+        }
         p = SkipSpace(p, end);
         if (p >= end)
             break;

@@ -22,6 +22,8 @@ public:
     public:
         virtual ~Resolver() = default;
         virtual std::uint32_t Resolve(std::string_view name) = 0;
+        // Told about every megabyte how many bytes from the beginning are indexed.
+        virtual void Progress(std::size_t /*indexed*/) {}
     };
 
     void Build(const char* begin, const char* end, Resolver& resolver);

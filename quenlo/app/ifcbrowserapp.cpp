@@ -271,14 +271,28 @@ void PaintActiveViewInto(QPixmap& shot, QMainWindow* window, CFrameWnd* frame)
 
 } // namespace
 
-void CQerdIfcBrowserApp::ScheduleExitAfterOpen()
+void CQerdIfcBrowserApp::ScheduleExitAfterOpen(int delay)
 {
+    // How often a read under way is looked at.
+    constexpr int kReadPollMs = 50;
     // The screenshot waits a moment for the 3D view's first frames.
-    const int delay = m_options.screenshotFolder.empty() ? 0 : 500;
+    if (delay < 0)
+        delay = m_options.screenshotFolder.empty() ? 0 : 500;
     QTimer::singleShot(delay, QCoreApplication::instance(), [] {
         CQerdIfcBrowserApp* app = QuenloApp();
         if (!app || !app->m_pMainWnd || !app->m_pMainWnd->m_hWnd)
             return;
+        // The file is done only once its model is shown; the screenshot then waits its moment.
+        if (CQerdIfcBrowserDoc::ReadsUnderWay() > 0) {
+            app->m_exitWaitedForRead = true;
+            app->ScheduleExitAfterOpen(kReadPollMs);
+            return;
+        }
+        if (app->m_exitWaitedForRead && !app->m_options.screenshotFolder.empty()) {
+            app->m_exitWaitedForRead = false;
+            app->ScheduleExitAfterOpen();
+            return;
+        }
         auto* frame = dynamic_cast<CFrameWnd*>(app->m_pMainWnd);
         QMainWindow* window = frame ? frame->QtWindow() : nullptr;
         if (window && !app->m_options.screenshotFolder.empty()) {

@@ -53,11 +53,13 @@ protected:
     // Makes the process's display connection and OpenGL driver. False after telling the user
     // when Open CASCADE fails.
     bool InitGraphicDriver();
-    // With QUENLO_EXIT_AFTER_OPEN: once the loop runs, saves the screenshot (when asked) and
-    // closes the main window.
-    void ScheduleExitAfterOpen();
+    // With QUENLO_EXIT_AFTER_OPEN: once the loop runs and no file is being read any more
+    // (looked at again `delay` ms later; negative: a moment for a screenshot's frames), saves
+    // the screenshot (when asked) and closes the main window.
+    void ScheduleExitAfterOpen(int delay = -1);
 
     Handle(Graphic3d_GraphicDriver) m_graphicDriver;
+    bool m_exitWaitedForRead = false; // the exit waited for a file being read
     QuenloStartOptions m_options;
     std::map<std::string, UINT> m_contextMenus;
     std::unique_ptr<CDlgInit> m_pSplash;

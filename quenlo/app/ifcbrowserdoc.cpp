@@ -6,10 +6,10 @@
 #include "app/modelreadahead.h"
 #include "app/panes/propertygridxml.h"
 #include "app/viewcentre.h"
+#include "app/modelreader.h"
 #include "app/res/resource.h"
 #include "mfcui/afxres.h"
 #include "mfcui/cframewnd.h"
-#include "mfcui/cwaitcursor.h"
 #include "mfcui/cwinapp.h"
 #include "parametric/bujea.h"
 #include "shell/parametertable.h"
@@ -25,6 +25,8 @@
 #include <Quantity_Color.hxx>
 #include <Standard_Failure.hxx>
 
+#include <QTimer>
+
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -32,6 +34,13 @@
 #include <string>
 
 IMPLEMENT_DYNCREATE(CQerdIfcBrowserDoc, CDocument)
+
+namespace {
+// Documents whose IFC file is being read.
+int g_readsUnderWay = 0;
+// How often the status bar is told how far a read has got.
+constexpr int kReadFollowMs = 100;
+} // namespace
 
 BEGIN_MESSAGE_MAP(CQerdIfcBrowserDoc, CDocument)
     ON_COMMAND(ID_OBJECT_ERASE, &CQerdIfcBrowserDoc::OnObjectErase)
@@ -135,6 +144,12 @@ void CQerdIfcBrowserDoc::CreateViewer(const Handle(Graphic3d_GraphicDriver)& dri
 
 CQerdIfcBrowserDoc::~CQerdIfcBrowserDoc()
 {
+    // A read under way is stopped; nothing of it is shown.
+    m_readTimer.reset();
+    if (m_reader) {
+        m_reader.reset();
+        --g_readsUnderWay;
+    }
     // Presentations go first, while the objects that made them still exist.
     if (!m_hAISContext.IsNull()) m_hAISContext->RemoveAll(Standard_False);
     QerdDocumentPanes().ForgetDocument(this, nullptr);
@@ -350,50 +365,108 @@ CQerdIfcBrowserView* CQerdIfcBrowserDoc::GetActiveBrowserView() const
 
 void CQerdIfcBrowserDoc::BuildModel()
 {
-    if (m_bBuilt) return;
+    if (m_bBuilt || m_reader) return;
+    if (!m_pTemplate) {
+        if (!m_strPath.IsEmpty()) StartModelRead();
+        return;
+    }
     try {
-        if (m_pTemplate) {
-            m_pTemplate->Build(m_hAISContext);
-            m_pTemplate->Display(m_hAISContext);
-        } else {
-            if (m_strPath.IsEmpty()) return;
-            // A large model takes a while to read: the user sees what is going on.
-            CWaitCursor wait;
-            auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
-            if (frame) frame->SetMessageText(("Opening " + std::string(m_strPath.Str()) + "...").c_str());
-            // The file named on the command line may have been read while the program started.
-            // While it is still being read, the empty view is drawn once: the drawing's
-            // first-time set-up (its shaders, the axis labels' glyphs) is done in that wait
-            // instead of after it.
-            if (QerdModelReadAheadRunning(m_strPath)) {
-                CQerdIfcBrowserView* view = GetActiveBrowserView();
-                if (view && !view->GetCurrentView().IsNull()) view->GetCurrentView()->Redraw();
-            }
-            bool opened = false;
-            if (std::unique_ptr<CIfcInteract> readAhead = QerdTakeModelReadAhead(m_strPath)) {
-                m_ifcModel = std::move(readAhead);
-                m_ifcModel->LogBodyPartsLeftOut();
-                opened = true;
-            } else {
-                opened = m_ifcModel->Open(m_strPath);
-            }
-            if (opened) {
-                m_ifcModel->Build(m_hAISContext);
-                m_ifcModel->Display(m_hAISContext);
-                // Told once after loading: products shown and left out, and what the file lacks.
-                m_ifcModel->LogLoadReport();
-                const std::string name = std::filesystem::path(m_strPath.GetString()).filename().string();
-                if (frame) frame->SetMessageText(m_ifcModel->GetLoadReport().Summary(name).c_str());
-            } else if (frame) {
-                frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
-            }
-        }
+        m_pTemplate->Build(m_hAISContext);
+        m_pTemplate->Display(m_hAISContext);
     } catch (const Standard_Failure& failure) {
         ShowMessageBox(std::string("The model could not be built: ") + failure.GetMessageString(), "Quenlo",
                        MB_OK | MB_ICONERROR);
     }
-    m_bBuilt = true;
+    FinishBuild();
+}
 
+int CQerdIfcBrowserDoc::ReadsUnderWay() { return g_readsUnderWay; }
+
+void CQerdIfcBrowserDoc::StartModelRead()
+{
+    // The file named on the command line may be read already, since the program started.
+    m_reader = QerdTakeModelReadAhead(m_strPath);
+    if (!m_reader) m_reader = std::make_unique<CQerdModelReader>(m_strPath);
+    ++g_readsUnderWay;
+    FollowModelRead();
+    // While the file is read, the empty view is drawn once: the drawing's first-time set-up
+    // (its shaders, the axis labels' glyphs) is done in that wait instead of after it.
+    CQerdIfcBrowserView* view = GetActiveBrowserView();
+    if (view && !view->GetCurrentView().IsNull()) view->GetCurrentView()->Redraw();
+    m_readTimer = std::make_unique<QTimer>();
+    m_readTimer->setInterval(kReadFollowMs);
+    QObject::connect(m_readTimer.get(), &QTimer::timeout, [this] {
+        if (m_reader && m_reader->IsDone())
+            FinishModelRead();
+        else
+            FollowModelRead();
+    });
+    m_readTimer->start();
+}
+
+void CQerdIfcBrowserDoc::FollowModelRead()
+{
+    if (!m_reader) return;
+    const std::string text = "Opening " + std::string(m_strPath.Str()) + "... " + m_reader->GetProgress().Text();
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) frame->SetMessageText(text.c_str());
+}
+
+void CQerdIfcBrowserDoc::WaitForModel()
+{
+    if (m_reader) FinishModelRead();
+}
+
+void CQerdIfcBrowserDoc::FinishModelRead()
+{
+    if (m_readTimer) m_readTimer->stop();
+    std::unique_ptr<CQerdModelReader> reader = std::move(m_reader);
+    --g_readsUnderWay;
+    std::unique_ptr<CIfcInteract> model = reader->Take();
+    const std::string failure = reader->GetFailure();
+    reader.reset();
+    try {
+        if (!failure.empty()) {
+            ShowMessageBox("The model could not be built: " + failure, "Quenlo", MB_OK | MB_ICONERROR);
+            if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+        } else {
+            ShowModel(std::move(model));
+        }
+    } catch (const Standard_Failure& error) {
+        ShowMessageBox(std::string("The model could not be built: ") + error.GetMessageString(), "Quenlo",
+                       MB_OK | MB_ICONERROR);
+    }
+    FinishBuild();
+}
+
+void CQerdIfcBrowserDoc::ShowModel(std::unique_ptr<CIfcInteract> model)
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    bool opened = false;
+    if (model) {
+        m_ifcModel = std::move(model);
+        m_ifcModel->LogBodyPartsLeftOut();
+        opened = true;
+    } else {
+        // Nothing read: the file is read here, which tells the user what is wrong with it.
+        opened = m_ifcModel->Open(m_strPath);
+    }
+    if (!opened) {
+        if (frame) frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+        return;
+    }
+    if (frame) frame->SetMessageText(("Opening " + std::string(m_strPath.Str()) + "... " +
+                                      CIfcReadProgress::StageText(CIfcReadProgress::Stage::kDone)).c_str());
+    m_ifcModel->Build(m_hAISContext);
+    m_ifcModel->Display(m_hAISContext);
+    // Told once after loading: products shown and left out, and what the file lacks.
+    m_ifcModel->LogLoadReport();
+    const std::string name = std::filesystem::path(m_strPath.GetString()).filename().string();
+    if (frame) frame->SetMessageText(m_ifcModel->GetLoadReport().Summary(name).c_str());
+}
+
+void CQerdIfcBrowserDoc::FinishBuild()
+{
+    m_bBuilt = true;
     if (CQerdIfcBrowserView* view = GetActiveBrowserView()) view->FitAll();
     if (CTreeCtrl* tree = QerdDocumentPanes().PrepareIfcTree(this)) m_ifcModel->FillTree(tree);
     LoadMemos();

@@ -25,13 +25,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CCmdUI;
 class CFrameWnd;
 class CQerdIfcBrowserView;
 class CParameterTable;
+class CQerdModelReader;
 class CTemplate;
+class QTimer;
 
 class CQerdIfcBrowserDoc : public CDocument {
     DECLARE_DYNCREATE(CQerdIfcBrowserDoc)
@@ -71,7 +74,15 @@ public:
     // Hands the template to the IFC Tree pane's property dialog (no template: nothing).
     void UpdatePanes();
     // The first build: the template, else the IFC file; then fit, tree and memos. Runs once.
+    // An IFC file is read on a thread of its own while the window goes on, the status bar
+    // telling the stage and its per cent; the model is shown (and the rest done) once it is read.
     void BuildModel();
+    // Whether the IFC file is still being read (BuildModel started it, it is not shown yet).
+    bool IsReadingModel() const { return m_reader != nullptr; }
+    // Waits for the IFC file being read and shows it at once (nothing when none is read).
+    void WaitForModel();
+    // Documents whose IFC file is being read, in the whole program.
+    static int ReadsUnderWay();
     // After a parameter edit: everything out of the context, the template built and shown again,
     // the active view repainted.
     void RedisplayTemplate();
@@ -172,6 +183,13 @@ protected:
 
 private:
     void CreateViewer(const Handle(Graphic3d_GraphicDriver)& driver);
+    // The IFC file's read: started, followed in the status bar, finished (model shown).
+    void StartModelRead();
+    void FollowModelRead();
+    void FinishModelRead();
+    void ShowModel(std::unique_ptr<CIfcInteract> model);
+    // What every first build ends with: built, the view fitted, the tree filled, the memos read.
+    void FinishBuild();
     void LoadMemos();
     void FreeTemplateAndTables();
     // Enters `table` (owned) under `fileName`; a table it replaces is kept until the end.
@@ -193,4 +211,7 @@ private:
     Handle(AIS_InteractiveContext) m_hAISContext;
     std::vector<std::unique_ptr<CIfcInteract>> m_partialModels;
     std::vector<std::unique_ptr<CParameterTable>> m_retiredTables;
+    // The read of the IFC file under way, and the timer that follows it.
+    std::unique_ptr<CQerdModelReader> m_reader;
+    std::unique_ptr<QTimer> m_readTimer;
 };

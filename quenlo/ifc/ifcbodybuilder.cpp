@@ -3,6 +3,7 @@
 #include "ifc/ifcaxis2placement3d.h"
 #include "ifc/ifclocalplacement.h"
 #include "ifc/ifcread.h"
+#include "ifc/ifcreadprogress.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRep_Builder.hxx>
@@ -10,6 +11,7 @@
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Compound.hxx>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -42,6 +44,11 @@ bool Cut(TopoDS_Shape& body, const TopTools_ListOfShape& tools, bool parallel)
     cutter.SetTools(tools);
     cutter.SetRunParallel(parallel);
     cutter.SetNonDestructive(Standard_True);
+    // Nobody asks which faces came from which: no history is kept. Oriented boxes keep tools
+    // that only come near the body out of the intersection.
+    cutter.SetToFillHistory(Standard_False);
+    cutter.SetUseOBB(Standard_True);
+    cutter.SetCheckInverted(Standard_False);
     cutter.Build();
     if (!cutter.IsDone() || cutter.HasErrors())
         return false;
@@ -52,6 +59,13 @@ bool Cut(TopoDS_Shape& body, const TopTools_ListOfShape& tools, bool parallel)
 } // namespace
 
 CIfcBodyBuilder::CIfcBodyBuilder(const CIfcUnits& units) : m_units(units) {}
+
+void CIfcBodyBuilder::QueueBody(CIfcObject* element)
+{
+    m_queued.push_back(element);
+    if (m_progress != nullptr && m_expected > 0)
+        m_progress->SetFraction(std::min(0.99, static_cast<double>(m_queued.size()) / m_expected));
+}
 
 bool CIfcBodyBuilder::HasBodyRepresentation(SdaiInstance product)
 {
@@ -244,9 +258,9 @@ bool CIfcBodyBuilder::BuildMappedItem(SdaiInstance item, TopoDS_Shape& out)
     }
     const MappedShape* cached = nullptr;
     {
-        std::lock_guard<std::mutex> lock(m_mapped->mutex);
-        const auto found = m_mapped->shapes.find(mapped);
-        if (found != m_mapped->shapes.end())
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        const auto found = m_shared->mapped.find(mapped);
+        if (found != m_shared->mapped.end())
             cached = &found->second;
     }
     if (cached != nullptr)
@@ -284,8 +298,8 @@ bool CIfcBodyBuilder::BuildMappedItem(SdaiInstance item, TopoDS_Shape& out)
     // Another thread may have built it meanwhile: the first one stored is used by all.
     const MappedShape* stored = nullptr;
     {
-        std::lock_guard<std::mutex> lock(m_mapped->mutex);
-        stored = &m_mapped->shapes.emplace(mapped, std::move(entry)).first->second;
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        stored = &m_shared->mapped.emplace(mapped, std::move(entry)).first->second;
     }
     return UseMapped(*stored, origin, out);
 }
@@ -306,7 +320,7 @@ bool CIfcBodyBuilder::UseMapped(const MappedShape& entry, const CIfcAxis2Placeme
 std::unique_ptr<CIfcBodyBuilder> CIfcBodyBuilder::MakeWorker() const
 {
     auto worker = std::make_unique<CIfcBodyBuilder>(m_units);
-    worker->m_mapped = m_mapped;
+    worker->m_shared = m_shared;
     // Workers run side by side already: a cut of their own on several threads only adds
     // switching between threads.
     worker->m_parallelCuts = false;

@@ -4,7 +4,9 @@
 // A product's body is its last "BODY" or "MODEL" shape representation that builds, placed in
 // model coordinates by the product's placement chain. A representation becomes one compound,
 // chosen by its "RepresentationType" (compared whole, without regard to case):
-// - "SweptSolid": every item an extruded area solid (profiles: see ifcprofile.h);
+// - "SweptSolid": every item an extruded area solid (profiles: see ifcprofile.h); extrusions
+//   of equal profiles (equal curves as read, whichever instances give them) share the
+//   profile's face, and equal ones along equal vectors are built once and placed by each item;
 // - "Brep": the faces of every item's outer shell (the first item's surface colour is noted);
 // - "MappedRepresentation": the mapped "BODY" representation moved to its mapping origin (the
 //   mapping target is not read); each mapped representation is built once per builder (and
@@ -39,8 +41,11 @@
 
 class Bnd_Box;
 class CIfcAxis2Placement3D;
+class CIfcCompositeCurve;
 class CIfcObject;
+class CIfcReadProgress;
 class gp_Trsf;
+class gp_Vec;
 
 class CIfcBodyBuilder {
 public:
@@ -68,7 +73,8 @@ public:
     // Openings cut one boolean per element (all openings at once); counts the booleans run.
     int GetCutOperations() const { return m_cutOperations; }
 
-    // A builder for another thread: the same units and the same shared mapped representations;
+    // A builder for another thread: the same units and the same shared shapes (mapped
+    // representations, profile faces, extrusions);
     // its own log, surface colour, last failure, claims and count of cuts. Its opening cuts run
     // on its own thread only (this builder's may use several).
     std::unique_ptr<CIfcBodyBuilder> MakeWorker() const;
@@ -77,12 +83,20 @@ public:
 
     // While bodies are deferred, an element read with this builder only claims its parts and
     // notes what its body needs, and is queued here (in the order read); the caller builds the
-    // queued bodies afterwards (CIfcObject::BuildBody, see BuildQueuedBodies).
+    // queued bodies afterwards (CIfcObject::BuildQueued, see BuildQueuedBodies).
     void SetDeferBodies(bool defer) { m_deferBodies = defer; }
     bool DefersBodies() const { return m_deferBodies; }
-    void QueueBody(CIfcObject* element) { m_queued.push_back(element); }
+    void QueueBody(CIfcObject* element);
     const std::vector<CIfcObject*>& GetQueuedBodies() const { return m_queued; }
     void ClearQueuedBodies() { m_queued.clear(); }
+    // The read this builder serves tells `progress` how many of about `expected` elements are
+    // queued, and the bodies built from the queue; null: nobody is told.
+    void SetProgress(CIfcReadProgress* progress, int expected)
+    {
+        m_progress = progress;
+        m_expected = expected;
+    }
+    CIfcReadProgress* GetProgress() const { return m_progress; }
 
     // One shape representation into a compound (possibly empty); true when something was added.
     bool BuildRepresentation(SdaiInstance representation, TopoDS_Shape& out);
@@ -133,17 +147,44 @@ private:
         CIfcBuildLog log;                     // what its build noted
         std::string firstFailure;             // the first reason it noted
     };
-    // Mapped representations built so far, shared by a builder and its workers. Entries are
-    // only added (under the lock), never changed or removed.
-    struct MappedStore {
+    // The face of one profile (its curves and holes as read), shared by every extrusion of an
+    // equal profile. Making a prism adds curves to the face's edges: the prisms of one face are
+    // made under its lock.
+    struct ProfileFace {
         std::mutex mutex;
-        std::unordered_map<SdaiInstance, MappedShape> shapes;
+        bool built = false;
+        TopoDS_Shape face;
+        std::vector<const char*> notes; // what making it noted, in order
+    };
+    // One extrusion (an equal profile along an equal vector) in the coordinates of its item,
+    // shared by every item that extrudes it.
+    struct Extrusion {
+        bool built = false;
+        TopoDS_Shape shape;
+        std::vector<const char*> notes;
+    };
+    // Shapes built so far, shared by a builder and its workers: mapped representations by
+    // instance, profile faces and extrusions by what they are made of. Entries are only added
+    // (under the lock), never changed or removed.
+    struct SharedShapes {
+        std::mutex mutex;
+        std::unordered_map<SdaiInstance, MappedShape> mapped;
+        std::unordered_map<std::string, std::unique_ptr<ProfileFace>> faces;
+        std::unordered_map<std::string, Extrusion> extrusions;
     };
     bool UseMapped(const MappedShape& entry, const CIfcAxis2Placement3D& origin, TopoDS_Shape& out);
+    // The face of a profile read into `curves` and `holes` (`key` names what they are; empty:
+    // made for this extrusion alone), and the prism of that face along `vector`.
+    ProfileFace* FindProfileFace(const std::string& key, const CIfcCompositeCurve& curves,
+                                 const std::vector<std::unique_ptr<CIfcCompositeCurve>>& holes,
+                                 std::unique_ptr<ProfileFace>& own);
+    static bool MakeProfileFace(const CIfcCompositeCurve& curves,
+                                const std::vector<std::unique_ptr<CIfcCompositeCurve>>& holes, ProfileFace& out);
+    static bool MakeExtrusion(ProfileFace& face, const gp_Vec& vector, Extrusion& out);
 
     CIfcUnits m_units;
     CIfcBuildLog m_log;
-    std::shared_ptr<MappedStore> m_mapped = std::make_shared<MappedStore>();
+    std::shared_ptr<SharedShapes> m_shared = std::make_shared<SharedShapes>();
     std::optional<Quantity_Color> m_surfaceColour;
     int m_depth = 0; // nesting of mapped representations and clipping results
     std::string m_lastFailure;
@@ -152,4 +193,6 @@ private:
     bool m_deferBodies = false;
     bool m_parallelCuts = true;
     std::vector<CIfcObject*> m_queued;
+    CIfcReadProgress* m_progress = nullptr;
+    int m_expected = 0;
 };

@@ -9,6 +9,7 @@
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -109,15 +110,27 @@ bool CIfcBodyBuilder::MakeClipped(const std::string& op, const TopoDS_Shape& fir
 {
     std::unique_ptr<BRepAlgoAPI_BooleanOperation> boolean;
     if (IfcRead::EqualNoCase(op, ".DIFFERENCE."))
-        boolean = std::make_unique<BRepAlgoAPI_Cut>(first, second);
+        boolean = std::make_unique<BRepAlgoAPI_Cut>();
     else if (IfcRead::EqualNoCase(op, ".UNION."))
-        boolean = std::make_unique<BRepAlgoAPI_Fuse>(first, second);
+        boolean = std::make_unique<BRepAlgoAPI_Fuse>();
     else if (IfcRead::EqualNoCase(op, ".INTERSECTION."))
-        boolean = std::make_unique<BRepAlgoAPI_Common>(first, second);
+        boolean = std::make_unique<BRepAlgoAPI_Common>();
     else {
         Note("clipping operator " + op + " unknown");
         return false;
     }
+    // The operands may be shared with other bodies (equal extrusions, mapped representations)
+    // that other threads build at the same time: the boolean must not touch them.
+    TopTools_ListOfShape arguments;
+    arguments.Append(first);
+    TopTools_ListOfShape tools;
+    tools.Append(second);
+    boolean->SetArguments(arguments);
+    boolean->SetTools(tools);
+    boolean->SetNonDestructive(Standard_True);
+    boolean->SetToFillHistory(Standard_False);
+    boolean->SetRunParallel(Standard_False);
+    boolean->Build();
     if (!boolean->IsDone() || boolean->HasErrors()) {
         // A failed boolean leaves the first operand as it was.
         Note("clipping boolean failed");

@@ -16,6 +16,8 @@
 #include <gp_Vec.hxx>
 
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 bool CIfcBodyBuilder::BuildExtrudedAreaSolid(SdaiInstance item, TopoDS_Shape& out)
@@ -39,16 +41,79 @@ bool CIfcBodyBuilder::BuildExtrudedAreaSolid(SdaiInstance item, TopoDS_Shape& ou
         Note(reason.empty() ? std::string("profile gives no curve") : reason);
         return false;
     }
+    const gp_Vec vector(along.x * depth, along.y * depth, along.z * depth);
+
+    // Equal profiles (whichever instances give them) share their face, and equal extrusions
+    // their prism: a frame of a few hundred beams of a few sections and lengths is built from a
+    // handful of solids, each placed where its items are.
+    std::string key = curves.Key();
+    for (const auto& hole : holes) {
+        const std::string holeKey = hole->Key();
+        key = key.empty() || holeKey.empty() ? std::string() : key + '|' + holeKey;
+    }
+    std::unique_ptr<ProfileFace> ownFace;
+    ProfileFace* face = FindProfileFace(key, curves, holes, ownFace);
+    Extrusion extrusion;
+    const Extrusion* shared = nullptr;
+    std::string extrusionKey;
+    if (!key.empty()) {
+        extrusionKey = key;
+        extrusionKey += '>';
+        for (const double v : {vector.X(), vector.Y(), vector.Z()})
+            extrusionKey.append(reinterpret_cast<const char*>(&v), sizeof v);
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        const auto found = m_shared->extrusions.find(extrusionKey);
+        if (found != m_shared->extrusions.end())
+            shared = &found->second;
+    }
+    if (shared == nullptr) {
+        MakeExtrusion(*face, vector, extrusion);
+        shared = &extrusion;
+        if (!extrusionKey.empty()) {
+            std::lock_guard<std::mutex> lock(m_shared->mutex);
+            shared = &m_shared->extrusions.emplace(extrusionKey, std::move(extrusion)).first->second;
+        }
+    }
+    for (const char* note : shared->notes)
+        Note(note);
+    if (!shared->built)
+        return false;
+    out = placement.Apply(shared->shape);
+    return true;
+}
+
+CIfcBodyBuilder::ProfileFace* CIfcBodyBuilder::FindProfileFace(
+    const std::string& key, const CIfcCompositeCurve& curves,
+    const std::vector<std::unique_ptr<CIfcCompositeCurve>>& holes, std::unique_ptr<ProfileFace>& own)
+{
+    if (!key.empty()) {
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        const auto found = m_shared->faces.find(key);
+        if (found != m_shared->faces.end())
+            return found->second.get();
+    }
+    own = std::make_unique<ProfileFace>();
+    MakeProfileFace(curves, holes, *own);
+    if (key.empty())
+        return own.get();
+    // Another thread may have made it meanwhile: the first one stored is used by all.
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    return m_shared->faces.emplace(key, std::move(own)).first->second.get();
+}
+
+bool CIfcBodyBuilder::MakeProfileFace(const CIfcCompositeCurve& curves,
+                                      const std::vector<std::unique_ptr<CIfcCompositeCurve>>& holes, ProfileFace& out)
+{
     // The profile is a closed area: an outline whose end does not return to its start is
     // closed with a straight edge.
     TopoDS_Wire wire;
     if (!curves.MakeClosedWire(wire)) {
-        Note("profile wire not made");
+        out.notes.push_back("profile wire not made");
         return false;
     }
     BRepBuilderAPI_MakeFace faceMaker(wire, Standard_False);
     if (!faceMaker.IsDone()) {
-        Note("profile face not made");
+        out.notes.push_back("profile face not made");
         return false;
     }
     TopoDS_Shape face = faceMaker.Shape();
@@ -60,23 +125,34 @@ bool CIfcBodyBuilder::BuildExtrudedAreaSolid(SdaiInstance item, TopoDS_Shape& ou
             if (hole->MakeClosedWire(inner))
                 faceMaker.Add(inner);
             else
-                Note("profile hole wire not made");
+                out.notes.push_back("profile hole wire not made");
         }
         ShapeFix_Face fix(faceMaker.Face());
         fix.FixOrientation();
         fix.Perform();
         face = fix.Face();
     }
-    const gp_Vec vector(along.x * depth, along.y * depth, along.z * depth);
+    out.face = face;
+    out.built = true;
+    return true;
+}
+
+bool CIfcBodyBuilder::MakeExtrusion(ProfileFace& face, const gp_Vec& vector, Extrusion& out)
+{
+    out.notes = face.notes;
+    if (!face.built)
+        return false;
     if (vector.Magnitude() <= Precision::Confusion()) {
-        Note("extrusion without direction or depth");
+        out.notes.push_back("extrusion without direction or depth");
         return false;
     }
-    BRepPrimAPI_MakePrism prism(face, vector, Standard_False, Standard_True);
+    std::lock_guard<std::mutex> lock(face.mutex);
+    BRepPrimAPI_MakePrism prism(face.face, vector, Standard_False, Standard_True);
     if (!prism.IsDone()) {
-        Note("prism not made");
+        out.notes.push_back("prism not made");
         return false;
     }
-    out = placement.Apply(prism.Shape());
+    out.shape = prism.Shape();
+    out.built = true;
     return true;
 }

@@ -3,9 +3,8 @@
 
 #include "ifc/ifcread.h"
 
-#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRep_Builder.hxx>
 #include <ShapeFix_Face.hxx>
 #include <TopoDS.hxx>
@@ -51,9 +50,12 @@ bool MakePolygonWire(const std::vector<gp_Pnt>& points, TopoDS_Wire& wire)
 {
     if (points.size() < 3)
         return false;
-    BRepBuilderAPI_MakeWire maker;
-    for (size_t i = 0; i < points.size(); ++i)
-        maker.Add(BRepBuilderAPI_MakeEdge(points[i], points[(i + 1) % points.size()]).Edge());
+    // Made as a polygon: each corner one vertex shared by its two sides (joining edges to a
+    // wire one by one looks each new edge's vertices up again, which costs far more).
+    BRepBuilderAPI_MakePolygon maker;
+    for (const gp_Pnt& p : points)
+        maker.Add(p);
+    maker.Close();
     if (!maker.IsDone())
         return false;
     wire = maker.Wire();

@@ -257,3 +257,41 @@ bool CIfcCompositeCurve::Join(TopoDS_Wire& wire, bool close) const
 bool CIfcCompositeCurve::MakeWire(TopoDS_Wire& wire) const { return Join(wire, false); }
 
 bool CIfcCompositeCurve::MakeClosedWire(TopoDS_Wire& wire) const { return Join(wire, true); }
+
+namespace {
+
+void AddBytes(std::string& key, double value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); }
+
+} // namespace
+
+std::string CIfcCompositeCurve::Key() const
+{
+    std::string key;
+    for (const Curve& c : m_curves) {
+        key += static_cast<char>(c.kind);
+        key += c.reversed ? 'r' : 'f';
+        switch (c.kind) {
+        case kPolyline2d: {
+            const unsigned int n = c.polyline2d->numVerts();
+            AddBytes(key, static_cast<double>(n));
+            for (unsigned int i = 0; i < n; ++i) {
+                CZorvGePoint2d p;
+                c.polyline2d->getPointAt(i, p);
+                AddBytes(key, p.x);
+                AddBytes(key, p.y);
+            }
+            break;
+        }
+        case kCircleArc:
+            AddBytes(key, c.arc->GetCenter().x);
+            AddBytes(key, c.arc->GetCenter().y);
+            AddBytes(key, c.arc->GetRadius());
+            AddBytes(key, c.arc->GetStartAngle());
+            AddBytes(key, c.arc->GetEndAngle());
+            break;
+        case kPolyline3d:
+            return std::string();
+        }
+    }
+    return key;
+}

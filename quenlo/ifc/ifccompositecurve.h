@@ -18,6 +18,7 @@
 #include <TopoDS_Wire.hxx>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CIfcUnits;
@@ -59,6 +60,10 @@ public:
     // The same, and when the last curve ends away from where the first one starts, a straight
     // edge closes the wire.
     bool MakeClosedWire(TopoDS_Wire& wire) const;
+
+    // What the curves are, as bytes: two containers with equal keys make equal wires. Empty
+    // when a curve is of a kind that is not told (a 3D polyline): such curves are not compared.
+    std::string Key() const;
 
 private:
     struct Curve {

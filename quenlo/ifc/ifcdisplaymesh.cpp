@@ -1,12 +1,16 @@
 #include "ifc/ifcdisplaymesh.h"
 
+#include "ifc/ifcparallelbodies.h"
+
 #include <BRepAdaptor_Curve.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <ElSLib.hxx>
+#include <OSD_ThreadPool.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
@@ -15,13 +19,16 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
 #include <gp_Pnt2d.hxx>
 
 #include <array>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <unordered_set>
+#include <functional>
+#include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -62,14 +69,11 @@ bool Fan(const std::vector<gp_Pnt2d>& uv, std::vector<Triangle>& triangles)
     return true;
 }
 
-// A simple polygon (counter-clockwise) cut into triangles by clipping ears: a corner that
-// turns left and holds no other corner of what is left. False when at some point no ear is
-// found (the polygon crosses itself).
-bool ClipEars(const std::vector<gp_Pnt2d>& uv, double area, std::vector<Triangle>& triangles)
+// A simple polygon (counter-clockwise, given as indices into `uv`) cut into triangles by
+// clipping ears: a corner that turns left and holds no other corner of what is left. False
+// when at some point no ear is found, or when the triangles do not cover `area` once (the polygon crosses itself).
+bool ClipEars(const std::vector<gp_Pnt2d>& uv, std::vector<int> left, double area, std::vector<Triangle>& triangles)
 {
-    std::vector<int> left(uv.size());
-    for (std::size_t i = 0; i < uv.size(); ++i)
-        left[i] = static_cast<int>(i);
     const auto inside = [&](int p, int a, int b, int c) {
         if (p == a || p == b || p == c || uv[p].IsEqual(uv[a], 0.0) || uv[p].IsEqual(uv[b], 0.0) ||
             uv[p].IsEqual(uv[c], 0.0))
@@ -107,6 +111,36 @@ bool ClipEars(const std::vector<gp_Pnt2d>& uv, double area, std::vector<Triangle
     return std::fabs(sum - area) <= 1e-9 * area + 1e-12;
 }
 
+// Twice the signed area of a ring (positive counter-clockwise).
+double RingArea(const std::vector<gp_Pnt2d>& uv, const std::vector<int>& ring)
+{
+    double area = 0.0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const gp_Pnt2d& a = uv[ring[i]];
+        const gp_Pnt2d& b = uv[ring[(i + 1) % ring.size()]];
+        area += a.X() * b.Y() - b.X() * a.Y();
+    }
+    return area;
+}
+
+// The corners of a wire in order round it, appended to `points`, their indices to `ring`; false
+// when a side is not straight (or degenerate).
+bool WireCorners(const TopoDS_Wire& wire, const TopoDS_Face& face, std::vector<gp_Pnt>& points, std::vector<int>& ring)
+{
+    int edges = 0;
+    for (TopExp_Explorer it(wire, TopAbs_EDGE); it.More(); it.Next())
+        ++edges;
+    for (BRepTools_WireExplorer it(wire, face); it.More(); it.Next()) {
+        if (BRep_Tool::Degenerated(it.Current()))
+            return false;
+        if (BRepAdaptor_Curve(it.Current()).GetType() != GeomAbs_Line)
+            return false;
+        ring.push_back(static_cast<int>(points.size()));
+        points.push_back(BRep_Tool::Pnt(it.CurrentVertex()));
+    }
+    return ring.size() >= 3 && static_cast<int>(ring.size()) == edges;
+}
+
 } // namespace
 
 bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
@@ -114,34 +148,22 @@ bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
     const BRepAdaptor_Surface surface(face, Standard_False);
     if (surface.GetType() != GeomAbs_Plane)
         return false;
-    TopoDS_Wire wire;
-    int wires = 0;
-    for (TopExp_Explorer it(face, TopAbs_WIRE); it.More(); it.Next()) {
-        wire = TopoDS::Wire(it.Current());
-        ++wires;
-    }
-    if (wires != 1)
+    // One wire (faces with holes are left to the general mesher), every side straight.
+    TopExp_Explorer wires(face, TopAbs_WIRE);
+    if (!wires.More())
         return false;
-    int edges = 0;
-    for (TopExp_Explorer it(wire, TopAbs_EDGE); it.More(); it.Next())
-        ++edges;
-
-    // The corners in order round the wire; every side must be straight.
+    const TopoDS_Wire wire = TopoDS::Wire(wires.Current());
+    wires.Next();
+    if (wires.More())
+        return false;
     std::vector<gp_Pnt> points;
-    points.reserve(static_cast<std::size_t>(edges));
-    for (BRepTools_WireExplorer it(wire, face); it.More(); it.Next()) {
-        if (BRep_Tool::Degenerated(it.Current()))
-            return false;
-        if (BRepAdaptor_Curve(it.Current()).GetType() != GeomAbs_Line)
-            return false;
-        points.push_back(BRep_Tool::Pnt(it.CurrentVertex()));
-    }
-    const std::size_t n = points.size();
-    if (n < 3 || n > kMaxCorners || static_cast<int>(n) != edges)
+    std::vector<int> ring;
+    if (!WireCorners(wire, face, points, ring) || points.size() > kMaxCorners)
         return false;
+    const std::size_t n = points.size();
 
     // In the plane's own coordinates (its u and v axes), where a counter-clockwise triangle
-    // faces the side of the surface's normal.
+    // faces the side of the surface's normal: the outline made counter-clockwise.
     const gp_Pln plane = surface.Plane();
     std::vector<gp_Pnt2d> uv(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -150,42 +172,42 @@ bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
         ElSLib::Parameters(plane, points[i], u, v);
         uv[i].SetCoord(u, v);
     }
-    double area = 0.0;
     double perimeter = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const gp_Pnt2d& a = uv[i];
-        const gp_Pnt2d& b = uv[(i + 1) % n];
-        area += a.X() * b.Y() - b.X() * a.Y();
-        perimeter += a.Distance(b);
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        perimeter += uv[ring[i]].Distance(uv[ring[(i + 1) % ring.size()]]);
+    double twice = RingArea(uv, ring);
+    if (twice < 0.0) {
+        std::reverse(ring.begin(), ring.end());
+        twice = -twice;
     }
-    area *= 0.5;
-    if (!(std::fabs(area) > 1e-12 * perimeter * perimeter))
+    const double area = twice * 0.5;
+    if (!(area > 1e-12 * perimeter * perimeter))
         return false;
-    // Counter-clockwise from here on; `order` maps back to the wire's corners.
-    std::vector<int> order(n);
-    for (std::size_t i = 0; i < n; ++i)
-        order[i] = static_cast<int>(area > 0.0 ? i : n - 1 - i);
-    if (area < 0.0) {
-        std::reverse(uv.begin(), uv.end());
-        area = -area;
-    }
     std::vector<Triangle> triangles;
-    triangles.reserve(n - 2);
-    if (!Fan(uv, triangles)) {
-        triangles.clear();
-        if (!ClipEars(uv, area, triangles))
-            return false;
+    triangles.reserve(n);
+    std::vector<gp_Pnt2d> ordered(n);
+    for (std::size_t i = 0; i < n; ++i)
+        ordered[i] = uv[ring[i]];
+    if (Fan(ordered, triangles)) {
+        for (Triangle& t : triangles)
+            for (int& corner : t)
+                corner = ring[static_cast<std::size_t>(corner)];
+    } else if (!ClipEars(uv, ring, area, triangles)) {
+        return false;
     }
 
+    // Every node carries the plane's normal (that of its u and v axes): the display need not
+    // work it out.
+    const gp_Dir normal = plane.XAxis().Direction().Crossed(plane.YAxis().Direction());
     Handle(Poly_Triangulation) mesh =
-        new Poly_Triangulation(static_cast<int>(n), static_cast<int>(triangles.size()), Standard_False);
-    for (std::size_t i = 0; i < n; ++i)
+        new Poly_Triangulation(static_cast<int>(n), static_cast<int>(triangles.size()), Standard_False, Standard_True);
+    for (std::size_t i = 0; i < n; ++i) {
         mesh->SetNode(static_cast<int>(i + 1), points[i]);
+        mesh->SetNormal(static_cast<int>(i + 1), normal);
+    }
     for (std::size_t t = 0; t < triangles.size(); ++t)
         mesh->SetTriangle(static_cast<int>(t + 1),
-                          Poly_Triangle(order[static_cast<std::size_t>(triangles[t][0])] + 1,
-                                        order[static_cast<std::size_t>(triangles[t][1])] + 1,
-                                        order[static_cast<std::size_t>(triangles[t][2])] + 1));
+                          Poly_Triangle(triangles[t][0] + 1, triangles[t][1] + 1, triangles[t][2] + 1));
     mesh->Deflection(0.0);
     BRep_Builder().UpdateFace(face, mesh);
     return true;
@@ -193,40 +215,131 @@ bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
 
 CIfcDisplayMesh::Counts CIfcDisplayMesh::Mesh(const std::vector<TopoDS_Shape>& bodies, double deflection, double angle)
 {
-    Counts counts;
-    BRep_Builder make;
-    TopoDS_Compound rest;
-    make.MakeCompound(rest);
-    std::unordered_set<const TopoDS_TShape*> seen;
-    for (const TopoDS_Shape& body : bodies) {
-        if (body.IsNull())
+    return Mesh(bodies, [deflection](double, double) { return deflection; }, angle);
+}
+
+namespace {
+
+// How a face was dealt with.
+enum class FaceKind : char { kKept, kFlat, kRest };
+
+// One face of the bodies, in its own frame, and what became of it.
+struct UniqueFace {
+    TopoDS_Face face;
+    std::size_t firstBody = 0; // the body that has it first
+    FaceKind kind = FaceKind::kRest;
+    Bnd_Box box; // in the face's frame: its triangulation's nodes, else its vertices
+};
+
+// Triangulates the face when it has no triangulation and is a flat polygon, and boxes it.
+void TriangulateAndBox(UniqueFace& unique)
+{
+    TopLoc_Location location;
+    if (!BRep_Tool::Triangulation(unique.face, location).IsNull()) {
+        unique.kind = FaceKind::kKept;
+    } else {
+        bool flat = false;
+        try {
+            flat = CIfcDisplayMesh::TriangulateFlatFace(unique.face);
+        } catch (const Standard_Failure&) {
+            flat = false;
+        }
+        unique.kind = flat ? FaceKind::kFlat : FaceKind::kRest;
+    }
+    const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(unique.face, location);
+    if (mesh.IsNull()) {
+        for (TopExp_Explorer it(unique.face, TopAbs_VERTEX); it.More(); it.Next())
+            unique.box.Add(BRep_Tool::Pnt(TopoDS::Vertex(it.Current())));
+        return;
+    }
+    for (int i = 1; i <= mesh->NbNodes(); ++i)
+        unique.box.Add(mesh->Node(i));
+}
+
+} // namespace
+
+CIfcDisplayMesh::Counts CIfcDisplayMesh::Mesh(const std::vector<TopoDS_Shape>& bodies,
+                                              const std::function<double(double, double)>& deflectionOf, double angle,
+                                              const std::function<void(double)>& progress)
+{
+    // Every face once, and where each body places its faces.
+    std::vector<UniqueFace> faces;
+    std::vector<std::vector<std::pair<std::size_t, TopLoc_Location>>> placed(bodies.size());
+    std::unordered_map<const TopoDS_TShape*, std::size_t> index;
+    for (std::size_t b = 0; b < bodies.size(); ++b) {
+        if (bodies[b].IsNull())
             continue;
-        for (TopExp_Explorer it(body, TopAbs_FACE); it.More(); it.Next()) {
-            if (!seen.insert(it.Current().TShape().get()).second)
-                continue;
-            // The face in its own frame: the triangulation belongs to the face, wherever
-            // the bodies place it.
-            const TopoDS_Face face = TopoDS::Face(it.Current().Located(TopLoc_Location()));
-            TopLoc_Location location;
-            if (!BRep_Tool::Triangulation(face, location).IsNull()) {
-                ++counts.kept;
-                continue;
+        for (TopExp_Explorer it(bodies[b], TopAbs_FACE); it.More(); it.Next()) {
+            const TopoDS_Shape& face = it.Current();
+            const auto [found, added] = index.emplace(face.TShape().get(), faces.size());
+            if (added) {
+                // The face in its own frame: the triangulation belongs to the face, wherever
+                // the bodies place it.
+                UniqueFace unique;
+                unique.face = TopoDS::Face(face.Located(TopLoc_Location()));
+                unique.firstBody = b;
+                faces.push_back(std::move(unique));
             }
-            bool flat = false;
-            try {
-                flat = TriangulateFlatFace(face);
-            } catch (const Standard_Failure&) {
-                flat = false;
-            }
-            if (flat) {
-                ++counts.flat;
-            } else {
-                make.Add(rest, face);
-                ++counts.meshed;
-            }
+            placed[b].emplace_back(found->second, face.Location());
         }
     }
-    if (counts.meshed > 0)
-        BRepMesh_IncrementalMesh mesher(rest, deflection, Standard_False, angle, Standard_True);
+    if (progress)
+        progress(0.1);
+    // Each face on its own: many at once.
+    if (!faces.empty()) {
+        OSD_ThreadPool::Launcher launcher(*OSD_ThreadPool::DefaultPool(),
+                                          std::min(static_cast<int>(faces.size()), IfcPoolThreads()));
+        launcher.Perform(0, static_cast<int>(faces.size()),
+                         [&faces](int, int i) { TriangulateAndBox(faces[static_cast<std::size_t>(i)]); });
+    }
+    if (progress)
+        progress(0.6);
+
+    Counts counts;
+    for (const UniqueFace& unique : faces) {
+        if (unique.kind == FaceKind::kKept)
+            ++counts.kept;
+        else if (unique.kind == FaceKind::kFlat)
+            ++counts.flat;
+        else
+            ++counts.meshed;
+    }
+    // The size of each body and of them all, from their faces' boxes.
+    std::vector<double> sizes(bodies.size(), 0.0);
+    Bnd_Box model;
+    for (std::size_t b = 0; b < bodies.size(); ++b) {
+        Bnd_Box own;
+        for (const auto& [i, location] : placed[b]) {
+            const Bnd_Box& box = faces[i].box;
+            if (!box.IsVoid())
+                own.Add(location.IsIdentity() ? box : box.Transformed(location.Transformation()));
+        }
+        if (!own.IsVoid()) {
+            sizes[b] = std::sqrt(own.SquareExtent());
+            model.Add(own);
+        }
+    }
+    counts.modelSize = model.IsVoid() ? 0.0 : std::sqrt(model.SquareExtent());
+
+    // The rest by deflection, each group meshed at once.
+    std::map<double, TopoDS_Compound> groups;
+    BRep_Builder make;
+    for (const UniqueFace& unique : faces) {
+        if (unique.kind != FaceKind::kRest)
+            continue;
+        const double deflection = deflectionOf(sizes[unique.firstBody], counts.modelSize);
+        auto group = groups.find(deflection);
+        if (group == groups.end()) {
+            group = groups.emplace(deflection, TopoDS_Compound()).first;
+            make.MakeCompound(group->second);
+        }
+        make.Add(group->second, unique.face);
+    }
+    std::size_t done = 0;
+    for (const auto& [deflection, group] : groups) {
+        if (progress)
+            progress(0.6 + 0.4 * static_cast<double>(done++) / static_cast<double>(groups.size()));
+        BRepMesh_IncrementalMesh mesher(group, deflection, Standard_False, angle, Standard_True);
+    }
     return counts;
 }

@@ -6,6 +6,7 @@
 #include "ifc/ifcparallelbodies.h"
 #include "ifc/ifcproject.h"
 #include "ifc/ifcread.h"
+#include "ifc/ifcreadprogress.h"
 #include "ifc/ifcrelcontainedinspatialstructure.h"
 #include "ifc/ifctreeitem.h"
 #include "ifc/ifcunits.h"
@@ -34,6 +35,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <set>
 #include <string>
@@ -42,6 +44,12 @@ namespace {
 
 // Angular deflection of the display triangulation (radians).
 constexpr double kMeshAngle = 0.5;
+// The model's deflection is this fraction of its size.
+constexpr double kMeshModelFraction = 5e-4;
+// An element's own deflection is at most this fraction of its size, down to this many halvings
+// of the model's deflection.
+constexpr double kMeshElementFraction = 2e-3;
+constexpr int kMeshFinerSteps = 4;
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -87,7 +95,7 @@ bool CIfcInteract::Open(CStringA path)
     return true;
 }
 
-bool CIfcInteract::Read(CStringA path)
+bool CIfcInteract::Read(CStringA path, CIfcReadProgress* progress)
 {
     m_path = path;
     Close();
@@ -105,7 +113,14 @@ bool CIfcInteract::Read(CStringA path)
         InitIfcSchemaPath();
         schema = IfcSchemaPath;
     }
-    m_model = sdaiOpenModelBN(0, path.GetString(), schema != nullptr ? schema : "");
+    if (progress != nullptr)
+        progress->Set(CIfcReadProgress::Stage::kFile, 0.0);
+    const auto fileRead = [](void* context, int64_t done, int64_t size) {
+        if (size > 0)
+            static_cast<CIfcReadProgress*>(context)->SetFraction(static_cast<double>(done) / static_cast<double>(size));
+    };
+    m_model = engiOpenModelBNProgress(path.GetString(), schema != nullptr ? schema : "",
+                                      progress != nullptr ? +fileRead : nullptr, progress);
     if (m_model == 0)
         return false;
 
@@ -121,6 +136,10 @@ bool CIfcInteract::Read(CStringA path)
     // afterwards, many at once.
     CIfcBodyBuilder builder(CIfcUnits::Read(m_model));
     builder.SetDeferBodies(true);
+    if (progress != nullptr) {
+        progress->Set(CIfcReadProgress::Stage::kElements, 0.0);
+        builder.SetProgress(progress, ExpectedElements());
+    }
     for (SdaiInteger i = 0; i < n; ++i) {
         SdaiInstance relation = 0;
         engiGetAggrElement(relations, i, sdaiINSTANCE, &relation);
@@ -131,11 +150,24 @@ bool CIfcInteract::Read(CStringA path)
             m_projects.push_back(std::make_shared<CIfcProject>(m_model, relation, &builder));
     }
     AddFillingElements(builder);
+    if (progress != nullptr)
+        progress->Set(CIfcReadProgress::Stage::kBodies, 0.0);
     BuildQueuedBodies(builder, m_parallelBodies);
+    if (progress != nullptr && progress->IsCancelled()) {
+        Close();
+        return false;
+    }
     m_buildLog = builder.GetLog();
     CountProducts();
     m_report.stageMs["bodies"] = MillisecondsSince(walk);
     return true;
+}
+
+int CIfcInteract::ExpectedElements() const
+{
+    // Building elements and furnishings, not the openings cut out of them.
+    return static_cast<int>(sdaiGetMemberCount(sdaiGetEntityExtentBN(m_model, "IFCELEMENT")) -
+                            sdaiGetMemberCount(sdaiGetEntityExtentBN(m_model, "IFCFEATUREELEMENT")));
 }
 
 void CIfcInteract::LogBodyPartsLeftOut() const
@@ -332,44 +364,48 @@ void CIfcInteract::Build(Handle(AIS_InteractiveContext) context)
     m_report.stageMs["presentations"] = MillisecondsSince(started);
 }
 
-void CIfcInteract::MeshForDisplay()
+void CIfcInteract::MeshForDisplay(CIfcReadProgress* progress)
 {
     if (m_meshDeflection > 0.0)
         return;
     const auto started = std::chrono::steady_clock::now();
+    if (progress != nullptr)
+        progress->Set(CIfcReadProgress::Stage::kMesh, 0.0);
     try {
-        MeshBodies();
+        MeshBodies(progress);
     } catch (const Standard_Failure&) {
         // Whatever was not meshed here is meshed by the viewer when it is shown.
     }
+    if (progress != nullptr)
+        progress->Set(CIfcReadProgress::Stage::kDone, 1.0);
     m_report.stageMs["mesh"] = MillisecondsSince(started);
 }
 
-void CIfcInteract::MeshBodies()
+void CIfcInteract::MeshBodies(CIfcReadProgress* progress)
 {
-    BRep_Builder make;
-    TopoDS_Compound all;
-    make.MakeCompound(all);
     std::vector<TopoDS_Shape> bodies;
     for (const auto& element : GetElements()) {
-        if (!element->GetBody().IsNull()) {
-            make.Add(all, element->GetBody());
+        if (!element->GetBody().IsNull())
             bodies.push_back(element->GetBody());
-        }
     }
     if (bodies.empty())
         return;
-    // The size of the model from its corners: the faces' own boxes cost as much as meshing.
-    Bnd_Box box;
-    for (TopExp_Explorer it(all, TopAbs_VERTEX); it.More(); it.Next())
-        box.Add(BRep_Tool::Pnt(TopoDS::Vertex(it.Current())));
-    if (box.IsVoid())
-        return;
-    // One deflection for the whole model, a small fraction of its size: a house and a town
-    // block are drawn with the same number of triangles per screen.
-    const double diagonal = std::sqrt(box.SquareExtent());
-    m_meshDeflection = std::max(diagonal * 5e-4, Precision::Confusion() * 10.0);
-    m_meshCounts = CIfcDisplayMesh::Mesh(bodies, m_meshDeflection, kMeshAngle);
+    // A deflection for the whole model, a small fraction of its size: a house and a town block
+    // are drawn with the same number of triangles per screen. A small element is meshed finer,
+    // after its own size, in steps of halves so that few groups go to the mesher.
+    const double smallest = Precision::Confusion() * 10.0;
+    const auto deflectionOf = [smallest](double size, double modelSize) {
+        double deflection = std::max(modelSize * kMeshModelFraction, smallest);
+        for (int halves = 0; halves < kMeshFinerSteps && deflection > size * kMeshElementFraction; ++halves)
+            deflection /= 2.0;
+        return std::max(deflection, smallest);
+    };
+    std::function<void(double)> tell;
+    if (progress != nullptr)
+        tell = [progress](double fraction) { progress->SetFraction(fraction); };
+    m_meshCounts = CIfcDisplayMesh::Mesh(bodies, deflectionOf, kMeshAngle, tell);
+    if (m_meshCounts.modelSize > 0.0)
+        m_meshDeflection = std::max(m_meshCounts.modelSize * kMeshModelFraction, smallest);
 }
 
 void CIfcInteract::BuildArray(Handle(AIS_InteractiveContext) /*context*/, int countX, int countY, double spacingX,

@@ -33,6 +33,7 @@ class CIfcBodyBuilder;
 class CIfcBuilding;
 class CIfcObject;
 class CIfcProject;
+class CIfcReadProgress;
 class CIfcRelContainedInSpatialStructure;
 class CIfcSite;
 class CParameterTable;
@@ -54,7 +55,9 @@ public:
     // Reads the file as Open does without telling anyone: no log line, no message box (what
     // Open logs is left to LogBodyPartsLeftOut). May run on a thread other than the program's
     // main one. True when the file was opened.
-    bool Read(CStringA path);
+    // `progress`, when given, follows the stages and is asked whether to stop; a read that
+    // stops answers false and leaves the object empty.
+    bool Read(CStringA path, CIfcReadProgress* progress = nullptr);
     // Writes to the log, per reason, how many body parts the last read left out.
     void LogBodyPartsLeftOut() const;
     void ReadBoundingBox();
@@ -75,7 +78,7 @@ public:
     void Display(Handle(AIS_InteractiveContext) context);
     // Triangulates every body for display, in parallel, with one deflection for the model;
     // Display does it when it has not been done. Needs no viewer.
-    void MeshForDisplay();
+    void MeshForDisplay(CIfcReadProgress* progress = nullptr);
     void FillTree(CTreeCtrl* tree);
 
     // Fields.
@@ -121,7 +124,9 @@ private:
     void ReadFileProblems();
     void AddFillingElements(CIfcBodyBuilder& builder);
     void CountProducts();
-    void MeshBodies();
+    // How many elements the walk will read, about (for the progress of a read).
+    int ExpectedElements() const;
+    void MeshBodies(CIfcReadProgress* progress);
     void ReleaseConnectionPoints();
     CParamPoint PlacementPoint() const;
     // Reads three value nodes into numbers and expressions (expressions untouched when the node

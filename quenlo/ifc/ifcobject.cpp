@@ -49,10 +49,12 @@ CIfcObject::CIfcObject(SdaiInstance instance, SdaiModel model, const Quantity_Co
 {
     if (builder != nullptr) {
         Read(*builder);
-        if (builder->DefersBodies())
+        if (builder->DefersBodies()) {
+            // The property sets are read with the body (BuildQueued), many elements at once.
             builder->QueueBody(this);
-        else
-            BuildBody(*builder);
+            return;
+        }
+        BuildBody(*builder);
     } else {
         CIfcBodyBuilder own(CIfcUnits::Read(model));
         Read(own);
@@ -160,6 +162,12 @@ void CIfcObject::BuildBody(CIfcBodyBuilder& builder)
     builder.ResetSurfaceColour();
     m_body = body;
     m_productsShown = 1;
+}
+
+void CIfcObject::BuildQueued(CIfcBodyBuilder& builder)
+{
+    BuildBody(builder);
+    ReadPropertySets(m_instance);
 }
 
 Handle(AIS_Shape) CIfcObject::PlacedPresentation(const CParamPoint& point, const CZorvGeVector3d& scale,

@@ -3,7 +3,8 @@
 //
 // At construction the element reads its identity texts, builds its body as one Open CASCADE
 // shape in model coordinates with its openings cut out, and reads its property sets (its own
-// and those of its type). The body's colour is the surface colour of the first item of a
+// and those of its type); with a builder that defers bodies, the body and the property sets
+// come later (BuildQueued). The body's colour is the surface colour of the first item of a
 // boundary-representation body, else the default colour given by its category; the styles of
 // openings are not looked at. The transparency is always the given default.
 //
@@ -74,6 +75,9 @@ public:
     // its parts'. Elements may build their bodies on several threads at once, each with its
     // own builder (CIfcBodyBuilder::MakeWorker).
     void BuildBody(CIfcBodyBuilder& builder);
+    // What an element queued by a builder that defers bodies still lacks: its body and its
+    // property sets (see BuildQueuedBodies).
+    void BuildQueued(CIfcBodyBuilder& builder);
 
     // Property sets (see CIfcProperty).
     void ReadPropertySets(SdaiInstance element);

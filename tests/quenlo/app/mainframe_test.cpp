@@ -21,6 +21,8 @@
 #include "shell/modulefolder.h"
 #include "shell/zorvlogwriter.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDockWidget>
 #include <QIcon>
 #include <QImage>
@@ -275,6 +277,90 @@ TEST_F(QuenloStartTest, CommandLineFileOpensThatFile)
     EXPECT_EQ(Frame()->Children().size(), 1u);
 }
 
+namespace {
+
+// Runs the program's events until the document has shown its model (the read runs on a thread
+// of its own; the window follows it on a timer).
+void RunUntilModelShown(CQerdIfcBrowserDoc* doc)
+{
+    const QDeadlineTimer deadline(30000);
+    while (doc->IsReadingModel() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+TEST_F(QuenloStartTest, WindowIsShownAtOnceAndTellsHowFarTheFileIsRead)
+{
+    const std::string file = std::string(ZORV_SHARED_DATA) + "/ifc/duplex.ifc";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "shared sample missing: " << file;
+    QerdStartModelReadAhead({file, "--no-splash"});
+    ZorvLogWriter::GetInstance()->StartCollecting();
+    ASSERT_TRUE(Start({file}));
+    // Start-up is over while the file is still being read: the window is there, its status
+    // bar names the file, the stage and its per cent, and the view is empty so far.
+    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+    EXPECT_TRUE(doc->IsReadingModel());
+    EXPECT_FALSE(doc->IsBuilt());
+    EXPECT_TRUE(doc->GetIfcModel().GetElements().empty());
+    // The status bar follows the read (a few times a second) while the program's events run.
+    std::string reading = Frame()->GetStatusBar().GetPaneText(0);
+    for (const QDeadlineTimer deadline(5000); reading.find('%') == std::string::npos && doc->IsReadingModel() &&
+                                              !deadline.hasExpired();) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        reading = Frame()->GetStatusBar().GetPaneText(0);
+    }
+    EXPECT_EQ(reading.rfind("Opening " + file + "... ", 0), 0u) << reading;
+    EXPECT_NE(reading.find('%'), std::string::npos) << reading;
+
+    RunUntilModelShown(doc);
+    ASSERT_FALSE(doc->IsReadingModel());
+    EXPECT_TRUE(doc->IsBuilt());
+    EXPECT_FALSE(doc->GetIfcModel().GetElements().empty());
+    // Then the status bar tells what was loaded, as the log does, once.
+    const std::string summary = doc->GetIfcModel().GetLoadReport().Summary("duplex.ifc");
+    EXPECT_EQ(Frame()->GetStatusBar().GetPaneText(0), summary);
+    const std::vector<std::string> logged = ZorvLogWriter::GetInstance()->GetMessages();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), summary), 1) << summary;
+}
+
+TEST_F(QuenloStartTest, FileOpenedFromTheMenuIsReadWhileTheWindowGoesOn)
+{
+    if (!std::filesystem::exists(SmallIfc()))
+        GTEST_SKIP() << "shared sample missing: " << SmallIfc();
+    ASSERT_TRUE(Start());
+    // What File > Open does with the file chosen in its dialog.
+    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(App()->OpenDocumentFile(SmallIfc().c_str()));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->IsReadingModel());
+    const std::string reading = Frame()->GetStatusBar().GetPaneText(0);
+    EXPECT_EQ(reading.rfind("Opening " + SmallIfc() + "... ", 0), 0u) << reading;
+    RunUntilModelShown(doc);
+    ASSERT_FALSE(doc->IsReadingModel());
+    EXPECT_FALSE(doc->GetIfcModel().GetElements().empty());
+    EXPECT_EQ(Frame()->GetStatusBar().GetPaneText(0), doc->GetIfcModel().GetLoadReport().Summary("BathroomWindow.ifc"));
+}
+
+TEST_F(QuenloStartTest, ClosingWhileTheFileIsReadStopsTheRead)
+{
+    const std::string file = std::string(ZORV_SHARED_DATA) + "/ifc/Office_A_20110811.ifc";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "shared sample missing: " << file;
+    ASSERT_TRUE(Start({file}));
+    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->IsReadingModel());
+    EXPECT_EQ(CQerdIfcBrowserDoc::ReadsUnderWay(), 1);
+    // The program closes at once; nothing of the read is shown or left running.
+    CZorvModalScript script;
+    EXPECT_EQ(Stop(), 0);
+    EXPECT_TRUE(script.Boxes().empty());
+    EXPECT_EQ(CQerdIfcBrowserDoc::ReadsUnderWay(), 0);
+}
+
 TEST_F(QuenloStartTest, CommandLineFileThatCannotBeOpenedEndsStartUp)
 {
     CZorvModalScript script;
@@ -378,10 +464,11 @@ TEST_F(QuenloStartTest, FileNamedOnTheCommandLineIsReadWhileTheProgramStarts)
     QerdStartModelReadAhead({SmallIfc(), "--no-splash"});
     ZorvLogWriter::GetInstance()->StartCollecting();
     ASSERT_TRUE(Start({SmallIfc()}));
-    const std::vector<std::string> logged = ZorvLogWriter::GetInstance()->GetMessages();
     EXPECT_TRUE(QerdModelReadAheadTaken());
     auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
+    doc->WaitForModel();
+    const std::vector<std::string> logged = ZorvLogWriter::GetInstance()->GetMessages();
     const CIfcInteract& shown = doc->GetIfcModel();
 
     // The model the document shows is the file's, as if the document had read it itself.
@@ -414,6 +501,7 @@ TEST_F(QuenloStartTest, ModelReadAheadOfAnotherFileIsNotUsed)
     EXPECT_FALSE(QerdModelReadAheadTaken());
     auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
+    doc->WaitForModel();
     EXPECT_EQ(doc->GetIfcModel().GetPath(), CStringA(SmallIfc().c_str()));
     EXPECT_FALSE(doc->GetIfcModel().GetElements().empty());
     // What nobody took is not kept once start-up is over.
@@ -429,13 +517,16 @@ TEST_F(QuenloStartTest, FileThatCannotBeReadAheadIsReportedOnce)
     CZorvModalScript script;
     script.AnswerBox(IDOK);
     ASSERT_TRUE(Start({corrupt}));
-    EXPECT_FALSE(QerdModelReadAheadTaken());
+    EXPECT_TRUE(QerdModelReadAheadTaken());
+    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    doc->WaitForModel();
     // The document read it again and said so, once.
     ASSERT_EQ(script.Boxes().size(), 1u);
     EXPECT_NE(script.Boxes()[0].text.find("The IFC file cannot be opened"), std::string::npos) << script.Boxes()[0].text;
-    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
-    ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(doc->GetIfcModel().GetProjects().empty());
+    EXPECT_TRUE(doc->IsBuilt());
+    EXPECT_FALSE(doc->IsReadingModel());
 }
 
 TEST_F(QuenloStartTest, OnlyAnIfcFileOnTheCommandLineIsReadAhead)

@@ -92,6 +92,9 @@ TEST(BrowserView, OpenedIfcFileIsBuiltDisplayedAndFitted)
     EXPECT_EQ(env.doc->GetTemplate(), nullptr);
     EXPECT_FALSE(env.doc->IsBuilt());
     env.Show();
+    // The file is read on a thread of its own; the model is shown once it is read.
+    EXPECT_TRUE(env.doc->IsReadingModel());
+    env.doc->WaitForModel();
     ASSERT_TRUE(env.doc->IsBuilt());
 
     const Handle(AIS_InteractiveContext)& ctx = env.doc->GetAISContext();

@@ -111,16 +111,37 @@ TEST_P(FlatPolygon, TrianglesCoverTheFaceFacingItsNormal)
 INSTANTIATE_TEST_SUITE_P(Cases, FlatPolygon, ::testing::ValuesIn(kPolygons),
                          [](const auto& info) { return info.param.name; });
 
+struct HolesCase {
+    std::string name;
+    std::vector<gp_Pnt> outline;
+    std::vector<std::vector<gp_Pnt>> holes;
+};
+
+TopoDS_Face FaceWithHoles(const HolesCase& c)
+{
+    BRepBuilderAPI_MakePolygon outer;
+    for (const gp_Pnt& p : c.outline)
+        outer.Add(p);
+    outer.Close();
+    BRepBuilderAPI_MakeFace face(outer.Wire(), Standard_True);
+    for (const auto& hole : c.holes) {
+        // A hole runs against its outline.
+        BRepBuilderAPI_MakePolygon inner;
+        for (auto it = hole.rbegin(); it != hole.rend(); ++it)
+            inner.Add(*it);
+        inner.Close();
+        face.Add(inner.Wire());
+    }
+    return face.Face();
+}
+
 TEST(DisplayMesh, FaceWithHoleAndCurvedFacesGoToTheMesher)
 {
-    BRepBuilderAPI_MakePolygon outer(gp_Pnt(0, 0, 0), gp_Pnt(4, 0, 0), gp_Pnt(4, 4, 0), gp_Pnt(0, 4, 0), Standard_True);
-    BRepBuilderAPI_MakePolygon inner(gp_Pnt(1, 1, 0), gp_Pnt(1, 2, 0), gp_Pnt(2, 2, 0), gp_Pnt(2, 1, 0), Standard_True);
-    BRepBuilderAPI_MakeFace withHole(outer.Wire(), Standard_True);
-    withHole.Add(inner.Wire());
-    EXPECT_FALSE(CIfcDisplayMesh::TriangulateFlatFace(withHole.Face()));
-
     const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(1.0, 2.0).Shape();
-    const CIfcDisplayMesh::Counts counts = CIfcDisplayMesh::Mesh({cylinder, withHole.Face()}, 0.01, 0.5);
+    const TopoDS_Face withHole = FaceWithHoles({"", {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}},
+                                                {{{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}}}});
+    const CIfcDisplayMesh::Counts counts = CIfcDisplayMesh::Mesh({cylinder, withHole}, 0.01, 0.5);
+    EXPECT_FALSE(CIfcDisplayMesh::TriangulateFlatFace(withHole));
     EXPECT_EQ(counts.flat, 0);
     EXPECT_EQ(counts.meshed, 4); // the side and the two caps (curved edges), and the face with the hole
     for (TopExp_Explorer it(cylinder, TopAbs_FACE); it.More(); it.Next()) {
@@ -129,7 +150,7 @@ TEST(DisplayMesh, FaceWithHoleAndCurvedFacesGoToTheMesher)
     }
     double area = 0.0;
     bool facing = false;
-    Measure(withHole.Face(), area, facing);
+    Measure(withHole, area, facing);
     EXPECT_NEAR(area, 15.0, 1e-9);
 }
 
