@@ -94,6 +94,7 @@ void CZorvDrawView::OnInitialUpdate()
     if (db->commandHandler()) db->commandHandler()->SetDatabase(db);
     BindCommandHandler();
     ZoomExtents();
+    m_fitOnSize = true;
 }
 
 void CZorvDrawView::OnActivateView(BOOL activate, CView* activateView, CView* deactivateView)
@@ -339,7 +340,10 @@ void CZorvDrawView::OnUpdate(CView*, LPARAM, CObject*)
 void CZorvDrawView::OnDraw(CDC*)
 {
     // The record paints on the view's own device context (the back buffer is copied there).
-    if (CZorvDbDisplayTableRecord* rec = Record(); rec && m_dc) rec->Draw(m_dc.get());
+    if (CZorvDbDisplayTableRecord* rec = Record(); rec && m_dc) {
+        rec->Draw(m_dc.get());
+        m_fitOnSize = false;
+    }
 }
 
 void CZorvDrawView::Redraw()
@@ -391,6 +395,9 @@ void CZorvDrawView::OnSize(UINT type, int cx, int cy)
     if (!rec || !m_dc || cx <= 0 || cy <= 0) return;
     rec->Onsize(cx, cy);
     Redraw();
+    // Fitted once the record has taken the new size (a resize on its own keeps the scale).
+    if (m_fitOnSize)
+        ZoomExtents();
 }
 
 BOOL CZorvDrawView::OnMouseWheel(UINT, short delta, CPoint screenPoint)

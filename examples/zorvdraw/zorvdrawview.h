@@ -116,6 +116,9 @@ protected:
     bool m_zoomWindowMode = false;
     bool m_dragging = false;
     bool m_panning = false;
+    // Until the drawing is first painted, a new size fits the whole drawing again: the frame may
+    // still be placing the window after the drawing was opened.
+    bool m_fitOnSize = false;
     CPoint m_anchor;
     unsigned long m_dimensionKind = 2;
     std::map<unsigned long, unsigned long> m_commandOptions;
