@@ -60,5 +60,4 @@ private:
     void setClassInfo();
 
     CZorvGeSpline m_spline;
-    double m_shownFit = 0.0;
 };
