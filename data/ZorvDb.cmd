@@ -31,3 +31,6 @@
 33	ex	extend
 34	tr	trim
 36	pe	pedit	polylineedit
+; ZorvDraw's own commands: a line or an arc going on from what was drawn last.
+32980	lc	lcontinue
+32981	ac	acontinue

@@ -4,6 +4,7 @@
 #include "zorvdraweditpictures.h"
 #include "zorvdrawformat.h"
 #include "zorvdrawframes.h"
+#include "zorvdrawmessages.h"
 #include "zorvdrawresources.h"
 #include "zorvdrawview.h"
 
@@ -79,6 +80,7 @@ CZorvDrawApp::CZorvDrawApp() : CWinApp("ZorvDraw") {}
 
 CZorvDrawApp::~CZorvDrawApp()
 {
+    m_messages.reset();
     if (_hPROMPT == m_prompts.get()) _hPROMPT = nullptr;
 }
 
@@ -93,6 +95,7 @@ BOOL CZorvDrawApp::InitInstance()
 {
     std::setlocale(LC_NUMERIC, "C");
     m_options = ZorvDrawStartOptions::Read(m_args);
+    m_messages = std::make_unique<CZorvDrawMessages>(m_options.exitAfterOpen);
     RegisterZorvDrawResources();
     // The prompts of the interactive layer, beside the program, before any drawing exists.
     m_prompts = std::make_unique<CZorvPromptHandler>(

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class CZorvDrawMessages;
 class CZorvPromptHandler;
 
 class CZorvDrawView;
@@ -30,5 +31,7 @@ protected:
     ZorvDrawStartOptions m_options;
     // The interactive layer's prompts (the library's _hPROMPT while the application lives).
     std::unique_ptr<CZorvPromptHandler> m_prompts;
+    // The library's messages shown to the user (boxes answered on standard error when unattended).
+    std::unique_ptr<CZorvDrawMessages> m_messages;
     DECLARE_MESSAGE_MAP()
 };

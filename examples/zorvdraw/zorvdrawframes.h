@@ -35,6 +35,7 @@ public:
     // The layer-property toolbar: its combos list the drawing's layers, colours, linetypes and
     // line weights and show its current ones (nothing listed for a null drawing).
     CToolbarLayerProp& LayerBar() { return m_wndLayerBar; }
+    CToolBar& DrawBar() { return m_wndDrawBar; }
     void ShowDrawingProperties(CZorvDbDatabase* db);
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "mfcui/zorvresources.h"
 #include "zorvdrawformat.h"
+#include "zorvdrawtoolbarpictures.h"
 #include "win/winkeys.h"
 
 namespace {
@@ -35,7 +36,8 @@ M ViewMenu()
     return M::Popup("&View", {M::Command("Zoom &Extents\tHome", ID_VIEW_ZOOM_EXTENTS),
                                  M::Command("Zoom &Window", ID_VIEW_ZOOM_WINDOW),
                                  M::Command("Zoom &Previous", ID_VIEW_ZOOM_PREVIOUS), M::Separator(),
-                                 M::Command("Zoom &In\t+", ID_VIEW_ZOOM_IN), M::Command("Zoom &Out\t-", ID_VIEW_ZOOM_OUT),
+                                 M::Command("Zoom &In\tNum +", ID_VIEW_ZOOM_IN),
+                                 M::Command("Zoom &Out\tNum -", ID_VIEW_ZOOM_OUT),
                                  M::Separator(), M::Command("&Grid", ID_VIEW_GRID)});
 }
 
@@ -66,8 +68,14 @@ M DimensionMenu(const char* text)
 M DrawMenu()
 {
     std::vector<M> items;
-    for (const DrawEntry& e : kDrawCommands)
+    for (const DrawEntry& e : kDrawCommands) {
         items.push_back(e.id == 19 ? DimensionMenu(e.text) : M::Command(e.text, ID_DRAW_BASE + e.id));
+        // Line and arc may go on from the end of what was drawn last.
+        if (e.id == 2) {
+            items.push_back(M::Command("Line Continue", ID_DRAW_LINE_CONTINUE));
+            items.push_back(M::Command("Arc Continue", ID_DRAW_ARC_CONTINUE));
+        }
+    }
     return M::Popup("&Draw", std::move(items));
 }
 
@@ -98,7 +106,13 @@ void RegisterZorvDrawResources()
     zorvres::RegisterMenu(IDR_MAINFRAME, {FileMenu(false)});
     zorvres::RegisterMenu(IDR_ZORVDRAWTYPE, {FileMenu(true), EditMenu(), ViewMenu(), DrawMenu(), ModifyMenu(), FormatMenu()});
     ZorvToolBarResource draw;
-    for (const DrawEntry& e : kDrawCommands) draw.buttons.push_back(ID_DRAW_BASE + e.id);
+    std::vector<unsigned long> commands;
+    for (const DrawEntry& e : kDrawCommands) {
+        draw.buttons.push_back(ID_DRAW_BASE + e.id);
+        commands.push_back(e.id);
+    }
+    draw.bitmap = IDR_DRAW_TOOLBAR;
+    zorvres::RegisterBitmap(IDR_DRAW_TOOLBAR, ZorvDrawToolBarStrip(commands));
     zorvres::RegisterToolBar(IDR_DRAW_TOOLBAR, draw);
     for (const DrawEntry& e : kDrawCommands) {
         std::string name;
@@ -125,6 +139,8 @@ void RegisterZorvDrawResources()
     zorvres::RegisterString(ID_VIEW_ZOOM_EXTENTS, "Show the whole drawing\nZoom Extents");
     zorvres::RegisterString(ID_VIEW_ZOOM_WINDOW, "Drag a window to show\nZoom Window");
     zorvres::RegisterString(ID_VIEW_ZOOM_PREVIOUS, "Show the previous window\nZoom Previous");
+    zorvres::RegisterString(ID_DRAW_LINE_CONTINUE, "Draw: a line from the end of the last one\nLine Continue");
+    zorvres::RegisterString(ID_DRAW_ARC_CONTINUE, "Draw: an arc tangent to what was drawn last\nArc Continue");
     zorvres::RegisterString(ID_EDIT_UNDO, "Take back the last change\nUndo");
     zorvres::RegisterString(ID_EDIT_REDO, "Do again what was taken back\nRedo");
     zorvres::RegisterString(ID_FILE_PRINT_PDF, "Print the view to a PDF file\nPrint to PDF");

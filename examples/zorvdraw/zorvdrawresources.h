@@ -19,6 +19,9 @@
 #define ID_DRAW_FIRST (ID_DRAW_BASE + 1)
 #define ID_DRAW_LAST (ID_DRAW_BASE + 36)
 #define ID_COMMAND_PANE 32960
+// The continue commands of the Draw menu (also the ids of their aliases in the alias file).
+#define ID_DRAW_LINE_CONTINUE 32980
+#define ID_DRAW_ARC_CONTINUE 32981
 // The Dimension submenu of the Draw menu: ID_DRAW_DIM_BASE + the dimension command's option
 // (1 leader ... 10 leader with circled text).
 #define ID_DRAW_DIM_BASE 32940

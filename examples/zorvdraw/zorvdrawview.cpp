@@ -5,9 +5,9 @@
 
 #include "zorvdrawdoc.h"
 #include "zorvdrawformat.h"
+#include "zorvdrawprint.h"
 #include "zorvdrawresources.h"
 
-#include "gdi/zorvprinterdc.h"
 #include "mfcui/cframewnd.h"
 #include "mfcui/cwinapp.h"
 #include "mfcui/zorvmodal.h"
@@ -19,24 +19,8 @@
 #include "zorvdrawframes.h"
 #include "zorvdb/zorvdbdatabase.h"
 
-#include <QImage>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QString>
-
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// An A4 page at 150 dots per inch with a 5 mm unprintable margin.
-constexpr int kPaperWidthMm = 210;
-constexpr int kPaperHeightMm = 297;
-constexpr int kPageDpi = 150;
-constexpr int kMarginMm = 5;
-
-} // namespace
 
 IMPLEMENT_DYNCREATE(CZorvDrawView, CView)
 
@@ -66,6 +50,8 @@ BEGIN_MESSAGE_MAP(CZorvDrawView, CView)
     ON_MESSAGE(81, &CZorvDrawView::OnPropertyChanged)
     ON_UPDATE_COMMAND_UI_RANGE(ID_DRAW_FIRST, ID_DRAW_LAST, &CZorvDrawView::OnUpdateDrawCommand)
     ON_COMMAND_RANGE(ID_DRAW_DIM_FIRST, ID_DRAW_DIM_LAST, &CZorvDrawView::OnDimensionCommand)
+    ON_COMMAND(ID_DRAW_LINE_CONTINUE, &CZorvDrawView::OnLineContinue)
+    ON_COMMAND(ID_DRAW_ARC_CONTINUE, &CZorvDrawView::OnArcContinue)
     ON_UPDATE_COMMAND_UI_RANGE(ID_DRAW_DIM_FIRST, ID_DRAW_DIM_LAST, &CZorvDrawView::OnUpdateDimensionCommand)
     ON_COMMAND(ID_ZORV_STATUS_GRID, &CZorvDrawView::OnStatusGrid)
     ON_COMMAND(ID_ZORV_STATUS_SNAP, &CZorvDrawView::OnStatusSnap)
@@ -132,6 +118,25 @@ void CZorvDrawView::BindCommandHandler()
 
 void CZorvDrawView::RunLibraryCommand(unsigned long id)
 {
+    // The dimension command makes the kind last chosen in the Dimension submenu.
+    if (id == ZorvDb::kCmdDim) {
+        unsigned long kind = m_dimensionKind;
+        RunLibraryCommandWith(id, kind);
+        return;
+    }
+    unsigned long option = CommandOption(id);
+    RunLibraryCommandWith(id, option);
+    m_commandOptions[id] = option;
+}
+
+unsigned long CZorvDrawView::CommandOption(unsigned long id) const
+{
+    const auto it = m_commandOptions.find(id);
+    return it == m_commandOptions.end() ? 0 : it->second;
+}
+
+void CZorvDrawView::RunLibraryCommandWith(unsigned long id, unsigned long& option)
+{
     CZorvCommandHandler* h = Handler();
     CZorvDbDatabase* db = Database();
     if (!h || !db || h->IsInputActive()) return;
@@ -141,20 +146,19 @@ void CZorvDrawView::RunLibraryCommand(unsigned long id)
     // The loops read keys from the queue: typing goes to the view while a command runs (the
     // view echoes it into the command window).
     SetFocus();
-    unsigned long option = 0;
-    // The dimension command makes the kind last chosen in the Dimension submenu.
-    if (id == ZorvDb::kCmdDim) option = m_dimensionKind;
+    CZorvUndoHandler* undo = UndoHandler();
+    const std::size_t steps = undo ? undo->UndoList().size() : 0;
     CZorvDbEntity* entity = h->DoCommand(static_cast<ZorvDb::CommandID>(id), option);
-    if (!entity) return;
-    // An editing command returns an entity of the drawing: it recorded its own changes.
-    if (entity->IsDbEntity()) {
+    // The command's last line goes to the history: the edit is empty for the next command.
+    if (!h->MessageText().IsEmpty()) h->setMsg();
+    // An editing command returns an entity of the drawing, or nothing: it recorded its own
+    // changes. The library records no undo for a created entity: the host does, so that Undo
+    // erases it.
+    if (entity && !entity->IsDbEntity()) ZorvDbAddEntityWithUndo(*db, entity, false);
+    if (entity || (undo && undo->UndoList().size() != steps))
         if (CZorvDrawDoc* doc = GetDocument()) doc->SetModifiedFlag(TRUE);
-        Redraw();
-        return;
-    }
-    // The library records no undo for a created entity: the host does, so that Undo erases it.
-    ZorvDbAddEntityWithUndo(*db, entity, false);
-    if (CZorvDrawDoc* doc = GetDocument()) doc->SetModifiedFlag(TRUE);
+    // Every command ends with the drawing drawn anew from the database, so that what it erased,
+    // moved or highlighted while it ran leaves no trace on the view.
     Redraw();
 }
 
@@ -198,6 +202,11 @@ bool CZorvDrawView::ForwardCommandKey(UINT key)
 {
     CZorvCommandHandler* h = Handler();
     if (!h || h->IsInputActive()) return false;
+    if (key == VK_ESCAPE) {
+        // Esc between commands drops the grip selection and leaves no stale grip on the screen.
+        h->ClearTracker(false);
+        Redraw();
+    }
     h->onKeyDown(key, 0, 0);
     return true;
 }
@@ -221,6 +230,22 @@ void CZorvDrawView::OnDimensionCommand(UINT id)
     if (!h || h->IsInputActive()) return;
     m_dimensionKind = id - ID_DRAW_DIM_BASE;
     h->RunCommand(ZorvDb::kCmdDim);
+}
+
+void CZorvDrawView::OnLineContinue()
+{
+    // A line from where the last one ended.
+    unsigned long option = 1;
+    RunLibraryCommandWith(ZorvDb::kCmdLine, option);
+}
+
+void CZorvDrawView::OnArcContinue()
+{
+    // An arc tangent to what was drawn last; with nothing to go on from, the arc asks as usual
+    // and keeps the way the user then chose.
+    unsigned long option = 400;
+    RunLibraryCommandWith(ZorvDb::kCmdArc, option);
+    if (option != 400) m_commandOptions[ZorvDb::kCmdArc] = option;
 }
 
 void CZorvDrawView::OnUpdateDimensionCommand(CCmdUI* ui) { ui->Enable(CZorvCommandHandler::HasCommand(ZorvDb::kCmdDim)); }
@@ -263,6 +288,12 @@ void CZorvDrawView::OnChar(UINT ch, UINT repeat, UINT flags)
 void CZorvDrawView::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
     if (key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE) {
+        // The key is the command line's, not a character of it: the character its translation
+        // queued goes, so that the prompt of a command it starts does not get it.
+        if (CZorvCommandHandler* h = Handler(); h && !h->IsInputActive()) {
+            MSG typed;
+            ::PeekMessageW(&typed, m_hWnd, WM_CHAR, WM_CHAR, PM_REMOVE);
+        }
         ForwardCommandKey(key);
         return;
     }
@@ -485,7 +516,7 @@ void CZorvDrawView::OnPrintPdf()
     request.open = false;
     request.filter = "PDF (*.pdf)|*.pdf||";
     request.defaultExt = "pdf";
-    request.initialName = GetDocument() ? std::string(GetDocument()->GetTitle().GetString()) + ".pdf" : "drawing.pdf";
+    request.initialName = ZorvDrawDefaultPdfPath(GetDocument());
     std::string path;
     if (!CZorvModal::FileDialog(request, path)) return;
     if (!PrintToPdf(path)) AfxMessageBox(("The PDF file could not be written: " + path).c_str(), MB_OK | MB_ICONEXCLAMATION);
@@ -495,31 +526,12 @@ bool CZorvDrawView::PrintToPdf(const std::string& path)
 {
     CZorvDbDisplayTableRecord* rec = Record();
     if (!rec || path.empty()) return false;
-    HDC page = ZorvCreatePrinterDC(kPaperWidthMm, kPaperHeightMm, kPageDpi, kMarginMm);
-    if (!page) return false;
     // The page borrows the record: the view's window comes back afterwards.
     const CRect viewWindow = rec->logicalWindow();
-    QImage image;
-    {
-        CDC printer;
-        printer.Attach(page);
-        rec->MakeUpDisplayWindow(&printer);
-        rec->Draw(&printer);
-        if (QImage* drawn = ZorvPrinterPage(page)) image = drawn->copy();
-        printer.Detach();
-    }
-    ::DeleteDC(page);
+    const bool done = ZorvDrawPrintToPdf(*rec, path);
     rec->setLogicalWindow(viewWindow);
     Redraw();
-    if (image.isNull()) return false;
-    QPdfWriter writer(QString::fromStdString(path));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(kPageDpi);
-    writer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
-    QPainter painter;
-    if (!painter.begin(&writer)) return false;
-    painter.drawImage(QPoint(0, 0), image);
-    return painter.end();
+    return done;
 }
 
 void CZorvDrawView::PostNcDestroy()

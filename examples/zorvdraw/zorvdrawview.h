@@ -7,6 +7,7 @@
 #include "mfcui/cview.h"
 #include "mfcwnd/dc.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -46,8 +47,14 @@ public:
     CZorvCommandHandler* Handler() const;
     CZorvUndoHandler* UndoHandler() const;
     void BindCommandHandler();
-    // Runs a command of the library and adds the entity it makes to the drawing.
+    // Runs a command of the library and adds the entity it makes to the drawing. Each command
+    // gets the option it left last time (the arc repeats the way it was drawn); the command
+    // line is closed when it ends (its last line goes to the history, the edit is left empty).
     void RunLibraryCommand(unsigned long id);
+    // The option a command keeps for its next run (0 until it ran).
+    unsigned long CommandOption(unsigned long id) const;
+    // Runs a command with the given option (not kept), as the continue commands do.
+    void RunLibraryCommandWith(unsigned long id, unsigned long& option);
     // Keys handed to the command line (Enter, Esc, Space): ignored while an input loop or a
     // tracker runs, which reads them itself.
     bool ForwardCommandKey(UINT key);
@@ -84,6 +91,9 @@ protected:
     afx_msg void OnDrawCommand(UINT id);
     afx_msg void OnUpdateDrawCommand(CCmdUI* ui);
     afx_msg void OnDimensionCommand(UINT id);
+    // Line and arc going on from the end of what was drawn last.
+    afx_msg void OnLineContinue();
+    afx_msg void OnArcContinue();
     afx_msg void OnUpdateDimensionCommand(CCmdUI* ui);
     afx_msg void OnStatusGrid();
     afx_msg void OnStatusSnap();
@@ -106,5 +116,6 @@ protected:
     bool m_panning = false;
     CPoint m_anchor;
     unsigned long m_dimensionKind = 2;
+    std::map<unsigned long, unsigned long> m_commandOptions;
     DECLARE_MESSAGE_MAP()
 };

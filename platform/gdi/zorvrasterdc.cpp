@@ -138,20 +138,27 @@ QRect CZorvRasterDc::DeviceRect(int l, int t, int r, int b) const
         QSize(std::abs(c.x() - a.x()), std::abs(c.y() - a.y())));
 }
 
-bool CZorvRasterDc::Begin(QPainter& p, QImage*& image, bool useRop2)
+QPaintDevice* CZorvRasterDc::PaintSurface()
 {
-    image = Target();
-    return Setup(p, image, useRop2);
+    QImage* img = TargetImage();
+    return img && !img->isNull() ? img : nullptr;
 }
 
-bool CZorvRasterDc::Setup(QPainter& p, QImage* image, bool useRop2)
+bool CZorvRasterDc::Begin(QPainter& p, bool useRop2)
 {
-    if (!image || image->isNull())
+    ZorvGdiReleaseKeptPainter();
+    return Setup(p, PaintSurface(), useRop2);
+}
+
+bool CZorvRasterDc::Setup(QPainter& p, QPaintDevice* device, bool useRop2)
+{
+    if (!device)
         return false;
     if (useRop2 && m_state.rop2 == R2_NOP)
         return false;
-    if (!p.begin(image))
+    if (!p.begin(device))
         return false;
+    const bool image = device->devType() == QInternal::Image;
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -160,9 +167,12 @@ bool CZorvRasterDc::Setup(QPainter& p, QImage* image, bool useRop2)
         clip &= m_state.clip;
     // A painter on an image is clipped to the image already: setting that same clip again costs
     // more than the small figures most calls draw.
-    if (clip.rectCount() != 1 || clip.boundingRect() != image->rect())
+    const QRect whole = image ? static_cast<QImage*>(device)->rect() : QRect(QPoint(0, 0), DeviceSize());
+    if (clip.rectCount() != 1 || clip.boundingRect() != whole)
         p.setClipRegion(clip);
-    p.setCompositionMode(useRop2 ? ModeForRop2(m_state.rop2) : QPainter::CompositionMode_SourceOver);
+    // Raster operations need the pixels under them: a vector surface draws with plain copies.
+    if (image)
+        p.setCompositionMode(useRop2 ? ModeForRop2(m_state.rop2) : QPainter::CompositionMode_SourceOver);
     p.setBrushOrigin(m_state.brushOrg.x, m_state.brushOrg.y);
     return true;
 }
@@ -298,8 +308,7 @@ void CZorvRasterDc::PaintFigure(bool filled, const std::function<void(QPainter&)
         return;
     }
     QPainter p;
-    QImage* img;
-    if (!Begin(p, img, true))
+    if (!Begin(p, true))
         return;
     p.setPen(RealizePen());
     if (filled)
@@ -406,8 +415,7 @@ void CZorvRasterDc::DrawCurve(const std::vector<QPointF>& logical, bool leadIn)
     if (poly.size() < 2)
         return;
     QPainter p;
-    QImage* img;
-    if (!Begin(p, img, true))
+    if (!Begin(p, true))
         return;
     p.setPen(RealizePen());
     p.drawPolyline(poly);
@@ -476,8 +484,7 @@ BOOL CZorvRasterDc::FillRect(const RECT& rect, const CZorvGdiBrush& brush)
     if (d.isEmpty())
         return TRUE;
     QPainter p;
-    QImage* img;
-    if (!Begin(p, img, false))
+    if (!Begin(p, false))
         return TRUE;
     p.fillRect(d, RealizeBrush(brush));
     p.end();
@@ -491,8 +498,7 @@ BOOL CZorvRasterDc::FrameRect(const RECT& rect, const CZorvGdiBrush& brush)
     if (d.isEmpty())
         return TRUE;
     QPainter p;
-    QImage* img;
-    if (!Begin(p, img, false))
+    if (!Begin(p, false))
         return TRUE;
     QBrush qb = RealizeBrush(brush);
     p.fillRect(QRect(d.left(), d.top(), d.width(), 1), qb);
@@ -508,8 +514,7 @@ BOOL CZorvRasterDc::InvertRect(const RECT& rect)
 {
     QRect d = DeviceRect(rect.left, rect.top, rect.right, rect.bottom);
     QPainter p;
-    QImage* img;
-    if (d.isEmpty() || !Begin(p, img, false))
+    if (d.isEmpty() || !Begin(p, false))
         return TRUE;
     p.setCompositionMode(QPainter::RasterOp_NotDestination);
     p.fillRect(d, Qt::black);
@@ -551,8 +556,7 @@ BOOL CZorvRasterDc::DrawFocusRect(const RECT& rect)
 BOOL CZorvRasterDc::FillRegion(const QRegion& region, const CZorvGdiBrush& brush)
 {
     QPainter p;
-    QImage* img;
-    if (!Begin(p, img, false))
+    if (!Begin(p, false))
         return TRUE;
     QBrush qb = RealizeBrush(brush);
     for (const QRect& r : region)
@@ -674,8 +678,7 @@ BOOL CZorvRasterDc::StretchBlt(int x, int y, int w, int h, CZorvDc* src, int xs,
         }
     }
     QPainter p;
-    QImage* img;
-    if (!Begin(p, img, false))
+    if (!Begin(p, false))
         return TRUE;
     bool needsSource = false;
     bool needsPattern = false;
@@ -738,8 +741,7 @@ BOOL CZorvRasterDc::TextOut(int x, int y, const QString& text)
         m_state.cp = m_state.mapping.DPtoLP(end);
     }
     QPainter p;
-    QImage* img;
-    if (!Begin(p, img, false))
+    if (!Begin(p, false))
         return TRUE;
     p.translate(origin);
     p.rotate(-angle);
@@ -774,8 +776,7 @@ int CZorvRasterDc::DrawText(const QString& text, RECT& rect, UINT format)
         return ToLogicalY(std::ceil(used.height()));
     }
     QPainter p;
-    QImage* img;
-    if (!Begin(p, img, false))
+    if (!Begin(p, false))
         return ToLogicalY(used.height());
     if (!(format & DT_NOCLIP))
         p.setClipRect(box.toAlignedRect(), Qt::IntersectClip);

@@ -54,6 +54,10 @@ public:
 protected:
     // The image itself, without finishing a kept painter.
     virtual QImage* TargetImage() = 0;
+    // What the figure, text and fill calls paint on: the target image (nullptr when there is none
+    // or it is empty). A vector surface (a printed page) answers a paint device of its own; on
+    // such a surface only the copying raster operations draw and blits and pixel calls do nothing.
+    virtual QPaintDevice* PaintSurface();
     // Finishes this context's kept painter, if it has one.
     void ReleasePainter();
 
@@ -69,10 +73,10 @@ protected:
 private:
     QPoint Dev(int x, int y) const;
     QPointF DevF(double x, double y) const;
-    // Starts a painter on the target with clipping and the ROP2 mode; false when there is nothing
-    // to draw (no target, R2_NOP).
-    bool Begin(QPainter& p, QImage*& image, bool useRop2);
-    bool Setup(QPainter& p, QImage* image, bool useRop2);
+    // Starts a painter on the paint surface with clipping and the ROP2 mode; false when there is
+    // nothing to draw (no surface, R2_NOP).
+    bool Begin(QPainter& p, bool useRop2);
+    bool Setup(QPainter& p, QPaintDevice* device, bool useRop2);
     // Draws one figure with the current pen (and, when `filled`, the current brush) under the
     // ROP2 mode; nothing when there is nothing to draw on.
     void PaintFigure(bool filled, const std::function<void(QPainter&)>& draw);

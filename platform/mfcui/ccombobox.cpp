@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
@@ -45,6 +46,7 @@ class CZorvComboWidget : public QComboBox {
 public:
     explicit CZorvComboWidget(HWND hwnd) : m_hwnd(hwnd) {}
     void showPopup() override;
+    void PlaceListBelow();
     void hidePopup() override;
     bool PopupOpen() const { return m_popup; }
     bool m_choicePending = false;
@@ -538,6 +540,25 @@ void CZorvComboWidget::showPopup()
     m_popup = true;
     m_choicePending = true;
     QComboBox::showPopup();
+    PlaceListBelow();
+}
+
+void CZorvComboWidget::PlaceListBelow()
+{
+    // The list drops down from the combo's lower edge, as a drop-down list does, and opens upward
+    // only when the screen has no room below; some styles would put the current entry over the
+    // combo and so lay a long list over the window's title.
+    QWidget* list = view() ? view()->window() : nullptr;
+    if (!list || list == window() || !list->isVisible())
+        return;
+    const QPoint below = mapToGlobal(QPoint(0, height()));
+    const QPoint above = mapToGlobal(QPoint(0, 0));
+    const QScreen* screen = this->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    int y = below.y();
+    if (!room.isEmpty() && y + list->height() > room.bottom() + 1 && above.y() - list->height() >= room.top())
+        y = above.y() - list->height();
+    list->move(below.x(), y);
 }
 
 void CZorvComboWidget::hidePopup()

@@ -1,13 +1,17 @@
 #include "mfcui/cedit.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
 #include "mfcui/zorvcontrolwnd.h"
 #include "win/unicodeconv.h"
+#include "win/zorvinput.h"
+#include "winhost/zorvhostwidget.h"
 
 #include <algorithm>
 #include <vector>
@@ -28,9 +32,79 @@ QString FromCrLf(QString text)
     return text;
 }
 
+// Keys typed into an edit on the screen, passed on as our keyboard input (WM_KEYDOWN, WM_CHAR,
+// WM_KEYUP through the queue) instead of being taken by the widget at once. Shortcuts with
+// Ctrl, Alt or the system key and focus moves with Tab stay the widget's.
+class CZorvEditKeyRouter : public QObject {
+public:
+    CZorvEditKeyRouter(HWND hwnd, QObject* parent) : QObject(parent), m_hwnd(hwnd) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;
+        const bool down = event->type() == QEvent::KeyPress;
+        if (!down && key->isAutoRepeat())
+            return true;
+        int vk = CZorvHostWidget::VirtualKeyFor(key->key(), key->modifiers());
+        char32_t text = 0;
+        if (down) {
+            const QList<uint> ucs = key->text().toUcs4();
+            if (!ucs.isEmpty())
+                text = static_cast<char32_t>(ucs.front());
+        }
+        if (!vk && !text)
+            return false;
+        ZorvInjectKey(m_hwnd, vk ? vk : VK_PROCESSKEY, down, text);
+        return true;
+    }
+
+private:
+    HWND m_hwnd;
+};
+
 class CEditImpl : public CZorvControlImpl {
 public:
     using CZorvControlImpl::CZorvControlImpl;
+
+    void RouteKeys()
+    {
+        if (QWidget* w = Widget(); w && !m_router) {
+            m_router = new CZorvEditKeyRouter(m_hwnd, w);
+            w->installEventFilter(m_router);
+        }
+    }
+
+    // WM_VSCROLL of a multi-line edit: by line, by page, to the top or the bottom.
+    void ScrollVertically(int code)
+    {
+        auto* m = Multi();
+        if (!m)
+            return;
+        QScrollBar* bar = m->verticalScrollBar();
+        switch (code) {
+        case SB_LINEUP: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+        case SB_LINEDOWN: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+        case SB_PAGEUP: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+        case SB_PAGEDOWN: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+        case SB_TOP: bar->setValue(bar->minimum()); break;
+        case SB_BOTTOM: bar->setValue(bar->maximum()); break;
+        default: break;
+        }
+    }
+
+    // The first line shown (a multi-line edit scrolls by lines).
+    int FirstVisibleLine() const
+    {
+        auto* m = Multi();
+        return m ? m->verticalScrollBar()->value() : 0;
+    }
 
     QWidget* CreateWidget(const CREATESTRUCTW& cs) override
     {
@@ -388,6 +462,8 @@ public:
             if (auto* m = Multi())
                 m->ensureCursorVisible();
             return true;
+        case WM_VSCROLL: ScrollVertically(LOWORD(wParam)); return true;
+        case EM_GETFIRSTVISIBLELINE: result = FirstVisibleLine(); return true;
         default: return false;
         }
     }
@@ -395,6 +471,7 @@ public:
 private:
     bool m_quiet = false;
     int m_limit = 0x7FFFFFFE;
+    CZorvEditKeyRouter* m_router = nullptr;
 };
 
 CZorvControlImpl* MakeEdit(HWND hwnd)
@@ -418,6 +495,12 @@ BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
     ZorvRegisterEditClass();
     return CWnd::Create(WC_EDITW, L"", style, rect, parent, id);
+}
+
+void CEdit::RouteKeysThroughQueue()
+{
+    if (auto* edit = dynamic_cast<CEditImpl*>(ZorvControlOf(m_hWnd)))
+        edit->RouteKeys();
 }
 
 void CEdit::SetSel(int start, int end, BOOL noScroll)

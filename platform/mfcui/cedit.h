@@ -1,7 +1,8 @@
 #pragma once
 // CEdit: single-line (QLineEdit) and multi-line (QPlainTextEdit, CRLF line ends in the window
 // text) edits with the Win32 styles ES_NUMBER, ES_READONLY, ES_PASSWORD, ES_UPPERCASE,
-// ES_LOWERCASE, ES_WANTRETURN and alignment. The window text is the edit's text. EN_CHANGE
+// ES_LOWERCASE, ES_WANTRETURN and alignment. The window text is the edit's text. A multi-line
+// edit scrolls with WM_VSCROLL and answers EM_GETFIRSTVISIBLELINE. EN_CHANGE
 // follows every change (user or program; not WM_SETTEXT of a multi-line edit), EN_SETFOCUS and
 // EN_KILLFOCUS follow our focus, EN_MAXTEXT a refused insertion beyond the limit.
 #include "mfcui/winstdctrls.h"
@@ -12,6 +13,12 @@ class CEdit : public CWnd {
 public:
     CEdit() = default;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    // Keys typed into the edit on the screen come as keyboard messages through the queue
+    // (WM_KEYDOWN, WM_CHAR, WM_KEYUP to the focus window, as on a desktop), so that a subclass's
+    // key handlers and the modal loops reading the queue see them. Without it the widget takes
+    // them at once. Keys with Ctrl or Alt, and Tab, stay the widget's.
+    void RouteKeysThroughQueue();
+    int GetFirstVisibleLine() const { return static_cast<int>(SendMessage(EM_GETFIRSTVISIBLELINE)); }
 
     // Selection: character positions; end -1 means the end of the text, start -1 no selection.
     void SetSel(int start, int end, BOOL noScroll = FALSE);

@@ -3,9 +3,33 @@
 #include "mfcui/cframewnd.h"
 #include "mfcui/zorvresources.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
+
+#include <functional>
+
+namespace {
+
+// Calls back when the widgets it watches are resized or moved (after their layout placed them).
+class CZorvLayoutWatcher : public QObject {
+public:
+    CZorvLayoutWatcher(QObject* parent, std::function<void()> changed) : QObject(parent), m_changed(std::move(changed)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            m_changed();
+        return false;
+    }
+
+private:
+    std::function<void()> m_changed;
+};
+
+} // namespace
 
 BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id)
 {
@@ -13,9 +37,44 @@ BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id)
         return FALSE;
     auto* bar = new QStatusBar();
     m_widget = bar;
+    bar->installEventFilter(new CZorvLayoutWatcher(bar, [this] { NotifySize(); }));
     if (QMainWindow* window = m_pDockSite->QtWindow())
         window->setStatusBar(bar);
     return TRUE;
+}
+
+void CStatusBar::NotifySize()
+{
+    if (m_hWnd && m_widget)
+        SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(m_widget->width(), m_widget->height()));
+}
+
+void CStatusBar::GetItemRect(int index, LPRECT rect) const
+{
+    if (!rect)
+        return;
+    *rect = RECT{0, 0, 0, 0};
+    if (index < 0 || static_cast<std::size_t>(index) >= m_labels.size())
+        return;
+    const QRect r = m_labels[static_cast<std::size_t>(index)]->geometry();
+    *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void CStatusBar::SetPaneStyle(int index, UINT style)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_styles.size())
+        return;
+    const auto i = static_cast<std::size_t>(index);
+    m_styles[i] = style;
+    QLabel* label = m_labels[i];
+    label->setFrameShape((style & SBPS_NOBORDERS) ? QFrame::NoFrame : QFrame::StyledPanel);
+    if (style & SBPS_DISABLED)
+        label->setText(QString());
+}
+
+UINT CStatusBar::GetPaneStyle(int index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < m_styles.size() ? m_styles[static_cast<std::size_t>(index)] : 0;
 }
 
 BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
@@ -26,12 +85,14 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
     for (QLabel* label : m_labels)
         delete label;
     m_ids.assign(ids, ids + count);
+    m_styles.assign(m_ids.size(), SBPS_NORMAL);
     m_labels.clear();
     m_texts.assign(m_ids.size(), std::string());
     for (std::size_t i = 0; i < m_ids.size(); ++i) {
         auto* label = new QLabel();
         if (m_ids[i] == 0) {
             bar->addWidget(label, 1);
+            label->installEventFilter(new CZorvLayoutWatcher(label, [this] { NotifySize(); }));
         } else {
             m_texts[i] = AfxLoadString(m_ids[i]);
             label->setText(QString::fromStdString(m_texts[i]));
@@ -84,7 +145,7 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL)
         if (ui.m_bTextSet)
             m_texts[i] = ui.m_strText;
         // A disabled indicator shows no text (CAP without caps lock).
-        bool on = !ui.m_bEnableChanged || ui.m_bEnabled;
+        bool on = (!ui.m_bEnableChanged || ui.m_bEnabled) && !(m_styles[i] & SBPS_DISABLED);
         m_labels[i]->setText(on ? QString::fromStdString(m_texts[i]) : QString());
     }
 }

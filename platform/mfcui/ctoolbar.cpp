@@ -24,14 +24,21 @@ namespace {
 
 // The button image: the resource's file beside the program, else a plain tile with the
 // first letters of the command's tooltip.
-QIcon ButtonIcon(const std::string& file, UINT id, int width, int height)
+QIcon ButtonIcon(const ZorvToolBarResource& res, std::size_t image, UINT id)
 {
+    const int width = res.width;
+    const int height = res.height;
+    const std::string file = image < res.images.size() ? res.images[image] : std::string();
     if (!file.empty()) {
         QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromStdString(file));
         QPixmap pixmap;
         if (QFile::exists(path) && pixmap.load(path))
             return QIcon(pixmap);
     }
+    const QImage* strip = res.bitmap ? zorvres::FindBitmap(res.bitmap) : nullptr;
+    const long long right = static_cast<long long>(image + 1) * width;
+    if (strip && strip->height() >= height && strip->width() >= right)
+        return QIcon(QPixmap::fromImage(strip->copy(static_cast<int>(image) * width, 0, width, height)));
     QPixmap tile(width, height);
     tile.fill(QColor(0xE8, 0xE8, 0xF0));
     QPainter p(&tile);
@@ -198,9 +205,7 @@ BOOL CToolBar::LoadToolBar(UINT id, UINT, UINT, BOOL locked)
             m_actions.push_back(toolbar->addSeparator());
             continue;
         }
-        std::string file = image < res->images.size() ? res->images[image] : std::string();
-        ++image;
-        QAction* action = toolbar->addAction(ButtonIcon(file, button, res->width, res->height), QString());
+        QAction* action = toolbar->addAction(ButtonIcon(*res, image++, button), QString());
         action->setData(button);
         std::string tip = AfxCommandTip(button);
         action->setToolTip(QString::fromStdString(tip));

@@ -180,6 +180,16 @@ int ZorvDefaultMessageBoxButton(UINT type)
     return which < 3 && buttons[which] ? buttons[which] : buttons[0];
 }
 
+ZorvModalHandlers CZorvModal::AnswerBoxesOnStandardError()
+{
+    ZorvModalHandlers handlers = Current();
+    handlers.messageBox = [](const std::string& text, const std::string& caption, UINT type) {
+        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+        return ZorvDefaultMessageBoxButton(type);
+    };
+    return SetHandlers(std::move(handlers));
+}
+
 int CZorvModal::MessageBox(const std::string& text, const std::string& caption, UINT type)
 {
     const std::string& title = caption.empty() ? Caption() : caption;

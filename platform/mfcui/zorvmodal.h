@@ -54,6 +54,10 @@ public:
 
     // Replaces the handlers (an empty one keeps the default of its kind); returns the old ones.
     static ZorvModalHandlers SetHandlers(ZorvModalHandlers handlers);
+    // For unattended runs (nobody is there to answer): message boxes write "[caption] text" to
+    // standard error and answer their default button. Other requests keep their handlers.
+    // Answers the handlers that were installed before.
+    static ZorvModalHandlers AnswerBoxesOnStandardError();
     // The caption boxes get when they have none (the application's title).
     static void SetDefaultCaption(std::string caption);
     static const std::string& DefaultCaption();

@@ -12,6 +12,7 @@ struct Tables {
     std::map<UINT, ZorvToolBarResource> toolbars;
     std::map<UINT, std::string> strings;
     std::map<UINT, std::string> images;
+    std::map<UINT, QImage> bitmaps;
 };
 
 Tables& Res()
@@ -55,6 +56,7 @@ void RegisterAccelerators(UINT id, std::vector<ACCEL> table) { Res().accelerator
 void RegisterToolBar(UINT id, ZorvToolBarResource toolbar) { Res().toolbars[id] = std::move(toolbar); }
 void RegisterString(UINT id, std::string text) { Res().strings[id] = std::move(text); }
 void RegisterImage(UINT id, std::string path) { Res().images[id] = std::move(path); }
+void RegisterBitmap(UINT id, const QImage& bitmap) { Res().bitmaps[id] = bitmap; }
 
 const std::vector<ZorvMenuItem>* FindMenu(UINT id)
 {
@@ -91,6 +93,12 @@ std::optional<std::string> FindImage(UINT id)
     if (it == Res().images.end())
         return std::nullopt;
     return it->second;
+}
+
+const QImage* FindBitmap(UINT id)
+{
+    auto it = Res().bitmaps.find(id);
+    return it == Res().bitmaps.end() ? nullptr : &it->second;
 }
 
 void Clear() { Res() = Tables{}; }

@@ -5,6 +5,8 @@
 // right); a command's string is "prompt\ntooltip".
 #include "win/windef.h"
 
+#include <QImage>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,14 +41,16 @@ struct ACCEL {
     WORD cmd;
 };
 
-// A toolbar: button ids (ID_SEPARATOR = 0 for a separator) and the image of each button, a file
-// under the program's data folder (empty: the framework draws a plain button with the
-// tooltip's first letters).
+// A toolbar: button ids (ID_SEPARATOR = 0 for a separator) and the image of each button: a file
+// under the program's data folder, else the button's square of a bitmap strip registered in
+// memory (RegisterBitmap, the images side by side, one per non-separator button in order), else
+// the framework draws a plain button with the tooltip's first letters.
 struct ZorvToolBarResource {
     int width = 16;
     int height = 16;
     std::vector<UINT> buttons;
     std::vector<std::string> images; // one per non-separator button, in order (may be shorter)
+    UINT bitmap = 0;                 // id of the strip (0: none)
 };
 
 namespace zorvres {
@@ -57,6 +61,8 @@ void RegisterToolBar(UINT id, ZorvToolBarResource toolbar);
 void RegisterString(UINT id, std::string text);
 // An image file (icon or bitmap) by id, a path relative to the data folder.
 void RegisterImage(UINT id, std::string path);
+// A bitmap made by the program (pictures it draws itself), by id.
+void RegisterBitmap(UINT id, const QImage& bitmap);
 
 const std::vector<ZorvMenuItem>* FindMenu(UINT id);
 const std::vector<ACCEL>* FindAccelerators(UINT id);
@@ -65,6 +71,7 @@ const ZorvToolBarResource* FindToolBar(UINT id);
 // messages) are there unless the program replaces them.
 std::optional<std::string> FindString(UINT id);
 std::optional<std::string> FindImage(UINT id);
+const QImage* FindBitmap(UINT id);
 
 // Forgets everything the program registered (tests).
 void Clear();

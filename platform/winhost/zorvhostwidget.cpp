@@ -1,5 +1,6 @@
 #include "winhost/zorvhostwidget.h"
 
+#include <QAbstractScrollArea>
 #include <QCursor>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -238,6 +239,13 @@ void CZorvHostWidget::wheelEvent(QWheelEvent* event)
 {
     if (!m_hwnd)
         return;
+    // A turn that a scrolling control under the pointer did not use (it is at its end) stays
+    // there: it is not the focus window's to zoom or scroll.
+    for (QWidget* c = childAt(event->position().toPoint()); c && c != this; c = c->parentWidget())
+        if (qobject_cast<QAbstractScrollArea*>(c) && ZorvWindowOfWidgetOrAncestor(c)) {
+            event->accept();
+            return;
+        }
     SyncModifiers(event->modifiers());
     QPoint pos = event->position().toPoint();
     ZorvInjectMouseWheel(m_hwnd, pos.x(), pos.y(), event->angleDelta().y());

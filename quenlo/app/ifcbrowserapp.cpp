@@ -39,7 +39,6 @@
 #include <QWindow>
 
 #include <clocale>
-#include <cstdio>
 
 BEGIN_MESSAGE_MAP(CQerdIfcBrowserApp, CWinAppEx)
     ON_COMMAND(ID_APP_ABOUT, &CQerdIfcBrowserApp::OnAppAbout)
@@ -88,12 +87,7 @@ BOOL CQerdIfcBrowserApp::InitInstance()
     if (m_options.exitAfterOpen) {
         // Nobody is there to answer: a message box writes its text to standard error and
         // answers its default button.
-        ZorvModalHandlers unattended;
-        unattended.messageBox = [](const std::string& text, const std::string& caption, UINT type) {
-            std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-            return ZorvDefaultMessageBoxButton(type);
-        };
-        CZorvModal::SetHandlers(std::move(unattended));
+        CZorvModal::AnswerBoxesOnStandardError();
     }
     RegisterQuenloResources();
     CZorvModal::SetDefaultCaption(AfxLoadString(AFX_IDS_APP_TITLE));

@@ -157,7 +157,8 @@ TEST_F(ZorvDbDisplayTest, ExtentsTakeInEveryVisibleGrip)
     EXPECT_EQ(db->settings().extentsMax.x, 29);
     EXPECT_EQ(db->settings().extentsMax.y, 40);
     rec()->ZoomExt();
-    EXPECT_EQ(rec()->logicalWindow(), CRect(-500, 0, 2900, 4000));
+    // The extents (-5, 0) to (29, 40) with a margin of 3 % of their larger side (40) all round.
+    EXPECT_EQ(rec()->logicalWindow(), CRect(-620, -120, 3020, 4120));
     EXPECT_EQ(rec()->previousWindow(), rec()->logicalWindow());
 }
 
@@ -176,31 +177,37 @@ TEST_F(ZorvDbDisplayTest, PanningMovesTheLogicalWindow)
     EXPECT_DOUBLE_EQ(rec()->scaleX(), 50.0);
 }
 
-TEST_F(ZorvDbDisplayTest, PrintingStartsFromThePaperWindowAndRestoresTheView)
+TEST_F(ZorvDbDisplayTest, PrintingFitsTheDrawingToThePageAndRestoresTheView)
 {
     bind(840, 594);
     HDC page = ZorvCreatePrinterDC(210, 297, 150, 5);
     ASSERT_NE(page, nullptr);
     CDC printer;
     printer.Attach(page);
-    EXPECT_EQ(CZorvDbDisplayTableRecord::PrintWorldWindow(&printer), CRect(1, 2, 202, 292));
     addRect(10, 10, 100, 100, 1);
+    addRect(40, 300, 60, 340, 1);
     const CRect world = rec()->worldWindow();
     rec()->MakeUpDisplayWindow(&printer);
     rec()->Draw(&printer);
     EXPECT_EQ(rec()->worldWindow(), world);
     EXPECT_EQ(rec()->clientRect(), CRect(0, 0, 840, 594));
-    // The printed rectangle is in the layer's colour (white) made black on the white page, and
-    // the colour record "255" now exists.
+    // The rectangles are in the layer's colour (white) made black on the white page, and the
+    // colour record "255" now exists.
     CZorvDbColorTableRecord* c255 = nullptr;
     EXPECT_TRUE(db->colorTable()->getRecord(L"255", c255));
     QImage* img = ZorvPrinterPage(page);
     ASSERT_NE(img, nullptr);
-    int dark = 0;
+    // The drawing, (0, 0) to (100, 340) with its margin, fills the page's height and is centred
+    // across it: the ink reaches near the top and bottom edges and is as far from the left edge
+    // as from the right one.
+    QRect ink;
     for (int y = 0; y < img->height(); ++y)
         for (int x = 0; x < img->width(); ++x)
-            if (qGray(img->pixel(x, y)) < 64) ++dark;
-    EXPECT_GT(dark, 100);
+            if (qGray(img->pixel(x, y)) < 64) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LT(ink.top(), img->height() * 5 / 100);
+    EXPECT_GT(ink.bottom(), img->height() * 90 / 100);
+    EXPECT_NEAR(ink.left() + ink.right(), img->width(), img->width() / 10);
     printer.Detach();
     DeleteDC(page);
 }

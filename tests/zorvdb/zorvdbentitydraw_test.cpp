@@ -59,6 +59,11 @@ TEST_F(ZorvDbDisplayTest, ThePenFollowsColourLinetypeAndWeight)
     CBitmap* oldBm = mem.SelectObject(&bm);
     CPen current(PS_SOLID, 7, RGB(10, 20, 30));
     CPen* oldPen = mem.SelectObject(&current);
+    // A view showing 50 logical units a pixel: a weight's world width (a quarter of a pixel for
+    // 25) is under its width on the screen.
+    mem.SetMapMode(MM_ISOTROPIC);
+    mem.SetWindowExt(800, 800);
+    mem.SetViewportExt(16, -16);
 
     CZorvDbLayerTableRecord* layer0 = nullptr;
     ASSERT_TRUE(db->layerTable()->getRecord(L"0", layer0));
@@ -111,6 +116,17 @@ TEST_F(ZorvDbDisplayTest, ThePenFollowsColourLinetypeAndWeight)
         // The pen is gone and the old one back.
         EXPECT_EQ(mem.GetCurrentPen()->GetSafeHandle(), current.GetSafeHandle()) << c.what;
     }
+    // Zoomed in to one logical unit a pixel, a weight is drawn no wider than on the screen:
+    // 0.50 mm at 96 dots an inch is one pixel (1.9 truncated), 2.11 mm seven (7.97).
+    mem.SetWindowExt(16, 16);
+    for (const auto& [weight, width] : {std::pair{50, 1u}, std::pair{211, 7u}, std::pair{25, 0u}}) {
+        CPenProbe probe(db.get());
+        probe.setColor(1);
+        probe.setLineWeight(static_cast<ZorvDb::LineWeight>(weight));
+        probe.Draw(&mem);
+        EXPECT_EQ(probe.seen.width, width) << weight;
+    }
+    mem.SetWindowExt(800, 800);
     // UnDraw draws in the background colour whatever the entity's colour.
     CPenProbe probe(db.get());
     probe.setColor(1);

@@ -62,7 +62,7 @@ TEST_F(ZorvSnapTest, GripWinsOverTheGrid)
     s.gridPointSnap = 1;
     s.snapToEntity = 1;
     CZorvGePoint2d r;
-    // A grip box spans whole units below and left of its grip (the entity's grip test).
+    // The grip box spans five pixels on each side of its grip.
     EXPECT_TRUE(snap(11.8, 1.9, r));
     EXPECT_EQ(r.x, 12.0);
     EXPECT_EQ(r.y, 2.0);

@@ -301,10 +301,13 @@ TEST_F(ZorvInputLoopTest, RealAndString)
         Type(script, L"ab");
         script.Key(hwnd(), VK_BACK, 8);
         Type(script, L"c");
-        script.Key(hwnd(), VK_SPACE);
+        // At the text prompt a blank is part of the text; Enter ends it.
+        script.Key(hwnd(), VK_SPACE, U' ');
+        Type(script, L"d");
+        script.Key(hwnd(), VK_RETURN);
         CStringW text;
         EXPECT_EQ(handler->GetString(29, text), 1);
-        EXPECT_EQ(text, CStringW(L"ac"));
+        EXPECT_EQ(text, CStringW(L"ac d"));
     }
     {
         // Typing beyond the room is refused.

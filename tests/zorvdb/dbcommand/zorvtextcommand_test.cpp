@@ -48,12 +48,14 @@ TEST_F(ZorvTextCommandTest, KeywordsHeightAngleAndString)
         Enter(script);
         Type(script, r.angle);
         Enter(script);
-        Type(script, L"Label");
-        // Space ends the string as Enter does.
+        // At the text prompt a blank belongs to the text; Enter ends it.
+        Type(script, L"Living");
         script.Key(hwnd(), VK_SPACE, U' ');
+        Type(script, L"room");
+        Enter(script);
         auto text = Run();
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(std::wstring(text->textString()), L"Label");
+        EXPECT_EQ(std::wstring(text->textString()), L"Living room");
         EXPECT_NEAR(text->height(), r.expectHeight, 1e-9);
         EXPECT_NEAR(text->rotation(), r.expectAngle, 1e-9);
         EXPECT_EQ(text->horizontalMode(), r.mode);

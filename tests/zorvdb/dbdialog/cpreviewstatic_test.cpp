@@ -50,6 +50,32 @@ TEST_F(PreviewTest, ShowsTheThumbnailOfASavedDrawing)
     preview.DestroyWindow();
 }
 
+TEST_F(PreviewTest, TheThumbnailKeepsItsProportionsInATallControl)
+{
+    zorvtest::TempFolder folder;
+    const std::string file = (folder.Path() / "plan.qdx").string();
+    ASSERT_TRUE(db->SaveAs(CStringW(file.c_str())));
+    CPreviewStatic preview;
+    ASSERT_TRUE(preview.Create(L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, CRect(0, 0, 180, 180), view, 8106));
+    preview.m_strPath = CStringW(file.c_str());
+    preview.LoadThumbnail();
+    ASSERT_TRUE(preview.m_bHasImage);
+    Middle(preview);
+    QImage* surface = ZorvWindowSurface(preview.m_hWnd);
+    ASSERT_NE(surface, nullptr);
+    // The 160 x 120 thumbnail (black for an empty drawing) fills the width, 135 rows in the
+    // middle; white above and below.
+    int black = 0;
+    for (int y = 0; y < surface->height(); ++y)
+        black += surface->pixelColor(90, y) == QColor(Qt::black);
+    EXPECT_NEAR(black, 135, 2);
+    EXPECT_EQ(surface->pixelColor(90, 5), QColor(Qt::white));
+    EXPECT_EQ(surface->pixelColor(90, 174), QColor(Qt::white));
+    EXPECT_EQ(surface->pixelColor(2, 90), QColor(Qt::black));
+    EXPECT_EQ(CPreviewStatic::FitRect(CRect(0, 0, 180, 180), 160, 120), CRect(0, 22, 180, 157));
+    preview.DestroyWindow();
+}
+
 TEST_F(PreviewTest, ABlockThatIsNoPictureOrOverrunsClearsThePreview)
 {
     zorvtest::TempFolder folder;

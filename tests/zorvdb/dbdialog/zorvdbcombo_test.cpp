@@ -6,6 +6,10 @@
 #include "zorvdb/dbobject/zorvdbcolortable.h"
 #include "zorvdb/dbobject/zorvdblayertable.h"
 #include "zorvdb/dbobject/zorvdblinetypetable.h"
+#include "winhost/zorvembeddedwidget.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
 
 namespace {
 
@@ -85,6 +89,28 @@ TEST_F(ComboTest, SetNameInsertsUnknownNamesBeforeTheLastEntry)
     layers.setName(L"pipeline");
     EXPECT_EQ(layers.GetCurSel(), layers.isExsit(L"PipeLine"));
     for (CWnd* w : std::initializer_list<CWnd*>{&layers, &colours, &linetypes, &widths}) w->DestroyWindow();
+}
+
+TEST_F(ComboTest, ColoursAreListedByLayerByBlockThenByIndexAndTheListDropsBelow)
+{
+    CColorCB combo;
+    Make(combo, view, db.get(), 30094);
+    EXPECT_EQ(Entries(combo), (std::vector<CStringW>{L"256", L"0", L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"Other"}));
+    combo.setName(L"7");
+    EXPECT_EQ(combo.GetCurSel(), 8);
+    // The list opens under the combo even with the last colour selected (a style that puts the
+    // current entry over the combo would lay the list over whatever lies above).
+    auto* widget = qobject_cast<QComboBox*>(ZorvEmbeddedWidgetOf(combo.m_hWnd));
+    ASSERT_NE(widget, nullptr);
+    widget->window()->show();
+    widget->showPopup();
+    QWidget* list = widget->view()->window();
+    ASSERT_TRUE(list->isVisible());
+    const QPoint below = widget->mapToGlobal(QPoint(0, widget->height()));
+    EXPECT_EQ(list->geometry().top(), below.y());
+    EXPECT_EQ(list->geometry().left(), below.x());
+    widget->hidePopup();
+    combo.DestroyWindow();
 }
 
 TEST_F(ComboTest, LineWidthEntriesAndPick)

@@ -96,13 +96,16 @@ TEST_F(ZorvDbDialogTest, CommandKeysGoToTheActiveViewFirst)
     for (WPARAM key : {WPARAM(VK_RETURN), WPARAM(VK_ESCAPE), WPARAM(VK_SPACE), WPARAM('A')})
         dlg.m_command.SendMessage(WM_KEYDOWN, key, 0);
     EXPECT_EQ(parent->keys, (std::vector<WPARAM>{VK_RETURN, VK_ESCAPE, VK_SPACE}));
-    // The pane swallows Enter and Esc under a pump that pre-translates; Space goes on.
+    // Under a pump that pre-translates, Enter, Esc and Space typed in the edit go to its routing
+    // untranslated (the view gets them once more), and the pane never closes.
+    parent->keys.clear();
     MSG enter{dlg.m_command.m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
     MSG esc{dlg.m_command.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
     MSG space{dlg.m_command.m_hWnd, WM_KEYDOWN, VK_SPACE, 0, 0, {0, 0}};
     EXPECT_TRUE(dlg.PreTranslateMessage(&enter));
     EXPECT_TRUE(dlg.PreTranslateMessage(&esc));
-    EXPECT_FALSE(dlg.PreTranslateMessage(&space));
+    EXPECT_TRUE(dlg.PreTranslateMessage(&space));
+    EXPECT_EQ(parent->keys, (std::vector<WPARAM>{VK_RETURN, VK_ESCAPE, VK_SPACE}));
     // A character handed over by the host lands at the end of the line.
     dlg.m_command.SetWindowText(L"Specify point:");
     dlg.m_command.SetSel(0, 0);

@@ -79,7 +79,9 @@ TEST_F(DimensionBaseTest, BuiltInArrowIsFourNestedTriangles)
     const auto* pl = dynamic_cast<const CZorvDbPolyline*>(d.subEntities()[0]);
     ASSERT_NE(pl, nullptr);
     ASSERT_EQ(pl->NumVerts(), 16u);
-    EXPECT_FALSE(pl->IsClosed());
+    // Closed and filled, so that the head is solid at any size on the screen.
+    EXPECT_TRUE(pl->IsClosed());
+    EXPECT_TRUE(pl->IsFill());
     const double expected[][2] = {{0, 0}, {2, 0.5}, {2, -0.5}, {0, 0}};
     for (unsigned i = 0; i < 4; ++i) {
         CZorvGePoint2d p;

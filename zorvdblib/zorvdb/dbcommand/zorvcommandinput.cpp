@@ -172,12 +172,14 @@ namespace {
 // What a text loop does with one message; shared by GetReal and GetString.
 enum class TextStep { Continue, Cancel, Finish, Key };
 
-TextStep TextLoopStep(MSG& msg, std::wstring& buffer, std::size_t limit, wchar_t keyKey, bool& dispatch)
+// At the text prompt a blank is part of the text: only Enter finishes it there.
+TextStep TextLoopStep(MSG& msg, std::wstring& buffer, std::size_t limit, wchar_t keyKey, bool& dispatch,
+                      bool spaceIsText = false)
 {
     dispatch = true;
     if (msg.message == WM_KEYDOWN) {
         if (IsCancelKey(msg.wParam)) return TextStep::Cancel;
-        if (msg.wParam == VK_RETURN || msg.wParam == VK_SPACE) return TextStep::Finish;
+        if (msg.wParam == VK_RETURN || (msg.wParam == VK_SPACE && !spaceIsText)) return TextStep::Finish;
         if (keyKey != 0 && msg.wParam == static_cast<WPARAM>(keyKey)) return TextStep::Key;
         ::TranslateMessage(&msg);
     } else if (msg.message == WM_CHAR) {
@@ -242,7 +244,8 @@ int CZorvCommandHandler::GetString(int prompt, CStringW& text)
     for (;;) {
         if (!loop.Next(msg) || !loop.HasCapture()) return 0;
         bool dispatch = true;
-        const TextStep step = TextLoopStep(msg, buffer, kMaxStringChars, 0, dispatch);
+        const TextStep step =
+            TextLoopStep(msg, buffer, kMaxStringChars, 0, dispatch, prompt == ZorvDb::kPromptText);
         if (step == TextStep::Cancel) return 0;
         if (step == TextStep::Finish) {
             text = CStringW(buffer.c_str());

@@ -46,6 +46,21 @@ bool FindCentre(CZorvDbEntity* e, CZorvGePoint2d& centre)
     return it != Centres().end() && it->second && it->second(e, centre);
 }
 
+// The first grip of `e` in the square of half side `half` (world units) around `cursor`. Our
+// mend of the grip box: whole world units, as the entity's grip test takes them, make the box
+// vanish or miss at any zoom finer than ten pixels to the unit.
+bool GripNear(CZorvDbEntity* e, const CZorvGePoint2d& cursor, double half, CZorvGePoint2d& grip)
+{
+    std::vector<CZorvGePoint2d>* grips = nullptr;
+    if (!e->IsDbEntity() || !e->getGripPointVec(grips) || !grips) return false;
+    for (const CZorvGePoint2d& g : *grips)
+        if (std::fabs(g.x - cursor.x) <= half && std::fabs(g.y - cursor.y) <= half) {
+            grip = g;
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 void CZorvCommandHandler::RegisterCentre(int classType, CentreOf centreOf) { Centres()[classType] = centreOf; }
@@ -97,9 +112,8 @@ bool CZorvCommandHandler::CheckSnapPoint(CZorvGePoint2d& blip, CZorvGePoint2d& c
         CZorvGePoint2d at = cursor;
         if (d->selectEntity(at, id)) {
             if (CZorvDbEntity* e = EntityOf(id)) {
-                double scale = d->scaleX();
                 CZorvGePoint2d grip;
-                if (e->GetGripNumber(cursor, scale, grip) >= 0) {
+                if (GripNear(e, cursor, 5.0 * d->scaleX() / _dDispScale, grip)) {
                     result = grip;
                     found = true;
                     mode = kBlipGrip;

@@ -6,6 +6,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbhatch.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbhelpers.h"
+#include "zorvdb/zorvdbhost.h"
 
 #include "win/tchar.h"
 
@@ -36,7 +37,12 @@ CZorvDbEntity* CZorvCommandHandler::CommandHatch(unsigned long&)
     auto hatch = std::make_unique<CZorvDbHatch>(pattern, scale, _degreeToRadian(_wtof(angle.GetString())));
     hatch->setDatabase(m_database);
     hatch->SetBoundaries(selected);
-    if (hatch->Boundaries().empty()) return nullptr;
+    if (hatch->Boundaries().empty()) {
+        // Our mend: the user hears why nothing was made.
+        ZorvDbHost::MessageBox(L"No closed boundary was selected: a hatch needs a closed polyline, circle, ellipse, "
+                               L"box or closed spline.");
+        return nullptr;
+    }
     m_lastCreated = hatch.get();
     return hatch.release();
 }

@@ -85,6 +85,7 @@ CZorvDbEntity* CZorvCommandHandler::CommandSpline(unsigned long& option)
                 if (!prev) prev = NewSpline(m_database, piece->GetFitParam());
                 prev->SetCtrlVertexes(&ctrl);
                 prev->updatePoly();
+                prev->RemovePolyVertexAt(3);
                 tracker.SetPrevEntity(prev.get());
             }
             SetPrompt(ZorvDb::kPromptCurveNext);

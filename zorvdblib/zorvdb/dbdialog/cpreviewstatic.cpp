@@ -5,10 +5,22 @@
 #include "mfcwnd/wndmsgmap.h"
 #include "zorvdb/zorvdbfilestructs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <vector>
+
+CRect CPreviewStatic::FitRect(const CRect& client, int width, int height)
+{
+    if (width <= 0 || height <= 0 || client.Width() <= 0 || client.Height() <= 0) return client;
+    const double scale = std::min(static_cast<double>(client.Width()) / width, static_cast<double>(client.Height()) / height);
+    const int w = std::max(1, static_cast<int>(width * scale + 0.5));
+    const int h = std::max(1, static_cast<int>(height * scale + 0.5));
+    const int x = client.left + (client.Width() - w) / 2;
+    const int y = client.top + (client.Height() - h) / 2;
+    return CRect(x, y, x + w, y + h);
+}
 
 BEGIN_MESSAGE_MAP(CPreviewStatic, CStatic)
     ON_WM_PAINT()
@@ -65,9 +77,12 @@ void CPreviewStatic::OnPaint()
         m_bDCReady = m_memDC.CreateCompatibleDC(&dc);
         GetClientRect(&m_rcClient);
     }
-    if (m_bHasImage && m_bDCReady) {
+    if (m_bHasImage && m_bDCReady && m_nBmpWidth > 0 && m_nBmpHeight > 0) {
+        // The thumbnail keeps its proportions: as large as the control allows, centred, on white.
+        dc.BitBlt(0, 0, m_rcClient.Width(), m_rcClient.Height(), nullptr, 0, 0, WHITENESS);
+        const CRect fit = FitRect(m_rcClient, m_nBmpWidth, m_nBmpHeight);
         CBitmap* old = m_memDC.SelectObject(m_pBitmap);
-        dc.StretchBlt(0, 0, m_rcClient.Width(), m_rcClient.Height(), &m_memDC, 0, 0, m_nBmpWidth, m_nBmpHeight, SRCCOPY);
+        dc.StretchBlt(fit.left, fit.top, fit.Width(), fit.Height(), &m_memDC, 0, 0, m_nBmpWidth, m_nBmpHeight, SRCCOPY);
         m_memDC.SelectObject(old);
     } else {
         dc.BitBlt(0, 0, m_rcClient.Width(), m_rcClient.Height(), nullptr, 0, 0, WHITENESS);

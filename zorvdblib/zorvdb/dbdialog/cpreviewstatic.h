@@ -31,6 +31,9 @@ public:
     // data are no such bitmap.
     bool SetImage(const BYTE* dib, std::size_t size);
     void ClearPreview();
+    // Where a picture of width x height is painted in `client`: as large as fits with its
+    // proportions kept, centred.
+    static CRect FitRect(const CRect& client, int width, int height);
 
 protected:
     afx_msg void OnPaint();

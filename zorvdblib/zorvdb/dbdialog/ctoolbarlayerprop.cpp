@@ -1,6 +1,7 @@
 #include "zorvdb/dbdialog/ctoolbarlayerprop.h"
 
 #include "mfcui/zorvresources.h"
+#include "zorvdb/dbdialog/zorvdblayericons.h"
 #include "mfcwnd/wndmsgmap.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/zorvdbcolortable.h"
@@ -34,6 +35,8 @@ void ZorvDbRegisterLayerPropToolBar()
     bar.height = 18;
     bar.buttons = {30086, 30087, 30088, 30089, 30090, 30092, 30093, 0, 30094, 30095, 30096, 30097, 30098, 0, 30100,
         30101, 30102, 30103, 30104, 30105, 30106, 0, 30107, 30108, 30109, 30110, 30111, 30112};
+    bar.bitmap = IDR_ZORV_LAYERPROP_TOOLBAR;
+    zorvres::RegisterBitmap(IDR_ZORV_LAYERPROP_TOOLBAR, ZorvDbLayerPropToolBarStrip());
     zorvres::RegisterToolBar(IDR_ZORV_LAYERPROP_TOOLBAR, bar);
 }
 

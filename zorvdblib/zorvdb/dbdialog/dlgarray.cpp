@@ -159,6 +159,8 @@ void CDlgArray::BeginPick()
 void CDlgArray::EndPick()
 {
     m_picking = false;
+    // The pick's prompt line goes to the history: the command line is empty again.
+    if (m_handler && !m_handler->MessageText().IsEmpty()) m_handler->setMsg();
     updatePreview();
     ShowWindow(SW_SHOW);
 }

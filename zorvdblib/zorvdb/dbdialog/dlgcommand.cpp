@@ -7,6 +7,7 @@
 
 BEGIN_MESSAGE_MAP(CEditCmd, CEdit)
     ON_WM_KEYDOWN()
+    ON_WM_CHAR()
 END_MESSAGE_MAP()
 
 void CEditCmd::OnKeyDown(UINT key, UINT repeat, UINT flags)
@@ -14,6 +15,21 @@ void CEditCmd::OnKeyDown(UINT key, UINT repeat, UINT flags)
     if (key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE)
         if (CView* view = ZorvDbHost::ActiveView(); view && view->m_hWnd) view->SendMessage(WM_KEYDOWN, key, 0);
     CEdit::OnKeyDown(key, repeat, flags);
+}
+
+void CEditCmd::OnChar(UINT ch, UINT repeat, UINT flags)
+{
+    // The command line is one line: Enter runs it and is never part of it.
+    if (ch == L'\r' || ch == L'\n') return;
+    // A prompt just shown leaves the caret before it: what is typed goes after it.
+    int start = 0;
+    int end = 0;
+    GetSel(start, end);
+    if (start == 0 && end == 0) {
+        const int length = GetWindowTextLength();
+        if (length > 0) SetSel(length, length);
+    }
+    CEdit::OnChar(ch, repeat, flags);
 }
 
 void CEditCmd::onMyChar(UINT ch, UINT repeat, UINT flags)
@@ -45,6 +61,9 @@ void CDlgCommand::DoDataExchange(CDataExchange* dx)
 BOOL CDlgCommand::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // What is typed into the edit comes as keyboard messages: the key routing below and the
+    // command handler's input loops read them.
+    m_command.RouteKeysThroughQueue();
     m_initialised = TRUE;
     refreshCtrl();
     return TRUE;
@@ -74,7 +93,16 @@ void CDlgCommand::refreshCtrl()
 
 BOOL CDlgCommand::PreTranslateMessage(MSG* msg)
 {
-    // The pane never closes: Enter and Esc are neither the dialog manager's nor the edit's.
-    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) return TRUE;
+    if (msg->message != WM_KEYDOWN) return CDialog::PreTranslateMessage(msg);
+    const bool enterOrEsc = msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN;
+    // Enter, Esc and Space typed in the command edit go to its routing (the view runs the line)
+    // without being translated: no line break or blank is left in the edit. Our choice: the
+    // pane swallowing Enter and Esc before the edit sees them would leave the edit deaf to them.
+    if ((enterOrEsc || msg->wParam == VK_SPACE) && m_command.m_hWnd && msg->hwnd == m_command.m_hWnd) {
+        m_command.SendMessage(WM_KEYDOWN, msg->wParam, msg->lParam);
+        return TRUE;
+    }
+    // The pane never closes: Enter and Esc elsewhere in it are not the dialog manager's.
+    if (enterOrEsc) return TRUE;
     return CDialog::PreTranslateMessage(msg);
 }

@@ -6,7 +6,8 @@
 #include "mfcui/cedit.h"
 #include "zorvdb/zorvexport.h"
 
-// The history: a read-only multi-line text.
+// The history: a read-only multi-line text with scroll bars, scrolled by the command handler to
+// its newest line after every line it adds.
 class ZORVDB_EXPORT CRichEditCtrl : public CEdit {};
 
 class ZORVDB_EXPORT CEditCmd : public CEdit {
@@ -21,6 +22,9 @@ protected:
     // Enter, Esc and Space go first to the view the commands run in (the active view of the
     // host), then to the edit.
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    // A character for the edit: a line break is not taken (the command line is one line); the
+    // caret goes to the end first when a prompt just shown left it before the prompt.
+    afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
     DECLARE_MESSAGE_MAP()
 };
 

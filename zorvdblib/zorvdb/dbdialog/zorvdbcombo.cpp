@@ -119,24 +119,40 @@ void CColorCB::AddColour(const CStringW& text, int index)
         InsertString(index, text.GetString());
 }
 
+namespace {
+
+// Where a colour stands in the colour combo: ByLayer, ByBlock, then the colours by their index
+// (the table's own order, by name, would put "256" between "2" and "3").
+int ColourListRank(const CZorvDbColorTableRecord* rec)
+{
+    const int index = rec->colorIndex();
+    if (index == 256) return -2;
+    if (index == 0) return -1;
+    return index;
+}
+
+} // namespace
+
 void CColorCB::makeList()
 {
     if (!m_pDatabase) return;
     CZorvDbColorTable* table = m_pDatabase->colorTable();
+    std::vector<CZorvDbColorTableRecord*> records;
+    ZorvDbForEachRecord<CZorvDbColorTableRecord>(table, [&](CZorvDbColorTableRecord* rec) { records.push_back(rec); });
+    std::stable_sort(records.begin(), records.end(), [](const CZorvDbColorTableRecord* a, const CZorvDbColorTableRecord* b) {
+        return ColourListRank(a) < ColourListRank(b);
+    });
     const bool empty = GetCount() == 0;
-    const int last = GetCount() - 1;
-    int currentAt = 0;
-    int position = 0;
-    ZorvDbForEachRecord<CZorvDbColorTableRecord>(table, [&](CZorvDbColorTableRecord* rec) {
-        if (rec == table->currentRecord()) currentAt = position;
-        ++position;
+    for (CZorvDbColorTableRecord* rec : records) {
         if (empty)
             AddString(rec->getName());
         else if (isExsit(rec->getName()) < 0)
-            InsertString(last, rec->getName());
-    });
+            InsertString(GetCount() - 1, rec->getName());
+    }
     if (empty) AddString(L"Other");
-    SetCurSel(currentAt);
+    const CZorvDbColorTableRecord* current = table->currentRecord();
+    const int at = current ? isExsit(current->getName()) : -1;
+    SetCurSel(at >= 0 ? at : 0);
 }
 
 void CColorCB::DrawItem(LPDRAWITEMSTRUCT item)

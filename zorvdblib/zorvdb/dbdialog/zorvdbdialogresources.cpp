@@ -16,8 +16,9 @@ void ZorvDbRegisterDialogResources()
     command.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
     command.items = {
         I::EditText(IDC_ZORV_HISTORY, 7, 7, 173, 65, ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_HSCROLL | WS_BORDER),
-        // One line: the typed line is the edit's whole text.
-        I::EditText(IDC_ZORV_COMMAND_EDIT, 7, 70, 173, 13, ES_AUTOHSCROLL | WS_BORDER),
+        // One line high, in the multi-line style that wants Enter: the typed line is the edit's
+        // whole text.
+        I::EditText(IDC_ZORV_COMMAND_EDIT, 7, 70, 173, 13, ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL | WS_BORDER),
     };
     zorvres::RegisterDialog(IDD_ZORV_COMMAND, command);
 

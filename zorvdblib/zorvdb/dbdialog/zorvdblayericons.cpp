@@ -7,6 +7,10 @@
 
 namespace {
 
+// The images of the layer-property toolbar under its colour and linetype combos.
+constexpr int kLayerPropColorImage = 7;
+constexpr int kLayerPropLinetypeImage = 12;
+
 void Bulb(QPainter& p, QRectF box, bool lit)
 {
     const QColor glass = lit ? QColor(255, 230, 0) : QColor(70, 70, 90);
@@ -60,7 +64,47 @@ void Sun(QPainter& p, QRectF box)
     }
 }
 
+// Three sheets stacked one over the other, a little apart: the layers.
+void Sheets(QPainter& p, QRectF box)
+{
+    const double w = box.width();
+    const double h = box.height();
+    const QColor fills[] = {QColor(120, 170, 230), QColor(250, 210, 90), QColor(130, 200, 120)};
+    for (int i = 0; i < 3; ++i) {
+        const double y = box.top() + h * (0.12 + 0.26 * i);
+        const QPointF sheet[] = {QPointF(box.left() + w * 0.5, y), QPointF(box.right(), y + h * 0.18),
+                                 QPointF(box.left() + w * 0.5, y + h * 0.36), QPointF(box.left(), y + h * 0.18)};
+        p.setPen(QPen(QColor(40, 50, 80), 1));
+        p.setBrush(fills[i]);
+        p.drawPolygon(sheet, 4);
+    }
+}
+
 } // namespace
+
+QImage ZorvDbLayerPropToolBarStrip()
+{
+    constexpr int kSize = 18;
+    constexpr int kImages = 25;
+    QImage strip(kSize * kImages, kSize, QImage::Format_ARGB32);
+    strip.fill(Qt::transparent);
+    QPainter p(&strip);
+    p.setRenderHint(QPainter::Antialiasing);
+    Sheets(p, QRectF(1.5, 1.5, 15, 15));
+    // Under the colour combo: a red, a green and a blue circle.
+    const QColor circles[] = {QColor(220, 0, 0), QColor(0, 170, 0), QColor(0, 0, 220)};
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(circles[i]);
+        p.drawEllipse(QPointF((kLayerPropColorImage + i) * kSize + 9.0, 9.0), 5.0, 5.0);
+    }
+    // Under the linetype combo: the letter L.
+    p.setPen(QPen(Qt::black, 2));
+    const double x = kLayerPropLinetypeImage * kSize;
+    p.drawLine(QPointF(x + 6, 3), QPointF(x + 6, 15));
+    p.drawLine(QPointF(x + 6, 15), QPointF(x + 13, 15));
+    return strip;
+}
 
 QImage ZorvDbLayerIconStrip()
 {

@@ -2,6 +2,7 @@
 
 #include "mfcui/afxres.h"
 #include "mfcui/cframewnd.h"
+#include "mfcwnd/wndmsgmap.h"
 
 #include <QPushButton>
 #include <QStatusBar>
@@ -21,6 +22,10 @@ int IndexOf(UINT id)
 
 } // namespace
 
+BEGIN_MESSAGE_MAP(CZorvDbStatusbar, CStatusBar)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
 CZorvDbStatusbar::~CZorvDbStatusbar()
 {
     for (auto& b : m_buttons) delete b.data();
@@ -39,29 +44,49 @@ BOOL CZorvDbStatusbar::Create(CWnd* parent, DWORD style, UINT id)
     if (!SetIndicators(kIndicators, 4)) return FALSE;
     auto* bar = qobject_cast<QStatusBar*>(QtWidget());
     if (!bar) return FALSE;
-    const std::array<CRect, 4> rects = ButtonRects(CRect(0, 0, 350, 20));
     for (int i = 0; i < 4; ++i) {
-        auto* button = new QPushButton(QString::fromUtf8(kTexts[i]));
+        // Children of the bar with no place yet: OnSize places them.
+        auto* button = new QPushButton(QString::fromUtf8(kTexts[i]), bar);
         button->setCheckable(true);
-        button->setFlat(i == 0);
-        button->setFixedSize(rects[static_cast<std::size_t>(i)].Width(), rects[static_cast<std::size_t>(i)].Height());
         button->setFocusPolicy(Qt::NoFocus);
+        if (i == 0) {
+            // Flat, as a flat button is drawn: a thin frame, sunk while it is pressed.
+            button->setFlat(true);
+            button->setStyleSheet("QPushButton { border: 1px solid palette(dark); background: palette(button); }"
+                                  "QPushButton:checked { background: palette(mid); }");
+        }
+        button->setGeometry(0, 0, 0, 0);
+        button->show();
         const UINT cmd = kIds[i];
         QObject::connect(button, &QPushButton::clicked, [this, cmd] {
             // The owner (the frame) gets the button's id as a command.
             if (CFrameWnd* frame = GetDockingFrame(); frame && frame->m_hWnd) frame->SendMessage(WM_COMMAND, cmd, 0);
         });
-        // In the message pane, just before the indicators.
-        bar->addWidget(button);
         m_buttons[static_cast<std::size_t>(i)] = button;
     }
     m_created = true;
+    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(bar->width(), bar->height()));
     return TRUE;
+}
+
+void CZorvDbStatusbar::OnSize(UINT type, int cx, int cy)
+{
+    CStatusBar::OnSize(type, cx, cy);
+    if (cx == cy || !m_created) return;
+    CRect pane;
+    GetItemRect(0, &pane);
+    const std::array<CRect, 4> rects = ButtonRects(pane);
+    for (std::size_t i = 0; i < 4; ++i)
+        if (QPushButton* b = m_buttons[i].data()) {
+            const CRect& r = rects[i];
+            b->setGeometry(r.left, r.top, r.Width(), r.Height());
+            b->raise();
+        }
 }
 
 void CZorvDbStatusbar::setSyle()
 {
-    // Our indicator panes are drawn without borders; disabled panes show no text.
+    for (int pane = 1; pane <= 3; ++pane) SetPaneStyle(pane, SBPS_NOBORDERS | SBPS_DISABLED);
 }
 
 bool CZorvDbStatusbar::GetCheck(UINT id) const

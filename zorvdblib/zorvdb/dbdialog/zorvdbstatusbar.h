@@ -1,8 +1,9 @@
 #pragma once
 // CZorvDbStatusbar: a status bar whose message pane carries four push-like check buttons, an
-// unlabelled wide one and "Grid", "Snap" and "Orth". A click toggles the button and sends
-// WM_COMMAND with its id to the frame; the host decides what the ids switch. The indicator panes
-// are caps, num and scroll lock.
+// unlabelled wide flat one and "Grid", "Snap" and "Orth", placed by the bar's own WM_SIZE over
+// the last 350 pixels of the message pane. A click toggles the button and sends WM_COMMAND with
+// its id to the frame; the host decides what the ids switch. The indicator panes are caps, num
+// and scroll lock.
 #include "mfc/atltypes.h"
 #include "mfc/cstring.h"
 #include "mfcui/cstatusbar.h"
@@ -29,7 +30,7 @@ public:
     // The buttons' places for a message pane `pane`: the last 350 pixels of it, from y 1, 19 high:
     // 200 for the message button, then 50 each for grid, snap and ortho.
     static std::array<CRect, 4> ButtonRects(const CRect& pane);
-    // The indicator panes without borders and disabled.
+    // The indicator panes (1 to 3) without borders and disabled.
     void setSyle();
     // Has no effect: the text is discarded.
     void SetText(CStringW) {}
@@ -42,7 +43,12 @@ public:
     void Click(UINT id);
     QPushButton* Button(UINT id) const;
 
+protected:
+    // Places the buttons at the end of the message pane (when the bar is wider than high).
+    afx_msg void OnSize(UINT type, int cx, int cy);
+
 private:
     std::array<QPointer<QPushButton>, 4> m_buttons;
     bool m_created = false;
+    DECLARE_MESSAGE_MAP()
 };

@@ -6,6 +6,7 @@
 #include "mfcwnd/gdiobject.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/zorvdbcolortable.h"
+#include "zorvdb/dbtracker/zorvmultientitytracker.h"
 #include "zorvdb/zorvbuffdc.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvmemdc.h"
@@ -40,6 +41,10 @@ void CZorvDbDisplayTableRecord::Draw(CDC* dc)
     DrawEntities(&mem);
     if (d && d->commandHandler()) d->commandHandler()->TrackerDraw(&mem);
     buffer->ZorvBitBlt(dc, SRCCOPY);
+    // A drag in progress shows its preview again over the fresh picture.
+    if (d && d->runningTracker() && dc == d->viewDC())
+        if (auto* drag = dynamic_cast<CZorvMultiEntityTracker*>(static_cast<CZorvDbEntityTracker*>(d->runningTracker())))
+            drag->RepaintPreview();
     if (!d) delete buffer;
 }
 

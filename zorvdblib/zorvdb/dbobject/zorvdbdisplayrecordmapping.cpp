@@ -33,12 +33,6 @@ CPoint CZorvDbDisplayTableRecord::GetDecivePoint(const CZorvGePoint2d& pt) const
                   Trunc((m_logicalWindow.bottom - pt.y * _dDispScale) / m_scaleY + 0.5));
 }
 
-CRect CZorvDbDisplayTableRecord::PrintWorldWindow(CDC* dc)
-{
-    if (!dc) return CRect(1, 2, 2, 5);
-    return CRect(1, 2, dc->GetDeviceCaps(HORZSIZE) + 2, dc->GetDeviceCaps(VERTSIZE) + 5);
-}
-
 void CZorvDbDisplayTableRecord::MakeUpDisplayWindow(CDC* dc)
 {
     if (!dc) return;
@@ -52,7 +46,9 @@ void CZorvDbDisplayTableRecord::MakeUpDisplayWindow(CDC* dc)
         const int offX = dc->GetDeviceCaps(PHYSICALOFFSETX);
         const int offY = dc->GetDeviceCaps(PHYSICALOFFSETY);
         m_client = CRect(0, 0, dc->GetDeviceCaps(PHYSICALWIDTH) - 2 * offX, dc->GetDeviceCaps(PHYSICALHEIGHT) - 2 * offY);
-        m_worldWindow = PrintWorldWindow(dc);
+        // The page shows the whole drawing, as large as the printable area allows.
+        getExtend();
+        m_printWindow = ExtentsWindow();
     } else {
         m_printing = false;
         CRect client;
@@ -105,10 +101,10 @@ void CZorvDbDisplayTableRecord::InitViewCoordinates()
 {
     double left, top, right, bottom;
     if (m_printing) {
-        left = m_worldWindow.left * _dDispScale;
-        top = m_worldWindow.top * _dDispScale;
-        right = m_worldWindow.right * _dDispScale;
-        bottom = m_worldWindow.bottom * _dDispScale;
+        left = m_printWindow.left;
+        top = m_printWindow.top;
+        right = m_printWindow.right;
+        bottom = m_printWindow.bottom;
     } else {
         left = m_logicalWindow.left;
         top = m_logicalWindow.top;
@@ -128,11 +124,8 @@ void CZorvDbDisplayTableRecord::InitViewCoordinates()
             right += d / 2;
         } else {
             const double d = w * m_aspect - h;
-            if (m_printing) bottom += d;
-            else {
-                top -= d / 2;
-                bottom += d / 2;
-            }
+            top -= d / 2;
+            bottom += d / 2;
         }
     }
     CRect r(Trunc(left), Trunc(top), Trunc(right), Trunc(bottom));

@@ -3,6 +3,7 @@
 
 #include "mfcwnd/dc.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
@@ -16,6 +17,8 @@ LONG Trunc(double v) { return ZorvDbToLong(v); }
 // Zooming in stops below one world unit, zooming out above ten million.
 constexpr double kMinWorldSize = 1.0;
 constexpr double kMaxWorldSize = 10000000.0;
+// The margin zooming to the extents leaves on every side, as a share of their larger side.
+constexpr double kExtentsMargin = 0.03;
 
 CRect ScaledRect(const ZorvXY& a, const ZorvXY& b)
 {
@@ -80,10 +83,24 @@ void CZorvDbDisplayTableRecord::ZoomExt()
 {
     getExtend();
     if (!db()) return;
-    CRect r = ScaledRect(db()->settings().extentsMin, db()->settings().extentsMax);
-    r.NormalizeRect();
+    const CRect r = ExtentsWindow();
     m_logicalWindow = r;
     m_previousWindow = r;
+}
+
+CRect CZorvDbDisplayTableRecord::ExtentsWindow() const
+{
+    if (!db()) return m_logicalWindow;
+    ZorvXY lo = db()->settings().extentsMin;
+    ZorvXY hi = db()->settings().extentsMax;
+    // A margin around the extents, so that lines on their edge and the width of thick pens are
+    // not cut off by the window's border.
+    const double margin = std::max(hi.x - lo.x, hi.y - lo.y) * kExtentsMargin;
+    lo = {lo.x - margin, lo.y - margin};
+    hi = {hi.x + margin, hi.y + margin};
+    CRect r = ScaledRect(lo, hi);
+    r.NormalizeRect();
+    return r;
 }
 
 void CZorvDbDisplayTableRecord::ZoomAll()
@@ -98,18 +115,26 @@ void CZorvDbDisplayTableRecord::ZoomAll()
 void CZorvDbDisplayTableRecord::getExtend()
 {
     double minX = 0, minY = 0, maxX = 29, maxY = 21;
+    auto takeIn = [&](double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    };
     for (const CZorvDbObjectId& id : m_displayed) {
         auto* entity = dynamic_cast<CZorvDbEntity*>(id.getPObject());
         if (!entity || !id.isVisiable()) continue;
         std::vector<CZorvGePoint2d>* grips = nullptr;
         entity->getGripPointVec(grips);
-        if (!grips) continue;
-        for (const CZorvGePoint2d& g : *grips) {
-            if (!std::isfinite(g.x) || !std::isfinite(g.y)) continue;
-            minX = std::min(minX, g.x);
-            minY = std::min(minY, g.y);
-            maxX = std::max(maxX, g.x);
-            maxY = std::max(maxY, g.y);
+        if (grips)
+            for (const CZorvGePoint2d& g : *grips) takeIn(g.x, g.y);
+        // What the entity draws beyond its grips (texts, the texts of dimensions, arcs bulging
+        // past their end points) belongs to the extents as well.
+        const CZorvDbRect out = entity->GetOutRect();
+        if (out.left != 0.0 || out.right != 0.0 || out.top != 0.0 || out.bottom != 0.0) {
+            takeIn(out.left, out.top);
+            takeIn(out.right, out.bottom);
         }
     }
     if (CZorvDbDatabase* d = db()) {

@@ -105,8 +105,9 @@ public:
     double scaleX() const { return m_scaleX; }
     double scaleY() const { return m_scaleY; }
 
-    // The world window a printing pass starts from: (1, 2, HORZSIZE + 2, VERTSIZE + 5).
-    static CRect PrintWorldWindow(CDC* dc);
+    // The extents of the drawing (as `getExtend` last found them) with a small margin, in
+    // logical units: the window that zooming to the extents shows and that a page is printed of.
+    CRect ExtentsWindow() const;
     // Forgets the client rectangle that keeps the scale across resizes (one for all records).
     static void ForgetRememberedClient();
 
@@ -122,6 +123,8 @@ private:
     CRect m_logicalWindow;
     CRect m_previousWindow;
     CRect m_worldWindow;
+    // The logical window a printing pass fits onto the page.
+    CRect m_printWindow;
     double m_aspect = 0.0;
     double m_scaleX = 0.0;
     double m_scaleY = 0.0;

@@ -47,12 +47,17 @@ void CZorvDbEntityTracker::FollowCursor(CPoint cursor, int grip)
         m_current = cursor;
     }
     if (!m_work || !m_entity) return;
-    if (m_dc) m_work->Draw(m_dc);
+    EraseWorkImage();
     *m_work = *m_entity;
     if (m_create) CheckCreateOption(m_work, cursor);
     else if (m_transOption != ZorvDb::kTransNone) TransFormEntity(m_work);
     else UpdateEntity(m_work, grip);
     if (m_dc) m_work->Draw(m_dc);
+}
+
+void CZorvDbEntityTracker::EraseWorkImage()
+{
+    if (m_dc && m_work) m_work->Draw(m_dc);
 }
 
 int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip)
@@ -240,7 +245,7 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip, c
     // A loop that did not commit takes its XOR images away before it ends.
     if (!committed) {
         EraseRubber();
-        if (workShown && m_work && m_dc) m_work->Draw(m_dc);
+        if (workShown) EraseWorkImage();
     }
     if (m_handler) m_handler->CheckBlipDraw(m_pickPoint);
     return result;

@@ -142,6 +142,9 @@ protected:
     int EntityTrackHandle(CWnd* wnd, CPoint point, int grip);
     // Takes the cursor (a logical point) as the current point: rubber line, work copy reshaped.
     void FollowCursor(CPoint cursor, int grip);
+    // Takes the work copy's image off the screen before it is drawn again elsewhere (drawing it
+    // once more in XOR, unless a tracker's entity needs another way).
+    virtual void EraseWorkImage();
     // Whether the rubber line from the start to the cursor shows from the start of a loop
     // (transforms, grip drags, and every mode when m_rubberAlways is set).
     virtual bool RubberAtStart(int grip) const;

@@ -153,11 +153,21 @@ void CZorvMultiEntityTracker::TransForm()
     }
     if (step) StepAll();
     if (m_transOption == ZorvDb::kTransMirror) m_total = 1.1;
-    if (!m_dc || !m_dc->m_hDC || !m_window) return;
+    m_previewShown = true;
+    RepaintPreview();
+}
+
+void CZorvMultiEntityTracker::RepaintPreview()
+{
+    if (!m_previewShown || !m_dc || !m_dc->m_hDC || !m_window) return;
     CZorvBuffDC buffer(*m_dc, m_window);
     CDC& bdc = buffer.GetDC();
     bdc.SetBkColor(m_dc->GetBkColor());
-    buffer.ClearRect();
+    // The copies go over the picture of the drawing, so that they show on any background (ORing
+    // them onto the view would turn a light background into one white sheet).
+    CZorvBuffDC* back = m_database ? m_database->buffDC() : nullptr;
+    if (back && back->IsValid() && buffer.IsValid()) back->ZorvBitBlt(&bdc, SRCCOPY);
+    else buffer.ClearRect();
     {
         CPen pen(PS_SOLID, m_penWidth, m_rubberColor);
         CPen* old = bdc.SelectObject(&pen);
@@ -167,8 +177,7 @@ void CZorvMultiEntityTracker::TransForm()
     }
     for (CZorvDbEntity* c : m_copies)
         if (c) c->Draw(&bdc);
-    if (CZorvBuffDC* back = m_database ? m_database->buffDC() : nullptr) back->ZorvBitBlt(m_dc, SRCCOPY);
-    buffer.ZorvBitBlt(m_dc, SRCPAINT);
+    buffer.ZorvBitBlt(m_dc, SRCCOPY);
 }
 
 int CZorvMultiEntityTracker::TrackHandle(CWnd* wnd, CPoint point, int)
@@ -185,6 +194,7 @@ int CZorvMultiEntityTracker::TrackHandle(CWnd* wnd, CPoint point, int)
         HWND hwnd;
         ~Scope()
         {
+            t.m_previewShown = false;
             if (::GetCapture() == hwnd) ::ReleaseCapture();
             t.ClearOneShotSnaps();
             if (t.m_handler) t.m_handler->EndExternalLoop();
@@ -194,6 +204,7 @@ int CZorvMultiEntityTracker::TrackHandle(CWnd* wnd, CPoint point, int)
 
     m_current = CPoint(m_start.x + 1, m_start.y);
     m_finishMsg = WM_LBUTTONDOWN;
+    m_previewShown = false;
     ::SetCapture(hwnd);
     ClearCopyedArray();
     for (CZorvDbEntity* s : m_sources) {

@@ -37,6 +37,9 @@ public:
     void ScaleEntity(CZorvDbEntity* work) override;
     void MirrorRotateEntity(CZorvDbEntity* work);
     void DrawCurrent() override;
+    // Puts the preview back over a view that has just been painted anew from the drawing (the
+    // window was exposed or its area invalidated in the middle of the drag).
+    void RepaintPreview();
     void UndrawOrigin() override;
     void ClearCopyedArray();
     // After a loop that ended with a typed point: the copies take the whole transform from the
@@ -60,4 +63,6 @@ private:
     double m_total = 1.0;
     double m_factor = 1.0;
     bool m_undrawRubber = false;
+    // The copies have been drawn over the view in this loop (a repaint puts them back).
+    bool m_previewShown = false;
 };

@@ -129,8 +129,15 @@ bool CZorvSplineTracker::ControlEnd(int grip)
         record.nIndex = grip;
         s->GetCtrlVertexAt(static_cast<unsigned long>(grip), record.ptBase);
     }
-    // While creating, the first piece (a straight line) goes; later pieces stay on the screen.
-    if (m_create && !m_gripsShown && m_work && m_dc && m_CtrlPoints.size() <= 2) m_work->Draw(m_dc);
+    // While creating, the piece drawn out to the cursor goes; a rounded piece comes back up to
+    // the end of its arc and stays on the screen (the next piece goes on from there).
+    if (m_create && !m_gripsShown && m_work && m_dc) {
+        m_work->Draw(m_dc);
+        if (auto* piece = dynamic_cast<CZorvDbSpline*>(m_work); piece && m_CtrlPoints.size() > 2) {
+            piece->RemovePolyVertexAt(3);
+            m_work->Draw(m_dc);
+        }
+    }
     return CommitWorkCopy(&record);
 }
 

@@ -43,6 +43,17 @@ int CZorvTextTracker::TrackHandle(CWnd* wnd, CPoint point, int grip)
     return r;
 }
 
+void CZorvTextTracker::EraseWorkImage()
+{
+    // A TrueType text is not drawn in XOR: its image is painted over with the background.
+    auto* text = dynamic_cast<CZorvDbText*>(m_work);
+    if (text && text->isTTF()) {
+        if (m_dc) text->UnDrawTTF(m_dc);
+        return;
+    }
+    CZorvDbEntityTracker::EraseWorkImage();
+}
+
 CZorvDbEntity* CZorvTextTracker::CopyEntity(CZorvDbEntity* entity)
 {
     auto* text = dynamic_cast<CZorvDbText*>(entity);

@@ -26,4 +26,7 @@ public:
     bool ControlEnd(int grip) override;
     // The tracker table's maker.
     static CZorvDbEntityTracker* Make(CWnd* wnd, CZorvDbEntity* entity, ZorvDb::TransFormOption option, bool create);
+
+protected:
+    void EraseWorkImage() override;
 };

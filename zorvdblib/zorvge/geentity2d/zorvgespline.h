@@ -36,6 +36,9 @@ public:
     double& fitParamRef() { return m_fitParam; }
     // The polyline as it was last built.
     const CZorvGePolyline2d& polyline() const { return m_polyline; }
+    // Takes vertex i out of the polyline as it was last built (the control points stay; the
+    // next rebuild brings it back). False when there is no vertex i.
+    bool removePolylineVertexAt(int i) { return i >= 0 && m_polyline.removeVertexAt(i, 0); }
     // The closed flag of the polyline.
     void setClosed(bool closed) { m_polyline.setClosed(closed); }
 

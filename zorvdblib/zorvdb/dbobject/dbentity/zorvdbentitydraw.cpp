@@ -88,6 +88,22 @@ CPen* CachedPen(const PenLook& look)
     return cache->emplace(look, std::move(pen)).first->second.get();
 }
 
+// The width in `dc`'s logical units of a line weight (hundredths of a millimetre) drawn at its
+// size on the device: on paper at the printer's resolution, on screen at the screen's. A weight
+// in world units alone would grow without end as the view zooms in (a 0.18 weight is a quarter
+// of a metre on a plan drawn in metres).
+LONG DeviceWeightWidth(CDC* dc, ZorvDb::LineWeight weight)
+{
+    if (weight <= 0) return 0;
+    const int dpi = dc->GetDeviceCaps(LOGPIXELSX);
+    const CSize window = dc->GetWindowExt();
+    const CSize viewport = dc->GetViewportExt();
+    if (dpi <= 0 || window.cx == 0 || viewport.cx == 0) return 0x7FFFFFFF;
+    const double pixels = static_cast<double>(weight) / 100.0 / 25.4 * dpi;
+    const double perPixel = std::fabs(static_cast<double>(window.cx) / viewport.cx);
+    return ZorvDbToLong(std::min(pixels * perPixel, 2147483647.0));
+}
+
 } // namespace
 
 CPen* CZorvDbEntity::setPen(CDC* dc)
@@ -140,7 +156,7 @@ CPen* CZorvDbEntity::setPen(CDC* dc)
         const ZorvDb::LineWeight w = weight == ZorvDb::kLnWtByLayer ? layer->getLineWeight() : weight;
         // By block (-2) has no width of its own here: it draws as thin as possible.
         const double units = w < 0 ? 0.0 : static_cast<double>(static_cast<std::uint32_t>(w)) / 100.0 * _dDispScale;
-        look.width = ZorvDbToLong(units);
+        look.width = std::min(ZorvDbToLong(units), DeviceWeightWidth(dc, w));
     }
 
     delete m_pen;

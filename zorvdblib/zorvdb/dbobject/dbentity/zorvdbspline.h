@@ -38,6 +38,9 @@ public:
     bool Closed() const;
     // Rebuilds the polyline from the control points; true when it has a vertex. Grips stay.
     bool updatePoly();
+    // Takes vertex i out of the approximating polyline as drawn (the control points stay; the
+    // next updatePoly brings it back). False when there is no vertex i.
+    bool RemovePolyVertexAt(int i) { return m_spline.removePolylineVertexAt(i); }
     // Reverses the control points and the polyline; grips rebuilt.
     void Reverse() override;
     int isOn(CZorvGePoint2d& pt) const;

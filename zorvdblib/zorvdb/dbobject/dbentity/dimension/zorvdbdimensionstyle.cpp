@@ -135,6 +135,11 @@ int CZorvDbDimension::addArrowtoSub(CZorvGePoint2d& point, CZorvGeVector2d direc
                 half *= g[k];
             }
         }
+        // Filled, so that the head is solid at any zoom (the nested outlines alone show as
+        // stripes once the head is larger than a few pixels).
+        pl->SetClosed(true);
+        pl->SetFill(true);
+        pl->SetFillMode(0);
         arrow = pl;
         break;
     }
