@@ -4,7 +4,9 @@
 #include "support/qttestapp.h"
 #include "../entityfixture.h"
 
+#include "mfcui/zorvcontrolwnd.h"
 #include "mfcui/zorvmodal.h"
+#include "winhost/zorvembeddedwidget.h"
 #include "zorvdb/dbdialog/dlgarray.h"
 #include "zorvdb/dbdialog/dlgarraypages.h"
 #include "zorvdb/dbdialog/zorvdbarraypictures.h"
@@ -19,9 +21,6 @@
 
 #include <cmath>
 #include <vector>
-
-#include "winhost/zorvembeddedwidget.h"
-#include "mfcui/zorvcontrolwnd.h"
 
 namespace {
 
