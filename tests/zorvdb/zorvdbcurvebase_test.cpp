@@ -5,11 +5,15 @@
 #include "zorvdb/dbobject/dbentity/zorvdbarc.h"
 #include "zorvdb/dbobject/dbentity/zorvdbbox.h"
 #include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
+#include "zorvdb/dbobject/dbentity/zorvdbcobweb.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
+#include "zorvdb/dbobject/dbentity/zorvdbspiral.h"
+#include "zorvdb/dbobject/dbentity/zorvdbspline.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 
+#include <functional>
 #include <numbers>
 #include <string>
 
@@ -96,4 +100,53 @@ TEST_F(CurveBaseTest, PropertyRowsOfEachKind)
     const std::vector<Property>& a = arc.propertyLists()[CStringW(L"Shape")];
     *reinterpret_cast<double*>(a[2].m_data) = 5;
     EXPECT_DOUBLE_EQ(arc.Radius(), 5);
+}
+
+TEST_F(CurveBaseTest, ShapeRowsAreIdentifiedByTheFieldsTheyShow)
+{
+    // A row names the entity's own field: what the field holds after a later change is read
+    // through the row, not a copy taken when the rows were made.
+    CZorvDbBox box(CZorvGePoint2d(1, 2), 3, 4, 0.5);
+    CZorvDbSpiral spiral(4, CZorvGePoint2d(1, 2), 10, 2, 0, 1, 1);
+    CZorvDbSpline spline(0.49);
+    CZorvDbCobweb web(CZorvGePoint2d(0, 0), 1, 2, 4, 0);
+    for (CZorvDbEntity* e : std::initializer_list<CZorvDbEntity*>{&box, &spiral, &spline, &web}) e->makeProperty();
+    auto row = [](CZorvDbEntity& e, const wchar_t* name) -> const Property* {
+        for (const Property& r : e.propertyLists()[CStringW(L"Shape")])
+            if (r.m_name == CStringW(name)) return &r;
+        return nullptr;
+    };
+    auto real = [](const Property* r) { return *reinterpret_cast<const double*>(r->m_data); };
+    auto integer = [](const Property* r) { return *reinterpret_cast<const int*>(r->m_data); };
+    struct Case {
+        const char* name;
+        CZorvDbEntity& entity;
+        const wchar_t* label;
+        std::function<void()> change;
+        std::function<double(const Property*)> read;
+        double expected;
+    };
+    const Case cases[] = {
+        {"box X Base", box, L"X Base", [&] { box.SetBasePoint(CZorvGePoint2d(7, 8)); }, real, 7},
+        {"box Y Base", box, L"Y Base", [] {}, real, 8},
+        {"box Width", box, L"Width", [&] { box.SetWidth(9); }, real, 9},
+        {"box Height", box, L"Height", [&] { box.SetHeight(11); }, real, 11},
+        {"box Rotation", box, L"Rotation", [&] { box.SetRotation(0.25); }, real, 0.25},
+        {"spiral Max Radius", spiral, L"Max Radius", [&] { spiral.SetMaxRadius(20); }, real, 20},
+        {"spiral Min Radius", spiral, L"Min Radius", [&] { spiral.SetMinRadius(3); }, real, 3},
+        {"spiral Offset Dist", spiral, L"Offset Dist", [&] { spiral.SetOffsetDist(1.5); }, real, 1.5},
+        {"spiral Start Angle", spiral, L"Start Angle", [&] { spiral.SetStartAngle(0.5); }, real, 0.5},
+        {"spiral Div Num", spiral, L"Div Num", [&] { spiral.SetDivNum(6); }, integer, 6},
+        {"spiral X Center", spiral, L"X Center", [&] { spiral.SetCenter(CZorvGePoint2d(5, 6)); }, real, 5},
+        {"spiral Y Center", spiral, L"Y Center", [] {}, real, 6},
+        {"spline Fit Param", spline, L"Fit Param", [&] { spline.SetFitParam(0.3); }, real, 0.3},
+        {"cobweb Wings", web, L"Wings", [&] { web.SetWings(6); }, integer, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Property* r = row(c.entity, c.label);
+        ASSERT_NE(r, nullptr);
+        c.change();
+        EXPECT_EQ(c.read(r), c.expected);
+    }
 }

@@ -4,14 +4,30 @@
 #include "hatchfixture.h"
 
 #include "gdi/zorvrecordingdc.h"
+#include "zorvdb/dbobject/dbentity/zorvdbbox.h"
+#include "zorvdb/dbobject/dbentity/zorvdbellipse.h"
+#include "zorvdb/dbobject/dbentity/zorvdbspline.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 using namespace entitytest;
 
 namespace {
 double Length(const CZorvGeLine2d& l) { return l.startPoint().distanceTo(l.endPoint()); }
+
+// A fit spline through the control points; closed by its flag when told.
+CZorvDbSpline* Spline(std::initializer_list<CZorvGePoint2d> points, bool closed)
+{
+    auto* s = new CZorvDbSpline(0.49);
+    std::vector<CZorvGePoint2d> pts(points);
+    s->SetCtrlVertexes(&pts);
+    s->updatePoly();
+    s->SetClosed(closed);
+    s->setGripPoints();
+    return s;
+}
 } // namespace
 
 TEST_F(HatchTest, HorizontalLinesAcrossASquareEveryUnitThroughItsCentre)
@@ -321,5 +337,48 @@ TEST_F(HatchTest, ThePreviewsUnitIsTheSpacingAcrossTheLinesAtAnyAngle)
         SCOPED_TRACE(std::string(CStringA(name).GetString()));
         CZorvDbHatch h(CStringW(name), 1, 0.3);
         EXPECT_NEAR(h.DrawPreview(nullptr, 50, 40, 10.0), spacing, 1e-12);
+    }
+}
+
+TEST_F(HatchTest, ClosedSplinesEllipsesAndBoxesBoundHatchesAlsoAfterReading)
+{
+    struct Case {
+        const char* name;
+        std::function<CZorvDbCurve*()> make;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"spline closed by its flag", [] { return Spline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true); }, true},
+        {"spline ending at its start", [] { return Spline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, false); }, true},
+        {"open spline", [] { return Spline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false); }, false},
+        {"ellipse", [] { return new CZorvDbEllipse(CZorvGePoint2d(5, 5), CZorvGeVector2d(6, 0), 0.5); }, true},
+        {"box", [] { return new CZorvDbBox(CZorvGePoint2d(0, 0), 10, 8, 0.3); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZorvDbCurve* boundary = add(c.make());
+        EXPECT_EQ(boundary->IsClosedCurve(), c.closed);
+        auto* h = new CZorvDbHatch(CStringW(L"Stripes"), 1.0, 0.0);
+        EXPECT_EQ(h->AddBoundary(boundary), c.closed);
+        add(h);
+        h->MakeHatch();
+        if (!c.closed) {
+            EXPECT_TRUE(h->Lines().empty());
+            continue;
+        }
+        ASSERT_GE(h->Lines().size(), 5u);
+        for (const CZorvGeLine2d& l : h->Lines()) {
+            EXPECT_NE(boundary->isOn(l.startPoint(), 1e-6), 0);
+            EXPECT_NE(boundary->isOn(l.endPoint(), 1e-6), 0);
+        }
+        // Stored and read back, the hatch finds its boundary again and draws the same lines.
+        auto back = readBack(saveBytes(*db));
+        CZorvDbHatch* read = nullptr;
+        for (const CZorvDbObjectId& id : back->blockTable()->currentSpace()->entities())
+            if (auto* x = dynamic_cast<CZorvDbHatch*>(id.getPObject()); x && x->hardObjectId() == h->hardObjectId()) read = x;
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->Boundaries().size(), 1u);
+        read->MakeHatch();
+        EXPECT_EQ(read->Lines().size(), h->Lines().size());
     }
 }

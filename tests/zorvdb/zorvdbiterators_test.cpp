@@ -76,12 +76,14 @@ TEST_F(ZorvDbIteratorTest, EveryTableHandsOutAnIteratorTypedWithItsRecords)
 TEST_F(ZorvDbIteratorTest, ASymbolPointIsAKernelPointWithAPenMode)
 {
     static_assert(std::is_base_of_v<CZorvGePoint2d, CZorvDbSymPoint>);
-    CZorvDbSymPoint p(CZorvGePoint2d(1.5, -2), 1);
+    CZorvDbSymPoint p(CZorvGePoint2d(1.5, -2), 0);
     p.extra = 7;
     const CZorvGePoint2d& asPoint = p;
     EXPECT_DOUBLE_EQ(asPoint.x, 1.5);
-    EXPECT_EQ(CZorvDbSymPoint().penMode(), 0);
-    EXPECT_EQ(CZorvDbSymPoint().x, 0.0);
+    EXPECT_FALSE(p.GetPenMode());
+    // A new point is the origin with the pen down.
+    EXPECT_TRUE(CZorvDbSymPoint().GetPenMode());
+    EXPECT_EQ(CZorvDbSymPoint().GetPoint(), CZorvGePoint2d(0, 0));
 
     // Saved through the point's own slot: the point record and the pen mode, 21 bytes.
     CMemFile file;
@@ -93,5 +95,30 @@ TEST_F(ZorvDbIteratorTest, ASymbolPointIsAKernelPointWithAPenMode)
     EXPECT_DOUBLE_EQ(back.x, 1.5);
     EXPECT_DOUBLE_EQ(back.y, -2);
     EXPECT_EQ(back.extra, 7u);
-    EXPECT_EQ(back.penMode(), 1);
+    EXPECT_FALSE(back.GetPenMode());
+    CMemFile defaults;
+    CZorvDbSymPoint().save(&defaults);
+    EXPECT_EQ(defaults.GetLength(), 21u);
+    EXPECT_EQ(defaults.Data().back(), 1) << "the pen mode byte";
+
+    // The setters: Set takes both, SetPoint only x and y (the word stays), SetPenMode the mode.
+    CZorvDbSymPoint q;
+    q.extra = 9;
+    q.Set(CZorvGePoint2d(3, 4), 0);
+    EXPECT_EQ(q.GetPoint(), CZorvGePoint2d(3, 4));
+    EXPECT_FALSE(q.GetPenMode());
+    q.SetPoint(CZorvGePoint2d(5, 6));
+    q.SetPenMode(1);
+    EXPECT_EQ(q.GetPoint(), CZorvGePoint2d(5, 6));
+    EXPECT_EQ(q.extra, 9u);
+    EXPECT_TRUE(q.GetPenMode());
+    q = p;
+    EXPECT_EQ(q.GetPoint(), CZorvGePoint2d(1.5, -2));
+    EXPECT_FALSE(q.GetPenMode());
+    // The bounding rectangle has no size and lies at the point.
+    const CZorvDbRect r = q.GetOutRect();
+    EXPECT_EQ(r.left, 1.5);
+    EXPECT_EQ(r.right, 1.5);
+    EXPECT_EQ(r.top, -2.0);
+    EXPECT_EQ(r.bottom, -2.0);
 }

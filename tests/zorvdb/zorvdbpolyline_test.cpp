@@ -7,8 +7,11 @@
 #include "zorvdb/dbobject/dbentity/zorvdbpoint.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
+#include "zorvge/geentity2d/zorvgeelliparc2d.h"
 
 #include <cfloat>
+#include <functional>
+#include <map>
 #include <cmath>
 #include <numbers>
 
@@ -193,4 +196,54 @@ TEST_F(PolylineTest, WindowsIntersectionsAndOtherKinds)
     EXPECT_FALSE(pl.IsClosedCurve());
     pl.SetClosed(true);
     EXPECT_TRUE(pl.IsClosedCurve());
+}
+
+TEST_F(PolylineTest, GeometricIntersectionsKeyedByThisPolylinesParameter)
+{
+    CZorvDbPolyline pl;
+    pl.AppendVertex(CZorvGePoint2d(0, 0));
+    pl.AppendVertex(CZorvGePoint2d(10, 0));
+    pl.AppendVertex(CZorvGePoint2d(10, 10));
+    const CZorvGeLine2d line(CZorvGePoint2d(5, -5), CZorvGePoint2d(5, 5));
+    const CZorvGeCircArc2d circle(CZorvGePoint2d(10, 0), 5);
+    const CZorvGeEllipArc2d ellipse(circle);
+    CZorvGePolyline2d other;
+    other.appendVertex(CZorvGePoint2d(2, -1), 0.0, -1.0, -1.0);
+    other.appendVertex(CZorvGePoint2d(2, 1), 0.0, -1.0, -1.0);
+    other.appendVertex(CZorvGePoint2d(12, 5), 0.0, -1.0, -1.0);
+    using Map = std::map<double, CZorvGePoint2d>;
+    struct Case {
+        const char* name;
+        std::function<bool(int&, Map&)> cut;
+        std::vector<CZorvGePoint2d> expected; // in the order of this polyline
+    };
+    const auto mode = CZorvGeEntity2d::kOnBoth;
+    const Case cases[] = {
+        {"line", [&](int& n, Map& m) { return pl.intersectWith(line, n, m, mode, 1e-6); }, {{5, 0}}},
+        {"circular arc", [&](int& n, Map& m) { return pl.intersectWith(circle, n, m, mode, 1e-6); }, {{5, 0}, {10, 5}}},
+        {"elliptical arc", [&](int& n, Map& m) { return pl.intersectWith(ellipse, n, m, mode, 1e-6); }, {{5, 0}, {10, 5}}},
+        {"polyline", [&](int& n, Map& m) { return pl.intersectWith(other, n, m, mode, 1e-6); }, {{2, 0}, {10, 4.2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int count = 0;
+        Map found;
+        EXPECT_TRUE(c.cut(count, found));
+        EXPECT_EQ(count, static_cast<int>(c.expected.size()));
+        ASSERT_EQ(found.size(), c.expected.size());
+        std::size_t i = 0;
+        for (const auto& [param, p] : found) {
+            EXPECT_NEAR(p.x, c.expected[i].x, 1e-6);
+            EXPECT_NEAR(p.y, c.expected[i].y, 1e-6);
+            EXPECT_NEAR(param, pl.paramAtPoint(p, 1e-6), 1e-6) << "keyed by this polyline's parameter";
+            ++i;
+        }
+    }
+    // The entity form reaches the same geometry through the other entity's class.
+    CZorvDbLine across(CZorvGePoint2d(5, -5), CZorvGePoint2d(5, 5));
+    int count = 0;
+    Map found;
+    EXPECT_TRUE(pl.intersectWith(across, count, found, CZorvGeEntity2d::kOnBoth, 1e-6));
+    ASSERT_EQ(found.size(), 1u);
+    ExpectPoint(found.begin()->second, 5, 0);
 }

@@ -321,7 +321,7 @@ TEST_F(TableTest, SymbolAutomaticNamesCount)
     EXPECT_FALSE(symbols->addRefEntity(CZorvDbObjectId()));
     CZorvDbSymbolTableRecord empty(&db);
     EXPECT_EQ(empty.NumPoints(), 0u);
-    EXPECT_EQ(empty.GetStartPoint().penMode(), 0); // an empty outline answers a default point
+    EXPECT_TRUE(empty.GetStartPoint().GetPenMode()); // an empty outline answers a default point
 }
 
 TEST_F(TableTest, ProjectInformationAndRevisionNamesNeverRepeat)

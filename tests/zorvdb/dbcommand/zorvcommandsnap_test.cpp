@@ -3,6 +3,9 @@
 #include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 
+#include <functional>
+#include <string>
+
 namespace {
 
 class ZorvSnapTest : public ZorvCommandTest {
@@ -130,6 +133,38 @@ TEST_F(ZorvSnapTest, SnapInTheLoopMovesTheClick)
     ASSERT_EQ(handler->GetGePoint(3, pt), 1);
     EXPECT_EQ(db->settings().snapToEntity, 0);
     EXPECT_NE(pt.x, 14.0);
+}
+
+TEST_F(ZorvSnapTest, ASnapLetterTypedAtAPointPromptIsTakenWithoutComplaint)
+{
+    add(new CZorvDbCircle(CZorvGePoint2d(30, 20), 5));
+    const CZorvGePoint2d base(0, 0);
+    struct Case {
+        const char* name;
+        std::function<int(CZorvGePoint2d&)> ask;
+    };
+    const Case cases[] = {
+        {"point loop", [this](CZorvGePoint2d& pt) { return handler->GetGePoint(3, pt); }},
+        {"rubber-band loop", [this, &base](CZorvGePoint2d& pt) { return handler->GetGePoint(3, pt, base, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZorvInputScript script;
+        Type(script, L"c");
+        Click(script, 35.0, 20.1);
+        CZorvGePoint2d pt;
+        ASSERT_EQ(c.ask(pt), 1);
+        EXPECT_NEAR(pt.x, 30.0, 1e-9) << "the centre snap took the click";
+        EXPECT_NEAR(pt.y, 20.0, 1e-9);
+        // The next prompt moves the line to the history as it stands.
+        handler->SetPrompt(3);
+        const std::wstring history = History();
+        EXPECT_NE(history.rfind(Prompt(3) + L"c"), std::wstring::npos) << std::string(CStringA(history.c_str()));
+        EXPECT_EQ(history.find(Prompt(72)), std::wstring::npos);
+    }
+    // Other letters at a point prompt are still no value.
+    handler->SetMessageText(CStringW((Prompt(3) + L"q").c_str()));
+    EXPECT_FALSE(handler->setMsg());
 }
 
 } // namespace

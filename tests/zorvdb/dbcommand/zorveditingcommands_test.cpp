@@ -520,13 +520,20 @@ TEST_F(ZorvEditingTest, ExtendToABoundaryAndRefusals)
     EXPECT_EQ(Messages()[0], L"Selected entity cannot be Extended.");
     ASSERT_TRUE(undo->Undo());
     ExpectNear(l->EndPoint(), CZorvGePoint2d(12, 10));
-    // No boundary: a message and nothing else.
+    // No boundary: both commands answer 0 and say nothing.
     Messages().clear();
-    CZorvInputScript none;
-    Enter(none);
-    Run(ZorvDb::kCmdTrim);
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], L"No boundary was selected.");
+    unsigned long option = 0;
+    {
+        CZorvInputScript none;
+        Enter(none);
+        EXPECT_EQ(handler->CommandTrim(option), 0);
+    }
+    {
+        CZorvInputScript none;
+        Enter(none);
+        EXPECT_EQ(handler->CommandExtend(option), 0);
+    }
+    EXPECT_TRUE(Messages().empty());
 }
 
 } // namespace

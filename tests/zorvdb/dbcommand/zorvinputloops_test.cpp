@@ -142,24 +142,26 @@ TEST_F(ZorvInputLoopTest, RubberBandPointByClickTypedPointNumberAndPolar)
         EXPECT_NEAR(pt.x, expected.x, 0.011);
         EXPECT_NEAR(pt.y, expected.y, 0.011);
     }
+    // A number's value is in x; a comma first is no point: ",5" reads as the number 0.
     const struct {
         const wchar_t* typed;
         int result;
         double x, y;
-    } rows[] = {{L"10,20", 3005, 10, 20}, {L"@2,3", 3005, 3, 4}, {L"5<90", 3005, 1, 6}, {L"@5<0", 3005, 6, 1},
-                {L"7.5", 3004, 0, 0}};
+    } rows[] = {{L"10,20", Return_Struct::kPoint, 10, 20}, {L"@2,3", Return_Struct::kPoint, 3, 4},
+                {L"5<90", Return_Struct::kPoint, 1, 6},    {L"@5<0", Return_Struct::kPoint, 6, 1},
+                {L"7.5", Return_Struct::kReal, 7.5, 0},    {L",5", Return_Struct::kReal, 0, 0}};
     for (const auto& r : rows) {
         CZorvInputScript script;
         Type(script, r.typed);
         Enter(script);
         CZorvGePoint2d pt(-1, -1);
         ASSERT_EQ(handler->GetGePoint(5, pt, base, 0), r.result) << std::wstring(r.typed);
-        if (r.result == 3005) {
+        if (r.result == Return_Struct::kPoint) {
             EXPECT_NEAR(pt.x, r.x, 1e-9) << std::wstring(r.typed);
             EXPECT_NEAR(pt.y, r.y, 1e-9) << std::wstring(r.typed);
             EXPECT_NEAR(db->lastPoint().x, r.x, 1e-9);
         } else {
-            EXPECT_EQ(handler->typedValue().value.real, 7.5);
+            EXPECT_EQ(handler->typedValue().value.real, r.x) << std::wstring(r.typed);
         }
     }
     // Text that is no point is reported and asked again; Enter alone cancels.
@@ -184,6 +186,18 @@ TEST_F(ZorvInputLoopTest, DistanceAndAngle)
         EXPECT_EQ(handler->GetDistance(0, nullptr), 25.0);
         EXPECT_EQ(History(), Prompt(10) + L"3,4");
         EXPECT_EQ(std::wstring(handler->MessageText().GetString()), Prompt(11) + L"25");
+    }
+    {
+        // With the form that also gives the second point, the prompt asks for both points.
+        CZorvInputScript script;
+        Type(script, L"3,4");
+        Enter(script);
+        Type(script, L"25");
+        Enter(script);
+        CZorvGePoint2d to;
+        EXPECT_EQ(handler->GetDistance(43, nullptr, to), 25.0);
+        EXPECT_NE(History().rfind(Prompt(43) + L"3,4"), std::wstring::npos);
+        EXPECT_EQ(std::wstring(handler->MessageText().GetString()), Prompt(43) + L"25");
     }
     {
         CZorvInputScript script;

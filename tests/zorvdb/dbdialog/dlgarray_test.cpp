@@ -4,13 +4,20 @@
 #include "support/qttestapp.h"
 #include "../entityfixture.h"
 
+#include "mfcui/zorvcontrolwnd.h"
 #include "mfcui/zorvmodal.h"
+#include "winhost/zorvembeddedwidget.h"
 #include "zorvdb/dbdialog/dlgarray.h"
 #include "zorvdb/dbdialog/dlgarraypages.h"
+#include "zorvdb/dbdialog/zorvdbarraypictures.h"
 #include "zorvdb/dbdialog/zorvdbarrayresources.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbundo/zorvundohandler.h"
 #include "zorvdb/zorvdbhost.h"
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
 
 #include <cmath>
 #include <vector>
@@ -314,6 +321,79 @@ TEST_F(ZorvArrayDialogTest, PickButtonsTakeValuesFromTheView)
         polar->OnBnClickedBtnBetween();
     }
     EXPECT_EQ(polar->m_nBetween, 45);
+}
+
+TEST_F(ZorvArrayDialogTest, PickButtonsShowTheirPictures)
+{
+    // The pictures themselves: cross hairs through a red circle (809), a line between two red
+    // points (810), four boxes and a red diagonal (811), on the button face.
+    const QColor face(QRgb(::GetSysColor(COLOR_BTNFACE)));
+    auto count = [](const QImage& image, const QColor& colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == colour;
+        return n;
+    };
+    const QColor mark(192, 0, 0);
+    struct Picture {
+        UINT id;
+        QSize size;
+        QPoint ink, bare;
+    };
+    const Picture pictures[] = {
+        {IDB_ZORV_ARRAY_CENTRE, QSize(16, 14), QPoint(8, 1), QPoint(1, 1)},
+        {IDB_ZORV_ARRAY_PICK, QSize(16, 14), QPoint(3, 10), QPoint(14, 12)},
+        {IDB_ZORV_ARRAY_OFFSETS, QSize(16, 30), QPoint(2, 4), QPoint(1, 15)},
+    };
+    for (const Picture& p : pictures) {
+        SCOPED_TRACE(p.id);
+        CBitmap bitmap;
+        ASSERT_TRUE(ZorvDbLoadArrayPicture(p.id, bitmap));
+        const QImage image = ZorvBitmapImage(static_cast<HBITMAP>(bitmap));
+        ASSERT_EQ(image.size(), p.size);
+        EXPECT_EQ(image.pixelColor(p.ink), QColor(Qt::black));
+        EXPECT_EQ(image.pixelColor(p.bare).rgb(), face.rgb());
+        EXPECT_GT(count(image, QColor(Qt::black)), 8);
+        EXPECT_GT(count(image, mark), 8);
+    }
+    CBitmap none;
+    EXPECT_FALSE(ZorvDbLoadArrayPicture(812, none));
+
+    // On the pages: each pick button shows its picture and no text.
+    dlg->ShowWindow(SW_SHOW);
+    struct Button {
+        CDialog* page;
+        UINT id;
+        UINT picture;
+    };
+    const Button buttons[] = {
+        {dlg->m_pRec, IDC_ZORV_ARRAY_PICK_BOTH, IDB_ZORV_ARRAY_OFFSETS},
+        {dlg->m_pRec, IDC_ZORV_ARRAY_PICK_ROW, IDB_ZORV_ARRAY_PICK},
+        {dlg->m_pRec, IDC_ZORV_ARRAY_PICK_COL, IDB_ZORV_ARRAY_PICK},
+        {dlg->m_pRec, IDC_ZORV_ARRAY_PICK_ANGLE, IDB_ZORV_ARRAY_PICK},
+        {dlg->m_pPolar, IDC_ZORV_ARRAY_PICK_CENTRE, IDB_ZORV_ARRAY_CENTRE},
+        {dlg->m_pPolar, IDC_ZORV_ARRAY_PICK_FILL, IDB_ZORV_ARRAY_PICK},
+        {dlg->m_pPolar, IDC_ZORV_ARRAY_PICK_BETWEEN, IDB_ZORV_ARRAY_PICK},
+    };
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.id);
+        CWnd* button = b.page->GetDlgItem(static_cast<int>(b.id));
+        ASSERT_NE(button, nullptr);
+        CStringW text;
+        button->GetWindowText(text);
+        EXPECT_TRUE(text.IsEmpty());
+        const QImage shown = ZorvBitmapImage(reinterpret_cast<HGDIOBJ>(button->SendMessage(BM_GETIMAGE, IMAGE_BITMAP, 0)));
+        CBitmap expected;
+        ZorvDbLoadArrayPicture(b.picture, expected);
+        EXPECT_EQ(shown, ZorvBitmapImage(static_cast<HBITMAP>(expected)));
+        // What the button draws holds the picture's red marks (a disabled button greys them:
+        // the polar page starts with the angle between items disabled).
+        QWidget* widget = ZorvEmbeddedWidgetOf(button->m_hWnd);
+        ASSERT_NE(widget, nullptr);
+        const QImage drawn = widget->grab().toImage().scaled(widget->size());
+        if (button->IsWindowEnabled()) EXPECT_GT(count(drawn, mark), 3);
+        else EXPECT_EQ(b.id, static_cast<UINT>(IDC_ZORV_ARRAY_PICK_BETWEEN));
+    }
 }
 
 } // namespace

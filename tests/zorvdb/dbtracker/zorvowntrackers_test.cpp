@@ -14,7 +14,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbtext.h"
 #include "zorvdb/dbobject/zorvdbtextstyletable.h"
 #include "zorvdb/dbtracker/zorvdbblockinserttracker.h"
-#include "zorvdb/dbtracker/zorvdimensiontracker.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdimensiontracker.h"
 #include "zorvdb/dbtracker/zorvmultientitytracker.h"
 #include "zorvdb/dbtracker/zorvtexttracker.h"
 #include "zorvdb/dbundo/zorvundohandler.h"

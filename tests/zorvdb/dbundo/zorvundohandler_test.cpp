@@ -15,6 +15,8 @@
 #include "zorvdb/dbobject/zorvdbblocktablerecord.h"
 #include "zorvdb/dbobject/zorvdblayertable.h"
 #include "zorvdb/dbundo/zorvundohandler.h"
+#include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
 #include <cmath>
@@ -483,6 +485,161 @@ TEST_F(ZorvUndoTest, ClassesWithoutRestoreAreNotKeptAndDoNotJoinOlderSteps)
     ASSERT_TRUE(undo->Undo());
     EXPECT_EQ(undo->UndoList().size(), 1u);
     EXPECT_EQ(b->StartPoint().y, 1.0);
+}
+
+TEST_F(ZorvUndoTest, EachClassHasItsNamedClassifyFunction)
+{
+    // A class keeps records of the kinds it restores itself; entity-level kinds go to class 0.
+    using Fn = std::function<bool(CZorvUndoHandler&)>;
+    struct Case {
+        const char* name;
+        Fn classify;
+        int stored;
+        bool movesAtEntityLevel; // curves and the box move through their geometry
+    };
+    const Case cases[] = {
+        {"arc", [](CZorvUndoHandler& h) { return h.MakeUndoArc(); }, ZorvDb::kArc, true},
+        {"circle", [](CZorvUndoHandler& h) { return h.MakeUndoCircle(); }, ZorvDb::kCircle, true},
+        {"ellipse", [](CZorvUndoHandler& h) { return h.MakeUndoEllipse(); }, ZorvDb::kEllipse, true},
+        {"elliptical arc", [](CZorvUndoHandler& h) { return h.MakeUndoEllipseArc(); }, ZorvDb::kEllipseArc, true},
+        {"line", [](CZorvUndoHandler& h) { return h.MakeUndoLine(); }, ZorvDb::kLine, true},
+        {"polyline", [](CZorvUndoHandler& h) { return h.MakeUndoPolyline(); }, ZorvDb::kPolyline, true},
+        {"spline", [](CZorvUndoHandler& h) { return h.MakeUndoSpline(); }, ZorvDb::kSpline, true},
+        {"cubic spline", [](CZorvUndoHandler& h) { return h.MakeUndoCSpline(); }, ZorvDb::kCSpline, true},
+        {"spiral", [](CZorvUndoHandler& h) { return h.MakeUndoSpiral(); }, ZorvDb::kSpiral, true},
+        {"cobweb", [](CZorvUndoHandler& h) { return h.MakeUndoCobweb(); }, ZorvDb::kCobweb, false},
+        {"block insert", [](CZorvUndoHandler& h) { return h.MakeUndoBlock(); }, ZorvDb::kBlockInsert, false},
+        {"hatch", [](CZorvUndoHandler& h) { return h.MakeUndoHatch(); }, ZorvDb::kHatch, false},
+        {"text", [](CZorvUndoHandler& h) { return h.MakeUndoText(); }, ZorvDb::kText, false},
+        {"rect", [](CZorvUndoHandler& h) { return h.MakeUndoRect(); }, ZorvDb::kRect, false},
+        {"dimension", [](CZorvUndoHandler& h) { return h.MakeUndoDimension(); }, ZorvDb::kDimension, false},
+        {"box", [](CZorvUndoHandler& h) { return h.MakeUndoBox(); }, ZorvDb::kBox, true},
+        {"symbol", [](CZorvUndoHandler& h) { return h.MakeUndoSymbol(); }, ZorvDb::kSymbol, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto classify = [&](int classType, int kind) {
+            undo->m_Current = tagUndoEditEntity();
+            undo->m_Current.nClassType = classType;
+            undo->m_Current.nEditKind = kind;
+            EXPECT_TRUE(c.classify(*undo));
+            return undo->m_Current.nClassType;
+        };
+        EXPECT_EQ(classify(ZorvDb::kVerticalDimension, ZorvDbUndo::kMovePoint), c.stored) << "a class-specific kind";
+        EXPECT_EQ(classify(c.stored, ZorvDbUndo::kMove), c.movesAtEntityLevel ? 0 : c.stored);
+        EXPECT_EQ(classify(c.stored, ZorvDbUndo::kLayer), 0) << "the property exchanges are entity level";
+        EXPECT_EQ(classify(0, ZorvDbUndo::kMovePoint), 0) << "an entity-level record stays one";
+    }
+}
+
+TEST_F(ZorvUndoTest, RectUndoSetsTheMatrixOfTheTransformItApplied)
+{
+    // left 0, top 2, right 10, bottom 8.
+    using M = CZorvGeMatrix2d;
+    struct Case {
+        const char* name;
+        std::function<tagUndoEditEntity(CZorvDbRect&)> edit; // makes the edit, answers its record
+        M undone;
+        M redone;
+    };
+    const CZorvGeVector2d up(0, 1);
+    const CZorvGeLine2d axis(CZorvGePoint2d(0, 0), CZorvGeVector2d(1, 0));
+    const Case cases[] = {
+        {"move",
+         [](CZorvDbRect& e) {
+             tagUndoEditEntity r = Record(ZorvDbUndo::kMove, &e);
+             r.xyValue = ZorvXY(3, 4);
+             e.translateBy(CZorvGeVector2d(3, 4));
+             return r;
+         },
+         M::translation(CZorvGeVector2d(-3, -4)), M::translation(CZorvGeVector2d(3, 4))},
+        {"rotate",
+         [](CZorvDbRect& e) {
+             tagUndoEditEntity r = Record(ZorvDbUndo::kRotate, &e);
+             r.xyValue = ZorvXY(0, 1);
+             e.rotateBy(kPi / 2, CZorvGePoint2d(0, 0));
+             return r;
+         },
+         M::rotation(-up.angle(), CZorvGePoint2d(0, 0)), M::rotation(up.angle(), CZorvGePoint2d(0, 0))},
+        {"mirror",
+         [&](CZorvDbRect& e) {
+             tagUndoEditEntity r = Record(ZorvDbUndo::kMirror, &e);
+             r.xyValue = ZorvXY(1, 0);
+             e.mirror(axis);
+             return r;
+         },
+         M::mirroring(axis), M::mirroring(axis)},
+        {"bottom edge",
+         [](CZorvDbRect& e) {
+             tagUndoEditEntity r = Record(ZorvDbUndo::kScale, &e);
+             r.nIndex = 1;
+             r.xyValue = ZorvXY(0, e.bottom);
+             e.bottom = 12;
+             return r;
+         },
+         M::scaling(1.0, 6.0 / 10.0, CZorvGePoint2d(0, 2)), M::scaling(1.0, 10.0 / 6.0, CZorvGePoint2d(0, 2))},
+        {"right edge",
+         [](CZorvDbRect& e) {
+             tagUndoEditEntity r = Record(ZorvDbUndo::kScale, &e);
+             r.nIndex = 2;
+             r.xyValue = ZorvXY(e.right, 0);
+             e.right = 15;
+             return r;
+         },
+         M::scaling(10.0 / 15.0, 1.0, CZorvGePoint2d(0, 8)), M::scaling(15.0 / 10.0, 1.0, CZorvGePoint2d(0, 8))},
+        {"top edge",
+         [](CZorvDbRect& e) {
+             tagUndoEditEntity r = Record(ZorvDbUndo::kScale, &e);
+             r.nIndex = 3;
+             r.xyValue = ZorvXY(0, e.top);
+             e.top = 0;
+             return r;
+         },
+         M::scaling(1.0, 6.0 / 8.0, CZorvGePoint2d(0, 8)), M::scaling(1.0, 8.0 / 6.0, CZorvGePoint2d(0, 8))},
+        {"left edge",
+         [](CZorvDbRect& e) {
+             tagUndoEditEntity r = Record(ZorvDbUndo::kScale, &e);
+             r.nIndex = 4;
+             r.xyValue = ZorvXY(e.left, 0);
+             e.left = -5;
+             return r;
+         },
+         M::scaling(10.0 / 15.0, 1.0, CZorvGePoint2d(10, 8)), M::scaling(15.0 / 10.0, 1.0, CZorvGePoint2d(10, 8))},
+        {"corner 6",
+         [](CZorvDbRect& e) {
+             tagUndoEditEntity r = Record(ZorvDbUndo::kScale, &e);
+             r.nIndex = 6;
+             r.xyValue = ZorvXY(e.right, e.bottom);
+             e.scaleBy(2.0, e.LeftTop());
+             return r;
+         },
+         M::scaling(0.5, CZorvGePoint2d(0, 2)), M::scaling(2.0, CZorvGePoint2d(0, 2))},
+        {"scaled whole",
+         [](CZorvDbRect& e) {
+             tagUndoEditEntity r = Record(ZorvDbUndo::kScale, &e);
+             r.nIndex = -1;
+             r.xyValue = ZorvXY(2, 2);
+             e.scaleBy(2.0, CZorvGePoint2d(0, 0));
+             return r;
+         },
+         M::kIdentity, M::kIdentity},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* rect = add(new CZorvDbRect(CZorvGePoint2d(0, 2), CZorvGePoint2d(10, 8)));
+        rect->setMatrix(M::kIdentity);
+        tagUndoEditEntity r = c.edit(*rect);
+        push(r);
+        ASSERT_TRUE(undo->Undo());
+        EXPECT_TRUE(rect->matrix().isEqualTo(c.undone, 1e-12));
+        EXPECT_NEAR(rect->left, 0, 1e-9);
+        EXPECT_NEAR(rect->top, 2, 1e-9);
+        EXPECT_NEAR(rect->right, 10, 1e-9);
+        EXPECT_NEAR(rect->bottom, 8, 1e-9);
+        rect->setMatrix(M::kIdentity);
+        ASSERT_TRUE(undo->Redo());
+        EXPECT_TRUE(rect->matrix().isEqualTo(c.redone, 1e-12));
+    }
 }
 
 TEST_F(ZorvUndoTest, UndoPopStopsAtMarker)

@@ -279,10 +279,15 @@ int CZorvCommandHandler::GetKeyWord(int prompt, CStringW keywords, wchar_t& key)
     }
 }
 
+// A base point asked here is followed by prompt 11 for the second point.
 double CZorvCommandHandler::GetDistance(int prompt, CZorvGePoint2d* from)
 {
+    if (prompt == 0) prompt = 10;
+    CZorvGePoint2d base;
+    if (from) base = *from;
+    else if (GetGePoint(prompt, base) != 1) return -1.0;
     CZorvGePoint2d to;
-    return GetDistance(prompt == 0 ? 10 : prompt, from, to);
+    return GetDistance(from ? prompt : 11, &base, to);
 }
 
 namespace {
@@ -310,6 +315,7 @@ int TrackSecond(CZorvCommandHandler& h, CZorvDbDatabase* db, CWnd* wnd, const CZ
 
 } // namespace
 
+// The second point is asked with `prompt` too, whether or not the base point was given.
 double CZorvCommandHandler::GetDistance(int prompt, CZorvGePoint2d* from, CZorvGePoint2d& to)
 {
     if (prompt == 0) prompt = 10;
@@ -318,13 +324,13 @@ double CZorvCommandHandler::GetDistance(int prompt, CZorvGePoint2d* from, CZorvG
     else if (GetGePoint(prompt, base) != 1) return -1.0;
     CZorvGePoint2d second;
     double number = 0.0;
-    const int r = TrackSecond(*this, m_database, m_dispWindow, base, from ? prompt : 11, second, number);
+    const int r = TrackSecond(*this, m_database, m_dispWindow, base, prompt, second, number);
     m_typed.type = r;
     if (r == 1) {
         to = second;
         return base.distanceTo(second);
     }
-    if (r == 3004) {
+    if (r == Return_Struct::kReal) {
         m_typed.value.real = number;
         return number;
     }

@@ -18,6 +18,16 @@ bool IsNumber(const CStringW& v) { return !v.IsEmpty() && _isNumericValue(v) && 
 // A single keyword letter.
 bool IsLetter(const CStringW& v) { return v.GetLength() == 1 && std::iswalpha(static_cast<wint_t>(v[0])); }
 
+// Letters of the one-shot snaps only (intersection, centre, nearest), in either case: what the
+// point loops took as snaps, not as a value.
+bool IsSnapLetters(const CStringW& v)
+{
+    if (v.IsEmpty()) return false;
+    for (int i = 0; i < v.GetLength(); ++i)
+        if (std::wcschr(L"ICNicn", v[i]) == nullptr) return false;
+    return true;
+}
+
 } // namespace
 
 CStringW CZorvCommandHandler::MessageText() const
@@ -109,7 +119,7 @@ bool CZorvCommandHandler::isValidValue(CStringW)
     }
     case ZorvDb::kKindPoint: {
         CZorvGePoint2d p = m_database ? m_database->lastPoint() : CZorvGePoint2d();
-        return getInputValue(p);
+        return getInputValue(p) || IsSnapLetters(getInputValue());
     }
     case ZorvDb::kKindInteger: {
         int v = 0;

@@ -13,7 +13,7 @@
 #include "zorvdb/dbtracker/zorvpolylinetracker.h"
 // Block reference, hatch, text and dimension trackers.
 #include "zorvdb/dbtracker/zorvdbblockinserttracker.h"
-#include "zorvdb/dbtracker/zorvdimensiontracker.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdimensiontracker.h"
 #include "zorvdb/dbtracker/zorvhatchtracker.h"
 #include "zorvdb/dbtracker/zorvtexttracker.h"
 

@@ -26,7 +26,7 @@ struct Edges {
 };
 
 // Collects the boundary curves (a pick of anything else is reported and not taken) and copies
-// them into `edges`; false, with a message, when no boundary was picked.
+// them into `edges`; false when no boundary was picked (the command then ends quietly).
 bool PickEdges(CZorvCommandHandler& h, int prompt, const wchar_t* refusal, Edges& edges)
 {
     std::set<CZorvDbEntity*> set;
@@ -36,10 +36,7 @@ bool PickEdges(CZorvCommandHandler& h, int prompt, const wchar_t* refusal, Edges
         if (e->IsCurveEntity()) set.insert(e);
         else ZorvDbHost::MessageBox(refusal);
     }
-    if (set.empty()) {
-        ZorvDbHost::MessageBox(L"No boundary was selected.");
-        return false;
-    }
+    if (set.empty()) return false;
     for (CZorvDbEntity* b : set)
         if (CZorvDbEntity* c = b->CopyEntity(true)) edges.list.push_back(c);
     return true;

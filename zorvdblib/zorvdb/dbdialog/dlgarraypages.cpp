@@ -2,8 +2,10 @@
 
 #include "mfcui/ctlmsgmap.h"
 #include "mfcui/ddx.h"
+#include "mfcui/winstdctrls.h"
 #include "zorvdb/dbcommand/zorvcommandhandler.h"
 #include "zorvdb/dbdialog/dlgarray.h"
+#include "zorvdb/dbdialog/zorvdbarraypictures.h"
 #include "zorvdb/dbdialog/zorvdbarrayresources.h"
 
 #include <cmath>
@@ -30,6 +32,13 @@ bool PickAngle(CZorvCommandHandler* h, int& degrees)
     const double nearest = std::round(d);
     degrees = static_cast<int>(std::fabs(d - nearest) < 1e-9 ? nearest : std::trunc(d));
     return true;
+}
+
+// A pick button shows its picture instead of a text.
+void ShowPicture(CDialog& page, UINT id, CBitmap& picture)
+{
+    if (CWnd* button = page.GetDlgItem(static_cast<int>(id)))
+        button->SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(static_cast<HBITMAP>(picture)));
 }
 
 bool PickDistance(CZorvCommandHandler* h, double& d)
@@ -86,6 +95,11 @@ CDlgArrayRec::CDlgArrayRec(CWnd* parent) : CDialog(IDD_ZORV_ARRAY_REC, parent) {
 BOOL CDlgArrayRec::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    ZorvDbLoadArrayPicture(IDB_ZORV_ARRAY_OFFSETS, m_pictureBoth);
+    ZorvDbLoadArrayPicture(IDB_ZORV_ARRAY_PICK, m_picturePick);
+    ShowPicture(*this, IDC_ZORV_ARRAY_PICK_BOTH, m_pictureBoth);
+    for (UINT id : {IDC_ZORV_ARRAY_PICK_ROW, IDC_ZORV_ARRAY_PICK_COL, IDC_ZORV_ARRAY_PICK_ANGLE})
+        ShowPicture(*this, id, m_picturePick);
     return TRUE;
 }
 
@@ -176,6 +190,10 @@ CDlgArrayPolar::CDlgArrayPolar(CWnd* parent) : CDialog(IDD_ZORV_ARRAY_POLAR, par
 BOOL CDlgArrayPolar::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    ZorvDbLoadArrayPicture(IDB_ZORV_ARRAY_CENTRE, m_pictureCentre);
+    ZorvDbLoadArrayPicture(IDB_ZORV_ARRAY_PICK, m_picturePick);
+    ShowPicture(*this, IDC_ZORV_ARRAY_PICK_CENTRE, m_pictureCentre);
+    for (UINT id : {IDC_ZORV_ARRAY_PICK_FILL, IDC_ZORV_ARRAY_PICK_BETWEEN}) ShowPicture(*this, id, m_picturePick);
     m_cboMethod.SetCurSel(0);
     ApplyMethod();
     return TRUE;

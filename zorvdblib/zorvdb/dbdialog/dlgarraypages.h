@@ -6,6 +6,7 @@
 #include "mfc/cstring.h"
 #include "mfcui/ccombobox.h"
 #include "mfcui/cdialog.h"
+#include "mfcwnd/gdiobject.h"
 #include "zorvdb/zorvexport.h"
 
 class CDlgArray;
@@ -39,6 +40,11 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL PreTranslateMessage(MSG* msg) override;
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The pick buttons' pictures (811 both offsets, 810 the others).
+    CBitmap m_pictureBoth;
+    CBitmap m_picturePick;
 };
 
 class ZORVDB_EXPORT CDlgArrayPolar : public CDialog {
@@ -71,4 +77,9 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL PreTranslateMessage(MSG* msg) override;
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The pick buttons' pictures (809 the centre, 810 the angles).
+    CBitmap m_pictureCentre;
+    CBitmap m_picturePick;
 };

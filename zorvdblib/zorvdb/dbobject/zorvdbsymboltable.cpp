@@ -69,10 +69,10 @@ void CZorvDbSymbolTableRecord::save()
     f->writeF64(m_base.z);
     f->writeU32(static_cast<std::uint32_t>(m_points.size()));
     for (const CZorvDbSymPoint& p : m_points) {
-        f->writeF64(p.point().x);
-        f->writeF64(p.point().y);
-        f->writeU32(p.point().extra);
-        f->writeU8(p.penMode());
+        f->writeF64(p.x);
+        f->writeF64(p.y);
+        f->writeU32(p.extra);
+        f->writeU8(p.GetPenMode() ? 1 : 0);
     }
 }
 
@@ -95,7 +95,7 @@ void CZorvDbSymbolTableRecord::read()
         if (!f->readF64(px) || !f->readF64(py) || !f->readU32(extra) || !f->readU8(pen)) return;
         CZorvGePoint2d p(px, py);
         p.extra = extra;
-        m_points.emplace_back(p, pen);
+        m_points.emplace_back(p, pen != 0 ? 1 : 0);
     }
 }
 

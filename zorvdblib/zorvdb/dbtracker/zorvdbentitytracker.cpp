@@ -477,11 +477,12 @@ int CZorvDbEntityTracker::KeyDownHandle(MSG& msg, int& grip)
                         result = 3005;
                     }
                 }
-            } else if (comma < 0 && !relative && _isNumericValue(text)) {
-                // "_isNumericValue" holds for any text without letters: ",5" reads as 0.
+            } else if (!relative && _isNumericValue(text)) {
+                // Any text without letters is a number, as far as it reads: a comma in front
+                // makes no point, so ",5" is the number 0.
                 m_result.value.real = std::wcstod(text.GetString(), nullptr);
                 if (!std::isfinite(m_result.value.real)) m_result.value.real = 0.0;
-                result = 3004;
+                result = Return_Struct::kReal;
             }
         }
         EraseRubber();

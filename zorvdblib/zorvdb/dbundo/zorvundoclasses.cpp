@@ -15,9 +15,12 @@
 #include "zorvdb/dbobject/zorvdbtablerecord.h"
 #include "zorvdb/dbobject/zorvdbtextstyletable.h"
 #include "zorvdb/zorvdbdatabase.h"
+#include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
 #include <cmath>
+#include <optional>
 #include <cwchar>
 #include <utility>
 
@@ -242,6 +245,36 @@ bool CZorvUndoHandler::UndoText(bool redo)
     return true;
 }
 
+namespace {
+
+// The matrix of the move, mirror or rotation a record applies (kinds 8 to 10).
+CZorvGeMatrix2d AppliedTransform(const tagUndoEditEntity& r, bool redo)
+{
+    const CZorvGeVector2d v(r.xyValue.x, r.xyValue.y);
+    if (r.nEditKind == ZorvDbUndo::kMove) return CZorvGeMatrix2d::translation(redo ? v : -v);
+    if (r.nEditKind == ZorvDbUndo::kMirror) return CZorvGeMatrix2d::mirroring(CZorvGeLine2d(r.ptBase, v));
+    return CZorvGeMatrix2d::rotation(redo ? v.angle() : -v.angle(), r.ptBase);
+}
+
+// The scaling that moves one edge of `e` to `to` (1 bottom, 2 right, 3 top, 4 left) with the
+// opposite edge fixed, taken before the edge moves; none for a rectangle without that extent.
+std::optional<CZorvGeMatrix2d> EdgeScaling(const CZorvDbRect& e, int edge, const ZorvXY& to)
+{
+    const double w = e.Width();
+    const double h = e.Height();
+    switch (edge) {
+    case 1: if (h > 0.0) return CZorvGeMatrix2d::scaling(1.0, (to.y - e.top) / h, e.LeftTop()); break;
+    case 2: if (w > 0.0) return CZorvGeMatrix2d::scaling((to.x - e.left) / w, 1.0, e.LeftBottom()); break;
+    case 3: if (h > 0.0) return CZorvGeMatrix2d::scaling(1.0, (e.bottom - to.y) / h, e.LeftBottom()); break;
+    case 4: if (w > 0.0) return CZorvGeMatrix2d::scaling((e.right - to.x) / w, 1.0, e.RightBottom()); break;
+    default: break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// After each transform the rectangle's matrix is that of the transform applied.
 bool CZorvUndoHandler::UndoRect(bool redo)
 {
     auto* e = dynamic_cast<CZorvDbRect*>(CurrentEntity());
@@ -252,18 +285,16 @@ bool CZorvUndoHandler::UndoRect(bool redo)
     case ZorvDbUndo::kMirror:
     case ZorvDbUndo::kRotate:
         TransformEntity(e, redo, true);
+        e->setMatrix(AppliedTransform(r, redo));
         break;
     case ZorvDbUndo::kScale:
-        switch (r.nIndex) {
-        case -1: TransformEntity(e, redo, true); break;
-        case 1: std::swap(e->bottom, r.xyValue.y); break;
-        case 2: std::swap(e->right, r.xyValue.x); break;
-        case 3: std::swap(e->top, r.xyValue.y); break;
-        case 4: std::swap(e->left, r.xyValue.x); break;
-        case 5:
-        case 6:
-        case 7:
-        case 8: {
+        if (r.nIndex == -1) {
+            TransformEntity(e, redo, true);
+        } else if (r.nIndex >= 1 && r.nIndex <= 4) {
+            if (const auto m = EdgeScaling(*e, r.nIndex, r.xyValue)) e->setMatrix(*m);
+            double& edge = r.nIndex == 1 ? e->bottom : r.nIndex == 2 ? e->right : r.nIndex == 3 ? e->top : e->left;
+            std::swap(edge, r.nIndex == 1 || r.nIndex == 3 ? r.xyValue.y : r.xyValue.x);
+        } else if (r.nIndex >= 5 && r.nIndex <= 8) {
             CZorvGePoint2d f, m;
             if (r.nIndex == 5) f = e->RightTop(), m = e->LeftBottom();
             else if (r.nIndex == 6) f = e->LeftTop(), m = e->RightBottom();
@@ -273,12 +304,11 @@ bool CZorvUndoHandler::UndoRect(bool redo)
             const double dm = f.distanceTo(m);
             // A rectangle shrunk to its fixed corner cannot be scaled back.
             if (dm > 0.0) {
-                e->scaleBy(f.distanceTo(t) / dm, f);
+                const double scale = f.distanceTo(t) / dm;
+                e->setMatrix(CZorvGeMatrix2d::scaling(scale, f));
+                e->scaleBy(scale, f);
                 r.xyValue = ZorvXY(m.x, m.y);
             }
-            break;
-        }
-        default: break;
         }
         break;
     default: break;

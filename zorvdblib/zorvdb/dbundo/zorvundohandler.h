@@ -20,6 +20,7 @@
 // - A scale record with a zero factor changes nothing (it would divide by zero).
 // - Without a view window Undo and Redo invalidate nothing.
 // - Records that AddUndo does not keep release their pszData block.
+#include "zorvdb/zorvdbdefs.h"
 #include "zorvdb/zorvdbhandlers.h"
 #include "zorvdb/zorvdbundoedit.h"
 
@@ -72,6 +73,25 @@ public:
     // none, so the record is not kept.
     bool Classify(int classType);
     bool MakeUndoEntity();
+    // The classify function of each class: Classify with the class's type (every dimension
+    // kind is classified as the dimension base).
+    bool MakeUndoArc() { return Classify(ZorvDb::kArc); }
+    bool MakeUndoCircle() { return Classify(ZorvDb::kCircle); }
+    bool MakeUndoEllipse() { return Classify(ZorvDb::kEllipse); }
+    bool MakeUndoEllipseArc() { return Classify(ZorvDb::kEllipseArc); }
+    bool MakeUndoLine() { return Classify(ZorvDb::kLine); }
+    bool MakeUndoPolyline() { return Classify(ZorvDb::kPolyline); }
+    bool MakeUndoSpline() { return Classify(ZorvDb::kSpline); }
+    bool MakeUndoCSpline() { return Classify(ZorvDb::kCSpline); }
+    bool MakeUndoSpiral() { return Classify(ZorvDb::kSpiral); }
+    bool MakeUndoCobweb() { return Classify(ZorvDb::kCobweb); }
+    bool MakeUndoBlock() { return Classify(ZorvDb::kBlockInsert); }
+    bool MakeUndoHatch() { return Classify(ZorvDb::kHatch); }
+    bool MakeUndoText() { return Classify(ZorvDb::kText); }
+    bool MakeUndoRect() { return Classify(ZorvDb::kRect); }
+    bool MakeUndoDimension() { return Classify(ZorvDb::kDimension); }
+    bool MakeUndoBox() { return Classify(ZorvDb::kBox); }
+    bool MakeUndoSymbol() { return Classify(ZorvDb::kSymbol); }
 
     bool Undo();
     bool Redo();

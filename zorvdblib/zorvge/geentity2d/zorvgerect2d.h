@@ -41,6 +41,11 @@ public:
     double width() const { return m_width; }
     double height() const { return m_height; }
     double rotation() const { return m_rotation; }
+    // The fields themselves (property rows are identified by them).
+    CZorvGePoint2d& basePointRef() { return m_base; }
+    double& widthRef() { return m_width; }
+    double& heightRef() { return m_height; }
+    double& rotationRef() { return m_rotation; }
     double diagonal() const;
     CZorvGePoint2d centerPoint() const;
     // Clears pts and appends the corners K0..K3; returns 4.

@@ -44,6 +44,14 @@ public:
     double startAng() const { return m_startAng; }
     double divNum() const { return static_cast<double>(m_divNum); }
     double offsetRatio() const { return m_offsetRatio; }
+    // The fields themselves (property rows are identified by them).
+    double& maxRadiusRef() { return m_maxRadius; }
+    double& minRadiusRef() { return m_minRadius; }
+    double& offsetDistRef() { return m_offsetDist; }
+    double& startAngRef() { return m_startAng; }
+    int& divNumRef() { return m_divNum; }
+    CZorvGePoint2d& centerRef() { return m_center; }
+    double& offsetRatioRef() { return m_offsetRatio; }
     // The polyline as it was last built.
     const CZorvGePolyline2d& polyline() const { return m_polyline; }
 

@@ -32,6 +32,8 @@ public:
     // Stores f only when it is below 1; true either way.
     bool setFitParam(double f);
     double getFitParam() const { return m_fitParam; }
+    // The field itself (the property row is identified by it).
+    double& fitParamRef() { return m_fitParam; }
     // The polyline as it was last built.
     const CZorvGePolyline2d& polyline() const { return m_polyline; }
     // Takes vertex i out of the polyline as it was last built (the control points stay; the

@@ -122,14 +122,11 @@ void CZorvDbBox::ConvertToPolyline(CZorvDbPolyline& target) const
 
 void CZorvDbBox::makeProperty()
 {
-    const CZorvGePoint2d base = m_rect.basePoint();
-    m_rows[0] = base.x;
-    m_rows[1] = base.y;
-    m_rows[2] = m_rect.width();
-    m_rows[3] = m_rect.height();
-    m_rows[4] = m_rect.rotation();
-    makeShapeRows({{L"X Base", &m_rows[0]}, {L"Y Base", &m_rows[1]}, {L"Width", &m_rows[2]}, {L"Height", &m_rows[3]},
-                   {L"Rotation", &m_rows[4]}});
+    makeShapeRows({{L"X Base", &m_rect.basePointRef().x},
+                   {L"Y Base", &m_rect.basePointRef().y},
+                   {L"Width", &m_rect.widthRef()},
+                   {L"Height", &m_rect.heightRef()},
+                   {L"Rotation", &m_rect.rotationRef()}});
 }
 
 void CZorvDbBox::Draw(CDC* dc)

@@ -73,6 +73,4 @@ private:
     void setClassInfo();
 
     CZorvGeRect2d m_rect;
-    // Copies the property rows edit (the rectangle keeps its fields to itself).
-    double m_rows[5] = {};
 };

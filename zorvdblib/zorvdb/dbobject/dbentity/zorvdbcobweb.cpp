@@ -301,7 +301,6 @@ void CZorvDbCobweb::makeProperty()
     std::vector<Property> rows;
     CStringW wings;
     wings.Format(L"%d", m_wings);
-    m_shown[0] = m_wings;
     _makePropertyList(rows, CStringW(L"Wings"), wings, reinterpret_cast<std::uintptr_t>(&m_wings), 1);
     const std::pair<const wchar_t*, double*> fields[] = {{L"X Center", &m_centre.x},
                                                          {L"Y Center", &m_centre.y},

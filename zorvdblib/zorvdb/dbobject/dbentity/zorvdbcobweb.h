@@ -112,5 +112,4 @@ private:
     double m_inner = 1.0;
     double m_outer = 2.0;
     double m_rotation = 0.0;
-    double m_shown[6] = {};
 };

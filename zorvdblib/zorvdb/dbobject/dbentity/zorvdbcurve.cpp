@@ -1,6 +1,9 @@
 #include "zorvdb/dbobject/dbentity/zorvdbcurve.h"
 
+#include "zorvdb/dbobject/dbentity/zorvdbcspline.h"
+#include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
+#include "zorvdb/dbobject/dbentity/zorvdbspline.h"
 #include "zorvdb/dbobject/zorvdbblocktable.h"
 #include "zorvdb/dbobject/zorvdbblocktablerecord.h"
 #include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
@@ -138,11 +141,16 @@ bool CZorvDbCurve::IsClosedCurve() const
     case ZorvDb::kEllipse:
     case ZorvDb::kBox:
         return true;
+    // The polyline and the splines answer with their own Closed(): closed, or ending where they
+    // start.
     case ZorvDb::kPolyline:
-        if (const auto* pl = dynamic_cast<const CZorvGePolyline2d*>(m_geometry)) return pl->closed();
+        if (const auto* pl = dynamic_cast<const CZorvDbPolyline*>(this)) return pl->Closed();
+        return false;
+    case ZorvDb::kSpline:
+        if (const auto* sp = dynamic_cast<const CZorvDbSpline*>(this)) return sp->Closed();
         return false;
     case ZorvDb::kCSpline:
-        if (const auto* cs = dynamic_cast<const CZorvGeCSpline2d*>(m_geometry)) return cs->closed();
+        if (const auto* cs = dynamic_cast<const CZorvDbCSpline*>(this)) return cs->Closed();
         return false;
     default:
         return false;
@@ -206,16 +214,16 @@ bool CZorvDbCurve::crossesWindow(const CZorvGePoint2d& c1, const CZorvGePoint2d&
     return false;
 }
 
-void CZorvDbCurve::makeShapeRows(std::initializer_list<std::pair<const wchar_t*, double*>> fields)
+void CZorvDbCurve::makeShapeRows(std::initializer_list<ShapeRow> rows)
 {
     CZorvDbEntity::makeProperty();
     ZorvDbPropertyMap& lists = propertyLists();
     if (lists.count(CStringW(L"Shape"))) return;
-    std::vector<Property> rows;
-    for (const auto& [name, field] : fields) {
+    std::vector<Property> list;
+    for (const ShapeRow& row : rows) {
         CStringW value;
-        value.Format(L"%f", *field);
-        _makePropertyList(rows, CStringW(name), value, reinterpret_cast<std::uintptr_t>(field), 1);
+        value.Format(L"%f", row.value);
+        _makePropertyList(list, CStringW(row.name), value, reinterpret_cast<std::uintptr_t>(row.id), 1);
     }
-    lists.emplace(CStringW(L"Shape"), std::move(rows));
+    lists.emplace(CStringW(L"Shape"), std::move(list));
 }

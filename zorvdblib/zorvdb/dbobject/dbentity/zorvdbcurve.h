@@ -86,9 +86,18 @@ protected:
                          CZorvGeEntity2d::Intersect mode, double tol) const;
     // Crossing test of the four edges of the window (c1, (c2.x, c1.y), c2, (c1.x, c2.y)).
     bool crossesWindow(const CZorvGePoint2d& c1, const CZorvGePoint2d& c2) const;
+    // One row of "Shape": its label, the value shown and the field it stands for.
+    struct ShapeRow {
+        ShapeRow(const wchar_t* label, double* field) : name(label), value(*field), id(field) {}
+        // A value shown as a real for a field of another type.
+        ShapeRow(const wchar_t* label, double shown, const void* field) : name(label), value(shown), id(field) {}
+        const wchar_t* name;
+        double value;
+        const void* id;
+    };
     // The base's groups, then "Shape" with one "%f" row (kind 1) per field, identified by the
     // field's address.
-    void makeShapeRows(std::initializer_list<std::pair<const wchar_t*, double*>> fields);
+    void makeShapeRows(std::initializer_list<ShapeRow> rows);
 
     bool m_displayPointsValid = false;
 

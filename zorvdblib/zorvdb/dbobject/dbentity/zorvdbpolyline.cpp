@@ -485,8 +485,32 @@ bool CZorvDbPolyline::intersectWith(CZorvDbEntity& other, int& count, std::map<d
 {
     ZorvDbCurveArgument arg;
     if (!arg.resolve(other)) return false;
-    if (arg.line) return m_pline.intersectWith(*arg.line, count, points, mode, tol);
-    if (arg.arc) return m_pline.intersectWith(*arg.arc, count, points, mode, tol);
-    if (arg.ellipse) return m_pline.intersectWith(*arg.ellipse, count, points, mode, tol);
-    return m_pline.intersectWith(*arg.polyline, count, points, mode, tol);
+    if (arg.line) return intersectWith(*arg.line, count, points, mode, tol);
+    if (arg.arc) return intersectWith(*arg.arc, count, points, mode, tol);
+    if (arg.ellipse) return intersectWith(*arg.ellipse, count, points, mode, tol);
+    return intersectWith(*arg.polyline, count, points, mode, tol);
+}
+
+bool CZorvDbPolyline::intersectWith(const CZorvGeEllipArc2d& arc, int& count, std::map<double, CZorvGePoint2d>& points,
+                                    CZorvGeEntity2d::Intersect mode, double tol) const
+{
+    return m_pline.intersectWith(arc, count, points, mode, tol);
+}
+
+bool CZorvDbPolyline::intersectWith(const CZorvGeCircArc2d& arc, int& count, std::map<double, CZorvGePoint2d>& points,
+                                    CZorvGeEntity2d::Intersect mode, double tol) const
+{
+    return m_pline.intersectWith(arc, count, points, mode, tol);
+}
+
+bool CZorvDbPolyline::intersectWith(const CZorvGeLine2d& line, int& count, std::map<double, CZorvGePoint2d>& points,
+                                    CZorvGeEntity2d::Intersect mode, double tol) const
+{
+    return m_pline.intersectWith(line, count, points, mode, tol);
+}
+
+bool CZorvDbPolyline::intersectWith(const CZorvGePolyline2d& pl, int& count, std::map<double, CZorvGePoint2d>& points,
+                                    CZorvGeEntity2d::Intersect mode, double tol) const
+{
+    return m_pline.intersectWith(pl, count, points, mode, tol);
 }

@@ -109,6 +109,14 @@ public:
     // Keyed by this polyline's parameter.
     bool intersectWith(CZorvDbEntity& other, int& count, std::map<double, CZorvGePoint2d>& points,
                        CZorvGeEntity2d::Intersect mode, double tol) const;
+    bool intersectWith(const CZorvGeEllipArc2d& arc, int& count, std::map<double, CZorvGePoint2d>& points,
+                       CZorvGeEntity2d::Intersect mode, double tol) const;
+    bool intersectWith(const CZorvGeCircArc2d& arc, int& count, std::map<double, CZorvGePoint2d>& points,
+                       CZorvGeEntity2d::Intersect mode, double tol) const;
+    bool intersectWith(const CZorvGeLine2d& line, int& count, std::map<double, CZorvGePoint2d>& points,
+                       CZorvGeEntity2d::Intersect mode, double tol) const;
+    bool intersectWith(const CZorvGePolyline2d& pl, int& count, std::map<double, CZorvGePoint2d>& points,
+                       CZorvGeEntity2d::Intersect mode, double tol) const;
 
     // Editing operations (zorvdbpolylineedit.cpp, zorvdbpolylinefillet.cpp).
     CZorvDbEntity* Trim(CZorvGePoint2d& pick, std::vector<CZorvDbEntity*>& boundaries, double tol) override;

@@ -118,17 +118,15 @@ void CZorvDbSpiral::read()
 
 void CZorvDbSpiral::makeProperty()
 {
-    const double values[8] = {m_spiral.maxRadius(), m_spiral.minRadius(), m_spiral.offsetDist(), m_spiral.startAng(),
-                              m_spiral.divNum(),    m_spiral.center().x,  m_spiral.center().y,   m_spiral.offsetRatio()};
-    std::copy(std::begin(values), std::end(values), m_shown);
-    makeShapeRows({{L"Max Radius", &m_shown[0]},
-                   {L"Min Radius", &m_shown[1]},
-                   {L"Offset Dist", &m_shown[2]},
-                   {L"Start Angle", &m_shown[3]},
-                   {L"Div Num", &m_shown[4]},
-                   {L"X Center", &m_shown[5]},
-                   {L"Y Center", &m_shown[6]},
-                   {L"Raito", &m_shown[7]}});
+    // "Div Num" shows the division count as a real and is identified by the count itself.
+    makeShapeRows({{L"Max Radius", &m_spiral.maxRadiusRef()},
+                   {L"Min Radius", &m_spiral.minRadiusRef()},
+                   {L"Offset Dist", &m_spiral.offsetDistRef()},
+                   {L"Start Angle", &m_spiral.startAngRef()},
+                   {L"Div Num", m_spiral.divNum(), &m_spiral.divNumRef()},
+                   {L"X Center", &m_spiral.centerRef().x},
+                   {L"Y Center", &m_spiral.centerRef().y},
+                   {L"Raito", &m_spiral.offsetRatioRef()}});
 }
 
 void CZorvDbSpiral::Draw(CDC* dc)

@@ -73,6 +73,4 @@ private:
     void setClassInfo();
 
     CZorvGeSpiral m_spiral;
-    // The values the property rows show (each row is identified by its field here).
-    double m_shown[8] = {};
 };

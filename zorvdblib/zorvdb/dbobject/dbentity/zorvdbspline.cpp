@@ -139,13 +139,12 @@ void CZorvDbSpline::makeProperty()
         x.Format(L"%f", first.x);
         y.Format(L"%f", first.y);
     }
-    m_shownFit = m_spline.getFitParam();
-    fit.Format(L"%f", m_shownFit);
+    fit.Format(L"%f", m_spline.getFitParam());
     const auto list = reinterpret_cast<std::uintptr_t>(&m_spline);
     _makePropertyList(rows, CStringW(L"Control Point Count"), count, 0, 2);
     _makePropertyList(rows, CStringW(L"Control Point X"), x, list, 3);
     _makePropertyList(rows, CStringW(L"Control Point Y"), y, list, 3);
-    _makePropertyList(rows, CStringW(L"Fit Param"), fit, reinterpret_cast<std::uintptr_t>(&m_shownFit), 1);
+    _makePropertyList(rows, CStringW(L"Fit Param"), fit, reinterpret_cast<std::uintptr_t>(&m_spline.fitParamRef()), 1);
     lists.emplace(CStringW(L"Shape"), std::move(rows));
 }
 

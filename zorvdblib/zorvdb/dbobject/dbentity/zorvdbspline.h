@@ -63,5 +63,4 @@ private:
     void setClassInfo();
 
     CZorvGeSpline m_spline;
-    double m_shownFit = 0.0;
 };

@@ -1,4 +1,4 @@
-#include "zorvdb/dbtracker/zorvdimensiontracker.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdimensiontracker.h"
 
 #include "mfcwnd/wnd.h"
 #include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
