@@ -107,7 +107,7 @@ void* ZorvDbObjectPool::Allocate(std::size_t bytes)
     return ::operator new(bytes);
 }
 
-void ZorvDbObjectPool::Release(void* p, std::size_t bytes) noexcept
+void ZorvDbObjectPool::Release(void* p, [[maybe_unused]] std::size_t bytes) noexcept
 {
     if (!p) return;
 #ifndef ZORVDB_POOL_OFF

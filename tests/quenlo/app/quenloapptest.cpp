@@ -1,5 +1,7 @@
 #include "quenloapptest.h"
 
+#include "support/qttestapp.h"
+
 #include "app/mainframe.h"
 #include "registry/registry.h"
 #include "win/zorvinput.h"
@@ -21,11 +23,10 @@ QApplication* EnsureQtApp()
     if (!QCoreApplication::instance()) {
         // The 3D view draws into a native X window: with a display the program's windows are on
         // it (whatever platform the test run chose for the others), without one they are offscreen.
+        // The application goes at the end of the run, before the exit handlers (windows whose
+        // deletion was deferred are still there then, and their OpenGL surfaces need Qt alive).
         setenv("QT_QPA_PLATFORM", HasDisplay() ? "xcb" : "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "test_app";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
+        return ZorvTestQtApp(false);
     }
     return qobject_cast<QApplication*>(QCoreApplication::instance());
 }
