@@ -1,6 +1,7 @@
 #include "ifc/ifcbodybuilder.h"
 
 #include "ifc/ifcaxis2placement3d.h"
+#include "ifc/ifcboxopenings.h"
 #include "ifc/ifclocalplacement.h"
 #include "ifc/ifcread.h"
 #include "ifc/ifcreadprogress.h"
@@ -143,18 +144,26 @@ int CIfcBodyBuilder::CutOpenings(SdaiInstance element, TopoDS_Shape& body)
         return 0;
     const SdaiAggr voids = IfcRead::Aggregate(element, "HasOpenings");
     const SdaiInteger n = sdaiGetMemberCount(voids);
-    TopTools_ListOfShape tools;
+    std::vector<TopoDS_Shape> openings;
     const std::string failureBefore = m_lastFailure;
     for (SdaiInteger i = 0; i < n; ++i) {
         const SdaiInstance opening = IfcRead::Instance(IfcRead::Element(voids, i), "RelatedOpeningElement");
         TopoDS_Shape shape;
         if (BuildShape(shape, opening))
-            tools.Append(shape);
+            openings.push_back(shape);
     }
     // The openings' own notes are no reason for the element.
     m_lastFailure = failureBefore;
-    if (tools.IsEmpty())
+    if (openings.empty())
         return 0;
+    // Box openings right through a box wall need no boolean.
+    if (IfcBoxOpenings::Cut(body, openings, body)) {
+        ++m_cutOperations;
+        return static_cast<int>(openings.size());
+    }
+    TopTools_ListOfShape tools;
+    for (const TopoDS_Shape& shape : openings)
+        tools.Append(shape);
     try {
         const bool done = Cut(body, tools, m_parallelCuts);
         ++m_cutOperations;

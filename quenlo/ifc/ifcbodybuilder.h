@@ -56,8 +56,9 @@ public:
     // makes no coordinate system.
     bool BuildShape(TopoDS_Shape& out, SdaiInstance product);
     // Cuts the openings of the element ("HasOpenings") out of the body in one boolean
-    // operation; an opening that builds nothing is skipped; when the one cut fails the body
-    // stays whole. The number of openings cut.
+    // operation (box openings right through a box wall without one: ifcboxopenings.h); an
+    // opening that builds nothing is skipped; when the one cut fails, each opening is cut on
+    // its own and those that fail are skipped. The number of openings cut.
     int CutOpenings(SdaiInstance element, TopoDS_Shape& body);
 
     // True when the product has a shape representation identified "Body" or "Model" (any case).

@@ -4,12 +4,14 @@
 #include "ifc/ifcread.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRep_Builder.hxx>
+#include <Geom_Line.hxx>
 #include <ShapeFix_Face.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <Bnd_Box.hxx>
 #include <Precision.hxx>
@@ -45,20 +47,43 @@ std::vector<gp_Pnt> PolygonPoints(SdaiInstance loop, double merge)
     return kept;
 }
 
-// The closed wire through the points; false for fewer than three.
+// The closed wire through the points (points on the one before them dropped); false for fewer
+// than three.
 bool MakePolygonWire(const std::vector<gp_Pnt>& points, TopoDS_Wire& wire)
 {
-    if (points.size() < 3)
+    const double confusion = Precision::Confusion();
+    std::vector<gp_Pnt> corners;
+    corners.reserve(points.size());
+    for (const gp_Pnt& p : points) {
+        if (corners.empty() || corners.back().SquareDistance(p) > confusion * confusion)
+            corners.push_back(p);
+    }
+    while (corners.size() > 1 && corners.back().SquareDistance(corners.front()) <= confusion * confusion)
+        corners.pop_back();
+    const std::size_t n = corners.size();
+    if (n < 3)
         return false;
-    // Made as a polygon: each corner one vertex shared by its two sides (joining edges to a
-    // wire one by one looks each new edge's vertices up again, which costs far more).
-    BRepBuilderAPI_MakePolygon maker;
-    for (const gp_Pnt& p : points)
-        maker.Add(p);
-    maker.Close();
-    if (!maker.IsDone())
-        return false;
-    wire = maker.Wire();
+    // Each corner one vertex shared by its two sides, each side a line bounded by them. Made
+    // directly: the general edge maker projects its vertices on the line again, which costs
+    // more than the rest of the face.
+    BRep_Builder builder;
+    std::vector<TopoDS_Vertex> vertices(n);
+    for (std::size_t i = 0; i < n; ++i)
+        builder.MakeVertex(vertices[i], corners[i], confusion);
+    TopoDS_Wire made;
+    builder.MakeWire(made);
+    for (std::size_t i = 0; i < n; ++i) {
+        const gp_Pnt& from = corners[i];
+        const gp_Pnt& to = corners[(i + 1) % n];
+        TopoDS_Edge edge;
+        builder.MakeEdge(edge, new Geom_Line(from, gp_Dir(gp_Vec(from, to))), confusion);
+        builder.Add(edge, vertices[i].Oriented(TopAbs_FORWARD));
+        builder.Add(edge, vertices[(i + 1) % n].Oriented(TopAbs_REVERSED));
+        builder.Range(edge, 0.0, from.Distance(to));
+        builder.Add(made, edge);
+    }
+    made.Closed(Standard_True);
+    wire = made;
     return true;
 }
 
