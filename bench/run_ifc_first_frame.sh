@@ -3,7 +3,8 @@
 # the first frame that shows the loaded model is on the screen. Xvfb keeps its screen in a file
 # (-fbdir), which is read and summed about every 5 ms; the model is taken as shown at the first
 # sample that equals the screen once it has settled (changed from the empty screen, then no
-# change for 3 s; or the time limit). Prints one JSON line; with SHOTS_DIR set, keeps the settled
+# change for 3 s; or the time limit). Prints one JSON line (with the program's peak resident
+# memory then); with SHOTS_DIR set, keeps the settled
 # screen and one screen per second before it there as PNG files.
 # Needs Xvfb, python3 and xdpyinfo (x11-utils); ImageMagick's convert for SHOTS_DIR.
 # Usage: bench/run_ifc_first_frame.sh FILE [time limit in seconds, 60 by default]
@@ -66,6 +67,15 @@ while True:
         break
     time.sleep(0.005)
 running = app.poll() is None
+# The program's peak resident memory so far (it is still running when the model has settled).
+peak_mb = None
+try:
+    with open("/proc/%d/status" % app.pid) as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                peak_mb = round(int(line.split()[1]) / 1024.0, 1)
+except OSError:
+    pass
 if running:
     app.kill()
     app.wait()
@@ -84,5 +94,6 @@ if shots:
         if second <= stable_since:
             save(data, "%s_t%03ds.png" % (base, second))
 print(json.dumps({"file": os.path.basename(path), "first_model_frame_s": round(first, 3),
-                  "settled_at_s": round(stable_since, 3), "samples": len(samples), "running": running}))
+                  "settled_at_s": round(stable_since, 3), "samples": len(samples), "running": running,
+                  "peak_mb": peak_mb}))
 PY
