@@ -6,7 +6,8 @@
 // - safe save: SaveAs (temporary file, flush to disk, replace, backup), against one fwrite
 //   followed by fsync;
 // - read: ReadFrom into a fresh database, against one fread.
-// Each figure is the median of `runs` runs; the file lives in the temporary folder. Memory per
+// Each figure is the median of `runs` runs (save and safe-save runs alternate with runs of their
+// floors, after one untimed run of each); the file lives in the temporary folder. Memory per
 // entity is the growth of the resident memory while the drawing is built, and while it is read
 // into a second database (before anything else was freed), divided by the entities.
 #include "mfc/afxfile.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -79,6 +81,25 @@ double MedianOf(int runs, F&& f)
         times.push_back(Seconds(t0, Clock::now()));
     }
     return Median(times);
+}
+
+// Runs `a` and `b` one after the other `runs` times (after one untimed run of each, which
+// brings the files and the memory they use to their steady state); answers the median of each.
+template <typename A, typename B>
+std::pair<double, double> MedianOfPairs(int runs, A&& a, B&& b)
+{
+    a();
+    b();
+    std::vector<double> first, second;
+    for (int i = 0; i < runs; ++i) {
+        auto t0 = Clock::now();
+        a();
+        first.push_back(Seconds(t0, Clock::now()));
+        t0 = Clock::now();
+        b();
+        second.push_back(Seconds(t0, Clock::now()));
+    }
+    return {Median(first), Median(second)};
 }
 
 // Resident memory of the process in bytes.
@@ -144,28 +165,32 @@ int main(int argc, char** argv)
                 static_cast<double>(bytes.size()) / entities, runs);
     std::printf("memory per entity: %.0f bytes built, %.0f bytes read\n", built / entities, readMemory / entities);
 
-    const double save = MedianOf(runs, [&] {
+    // Each save run is followed by a run of its floor, so that both see the same load of the
+    // machine (a floor measured apart from the save moved by half between runs on a loaded one).
+    const auto saveOnce = [&] {
         CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
         if (!db.Save(f)) std::exit(1);
         f.Close();
-    });
-    const double saveFloor = MedianOf(runs, [&] {
+    };
+    const auto saveFloorOnce = [&] {
         std::FILE* f = std::fopen(floorPath.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
-    });
+    };
+    const auto [save, saveFloor] = MedianOfPairs(runs, saveOnce, saveFloorOnce);
     Report("save", save, saveFloor, bytes.size());
 
-    const double safe = MedianOf(runs, [&] {
+    const auto safeOnce = [&] {
         if (!db.SaveAs(CStringW(path.c_str()))) std::exit(1);
-    });
-    const double safeFloor = MedianOf(runs, [&] {
+    };
+    const auto safeFloorOnce = [&] {
         std::FILE* f = std::fopen(floorPath.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fflush(f);
         fsync(fileno(f));
         std::fclose(f);
-    });
+    };
+    const auto [safe, safeFloor] = MedianOfPairs(runs, safeOnce, safeFloorOnce);
     Report("safe save", safe, safeFloor, bytes.size());
 
     // A fresh database for each run, made before and destroyed after the timed read.

@@ -237,6 +237,25 @@ TEST_F(BlockInsertTest, ExplodeHandsTheCopiesToTheDatabase)
     EXPECT_EQ(undos()[0].nEditKind, ZorvDbUndo::kAddedEntity);
 }
 
+TEST_F(BlockInsertTest, AReplacedBlockRecordHandsItsInsertsToTheNewOne)
+{
+    CZorvDbBlockTableRecord* old = unitLine();
+    auto* insert = add(new CZorvDbBlockInsert(db.get()));
+    insert->SetBlockTableRecord(old);
+    // An insert held in another block, and an entity that names no block.
+    auto* nested = into(block(L"nested"), new CZorvDbBlockInsert(db.get()));
+    nested->SetBlockTableRecord(old);
+    auto* line = add(new CZorvDbLine(CZorvGePoint2d(0, 0), CZorvGePoint2d(2, 0)));
+    const CZorvDbObjectId layer = line->LayerId();
+    const CZorvDbObjectId color = line->ColorId();
+
+    CZorvDbBlockTableRecord* fresh = block(L"unit"); // replaces (and deletes) the old record
+    EXPECT_EQ(insert->blockTableRecord(), fresh);
+    EXPECT_EQ(nested->blockTableRecord(), fresh);
+    EXPECT_EQ(line->LayerId(), layer);
+    EXPECT_EQ(line->ColorId(), color);
+}
+
 TEST_F(BlockInsertTest, RecordIs214BytesAndAMissingBlockReadsBackUnchanged)
 {
     const std::size_t empty = emptyDrawingSize();

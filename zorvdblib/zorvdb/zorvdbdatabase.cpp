@@ -232,6 +232,16 @@ void CZorvDbDatabase::relinkRecord(CZorvDbTableRecord* oldRec, CZorvDbTableRecor
         auto* n = static_cast<CZorvDbSymbolTableRecord*>(newRec);
         moveSet(o->getEntitySet(), n->getEntitySet());
     }
+    if (dynamic_cast<CZorvDbBlockTableRecord*>(oldRec)) {
+        // Only block references name a block record: a drawing's other entities (by the hundred
+        // thousand when a block follows the model space in the file) are not walked.
+        CZorvDbEntityTableRecord* inserts = nullptr;
+        if (m_entityTable.has(ZorvDb::kBlockInsert, nullptr, inserts) && inserts) {
+            const ZorvDbIdSet ids = inserts->entities();
+            for (const CZorvDbObjectId& id : ids) static_cast<CZorvDbEntity*>(id.getPObject())->onRecordReplaced(oldRec, newRec);
+        }
+        return;
+    }
     forEachEntity([&](CZorvDbEntity* e) { e->onRecordReplaced(oldRec, newRec); });
 }
 

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr std::size_t kGranule = 16;
-constexpr std::size_t kClasses = 64;
+constexpr std::size_t kClasses = 256;
 constexpr std::size_t kMaxPooled = kGranule * kClasses;
 constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
 constexpr std::size_t kSlabBytes = std::size_t(64) << 10;

@@ -5,8 +5,12 @@
 // out and taken back per thread without a lock; a freed object's memory serves the next object
 // of its size. Blocks are 2 MiB and asked to be backed by huge pages, so a drawing read costs
 // few page faults. Memory once taken is kept for later objects, not given back to the system.
-// Objects larger than 1 KiB, and every object in a build with AddressSanitizer (so that it
+// Objects larger than 4 KiB, and every object in a build with AddressSanitizer (so that it
 // still sees every use after free), use the global allocator.
+//
+// ZorvDbPoolAllocator hands the same memory to containers that grow with the drawing (the
+// blocks of identifier sets), so that a drawing read after another one closed reuses its
+// memory instead of faulting in fresh pages and searching the global heap.
 #include "zorvdb/zorvexport.h"
 
 #include <cstddef>
@@ -18,4 +22,21 @@ public:
     static void Release(void* p, std::size_t bytes) noexcept;
     // Bytes of the blocks taken from the system so far (all threads).
     static std::size_t BytesReserved();
+};
+
+template <typename T>
+struct ZorvDbPoolAllocator {
+    using value_type = T;
+    ZorvDbPoolAllocator() = default;
+    template <typename U>
+    ZorvDbPoolAllocator(const ZorvDbPoolAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n) { return static_cast<T*>(ZorvDbObjectPool::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { ZorvDbObjectPool::Release(p, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const ZorvDbPoolAllocator<U>&) const noexcept
+    {
+        return true;
+    }
 };

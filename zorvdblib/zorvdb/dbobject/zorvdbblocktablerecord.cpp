@@ -58,8 +58,8 @@ int CZorvDbBlockTableRecord::addEntity(const CZorvDbObjectId& id)
 {
     if (id.isNull()) return getNumEntity();
     CZorvDbObject* object = id.getPObject();
-    if (object->classType() == ZorvDb::kAttribDefinition) m_attdefs.insert(m_attdefs.end(), id);
-    else m_entities.insert(m_entities.end(), id);
+    if (object->classType() == ZorvDb::kAttribDefinition) m_attdefs.add(id);
+    else m_entities.add(id);
     object->setOwnerId(objectId());
     if (m_display) m_display->addEntity(id);
     return getNumEntity();

@@ -57,7 +57,7 @@ void CZorvDbColorTableRecord::getNaturColorName(CStringW& out)
 
 int CZorvDbColorTableRecord::addRefEntity(const CZorvDbObjectId& id)
 {
-    m_entities.insert(m_entities.end(), id);
+    m_entities.add(id);
     return getNumEntity();
 }
 

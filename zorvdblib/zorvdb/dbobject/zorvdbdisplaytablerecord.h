@@ -43,7 +43,7 @@ public:
         dc = m_dc;
     }
 
-    void addEntity(const CZorvDbObjectId& id) { m_displayed.insert(m_displayed.end(), id); }
+    void addEntity(const CZorvDbObjectId& id) { m_displayed.add(id); }
     void removeEntity(const CZorvDbObjectId& id) { m_displayed.erase(id); }
     void setEntityToMem(const ZorvDbIdSet& ids) { m_displayed.insert(ids.begin(), ids.end()); }
     void ClearDisplayedIdSet() { m_displayed.clear(); }

@@ -12,7 +12,7 @@ CZorvDbEntityTableRecord::~CZorvDbEntityTableRecord() = default;
 
 int CZorvDbEntityTableRecord::addEntity(const CZorvDbObjectId& id)
 {
-    m_entities.insert(m_entities.end(), id);
+    m_entities.add(id);
     return getNumEntity();
 }
 

@@ -111,8 +111,12 @@ std::pair<CZorvDbIdSet::const_iterator, bool> CZorvDbIdSet::insert(const CZorvDb
     // In creation order: after the last identifier.
     if (m_blocks.empty() || m_lastKeys.back() < key) {
         if (m_blocks.empty() || m_blocks.back().size() >= kBlockSize) {
+            const bool grown = !m_blocks.empty();
             m_blocks.emplace_back();
             m_lastKeys.push_back(key);
+            // A set that filled a block is a large one: the next block takes its full size at
+            // once instead of growing step by step (a small set keeps a small block).
+            if (grown) m_blocks.back().reserve(kBlockSize);
         }
         m_blocks.back().push_back(id);
         m_lastKeys.back() = key;
@@ -130,7 +134,7 @@ std::pair<CZorvDbIdSet::const_iterator, bool> CZorvDbIdSet::insert(const CZorvDb
     if (ids.size() > kBlockSize) {
         // Split in two halves; the new block follows.
         const std::size_t half = ids.size() / 2;
-        std::vector<CZorvDbObjectId> upper(ids.begin() + static_cast<std::ptrdiff_t>(half), ids.end());
+        Block upper(ids.begin() + static_cast<std::ptrdiff_t>(half), ids.end());
         ids.resize(half);
         const std::uint64_t lowerLast = Key(ids.back());
         m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(block + 1), std::move(upper));

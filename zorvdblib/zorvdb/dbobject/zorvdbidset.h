@@ -11,6 +11,7 @@
 // stands on), and one whose identifier was removed goes on with the next greater handle.
 // Dereferencing gives a copy of the identifier held by the iterator itself.
 #include "zorvdb/zorvdbobject.h"
+#include "zorvdb/zorvdbobjectpool.h"
 #include "zorvdb/zorvexport.h"
 
 #include <cstddef>
@@ -99,6 +100,20 @@ public:
     // Adds `id` (not null) unless an identifier of the same handle is there already.
     std::pair<const_iterator, bool> insert(const CZorvDbObjectId& id);
     const_iterator insert(const_iterator, const CZorvDbObjectId& id) { return insert(id).first; }
+    // The same as insert(id) for a caller that needs no iterator: adding after the last
+    // identifier (how drawings are read and entities made) costs a store.
+    bool add(const CZorvDbObjectId& id)
+    {
+        const std::uint64_t key = Key(id);
+        if (!m_blocks.empty() && m_lastKeys.back() < key && m_blocks.back().size() < kBlockSize) {
+            m_blocks.back().push_back(id);
+            m_lastKeys.back() = key;
+            ++m_size;
+            changed();
+            return true;
+        }
+        return insert(id).second;
+    }
     template <typename It>
     void insert(It first, It last)
     {
@@ -133,7 +148,9 @@ private:
     void eraseAt(std::size_t block, std::size_t pos);
     void changed() { ++m_version; }
 
-    std::vector<std::vector<CZorvDbObjectId>> m_blocks;
+    // Blocks come from the object pool, as the objects they name do.
+    using Block = std::vector<CZorvDbObjectId, ZorvDbPoolAllocator<CZorvDbObjectId>>;
+    std::vector<Block> m_blocks;
     // The greatest handle of each block (its last identifier's), for finding the block.
     std::vector<std::uint64_t> m_lastKeys;
     std::size_t m_size = 0;

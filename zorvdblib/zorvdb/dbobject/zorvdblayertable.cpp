@@ -54,7 +54,7 @@ void CZorvDbLayerTableRecord::setLinetypeId(const CZorvDbObjectId& id)
 
 int CZorvDbLayerTableRecord::addRefEntity(const CZorvDbObjectId& id)
 {
-    m_entities.insert(m_entities.end(), id);
+    m_entities.add(id);
     return getNumEntity();
 }
 

@@ -76,7 +76,7 @@ bool CZorvDbLTypeTableRecord::getPenStyle(DWORD*& style, double factor)
 
 int CZorvDbLTypeTableRecord::addRefEntity(const CZorvDbObjectId& id)
 {
-    m_entities.insert(m_entities.end(), id);
+    m_entities.add(id);
     return getNumEntity();
 }
 int CZorvDbLTypeTableRecord::removeRefEntity(const CZorvDbObjectId& id)

@@ -49,7 +49,7 @@ void CZorvDbSymbolTableRecord::SetAutoName(wchar_t* buffer)
 
 int CZorvDbSymbolTableRecord::addRefEntity(const CZorvDbObjectId& id)
 {
-    m_entities.insert(m_entities.end(), id);
+    m_entities.add(id);
     return getNumEntity();
 }
 

@@ -197,7 +197,7 @@ bool CZorvDbTextStyleTableRecord::isBigVertical(const wchar_t* name)
 
 int CZorvDbTextStyleTableRecord::addRefEntity(const CZorvDbObjectId& id)
 {
-    m_entities.insert(m_entities.end(), id);
+    m_entities.add(id);
     return getNumEntity();
 }
 

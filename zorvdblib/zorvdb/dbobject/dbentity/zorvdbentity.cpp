@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
-#include <optional>
 #include <string>
 
 CZorvDbEntity::CZorvDbEntity(CZorvDbDatabase* db) : CZorvDbObject(db)
@@ -464,12 +463,19 @@ void CZorvDbEntity::read()
         return;
     // A layer or linetype the file does not hold falls back to "0" and "ByLayer", a colour
     // index without its record to "256".
-    std::optional<CZorvDbReferenceCache> own;
-    CZorvDbReferenceCache* refs = db->readReferences();
-    if (!refs) refs = &own.emplace(*db);
-    m_layer = refs->layer(layerHandle);
-    m_linetype = refs->linetype(linetypeHandle);
-    m_color = refs->color(colorIndex);
+    // (The database's cache while it reads a drawing; a cache of its own, which is large, is
+    // made only for an entity read on its own.)
+    const auto resolve = [&](CZorvDbReferenceCache& refs) {
+        m_layer = refs.layer(layerHandle);
+        m_linetype = refs.linetype(linetypeHandle);
+        m_color = refs.color(colorIndex);
+    };
+    if (CZorvDbReferenceCache* refs = db->readReferences()) {
+        resolve(*refs);
+    } else {
+        CZorvDbReferenceCache own(*db);
+        resolve(own);
+    }
     m_lineWeight = static_cast<ZorvDb::LineWeight>(weight);
     if (n == 0) return;
     if (!f->checkCount(n, 32, L"an entity's extended data count is larger than the file")) return;

@@ -1,0 +1,122 @@
+// The identifier set against an ordered set of handles, across its block boundaries, and the
+// memory of its blocks, which comes from the object pool.
+#include "testentity.h"
+#include "zorvdb/dbobject/zorvdbidset.h"
+#include "zorvdb/zorvdbobjectpool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace {
+
+// Segments whose handles are 10, 20, 30... in the order of their index.
+class Objects {
+public:
+    explicit Objects(std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            m_items.push_back(std::make_unique<CTestSegment>());
+            m_items.back()->setCreatedTime(10 * (i + 1));
+        }
+    }
+    CZorvDbObjectId id(std::size_t i) const { return m_items[i].get(); }
+    std::size_t size() const { return m_items.size(); }
+
+private:
+    std::vector<std::unique_ptr<CTestSegment>> m_items;
+};
+
+std::vector<std::uint64_t> Handles(const CZorvDbIdSet& set)
+{
+    std::vector<std::uint64_t> out;
+    for (const CZorvDbObjectId& id : set) out.push_back(id.getPObject()->getCreatedTime());
+    return out;
+}
+
+std::vector<std::uint64_t> Handles(const std::set<std::uint64_t>& set) { return {set.begin(), set.end()}; }
+
+} // namespace
+
+TEST(ZorvDbIdSet, AddsInCreationOrderAcrossBlocks)
+{
+    const std::size_t n = 3 * CZorvDbIdSet::kBlockSize + 7;
+    Objects objects(n);
+    CZorvDbIdSet set;
+    for (std::size_t i = 0; i < n; ++i) EXPECT_TRUE(set.add(objects.id(i)));
+    EXPECT_EQ(set.size(), n);
+    // The same handle again, at the end or in the middle: nothing added.
+    EXPECT_FALSE(set.add(objects.id(n - 1)));
+    EXPECT_FALSE(set.add(objects.id(CZorvDbIdSet::kBlockSize)));
+    EXPECT_EQ(set.size(), n);
+    EXPECT_EQ(set.front(), objects.id(0));
+    EXPECT_EQ(set.back(), objects.id(n - 1));
+    std::set<std::uint64_t> expected;
+    for (std::size_t i = 0; i < n; ++i) expected.insert(10 * (i + 1));
+    EXPECT_EQ(Handles(set), Handles(expected));
+    for (std::size_t i : {std::size_t(0), CZorvDbIdSet::kBlockSize - 1, CZorvDbIdSet::kBlockSize, n - 1}) {
+        SCOPED_TRACE(i);
+        const auto it = set.find(objects.id(i));
+        ASSERT_NE(it, set.end());
+        EXPECT_EQ(*it, objects.id(i));
+    }
+}
+
+TEST(ZorvDbIdSet, AddsAndErasesInAnyOrderAsAnOrderedSet)
+{
+    const std::size_t n = 2 * CZorvDbIdSet::kBlockSize + 100;
+    Objects objects(n);
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::mt19937 rng(49);
+    std::shuffle(order.begin(), order.end(), rng);
+
+    CZorvDbIdSet set;
+    std::set<std::uint64_t> expected;
+    for (std::size_t i : order) {
+        EXPECT_EQ(set.add(objects.id(i)), expected.insert(10 * (i + 1)).second);
+    }
+    EXPECT_EQ(Handles(set), Handles(expected));
+    // Every other one leaves, then comes back through add, in reverse order.
+    for (std::size_t i = 0; i < n; i += 2) {
+        EXPECT_EQ(set.erase(objects.id(i)), 1u);
+        expected.erase(10 * (i + 1));
+    }
+    EXPECT_EQ(set.size(), expected.size());
+    EXPECT_EQ(Handles(set), Handles(expected));
+    for (std::size_t i = n; i-- > 0;) EXPECT_EQ(set.add(objects.id(i)), expected.insert(10 * (i + 1)).second);
+    EXPECT_EQ(Handles(set), Handles(expected));
+}
+
+TEST(ZorvDbIdSet, ASetBuiltAfterAnotherOneWentReusesItsMemory)
+{
+    const std::size_t n = 8 * CZorvDbIdSet::kBlockSize;
+    Objects objects(n);
+    { // The first set takes its blocks (from the pool or, in a sanitized build, the heap)...
+        CZorvDbIdSet first;
+        for (std::size_t i = 0; i < n; ++i) first.add(objects.id(i));
+        EXPECT_EQ(first.size(), n);
+    }
+    // ...and one of the same size made after it is gone takes nothing more from the system.
+    const std::size_t reserved = ZorvDbObjectPool::BytesReserved();
+    CZorvDbIdSet second;
+    for (std::size_t i = 0; i < n; ++i) second.add(objects.id(i));
+    EXPECT_EQ(second.size(), n);
+    EXPECT_EQ(ZorvDbObjectPool::BytesReserved(), reserved);
+}
+
+TEST(ZorvDbIdSet, PoolAllocatedVectorsKeepTheirContentsAtEverySize)
+{
+    // Growth walks every pooled size and goes past the largest (to the global allocator).
+    std::vector<std::uint32_t, ZorvDbPoolAllocator<std::uint32_t>> values;
+    for (std::uint32_t i = 0; i < 5000; ++i) values.push_back(i * 7);
+    for (std::uint32_t i = 0; i < 5000; ++i) ASSERT_EQ(values[i], i * 7);
+    values.resize(3);
+    values.shrink_to_fit();
+    EXPECT_EQ(values, (std::vector<std::uint32_t, ZorvDbPoolAllocator<std::uint32_t>>{0, 7, 14}));
+}
