@@ -351,3 +351,34 @@ TEST(IfcDamagedFile, StatusLineCountsBodyPartsLeftOut)
         EXPECT_EQ(report.Summary("f.ifc"), c.want);
     }
 }
+
+// A wall whose body has two extrusions, one of a profile the program does not read: the wall is
+// shown (in the group of unplaced elements: the file places nothing) and the status line counts
+// the one body part left out.
+TEST(IfcDamagedFile, ABodyPartLeftOutOfAShownWallIsCounted)
+{
+    const std::string path = WriteTemp("body_part_left_out.ifc",
+        "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('p.ifc','',(''),(''),'','','');\n"
+        "FILE_SCHEMA(('IFC2X3'));\nENDSEC;\nDATA;\n"
+        "#1=IFCCARTESIANPOINT((0.,0.,0.));\n#2=IFCDIRECTION((0.,0.,1.));\n#3=IFCDIRECTION((1.,0.,0.));\n"
+        "#4=IFCAXIS2PLACEMENT3D(#1,#2,#3);\n#5=IFCLOCALPLACEMENT($,#4);\n"
+        "#6=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.E-05,#4,$);\n"
+        "#7=IFCCARTESIANPOINT((0.,0.));\n#8=IFCAXIS2PLACEMENT2D(#7,$);\n"
+        "#9=IFCRECTANGLEPROFILEDEF(.AREA.,$,#8,1000.,200.);\n#10=IFCEXTRUDEDAREASOLID(#9,#4,#2,3000.);\n"
+        "#11=IFCLSHAPEPROFILEDEF(.AREA.,$,#8,100.,100.,10.,$,$,$,$,$);\n#12=IFCEXTRUDEDAREASOLID(#11,#4,#2,3000.);\n"
+        "#13=IFCSHAPEREPRESENTATION(#6,'Body','SweptSolid',(#10,#12));\n#14=IFCPRODUCTDEFINITIONSHAPE($,$,(#13));\n"
+        "#15=IFCWALL('w1',$,'Wall',$,$,#5,#14,$);\nENDSEC;\nEND-ISO-10303-21;\n");
+    MessageBoxRecorder boxes;
+    const auto model = OpenModel(path);
+    ASSERT_NE(model->GetModel(), 0);
+    const CIfcLoadReport& report = model->GetLoadReport();
+    EXPECT_EQ(report.shown, 1);
+    EXPECT_EQ(report.bodyPartsLeftOut, 1);
+    EXPECT_TRUE(report.fileProblems.empty()) << testing::PrintToString(report.fileProblems);
+    EXPECT_EQ(report.Summary("p.ifc"), "p.ifc: 1 product shown, 1 body part left out (see the log)");
+    CTreeCtrl tree;
+    model->FillTree(&tree);
+    const std::vector<std::string> expected = {"Project [x]", std::string("  ") + kUnplacedGroupName + " [x]",
+                                               "    Walls [x]", "      Wall [x] *"};
+    EXPECT_EQ(DumpTree(tree), expected);
+}
