@@ -405,6 +405,7 @@ int engiGetFileReport(SdaiModel model, EngiFileReport* report)
     report->badRecords = static_cast<SdaiInteger>(r.badRecords);
     report->duplicateIds = static_cast<SdaiInteger>(r.duplicates);
     report->instanceCount = static_cast<SdaiInteger>(m->Count());
+    report->unclosedStringLine = static_cast<SdaiInteger>(r.unclosedStringLine);
     const std::size_t n = std::min(r.schemaName.size(), sizeof report->schemaName - 1);
     std::memcpy(report->schemaName, r.schemaName.data(), n);
     report->schemaName[n] = '\0';

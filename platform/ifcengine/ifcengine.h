@@ -99,6 +99,7 @@ typedef struct EngiFileReport {
     SdaiInteger duplicateIds;  // instance numbers defined more than once
     SdaiInteger instanceCount; // instance records read
     char schemaName[64];       // first name of the header's FILE_SCHEMA, in capitals; "" when none
+    SdaiInteger unclosedStringLine; // line (from 1) where a string that is never closed starts; 0 when none
 } EngiFileReport;
 
 // Fills the report; 0 (report zeroed) for model 0 or a closed model, else 1.

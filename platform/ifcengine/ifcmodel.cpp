@@ -165,6 +165,10 @@ void CIfcModel::ReadReport()
     m_report.unterminated = m_index.LastRecordUnterminated();
     m_report.badRecords = m_index.BadRecordCount();
     m_report.duplicates = m_index.DuplicateCount();
+    if (m_report.unterminated) {
+        if (const char* open = stepsyntax::FindUnclosedString(begin, begin + size))
+            m_report.unclosedStringLine = static_cast<std::size_t>(std::count(begin, open, '\n')) + 1;
+    }
     // FILE_SCHEMA (('IFC2X3')): the first quoted name after the keyword, in the header.
     static const char kSchema[] = "FILE_SCHEMA";
     const std::size_t head = std::min<std::size_t>(size, 65536);

@@ -58,6 +58,9 @@ public:
         bool unterminated = false; // the last record runs to the end without its ';'
         std::size_t badRecords = 0; // statements starting with '#' that are no instance record
         std::size_t duplicates = 0; // instance numbers defined more than once
+        // When the last record runs to the end: the line (from 1) where the first string that
+        // is never closed starts (a quote is missing there); 0 when none is.
+        std::size_t unclosedStringLine = 0;
         std::string schemaName;    // the first name of the header's FILE_SCHEMA; empty when none
     };
     const FileReport& Report() const { return m_report; }

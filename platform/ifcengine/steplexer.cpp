@@ -146,6 +146,57 @@ const char* RecordEnd(const char* p, const char* end)
     return end;
 }
 
+namespace {
+
+// True when the line starting at p begins an instance record: blanks, '#', digits, blanks, '='.
+bool LineStartsRecord(const char* p, const char* end)
+{
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r'))
+        ++p;
+    if (p >= end || *p != '#')
+        return false;
+    const char* digits = ++p;
+    while (p < end && IsDigit(*p))
+        ++p;
+    if (p == digits)
+        return false;
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    return p < end && *p == '=';
+}
+
+} // namespace
+
+const char* FindUnclosedString(const char* p, const char* end)
+{
+    while (p < end) {
+        const char c = *p;
+        if (c == '/' && p + 1 < end && p[1] == '*') {
+            p = SkipComment(p, end);
+            continue;
+        }
+        if (c != '\'') {
+            ++p;
+            continue;
+        }
+        const char* open = p++;
+        for (;;) {
+            if (p >= end)
+                return open;
+            if (*p == '\n' && LineStartsRecord(p + 1, end))
+                return open;
+            if (*p++ != '\'')
+                continue;
+            if (p < end && *p == '\'') {
+                ++p; // a doubled quote stands for one quote inside the string
+                continue;
+            }
+            break;
+        }
+    }
+    return nullptr;
+}
+
 const char* SkipOtherStatement(const char* p, const char* end)
 {
     bool inString = false;

@@ -32,6 +32,10 @@ const char* SkipValue(const char* p, const char* end);
 // The position of the ';' that ends the record containing p (strings and comments skipped),
 // or end.
 const char* RecordEnd(const char* p, const char* end);
+// The opening quote of the first string that is not closed where it should be: one that runs
+// to end, or over a line end into the start of an instance record ("#12="), which no writer
+// puts inside a string. nullptr when every string closes. Comments are skipped.
+const char* FindUnclosedString(const char* p, const char* end);
 // Skips a statement that is not an instance record: up to and past the first ';' or line end
 // outside strings.
 const char* SkipOtherStatement(const char* p, const char* end);

@@ -12,6 +12,14 @@ public:
     void Note(const std::string& reason) { ++m_counts[reason]; }
     void Clear() { m_counts.clear(); }
     bool IsEmpty() const { return m_counts.empty(); }
+    // Every count added up.
+    int Total() const
+    {
+        int total = 0;
+        for (const auto& entry : m_counts)
+            total += entry.second;
+        return total;
+    }
     const std::map<std::string, int>& GetCounts() const { return m_counts; }
     // Adds every count of the other log to this one.
     void Merge(const CIfcBuildLog& other)

@@ -9,6 +9,7 @@
 #include "ifc/ifcreadprogress.h"
 #include "ifc/ifcrelcontainedinspatialstructure.h"
 #include "ifc/ifctreeitem.h"
+#include "ifc/ifcunplacedelements.h"
 #include "ifc/ifcunits.h"
 #include "shell/parametertable.h"
 #include "ifc/parampointread.h"
@@ -150,6 +151,12 @@ bool CIfcInteract::Read(CStringA path, CIfcReadProgress* progress)
             m_projects.push_back(std::make_shared<CIfcProject>(m_model, relation, &builder));
     }
     AddFillingElements(builder);
+    // What the spatial structure did not reach is shown under the (first) project all the same.
+    if (auto unplaced = ReadUnplacedElements(m_model, builder, m_report)) {
+        if (m_projects.empty())
+            m_projects.push_back(std::make_shared<CIfcProject>(m_model, 0));
+        m_projects.front()->SetUnplaced(std::move(unplaced));
+    }
     if (progress != nullptr)
         progress->Set(CIfcReadProgress::Stage::kBodies, 0.0);
     BuildQueuedBodies(builder, m_parallelBodies);
@@ -182,10 +189,20 @@ void CIfcInteract::ReadFileProblems()
     EngiFileReport file;
     if (!engiGetFileReport(m_model, &file))
         return;
-    if (!file.hasEnd || file.lastRecordUnterminated)
+    const std::string line = std::to_string(file.unclosedStringLine);
+    if (file.hasEnd && file.unclosedStringLine > 0) {
+        m_report.damage = "the string on line " + line + " is not closed";
+        m_report.fileProblems.push_back("the string that starts on line " + line +
+                                        " is not closed (a quote is missing): records after it are lost or misread");
+    } else if (!file.hasEnd || file.lastRecordUnterminated) {
+        m_report.damage = "it ends early";
         m_report.fileProblems.push_back("the file ends early: its end section is missing, records after the cut are lost");
-    if (file.badRecords > 0)
+    }
+    if (file.badRecords > 0) {
+        if (m_report.damage.empty())
+            m_report.damage = std::to_string(file.badRecords) + " record(s) do not parse";
         m_report.fileProblems.push_back(std::to_string(file.badRecords) + " record(s) do not parse and were skipped");
+    }
     if (file.duplicateIds > 0)
         m_report.fileProblems.push_back(std::to_string(file.duplicateIds) +
                                         " instance number(s) defined more than once (the first is used)");
@@ -227,6 +244,7 @@ void CIfcInteract::CountProducts()
     for (const auto& element : GetElements()) {
         m_report.withBody += element->GetProductsWithBody();
         m_report.shown += element->GetProductsShown();
+        m_report.bodyPartsLeftOut += element->GetBodyPartsLeftOut();
         if (!element->GetBody().IsNull())
             ++m_report.bodies;
         for (const std::string& reason : element->GetLeftOutReasons())
@@ -514,9 +532,13 @@ void CIfcInteract::FillTree(CTreeCtrl* tree)
                 if (listed.insert(containment.get()).second)
                     containment->FillTree(tree, siteItem);
         }
-        for (const auto& containment : project->GetContainments())
-            if (listed.insert(containment.get()).second)
-                containment->FillTree(tree, projectItem);
+        for (const auto& containment : project->GetContainments()) {
+            if (!listed.insert(containment.get()).second)
+                continue;
+            const bool group = containment.get() == project->GetUnplaced();
+            containment->FillTree(tree, group ? InsertCheckedTreeItem(tree, projectItem, 0, containment->GetName(), 1)
+                                              : projectItem);
+        }
     }
 }
 

@@ -16,9 +16,14 @@ public:
     int bodies = 0;
     // Products with a body representation that were left out, by reason.
     std::map<std::string, int> leftOut;
+    // Items and parts left out of the bodies of products that are shown.
+    int bodyPartsLeftOut = 0;
     // What the file itself lacks or holds wrongly (an end section, records that do not parse,
     // another schema), one text each.
     std::vector<std::string> fileProblems;
+    // How the file is damaged, in a few words for the status bar ("it ends early"); empty when
+    // it is whole (it may still name another schema).
+    std::string damage;
     // Milliseconds per stage ("open", "bodies", "presentations", "mesh", "display").
     std::map<std::string, double> stageMs;
 
@@ -29,18 +34,24 @@ public:
             n += entry.second;
         return n;
     }
-    bool IsClean() const { return leftOut.empty() && fileProblems.empty(); }
+    bool IsClean() const { return leftOut.empty() && bodyPartsLeftOut == 0 && fileProblems.empty(); }
     void Clear() { *this = CIfcLoadReport(); }
 
     // One line for the status bar: "<file>: 12 products shown" and, when something was lost,
-    // how many products were left out and that the file is damaged, pointing at the log.
+    // how many products and body parts were left out and how the file is damaged, pointing at
+    // the log.
     std::string Summary(const std::string& fileName) const
     {
         std::string text = fileName + ": " + std::to_string(shown) + " product" + (shown == 1 ? "" : "s") + " shown";
         const int left = LeftOutCount();
         if (left > 0)
             text += ", " + std::to_string(left) + " left out";
-        if (!fileProblems.empty())
+        if (bodyPartsLeftOut > 0)
+            text += ", " + std::to_string(bodyPartsLeftOut) + " body part" + (bodyPartsLeftOut == 1 ? "" : "s") +
+                    " left out";
+        if (!damage.empty())
+            text += "; the file is damaged: " + damage;
+        else if (!fileProblems.empty())
             text += "; the file is damaged or not IFC2X3";
         if (!IsClean())
             text += " (see the log)";

@@ -123,6 +123,7 @@ void CIfcObject::BuildBody(CIfcBodyBuilder& builder)
     m_leftOut.clear();
     m_openingsCut = 0;
     m_productsShown = 0;
+    m_bodyPartsLeftOut = 0;
     // Only the element's own body may give its colour: the colour is taken before the
     // openings are built, so that an opening's style never becomes the element's.
     builder.ResetSurfaceColour();
@@ -134,10 +135,12 @@ void CIfcObject::BuildBody(CIfcBodyBuilder& builder)
             const bool firstPart = m_productsShown == 0;
             builder.ResetSurfaceColour();
             TopoDS_Shape body;
+            const int noted = builder.GetLog().Total();
             if (!builder.BuildShape(body, part)) {
                 m_leftOut.push_back(builder.GetLastFailure());
                 continue;
             }
+            m_bodyPartsLeftOut += builder.GetLog().Total() - noted;
             // The first part shown gives the whole its colour, as the first item of a body does.
             if (firstPart && builder.GetSurfaceColour())
                 m_colour = *builder.GetSurfaceColour();
@@ -151,11 +154,13 @@ void CIfcObject::BuildBody(CIfcBodyBuilder& builder)
         return;
     }
     TopoDS_Shape body;
+    const int noted = builder.GetLog().Total();
     if (!builder.BuildShape(body, m_instance)) {
         m_leftOut.push_back(builder.GetLastFailure());
         builder.ResetSurfaceColour();
         return;
     }
+    m_bodyPartsLeftOut = builder.GetLog().Total() - noted;
     if (builder.GetSurfaceColour())
         m_colour = *builder.GetSurfaceColour();
     m_openingsCut = builder.CutOpenings(m_instance, body);

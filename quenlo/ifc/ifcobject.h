@@ -112,6 +112,11 @@ public:
     int GetProductsShown() const { return m_productsShown; }
     // For each product with a body representation that was left out, why.
     const std::vector<std::string>& GetLeftOutReasons() const { return m_leftOut; }
+    // Items and parts the build left out of the bodies that are shown (each noted in the build
+    // log with its reason).
+    int GetBodyPartsLeftOut() const { return m_bodyPartsLeftOut; }
+    // The parts whose bodies stand for the element's (empty when it has a body of its own).
+    const std::vector<SdaiInstance>& GetBodyParts() const { return m_bodyParts; }
 
     // Property-set name (with case) to a CPtrArray of CIfcProperty*, both owned by the element.
     const CMapStringToPtrA& GetPropertySets() const { return *m_propertySets; }
@@ -146,6 +151,7 @@ private:
     int m_openingsCut = 0;
     int m_productsWithBody = 0;
     int m_productsShown = 0;
+    int m_bodyPartsLeftOut = 0;
     std::vector<std::string> m_leftOut;
     Handle(AIS_InteractiveContext) m_context;
     std::unique_ptr<CMapStringToPtrA> m_propertySets;

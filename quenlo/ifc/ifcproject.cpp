@@ -21,6 +21,13 @@ CIfcProject::CIfcProject(SdaiModel model, SdaiInstance relation, CIfcBodyBuilder
     }, builder);
 }
 
+void CIfcProject::SetUnplaced(std::shared_ptr<CIfcRelContainedInSpatialStructure> group)
+{
+    m_unplaced = group.get();
+    if (group)
+        AddContainment(std::move(group));
+}
+
 void CIfcProject::Build(Handle(AIS_InteractiveContext) context, CParamPoint point, CZorvGeVector3d scale,
                         CZorvGeVector3d referenceDirection, CZorvGeVector3d axis, double angle)
 {

@@ -17,6 +17,12 @@ public:
 
     const std::vector<std::shared_ptr<CIfcSite>>& GetSites() const { return m_sites; }
 
+    // The group of elements that no spatial structure places: held after the project's own
+    // containments, listed under the project in an item of the group's name. Null when none.
+    void SetUnplaced(std::shared_ptr<CIfcRelContainedInSpatialStructure> group);
+    const CIfcRelContainedInSpatialStructure* GetUnplaced() const { return m_unplaced; }
+
 private:
     std::vector<std::shared_ptr<CIfcSite>> m_sites;
+    const CIfcRelContainedInSpatialStructure* m_unplaced = nullptr;
 };

@@ -63,6 +63,13 @@ Quantity_Color Rel::DefaultColour(int category)
     return Quantity_Color(info.red / 255.0, info.green / 255.0, info.blue / 255.0, Quantity_TOC_RGB);
 }
 
+std::shared_ptr<CIfcObject> Rel::MakeElement(SdaiInstance element, SdaiModel model, CIfcBodyBuilder* builder)
+{
+    const int category = CategoryOf(engiGetInstanceClassInfoUC(element));
+    return std::make_shared<CIfcObject>(element, model, DefaultColour(category),
+                                        GetCategoryInfo(category).transparency, builder);
+}
+
 Rel::CIfcRelContainedInSpatialStructure() = default;
 
 Rel::CIfcRelContainedInSpatialStructure(SdaiInstance relation, SdaiModel model, CIfcBodyBuilder* builder)
@@ -107,10 +114,7 @@ void Rel::ReadRelatedElements(SdaiInstance relation, CIfcBodyBuilder* builder)
         // Every product is placed once: an element that an earlier relation listed is skipped.
         if (element == 0 || (builder != nullptr && !builder->ClaimProduct(element)))
             continue;
-        const int category = CategoryOf(engiGetInstanceClassInfoUC(element));
-        const CategoryInfo& info = GetCategoryInfo(category);
-        m_elements[static_cast<std::size_t>(category)].push_back(
-            std::make_shared<CIfcObject>(element, m_model, DefaultColour(category), info.transparency, builder));
+        AddElement(MakeElement(element, m_model, builder));
     }
 }
 

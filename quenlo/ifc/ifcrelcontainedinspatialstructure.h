@@ -53,6 +53,8 @@ public:
     // The category of an entity name (whole name, any case).
     static int CategoryOf(const char* entityName);
     static Quantity_Color DefaultColour(int category);
+    // A new element of the model read with `builder`, with its category's colour and transparency.
+    static std::shared_ptr<CIfcObject> MakeElement(SdaiInstance element, SdaiModel model, CIfcBodyBuilder* builder);
 
     CIfcRelContainedInSpatialStructure();
     // Sets relation and model and reads the elements.
@@ -83,6 +85,8 @@ public:
     void AddElement(std::shared_ptr<CIfcObject> element);
 
     void SetModel(SdaiModel model) { m_model = model; }
+    // The text of a group that no structure names (the structure's Name otherwise).
+    void SetName(const CStringA& name) { m_name = name; }
     void SetRelation(SdaiInstance relation) { m_relation = relation; }
     SdaiModel GetModel() const { return m_model; }
     SdaiInstance GetStructure() const { return m_structure; }

@@ -1,11 +1,26 @@
 #include "ifc/ifcsite.h"
 
+#include "ifc/ifcbodybuilder.h"
+
 CIfcSite::CIfcSite(SdaiModel model, SdaiInstance relation, CIfcBodyBuilder* builder)
     : CIfcSpatialNode(model, relation, "Site")
 {
     ReadNode([&](SdaiInstance aggregation) {
         m_buildings.push_back(std::make_shared<CIfcBuilding>(m_model, aggregation, builder));
     }, builder);
+    ReadOwnBody(builder);
+}
+
+void CIfcSite::ReadOwnBody(CIfcBodyBuilder* builder)
+{
+    if (m_instance == 0 || !CIfcBodyBuilder::HasBodyRepresentation(m_instance) ||
+        (builder != nullptr && !builder->ClaimProduct(m_instance)))
+        return;
+    auto own = std::make_shared<CIfcRelContainedInSpatialStructure>();
+    own->SetModel(m_model);
+    own->SetStructure(m_instance);
+    own->AddElement(CIfcRelContainedInSpatialStructure::MakeElement(m_instance, m_model, builder));
+    AddContainment(std::move(own));
 }
 
 CIfcSite::CIfcSite(SdaiModel model) : CIfcSpatialNode(model, 0, "Site") {}

@@ -2,7 +2,8 @@
 // CIfcSite: whatever a project aggregates, made from the aggregation relation whose relating
 // object it is. Its children are the buildings its related objects aggregate; it holds the
 // containment relations of its related objects (the elements contained directly in a
-// building among them).
+// building among them). A site with a body of its own (its terrain) holds it as one more
+// group after those, named as the site, so it is built, shown and listed under the site.
 #include "mfc/ctreectrl.h"
 #include "ifc/ifcbuilding.h"
 #include "ifc/ifcspatialnode.h"
@@ -25,5 +26,7 @@ public:
     const std::vector<std::shared_ptr<CIfcBuilding>>& GetBuildings() const { return m_buildings; }
 
 private:
+    void ReadOwnBody(CIfcBodyBuilder* builder);
+
     std::vector<std::shared_ptr<CIfcBuilding>> m_buildings;
 };

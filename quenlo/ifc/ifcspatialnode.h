@@ -30,6 +30,12 @@ public:
         return m_containments;
     }
 
+    // Holds one more group of elements (built, shown and listed after those read).
+    void AddContainment(std::shared_ptr<CIfcRelContainedInSpatialStructure> containment)
+    {
+        m_containments.push_back(std::move(containment));
+    }
+
 protected:
     CIfcSpatialNode(SdaiModel model, SdaiInstance relation, const char* label)
         : m_model(model), m_relation(relation), m_label(label)

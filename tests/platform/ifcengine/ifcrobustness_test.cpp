@@ -204,6 +204,37 @@ TEST(IfcRobustness, UnterminatedStringsAndCommentsEndTheModel)
     EXPECT_EQ(CountOf(b), 1u);
 }
 
+// A quote missing from one string makes every later quote open a string instead of closing
+// one; the report names the line where the first string that never closes starts (the
+// records start on line 8 of StepFile).
+TEST(IfcRobustness, TheReportNamesTheLineOfAStringThatIsNeverClosed)
+{
+    const std::string before = "#1=IFCCARTESIANPOINT((1.,2.));\n#2=IFCOWNERHISTORY($,$,$,.ADDED.,$,$,$,0);\n";
+    const std::string after = "#4=IFCWALL('b',#2,'Second',$,$,$,$,$);\n#5=IFCWALL('c',#2,'Third',$,$,$,$,$);\n";
+    struct Case {
+        const char* name;
+        std::string data;
+        SdaiInteger line; // 0: no string left open
+    } cases[] = {
+        {"closing quote missing", before + "#3=IFCWALL('a,#2,'First',$,$,$,$,$);\n" + after, 10},
+        {"opening quote missing", before + "#3=IFCWALL('a',#2,First',$,$,$,$,$);\n" + after, 10},
+        {"last string of the line", before + "#3=IFCWALL('a',#2,'First,$,$,$,$,$);\n" + after, 10},
+        {"in the last record", before + after + "#6=IFCWALL('d,#2,$,$,$,$,$,$);\n", 12},
+        {"doubled quotes and a record start inside one line", before + "#3=IFCWALL('it''s #9=',#2,'x',$,$,$,$,$);\n" + after, 0},
+        {"a string over two lines", before + "#3=IFCWALL('a\nb',#2,'x',$,$,$,$,$);\n" + after, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempModel m("unclosed_string.ifc", c.data);
+        ASSERT_NE(m.get(), 0);
+        EngiFileReport report;
+        ASSERT_EQ(engiGetFileReport(m.get(), &report), 1);
+        EXPECT_EQ(report.unclosedStringLine, c.line);
+        EXPECT_EQ(report.lastRecordUnterminated != 0, c.line != 0);
+        EXPECT_EQ(report.hasEnd, 1);
+    }
+}
+
 TEST(IfcRobustness, BinaryGarbageAfterTheHeader)
 {
     std::string junk;

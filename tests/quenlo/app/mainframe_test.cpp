@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using quenlotest::QuenloAppTest;
 
@@ -342,6 +343,35 @@ TEST_F(QuenloStartTest, FileOpenedFromTheMenuIsReadWhileTheWindowGoesOn)
     ASSERT_FALSE(doc->IsReadingModel());
     EXPECT_FALSE(doc->GetIfcModel().GetElements().empty());
     EXPECT_EQ(Frame()->GetStatusBar().GetPaneText(0), doc->GetIfcModel().GetLoadReport().Summary("BathroomWindow.ifc"));
+}
+
+// A file cut short: the status bar says how many products are shown and left out and that the
+// file is damaged, as the log does.
+TEST_F(QuenloStartTest, DamagedFileIsToldOnTheStatusBar)
+{
+    const std::string whole = std::string(ZORV_SHARED_DATA) + "/ifc/AC11-FZK-Haus-IFC.ifc";
+    if (!std::filesystem::exists(whole))
+        GTEST_SKIP() << "shared sample missing: " << whole;
+    ASSERT_TRUE(Start());
+    const std::string cut = TempPath("cut30.ifc");
+    {
+        std::ifstream in(whole, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(cut, std::ios::binary) << text.substr(0, text.size() * 3 / 10);
+    }
+    ZorvLogWriter::GetInstance()->StartCollecting();
+    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(App()->OpenDocumentFile(cut.c_str()));
+    ASSERT_NE(doc, nullptr);
+    RunUntilModelShown(doc);
+    ASSERT_FALSE(doc->IsReadingModel());
+    const CIfcLoadReport& report = doc->GetIfcModel().GetLoadReport();
+    EXPECT_GT(report.shown, 0);
+    const std::string text = Frame()->GetStatusBar().GetPaneText(0);
+    EXPECT_EQ(text, report.Summary("cut30.ifc"));
+    EXPECT_EQ(text.rfind("cut30.ifc: " + std::to_string(report.shown) + " products shown", 0), 0u) << text;
+    EXPECT_NE(text.find("; the file is damaged: it ends early (see the log)"), std::string::npos) << text;
+    const std::vector<std::string> logged = ZorvLogWriter::GetInstance()->GetMessages();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), text), 1) << text;
 }
 
 TEST_F(QuenloStartTest, ClosingWhileTheFileIsReadStopsTheRead)

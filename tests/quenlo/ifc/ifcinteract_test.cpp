@@ -347,7 +347,9 @@ Expected CountFromTree(const CTreeCtrl& tree)
         for (HTREEITEM site : tree.GetChildren(project)) {
             if (tree.GetItemText(site) != CStringA("Site") || tree.GetCheck(site))
                 continue; // a category under the project
-            for (HTREEITEM building : tree.GetChildren(site))
+            for (HTREEITEM building : tree.GetChildren(site)) {
+                if (IsCategoryItem(tree, building))
+                    continue; // the site's own body
                 for (HTREEITEM storey : tree.GetChildren(building)) {
                     if (IsCategoryItem(tree, storey))
                         continue;
@@ -356,6 +358,7 @@ Expected CountFromTree(const CTreeCtrl& tree)
                         e.perCategory[tree.GetItemText(category).GetString()] +=
                             static_cast<int>(tree.GetChildren(category).size());
                 }
+            }
         }
     return e;
 }

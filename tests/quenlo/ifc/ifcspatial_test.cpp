@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using modeltest::DumpTree;
@@ -143,4 +144,36 @@ TEST(IfcSpatial, CategoriesFollowTheTable)
         walk.emplace_back(Rel::GetCategoryInfo(category).label);
     EXPECT_EQ(walk, (std::vector<std::string>{"Footings", "Cloumns", "Beams", "WallStandardcases", "Walls", "Windows",
                                               "Doors", "Slabs", "BuildingElementProxies", "Others"}));
+}
+
+// A site with a body of its own (the terrain of FZK-Haus, a boundary representation) shows it,
+// listed under the site; the buildings come first.
+TEST(IfcSpatial, TheSiteShowsItsOwnBody)
+{
+    const auto model = OpenModel(modeltest::SharedIfc("AC11-FZK-Haus-IFC.ifc"));
+    if (model->GetModel() == 0)
+        GTEST_SKIP() << "shared sample missing";
+    ASSERT_EQ(model->GetProjects().size(), 1u);
+    const auto& sites = model->GetProjects()[0]->GetSites();
+    ASSERT_EQ(sites.size(), 1u);
+    const SdaiInstance site = sites[0]->GetInstance();
+    std::shared_ptr<CIfcObject> terrain;
+    for (const auto& element : model->GetElements())
+        if (element->GetInstance() == site)
+            terrain = element;
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->GetLabel(), "Gelaende");
+    EXPECT_FALSE(terrain->GetBody().IsNull());
+    EXPECT_EQ(terrain->GetProductsShown(), 1);
+    model->Build(nullptr);
+    EXPECT_FALSE(terrain->GetPresentation().IsNull());
+
+    CTreeCtrl tree;
+    model->FillTree(&tree);
+    const std::vector<std::string> lines = DumpTree(tree);
+    const auto at = std::find(lines.begin(), lines.end(), "      Gelaende [x] *");
+    ASSERT_NE(at, lines.end()) << testing::PrintToString(lines);
+    EXPECT_EQ(*(at - 1), "    Others [x]");
+    EXPECT_EQ(lines[1], "  Site");
+    EXPECT_EQ(at, lines.end() - 1) << "listed after the building";
 }

@@ -7,7 +7,8 @@
 // - the products: the elements that IfcRelContainedInSpatialStructure puts in that structure;
 //   the doors and windows that fill (IfcRelFillsElement) an opening (IfcRelVoidsElement) of one
 //   of them; and the parts (IfcRelAggregates below a product) of a product that has no body of
-//   its own, down through parts without a body.
+//   its own, down through parts without a body;
+// - the sites of that structure that have a body of their own (their terrain).
 // Each product counts once.
 #include "ifcengine/ifcengine.h"
 
@@ -104,6 +105,9 @@ inline Count CountPlacedProducts(SdaiModel m)
             if (kSpatial.count(Upper(engiGetInstanceClassInfoUC(y))) != 0)
                 pending.push_back(y);
     }
+    for (SdaiInstance x : structure)
+        if (Upper(engiGetInstanceClassInfoUC(x)) == "IFCSITE" && HasBody(x) && count.products.insert(x).second)
+            ++count.withBody;
     std::vector<SdaiInstance> contained;
     for (SdaiInstance k : All(m, "IFCRELCONTAINEDINSPATIALSTRUCTURE"))
         if (structure.count(Ref(k, "RelatingStructure")) != 0)

@@ -1,0 +1,58 @@
+#include "ifc/ifcunplacedelements.h"
+
+#include "ifc/ifcbodybuilder.h"
+#include "ifc/ifcloadreport.h"
+#include "ifc/ifcread.h"
+#include "ifc/ifcrelcontainedinspatialstructure.h"
+
+namespace {
+
+// The element is a part of another element (IfcRelAggregates), which shows it when it shows.
+bool IsPartOfAnElement(SdaiInstance element)
+{
+    const SdaiAggr wholes = IfcRead::Aggregate(element, "Decomposes");
+    for (SdaiInteger i = 0, n = sdaiGetMemberCount(wholes); i < n; ++i) {
+        const SdaiInstance relation = IfcRead::Element(wholes, i);
+        if (IfcRead::IsKindOf(relation, "IfcRelAggregates") &&
+            IfcRead::IsKindOf(IfcRead::Instance(relation, "RelatingObject"), "IfcElement"))
+            return true;
+    }
+    return false;
+}
+
+bool IsSetOrMissing(SdaiInstance element, const char* attribute)
+{
+    return IfcRead::Instance(element, attribute) != 0 || IfcRead::IsUnresolved(element, attribute);
+}
+
+} // namespace
+
+std::shared_ptr<CIfcRelContainedInSpatialStructure> ReadUnplacedElements(SdaiModel model, CIfcBodyBuilder& builder,
+                                                                         CIfcLoadReport& report)
+{
+    std::shared_ptr<CIfcRelContainedInSpatialStructure> group;
+    const SdaiAggr elements = sdaiGetEntityExtentBN(model, "IFCELEMENT");
+    for (SdaiInteger i = 0, n = sdaiGetMemberCount(elements); i < n; ++i) {
+        const SdaiInstance element = IfcRead::Element(elements, i);
+        if (element == 0 || builder.IsClaimed(element) || IfcRead::IsKindOf(element, "IfcFeatureElement") ||
+            IsPartOfAnElement(element))
+            continue;
+        const bool decomposed = sdaiGetMemberCount(IfcRead::Aggregate(element, "IsDecomposedBy")) > 0;
+        if (!IsSetOrMissing(element, "ObjectPlacement") || (!IsSetOrMissing(element, "Representation") && !decomposed))
+            continue;
+        if (IfcRead::IsUnresolved(element, "ObjectPlacement") || IfcRead::IsUnresolved(element, "Representation")) {
+            ++report.withBody;
+            ++report.leftOut["not in a spatial structure, and its placement or body is missing from the file"];
+            continue;
+        }
+        if (!builder.ClaimProduct(element))
+            continue;
+        if (!group) {
+            group = std::make_shared<CIfcRelContainedInSpatialStructure>();
+            group->SetModel(model);
+            group->SetName(kUnplacedGroupName);
+        }
+        group->AddElement(CIfcRelContainedInSpatialStructure::MakeElement(element, model, &builder));
+    }
+    return group;
+}
