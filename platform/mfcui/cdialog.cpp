@@ -76,6 +76,15 @@ HWND TopLevelOf(HWND hwnd)
     return hwnd;
 }
 
+// The Qt window of the frame that owns a dialog made with `parent` (nullptr when none).
+QWidget* OwnerWidget(HWND parent)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(TopLevelOf(parent)));
+    return frame && frame->QtWidget() ? frame->QtWidget()->window() : nullptr;
+}
+
 UINT DialogCodeOf(HWND hwnd, MSG* msg = nullptr)
 {
     return hwnd ? static_cast<UINT>(SendMessageW(hwnd, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg)))
@@ -218,10 +227,16 @@ BOOL CDialog::CreateFromTemplate(const ZorvDialogTemplate& t, HWND parent, bool 
         std::fprintf(stderr, "a child dialog needs a parent window\n");
         return FALSE;
     }
-    if (!child && (modal || (t.style & DS_CENTER))) {
-        // Centred over the owner, or on the screen.
+    // A dialog whose template names no place (0, 0, not aligned to the screen) is centred as the
+    // framework centres it when it starts, modeless ones included.
+    const bool autoCentre = t.x == 0 && t.y == 0 && !(t.style & DS_ABSALIGN);
+    if (!child && (modal || (t.style & DS_CENTER) || autoCentre)) {
+        // Centred over the owner (where the desktop shows its window), or on the screen.
         RECT area{0, 0, 0, 0};
-        if (parent && ::GetWindowRect(TopLevelOf(parent), &area) && area.right > area.left) {
+        if (QWidget* owner = OwnerWidget(parent); owner && owner->isVisible()) {
+            const QRect g = owner->frameGeometry();
+            area = RECT{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
+        } else if (parent && ::GetWindowRect(TopLevelOf(parent), &area) && area.right > area.left) {
         } else if (auto* screen = QGuiApplication::primaryScreen()) {
             QRect g = screen->availableGeometry();
             area = RECT{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
@@ -263,10 +278,7 @@ BOOL CDialog::CreateFromTemplate(const ZorvDialogTemplate& t, HWND parent, bool 
     }
 
     if (!child && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QWidget* parentWidget = nullptr;
-        HWND ownerTop = TopLevelOf(parent);
-        if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(ownerTop)))
-            parentWidget = frame->QtWidget() ? frame->QtWidget()->window() : nullptr;
+        QWidget* parentWidget = OwnerWidget(parent);
         auto* host = new CZorvDialogHost(m_hWnd, parentWidget, !(style & WS_THICKFRAME));
         host->setWindowFlags(ZorvWindowFlagsForStyle(style, t.exStyle, parentWidget != nullptr));
         host->setWindowTitle(QString::fromStdWString(caption));
