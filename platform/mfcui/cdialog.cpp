@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdint>
@@ -50,11 +52,39 @@ public:
         if (m_fixed && width > 0 && height > 0)
             setFixedSize(width, height);
     }
+    // The states the dialog's title bar offers (its minimise and maximise boxes). A window
+    // manager that draws the buttons whatever the window asks (openbox) cannot take the dialog
+    // into another: it comes back at once.
+    void AllowStates(bool minimise, bool maximise)
+    {
+        m_minimise = minimise;
+        m_maximise = maximise;
+    }
 
 private:
     bool m_fixed;
+    bool m_minimise = true;
+    bool m_maximise = true;
 
 protected:
+    void changeEvent(QEvent* event) override
+    {
+        CZorvHostWidget::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange)
+            return;
+        Qt::WindowStates refused;
+        if (!m_minimise)
+            refused |= Qt::WindowMinimized;
+        if (!m_maximise)
+            refused |= Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (windowState() & refused) {
+            QPointer<QWidget> self(this);
+            QTimer::singleShot(0, this, [self, refused] {
+                if (self)
+                    self->setWindowState(self->windowState() & ~refused);
+            });
+        }
+    }
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
@@ -281,6 +311,7 @@ BOOL CDialog::CreateFromTemplate(const ZorvDialogTemplate& t, HWND parent, bool 
         QWidget* parentWidget = OwnerWidget(parent);
         auto* host = new CZorvDialogHost(m_hWnd, parentWidget, !(style & WS_THICKFRAME));
         host->setWindowFlags(ZorvWindowFlagsForStyle(style, t.exStyle, parentWidget != nullptr));
+        host->AllowStates((style & WS_SYSMENU) && (style & WS_MINIMIZEBOX), (style & WS_SYSMENU) && (style & WS_MAXIMIZEBOX));
         host->setWindowTitle(QString::fromStdWString(caption));
         if (modal)
             host->setWindowModality(Qt::ApplicationModal);
