@@ -3,7 +3,7 @@
 // the dialog steps aside while the entities and points are clicked in the view (Enter ends the
 // selection, Esc gives up a pick) and comes back with what was picked in its fields; OK makes
 // the copies.
-#include "zorvdrawhostfixture.h"
+#include "zorvdrawrectanglefixture.h"
 #include "zorvdrawqtinput.h"
 #include "zorvdrawresources.h"
 
@@ -31,21 +31,9 @@ namespace {
 
 constexpr unsigned long kCommandArray = 25;
 
-class ZorvDrawArrayTest : public ZorvDrawHostFixture {
+class ZorvDrawArrayTest : public ZorvDrawRectangleFixture {
 protected:
-    void SetUp() override
-    {
-        Start({});
-        rec = view->Record();
-        ASSERT_NE(rec, nullptr);
-        // World (0, 0) to (400, 300) fills the view; a rectangle lies left of the middle.
-        rec->ZoomWindow(view->DisplayDC(), CRect(0, 0, 40000, 30000));
-        box = new CZorvDbRect(CZorvGePoint2d(100, 100), CZorvGePoint2d(160, 140));
-        CZorvDbObjectId id;
-        view->Database()->addEntity(box, id);
-        view->Redraw();
-    }
-    CPoint Dev(double x, double y) const { return rec->GetDecivePoint(CZorvGePoint2d(x, y)); }
+    void SetUp() override { StartWithRectangle(0); }
     // What one pixel of the view spans in the drawing.
     double Pixel() const
     {
@@ -92,8 +80,6 @@ protected:
         return out;
     }
 
-    CZorvDbDisplayTableRecord* rec = nullptr;
-    CZorvDbRect* box = nullptr;
 };
 
 TEST_F(ZorvDrawArrayTest, PickButtonsHideTheDialogAndBringBackWhatWasPicked)
