@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdint>
@@ -50,11 +52,39 @@ public:
         if (m_fixed && width > 0 && height > 0)
             setFixedSize(width, height);
     }
+    // The states the dialog's title bar offers (its minimise and maximise boxes). A window
+    // manager that draws the buttons whatever the window asks (openbox) cannot take the dialog
+    // into another: it comes back at once.
+    void AllowStates(bool minimise, bool maximise)
+    {
+        m_minimise = minimise;
+        m_maximise = maximise;
+    }
 
 private:
     bool m_fixed;
+    bool m_minimise = true;
+    bool m_maximise = true;
 
 protected:
+    void changeEvent(QEvent* event) override
+    {
+        CZorvHostWidget::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange)
+            return;
+        Qt::WindowStates refused;
+        if (!m_minimise)
+            refused |= Qt::WindowMinimized;
+        if (!m_maximise)
+            refused |= Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (windowState() & refused) {
+            QPointer<QWidget> self(this);
+            QTimer::singleShot(0, this, [self, refused] {
+                if (self)
+                    self->setWindowState(self->windowState() & ~refused);
+            });
+        }
+    }
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
@@ -74,6 +104,15 @@ HWND TopLevelOf(HWND hwnd)
     while (hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD))
         hwnd = GetParent(hwnd);
     return hwnd;
+}
+
+// The Qt window of the frame that owns a dialog made with `parent` (nullptr when none).
+QWidget* OwnerWidget(HWND parent)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(TopLevelOf(parent)));
+    return frame && frame->QtWidget() ? frame->QtWidget()->window() : nullptr;
 }
 
 UINT DialogCodeOf(HWND hwnd, MSG* msg = nullptr)
@@ -218,10 +257,16 @@ BOOL CDialog::CreateFromTemplate(const ZorvDialogTemplate& t, HWND parent, bool 
         std::fprintf(stderr, "a child dialog needs a parent window\n");
         return FALSE;
     }
-    if (!child && (modal || (t.style & DS_CENTER))) {
-        // Centred over the owner, or on the screen.
+    // A dialog whose template names no place (0, 0, not aligned to the screen) is centred as the
+    // framework centres it when it starts, modeless ones included.
+    const bool autoCentre = t.x == 0 && t.y == 0 && !(t.style & DS_ABSALIGN);
+    if (!child && (modal || (t.style & DS_CENTER) || autoCentre)) {
+        // Centred over the owner (where the desktop shows its window), or on the screen.
         RECT area{0, 0, 0, 0};
-        if (parent && ::GetWindowRect(TopLevelOf(parent), &area) && area.right > area.left) {
+        if (QWidget* owner = OwnerWidget(parent); owner && owner->isVisible()) {
+            const QRect g = owner->frameGeometry();
+            area = RECT{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
+        } else if (parent && ::GetWindowRect(TopLevelOf(parent), &area) && area.right > area.left) {
         } else if (auto* screen = QGuiApplication::primaryScreen()) {
             QRect g = screen->availableGeometry();
             area = RECT{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
@@ -263,12 +308,10 @@ BOOL CDialog::CreateFromTemplate(const ZorvDialogTemplate& t, HWND parent, bool 
     }
 
     if (!child && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QWidget* parentWidget = nullptr;
-        HWND ownerTop = TopLevelOf(parent);
-        if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(ownerTop)))
-            parentWidget = frame->QtWidget() ? frame->QtWidget()->window() : nullptr;
+        QWidget* parentWidget = OwnerWidget(parent);
         auto* host = new CZorvDialogHost(m_hWnd, parentWidget, !(style & WS_THICKFRAME));
         host->setWindowFlags(ZorvWindowFlagsForStyle(style, t.exStyle, parentWidget != nullptr));
+        host->AllowStates((style & WS_SYSMENU) && (style & WS_MINIMIZEBOX), (style & WS_SYSMENU) && (style & WS_MAXIMIZEBOX));
         host->setWindowTitle(QString::fromStdWString(caption));
         if (modal)
             host->setWindowModality(Qt::ApplicationModal);

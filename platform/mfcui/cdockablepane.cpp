@@ -229,6 +229,12 @@ void CDockablePane::SetFirstDockedSize(SIZE size)
         m_initialSize = size;
 }
 
+void CDockablePane::ApplyFirstDockedSize()
+{
+    if (IsDocked() && !IsFloating() && !m_bAutoHide && m_dwDockedSide)
+        ApplyInitialSize(m_dwDockedSide);
+}
+
 void CDockablePane::ApplyInitialSize(DWORD side)
 {
     QDockWidget* dock = QtDock();

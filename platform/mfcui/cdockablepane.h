@@ -53,6 +53,9 @@ public:
     // its width beside the frame's client area, its height among the panes on the same side.
     void SetFirstDockedSize(SIZE size);
     SIZE FirstDockedSize() const { return m_initialSize; }
+    // Gives the docked pane its first size again, and the panes on its side their shares (the
+    // frame does it when its window first shows without a stored layout).
+    void ApplyFirstDockedSize();
     // Docks the pane beside `target` (CBRS_ALIGN_TOP/BOTTOM: above/below it; LEFT/RIGHT: beside it).
     BOOL DockToWindow(CDockablePane* target, DWORD alignment, LPCRECT rect = nullptr);
     // Joins `target`'s tabs (the pane becomes a tab beside it). Returns this pane, nullptr when

@@ -4,6 +4,7 @@
 #include "mfcui/ccreatecontext.h"
 #include "mfcui/ccontrolbar.h"
 #include "mfcui/cdocument.h"
+#include "mfcui/cdockablepane.h"
 #include "mfcui/cstatusbar.h"
 #include "mfcui/cview.h"
 #include "mfcui/cwinapp.h"
@@ -291,6 +292,12 @@ void CFrameWnd::OnShowWindow(BOOL show, UINT status)
     // The Qt window follows the frame's window.
     if (m_pMainWindow && status == 0)
         m_pMainWindow->setVisible(show != FALSE);
+    if (show && m_pMainWindow && m_pMainWindow->isVisible() && m_bPanesAtFirstSizes) {
+        m_bPanesAtFirstSizes = false;
+        for (CControlBar* bar : m_bars)
+            if (auto* pane = dynamic_cast<CDockablePane*>(bar); pane && pane->IsDocked())
+                pane->ApplyFirstDockedSize();
+    }
 }
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
@@ -534,5 +541,8 @@ BOOL CFrameWnd::LoadBarState(const char* section)
         return FALSE;
     QByteArray state = QByteArray::fromBase64(QByteArray(text.GetString()));
     // A damaged entry is refused by Qt and changes nothing.
-    return m_pMainWindow->restoreState(state) ? TRUE : FALSE;
+    if (!m_pMainWindow->restoreState(state))
+        return FALSE;
+    m_bPanesAtFirstSizes = false;
+    return TRUE;
 }

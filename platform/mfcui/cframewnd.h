@@ -122,6 +122,9 @@ protected:
     std::vector<ACCEL> m_accelerators;
     CView* m_pViewActive = nullptr;
     std::vector<CControlBar*> m_bars;
+    // No stored layout was restored: the docked panes take their first sizes again when the
+    // window first shows at its size (before that the window has no size to share).
+    bool m_bPanesAtFirstSizes = true;
     QMainWindow* m_pMainWindow = nullptr;
     std::unique_ptr<QMainWindow> m_ownedWindow;
     // The receiver of the Qt window's signals: they stop reaching the frame as it goes, also

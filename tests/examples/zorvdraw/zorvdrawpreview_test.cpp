@@ -3,7 +3,7 @@
 // Qt mouse and key events on the widget that shows the view. A grab of the view in the middle of
 // the drag must show the rectangle where the drag takes it, over the drawing (the light ground
 // and the rectangle at its old place), not a blank sheet.
-#include "zorvdrawhostfixture.h"
+#include "zorvdrawrectanglefixture.h"
 #include "zorvdrawqtinput.h"
 #include "zorvdrawresources.h"
 
@@ -22,22 +22,10 @@
 
 namespace {
 
-class ZorvDrawPreviewTest : public ZorvDrawHostFixture {
+class ZorvDrawPreviewTest : public ZorvDrawRectangleFixture {
 protected:
-    void SetUp() override
-    {
-        Start({});
-        rec = view->Record();
-        ASSERT_NE(rec, nullptr);
-        // World (0, 0) to (400, 300) fills the view; a red rectangle lies left of the middle.
-        rec->ZoomWindow(view->DisplayDC(), CRect(0, 0, 40000, 30000));
-        box = new CZorvDbRect(CZorvGePoint2d(100, 100), CZorvGePoint2d(160, 140));
-        CZorvDbObjectId id;
-        view->Database()->addEntity(box, id);
-        box->setColor(1);
-        view->Redraw();
-    }
-    CPoint Dev(double x, double y) const { return rec->GetDecivePoint(CZorvGePoint2d(x, y)); }
+    // A red rectangle lies left of the middle of the view.
+    void SetUp() override { StartWithRectangle(1); }
     static bool Red(QRgb c) { return qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90; }
     // Red pixels of `image` within 3 pixels of the device point.
     static bool RedNear(const QImage& image, CPoint p)
@@ -50,8 +38,6 @@ protected:
         return false;
     }
 
-    CZorvDbDisplayTableRecord* rec = nullptr;
-    CZorvDbRect* box = nullptr;
 };
 
 TEST_F(ZorvDrawPreviewTest, EveryTransformDragShowsTheRectangleOverTheDrawing)

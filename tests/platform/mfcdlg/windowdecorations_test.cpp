@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QWidget>
 
@@ -60,6 +61,44 @@ TEST(WindowDecorations, DialogWindowsTakeTheirTemplatesStyles)
         EXPECT_EQ(host->windowFlags().testFlag(Qt::FramelessWindowHint), !(style & WS_CAPTION));
         EXPECT_FALSE(host->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         EXPECT_FALSE(host->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        dialog.DestroyWindow();
+    }
+    ZorvResetWindowState();
+}
+
+// A window manager may draw minimise and maximise buttons on every window (openbox does, whatever
+// the window asks): a dialog without those boxes does not stay minimised or maximised.
+TEST(WindowDecorations, DialogsKeepOnlyTheStatesTheirBoxesOffer)
+{
+    DlgTestApp();
+    ZorvResetWindowState();
+    struct Case {
+        const char* name;
+        DWORD style;
+        bool minimise, maximise;
+    } cases[] = {
+        {"dialog frame", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, false, false},
+        {"minimise box", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, true, false},
+        {"both boxes, sizing border", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZorvDialogTemplate t;
+        t.cx = 100;
+        t.cy = 50;
+        t.style = c.style;
+        CDialog dialog;
+        ASSERT_TRUE(dialog.CreateIndirect(t, nullptr));
+        QWidget* host = dialog.HostWidget();
+        ASSERT_NE(host, nullptr);
+        host->show();
+        host->setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(host->isMinimized(), c.minimise);
+        host->setWindowState(Qt::WindowMaximized);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(host->isMaximized(), c.maximise);
         dialog.DestroyWindow();
     }
     ZorvResetWindowState();
