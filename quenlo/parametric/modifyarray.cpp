@@ -1,6 +1,7 @@
 #include "parametric/modifyarray.h"
 
 #include "parametric/bujea.h"
+#include "parametric/expressionupdate.h"
 #include "ifc/ifcinteract.h"
 #include "shell/parametertable.h"
 #include "ifc/parampoint.h"
@@ -18,14 +19,11 @@
 #include <gp_Vec.hxx>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-// A count from an expression's value: truncated toward zero; not a number gives 0, and values
-// beyond the range of int stop at its ends.
 // The most copies one array lays out: a count typed or computed far beyond any building would
 // otherwise exhaust memory. An array over it builds no copies and says so in the log.
 constexpr long long kMaxArrayCopies = 100000;
@@ -41,33 +39,9 @@ bool CountsWithinLimit(int columns, int rows, const CStringA& name)
     return false;
 }
 
-int TruncatedCount(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
-// A count from `expression`; one without a finite value leaves `count` as it was.
-void EvaluateCount(CParameterTable* table, const CStringA& expression, int& count)
-{
-    double value = 0.0;
-    if (table->EvaluateInto(expression, value))
-        count = TruncatedCount(value);
-}
-
-void ReadExpression(const IXMLDOMNodePtr& node, CStringA& expression)
-{
-    CStringA value;
-    if (XmlNodeAccess::Attribute(node, 0, value))
-        expression = value;
-}
-
 }  // namespace
+
+using ExpressionUpdate::ReadExpression;
 
 CModifyArray::CModifyArray() { m_kind = kArray; }
 
@@ -164,30 +138,14 @@ void CModifyArray::Build(Handle(AIS_InteractiveContext) context)
 
 void CModifyArray::Update(CStringA name, CParameterTable* table)
 {
-    if (table) {
-        if (!m_columnsExpr.IsEmpty())
-            EvaluateCount(table, m_columnsExpr, m_columns);
-        if (!m_rowsExpr.IsEmpty())
-            EvaluateCount(table, m_rowsExpr, m_rows);
-        if (!m_zCountExpr.IsEmpty())
-            EvaluateCount(table, m_zCountExpr, m_zCount);
-        if (!m_xOffsetExpr.IsEmpty())
-            table->EvaluateInto(m_xOffsetExpr, m_xOffset);
-        if (!m_yOffsetExpr.IsEmpty())
-            table->EvaluateInto(m_yOffsetExpr, m_yOffset);
-        if (!m_zOffsetExpr.IsEmpty())
-            table->EvaluateInto(m_zOffsetExpr, m_zOffset);
-        if (!m_slopeExpr.IsEmpty())
-            table->EvaluateInto(m_slopeExpr, m_slope);
-    }
-    if (m_member)
-        m_member->Update(name, table);
-    if (m_ifcModel)
-        m_ifcModel->Update(name, table);
-    if (m_template)
-        m_template->Update(name, table);
-    if (m_rotation)
-        m_rotation->Update(name, table);
+    ExpressionUpdate::Evaluate(table, m_columnsExpr, m_columns);
+    ExpressionUpdate::Evaluate(table, m_rowsExpr, m_rows);
+    ExpressionUpdate::Evaluate(table, m_zCountExpr, m_zCount);
+    ExpressionUpdate::Evaluate(table, m_xOffsetExpr, m_xOffset);
+    ExpressionUpdate::Evaluate(table, m_yOffsetExpr, m_yOffset);
+    ExpressionUpdate::Evaluate(table, m_zOffsetExpr, m_zOffset);
+    ExpressionUpdate::Evaluate(table, m_slopeExpr, m_slope);
+    ExpressionUpdate::PassOn(name, table, m_member, m_ifcModel, m_template, m_rotation);
 }
 
 void CModifyArray::Display(Handle(AIS_InteractiveContext) context)

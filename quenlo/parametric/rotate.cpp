@@ -1,6 +1,7 @@
 #include "parametric/rotate.h"
 
 #include "parametric/bujea.h"
+#include "parametric/expressionupdate.h"
 #include "ifc/ifcinteract.h"
 #include "parametric/modifyarray.h"
 #include "shell/parametertable.h"
@@ -10,16 +11,7 @@
 #include "msxml/msxml6.h"
 #include "zorvge/gemath/zorvgevector3d.h"
 
-namespace {
-
-void ReadExpression(const IXMLDOMNodePtr& node, CStringA& expression)
-{
-    CStringA value;
-    if (XmlNodeAccess::Attribute(node, 0, value))
-        expression = value;
-}
-
-}  // namespace
+using ExpressionUpdate::ReadExpression;
 
 void CRotate::Read(const IXMLDOMNodeListPtr& list)
 {
@@ -103,20 +95,8 @@ void CRotate::Display(Handle(AIS_InteractiveContext) context)
 
 void CRotate::Update(CStringA name, CParameterTable* table)
 {
-    if (table) {
-        if (!m_exprX.IsEmpty())
-            table->EvaluateInto(m_exprX, m_angleX);
-        if (!m_exprY.IsEmpty())
-            table->EvaluateInto(m_exprY, m_angleY);
-        if (!m_exprZ.IsEmpty())
-            table->EvaluateInto(m_exprZ, m_angleZ);
-    }
-    if (m_member)
-        m_member->Update(name, table);
-    if (m_ifcModel)
-        m_ifcModel->Update(name, table);
-    if (m_template)
-        m_template->Update(name, table);
-    if (m_array)
-        m_array->Update(name, table);
+    ExpressionUpdate::Evaluate(table, m_exprX, m_angleX);
+    ExpressionUpdate::Evaluate(table, m_exprY, m_angleY);
+    ExpressionUpdate::Evaluate(table, m_exprZ, m_angleZ);
+    ExpressionUpdate::PassOn(name, table, m_member, m_ifcModel, m_template, m_array);
 }

@@ -107,6 +107,78 @@ TEST(GePolyline2dParams, CurvatureAndNormalsAtTheEnd)
     EXPECT_VECTOR_NEAR(CZorvGePolyline2d().normalAtParam(0.5), 0, 0, 0);
 }
 
+// A parameter exactly on a vertex belongs to the segment that starts there, for the point, the
+// normal and the curvature alike; the start belongs to the first segment and the end to the last.
+TEST(GePolyline2dParams, ParameterOnAVertexTakesTheSegmentStartingThere)
+{
+    struct Case {
+        const char* name;
+        CZorvGePolyline2d pl;
+        double before;    // the length up to the vertex (the first segment's)
+        double x, y;      // the vertex
+        double radiusAfter;
+        double radiusBefore;
+    };
+    Case cases[] = {
+        {"line then arc", poly({{0, 0}, {4, 0, 1}, {8, 0}}), 4.0, 4, 0, 2.0, 0.0},
+        {"line then clockwise arc", poly({{0, 0}, {4, 0, -1}, {8, 0}}), 4.0, 4, 0, 2.0, 0.0},
+        {"arc then line", poly({{0, 0, 1}, {4, 0}, {4, -3}}), 2 * std::numbers::pi, 4, 0, 0.0, 2.0},
+        {"square, first corner", unitSquare(), 1.0, 1, 0, 0.0, 0.0},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZorvGePolyline2d& pl = c.pl;
+        double const t = c.before / pl.length();
+        double const after = t + 1e-9;
+        double const earlier = t - 1e-9;
+        EXPECT_POINT_NEAR(pl.pointAtParam(t), c.x, c.y, 1e-9);
+        EXPECT_DOUBLE_EQ(pl.curvatureAtParam(t), c.radiusAfter);
+        EXPECT_DOUBLE_EQ(pl.curvatureAtParam(after), c.radiusAfter);
+        EXPECT_DOUBLE_EQ(pl.curvatureAtParam(earlier), c.radiusBefore);
+        CZorvGeVector2d const at = pl.normalAtParam(t);
+        CZorvGeVector2d const next = pl.normalAtParam(after);
+        EXPECT_VECTOR_NEAR(at, next.x, next.y, 1e-6);
+    }
+    // The line's normal before the vertex, the arc's (turning down from (4,0)) on it.
+    CZorvGePolyline2d lineArc = poly({{0, 0}, {4, 0, 1}, {8, 0}});
+    double const t = 4.0 / lineArc.length();
+    EXPECT_VECTOR_NEAR(lineArc.normalAtParam(t - 1e-9), 0, -1, 1e-9);
+    EXPECT_VECTOR_NEAR(lineArc.normalAtParam(t), -1, 0, 1e-9);
+}
+
+TEST(GePolyline2dParams, StartEndAndClosingSegment)
+{
+    // The end of a polyline whose last segment is an arc still lies on that arc.
+    CZorvGePolyline2d lineArc = poly({{0, 0}, {4, 0, 1}, {8, 0}});
+    EXPECT_DOUBLE_EQ(lineArc.curvatureAtParam(1.0), 2.0);
+    EXPECT_DOUBLE_EQ(lineArc.curvatureAtParam(0.0), 0.0);
+    EXPECT_POINT_NEAR(lineArc.pointAtParam(0.0), 0, 0, 1e-12);
+    EXPECT_POINT_NEAR(lineArc.pointAtParam(1.0), 8, 0, 1e-12);
+    EXPECT_VECTOR_NEAR(lineArc.normalAtParam(0.0), 0, -1, 1e-12);
+    CZorvGePolyline2d arc = poly({{0, 0, -1}, {2, 0}});
+    EXPECT_DOUBLE_EQ(arc.curvatureAtParam(1.0), 1.0);
+    EXPECT_DOUBLE_EQ(arc.curvatureAtParam(0.0), 1.0);
+
+    // A closed polyline: the closing segment runs from the last vertex back to the first, and
+    // the end parameter lies on it.
+    CZorvGePolyline2d square = unitSquare();
+    EXPECT_POINT_NEAR(square.pointAtParam(0.0), 0, 0, 1e-12);
+    EXPECT_POINT_NEAR(square.pointAtParam(0.75), 0, 1, 1e-12);
+    EXPECT_POINT_NEAR(square.pointAtParam(0.875), 0, 0.5, 1e-12);
+    EXPECT_POINT_NEAR(square.pointAtParam(1.0), 0, 0, 1e-12);
+    CZorvGeVector2d const closing = square.normalAtParam(0.875);
+    EXPECT_VECTOR_NEAR(square.normalAtParam(0.75), closing.x, closing.y, 1e-12);
+    EXPECT_VECTOR_NEAR(square.normalAtParam(1.0), closing.x, closing.y, 1e-12);
+    EXPECT_DOUBLE_EQ(square.curvatureAtParam(1.0), 0.0);
+
+    // A closing segment that is an arc: a half circle of radius 1 from (2,0) back to (0,0).
+    CZorvGePolyline2d round = poly({{0, 0}, {2, 0, 1}}, true);
+    EXPECT_DOUBLE_EQ(round.curvatureAtParam(1.0), 1.0);
+    EXPECT_DOUBLE_EQ(round.curvatureAtParam(2.0 / round.length()), 1.0);
+    EXPECT_POINT_NEAR(round.pointAtParam(1.0), 0, 0, 1e-12);
+    EXPECT_DOUBLE_EQ(round.curvatureAtParam(1.5), 0.0); // past the end
+}
+
 TEST(GePolyline2dParams, SegmentParameters)
 {
     CZorvGePolyline2d square = unitSquare();

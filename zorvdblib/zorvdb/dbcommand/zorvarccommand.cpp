@@ -52,9 +52,9 @@ ArcInput TrackArc(CZorvCommandHandler& h, CZorvDbArc& arc, const CZorvGePoint2d&
     h.SetPrompt(prompt);
     ArcInput in;
     in.result = tracker.Track(h.GetDispWindow(), CPoint(0, 0));
-    if (in.result == 3004) in.number = tracker.resBuffer().value.real;
-    if (in.result == 3005) in.point = CZorvGePoint2d(tracker.resBuffer().value.point.x, tracker.resBuffer().value.point.y);
-    if (in.result == 3007) in.text = tracker.typedText();
+    if (in.result == Return_Struct::kReal) in.number = tracker.resBuffer().value.real;
+    if (in.result == Return_Struct::kPoint) in.point = CZorvGePoint2d(tracker.resBuffer().value.point.x, tracker.resBuffer().value.point.y);
+    if (in.result == Return_Struct::kText) in.text = tracker.typedText();
     if (in.result == -1) in.result = 0;
     return in;
 }
@@ -96,13 +96,13 @@ CZorvDbEntity* CZorvCommandHandler::CommandArc(unsigned long& option)
             ArcInput in = TrackArc(*this, *arc, centre, way, ZorvDb::kPromptEndAngle, CZorvGePoint2d(), nullptr);
             r = in.result;
             double degrees = 0.0;
-            if (r == 3004 || (r == 3007 && LeadingNumber(in.text, degrees))) {
-                if (r == 3004) degrees = in.number;
+            if (r == Return_Struct::kReal || (r == Return_Struct::kText && LeadingNumber(in.text, degrees))) {
+                if (r == Return_Struct::kReal) degrees = in.number;
                 arc->setEndAngle(_degreeToRadian(degrees));
                 if (CDC* dc = m_database->viewDC()) arc->Draw(dc);
-            } else if (r == 3005) {
+            } else if (r == Return_Struct::kPoint) {
                 if (in.point.distanceTo(centre) > 0.0) arc->setEndAngle(centre.angleTo(in.point));
-            } else if (r == 3007) {
+            } else if (r == Return_Struct::kText) {
                 RejectTypedValue(ZorvDb::kPromptEndAngle);
                 continue;
             }
@@ -122,7 +122,7 @@ CZorvDbEntity* CZorvCommandHandler::CommandArc(unsigned long& option)
             ArcInput in = TrackArc(*this, *arc, p1, kWayThreePoints, ZorvDb::kPromptLineSecond, p2, nullptr);
             if (in.result == 0) return nullptr;
             CZorvGePoint2d p3 = m_database->lastPoint();
-            if (in.result == 3005) p3 = in.point;
+            if (in.result == Return_Struct::kPoint) p3 = in.point;
             else if (in.result != 1) {
                 RejectTypedValue(ZorvDb::kPromptLineSecond);
                 continue;
@@ -138,14 +138,14 @@ CZorvDbEntity* CZorvCommandHandler::CommandArc(unsigned long& option)
         return arc.release();
     };
 
-    auto isPoint = [](int r) { return r == 1 || r == 3005; };
+    auto isPoint = [](int r) { return r == 1 || r == Return_Struct::kPoint; };
 
     // A centre and a radius by distance, then the start angle.
     auto centreRadius = [&](const CZorvGePoint2d& centre, bool cancelAngleEnds) -> CZorvDbEntity* {
         const double radius = GetDistance(ZorvDb::kPromptRadius, const_cast<CZorvGePoint2d*>(&centre));
         if (!(radius > 0.0) || !std::isfinite(radius)) return nullptr;
         double start = GetAngle(ZorvDb::kPromptStartAngle, const_cast<CZorvGePoint2d*>(&centre));
-        const bool given = m_typed.type == 1 || m_typed.type == 3004;
+        const bool given = m_typed.type == 1 || m_typed.type == Return_Struct::kReal;
         if (!given) {
             if (cancelAngleEnds) return nullptr;
             start = 0.0;
@@ -170,13 +170,13 @@ CZorvDbEntity* CZorvCommandHandler::CommandArc(unsigned long& option)
         CZorvGePoint2d first;
         wchar_t key = 0;
         const int r = GetGePoint(ZorvDb::kPromptArcStartOrCenter, first, L"C", key);
-        if (r == 3006 && key == L'C') {
+        if (r == Return_Struct::kKeyword && key == L'C') {
             option = kWayCentreStart;
             CZorvGePoint2d centre;
             if (GetGePoint(ZorvDb::kPromptCenter, centre) != 1) return nullptr;
             CZorvGePoint2d start;
             const int r2 = GetGePoint(ZorvDb::kPromptArcEndOrRadius, start, centre, L'R');
-            if (r2 == 3006) {
+            if (r2 == Return_Struct::kKeyword) {
                 option = kWayCentreRadius;
                 return centreRadius(centre, false);
             }
@@ -222,7 +222,7 @@ CZorvDbEntity* CZorvCommandHandler::CommandArc(unsigned long& option)
             ArcInput in = TrackArc(*this, *arc, a, kWayContinue, ZorvDb::kPromptLineSecond, CZorvGePoint2d(), previous);
             if (in.result == 0) return nullptr;
             CZorvGePoint2d b = m_database->lastPoint();
-            if (in.result == 3005) b = in.point;
+            if (in.result == Return_Struct::kPoint) b = in.point;
             else if (in.result != 1) {
                 RejectTypedValue(ZorvDb::kPromptLineSecond);
                 continue;

@@ -31,7 +31,7 @@ CZorvDbEntity* CZorvCommandHandler::CommandBox(unsigned long&)
         SetPrompt(ZorvDb::kPromptOtherCorner);
         r = tracker.Track(m_dispWindow, CPoint(0, 0));
         if (r == 0 || r == -1) return nullptr;
-        if (r == 3004 || r == 3007 || box->Width() == 0.0 || box->Height() == 0.0) {
+        if (r == Return_Struct::kReal || r == Return_Struct::kText || box->Width() == 0.0 || box->Height() == 0.0) {
             RejectTypedValue(ZorvDb::kPromptOtherCorner);
             continue;
         }
@@ -47,13 +47,13 @@ CZorvDbEntity* CZorvCommandHandler::CommandBox(unsigned long&)
         tracker.SetStartPoint(base, false);
         SetPrompt(ZorvDb::kPromptRotationAngle);
         r = tracker.Track(m_dispWindow, CPoint(0, 0));
-        if (r == 3007) {
+        if (r == Return_Struct::kText) {
             RejectTypedValue(ZorvDb::kPromptRotationAngle);
             continue;
         }
         break;
     }
-    if (r == 3004) {
+    if (r == Return_Struct::kReal) {
         const double degrees = tracker.resBuffer().value.real;
         if (box->curveGeometry() && std::isfinite(degrees)) {
             box->curveGeometry()->rotateBy(_degreeToRadian(degrees), box->BasePoint());
@@ -61,7 +61,7 @@ CZorvDbEntity* CZorvCommandHandler::CommandBox(unsigned long&)
             box->setGripPoints();
         }
     }
-    if (r == 3008) *box = kept;
+    if (r == Return_Struct::kNone) *box = kept;
     if (r == 0 || r == -1) return nullptr;
     m_lastCreated = box.get();
     setMsg();

@@ -38,10 +38,10 @@ CZorvDbEntity* CZorvCommandHandler::CommandCircle(unsigned long&)
             break;
         }
         double radius = 0.0;
-        if (r == 3007) {
+        if (r == Return_Struct::kText) {
             const CStringW text = tracker.typedText();
             if (!text.IsEmpty()) radius = std::wcstod(text.GetString(), nullptr);
-        } else if (r == 3004) {
+        } else if (r == Return_Struct::kReal) {
             radius = tracker.resBuffer().value.real;
         }
         if (radius > 0.0 && std::isfinite(radius)) {

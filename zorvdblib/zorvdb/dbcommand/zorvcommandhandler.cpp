@@ -68,11 +68,17 @@ CZorvDbEntityTracker* CZorvCommandHandler::CreateTracker(CWnd* wnd, CZorvDbEntit
 void CZorvCommandHandler::DoDragEntity(CZorvDbEntity* entity, CPoint)
 {
     if (!entity || m_selected.count(entity)) return;
-    CZorvDbEntityTracker* tracker = CreateTracker(m_dispWindow, entity, ZorvDb::kTransNone, false);
-    if (!tracker) return;
+    AddTracker(m_dispWindow, entity);
+}
+
+CZorvDbEntityTracker* CZorvCommandHandler::AddTracker(CWnd* wnd, CZorvDbEntity* entity)
+{
+    CZorvDbEntityTracker* tracker = CreateTracker(wnd, entity, ZorvDb::kTransNone, false);
+    if (!tracker) return nullptr;
     tracker->SetKeyWords(L"");
     m_trackers.push_back(tracker);
     m_selected.insert(entity);
+    return tracker;
 }
 
 void CZorvCommandHandler::TrackTracker(CWnd* wnd, CPoint point)

@@ -80,6 +80,9 @@ public:
     // Grip trackers.
     CZorvDbEntityTracker* CreateTracker(CWnd* wnd, CZorvDbEntity* entity, ZorvDb::TransFormOption option, bool create);
     void DoDragEntity(CZorvDbEntity* entity, CPoint point);
+    // Selects `entity` with a new grip tracker over `wnd` (no keywords); the tracker, null when
+    // the entity's kind has none.
+    CZorvDbEntityTracker* AddTracker(CWnd* wnd, CZorvDbEntity* entity);
     void TrackTracker(CWnd* wnd, CPoint point);
     int SetTrackerCursor(CWnd* wnd, UINT hitTest);
     void TrackerDraw(CDC* dc) override;

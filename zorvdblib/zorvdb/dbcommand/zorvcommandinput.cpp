@@ -88,7 +88,7 @@ int CZorvCommandHandler::GetGePoint(int prompt, CZorvGePoint2d& pt, CStringW key
             const wchar_t c = Upper(msg.wParam);
             if (c != 0 && keywords.Find(c) >= 0) {
                 key = c;
-                result = 3006;
+                result = Return_Struct::kKeyword;
                 done = true;
             } else {
                 CheckSnapChar(c);
@@ -147,15 +147,15 @@ int CZorvCommandHandler::GetGePoint(int prompt, CZorvGePoint2d& pt, CZorvGePoint
         tracker.SetStartPoint(base, true);
         SetPrompt(prompt);
         const int r = tracker.Track(m_dispWindow, CPoint(0, 0));
-        if (r == 3007) {
+        if (r == Return_Struct::kText) {
             // Text that is neither a point nor a number: asked again.
             RejectTypedValue(prompt);
             continue;
         }
-        if (r == 1 || r == 3005) pt = m_database->lastPoint();
-        if (r == 3004) {
+        if (r == 1 || r == Return_Struct::kPoint) pt = m_database->lastPoint();
+        if (r == Return_Struct::kReal) {
             std::memcpy(&m_typed.value, &tracker.resBuffer().value, sizeof(m_typed.value));
-            m_typed.type = 3004;
+            m_typed.type = Return_Struct::kReal;
         }
         return r;
     }
@@ -211,7 +211,7 @@ int CZorvCommandHandler::GetReal(int prompt, wchar_t keyKey, double& value)
         bool dispatch = true;
         const TextStep step = TextLoopStep(msg, buffer, kMaxRealChars, keyKey, dispatch);
         if (step == TextStep::Cancel) return 0;
-        if (step == TextStep::Key) return 3006;
+        if (step == TextStep::Key) return Return_Struct::kKeyword;
         if (step == TextStep::Finish) {
             CStringW typed(buffer.c_str());
             typed.Trim(L" \t");
@@ -304,8 +304,8 @@ int TrackSecond(CZorvCommandHandler& h, CZorvDbDatabase* db, CWnd* wnd, const CZ
         h.SetPrompt(prompt);
         const int r = tracker.Track(wnd, CPoint(0, 0));
         if (r == 1) second = db->lastPoint();
-        if (r == 3004) number = tracker.resBuffer().value.real;
-        if (r == 3007) {
+        if (r == Return_Struct::kReal) number = tracker.resBuffer().value.real;
+        if (r == Return_Struct::kText) {
             h.RejectTypedValue(prompt);
             continue;
         }
@@ -354,7 +354,7 @@ double CZorvCommandHandler::GetAngle(int prompt, CZorvGePoint2d* from)
     const int r = TrackSecond(*this, m_database, m_dispWindow, base, from ? prompt : 11, second, number);
     m_typed.type = r;
     if (r == 1) return base.angleTo(second);
-    if (r == 3004) {
+    if (r == Return_Struct::kReal) {
         m_typed.value.real = number;
         return _degreeToRadian(number);
     }

@@ -39,23 +39,23 @@ CZorvDbEntity* CZorvCommandHandler::CommandCSpline(unsigned long& option)
             CZorvGePoint2d q = m_database->lastPoint();
             if (r == 1) {
                 ++k;
-            } else if (r == 3006 && tracker.resBuffer().value.key == L'U' && k >= 1) {
+            } else if (r == Return_Struct::kKeyword && tracker.resBuffer().value.key == L'U' && k >= 1) {
                 tracker.DrawCSpline();
                 spline->RemoveCtrlVertexAt(static_cast<unsigned long>(k));
                 tracker.DrawCSpline();
                 --k;
                 spline->GetCtrlVertexAt(static_cast<unsigned long>(k), q);
                 m_database->setLastPoint(q);
-            } else if (r == 3006 && tracker.resBuffer().value.key == L'O') {
+            } else if (r == Return_Struct::kKeyword && tracker.resBuffer().value.key == L'O') {
                 spline->SetClosed(true);
-                r = 3008;
+                r = Return_Struct::kNone;
                 break;
             }
             tracker.SetStartPoint(q, true);
             SetPrompt(ZorvDb::kPromptCurveNext);
             rubber->set(q, q);
             r = tracker.Track(m_dispWindow, CPoint(0, 0));
-        } while (r != 3008 && r != 0);
+        } while (r != Return_Struct::kNone && r != 0);
     }
     if (r == 0 || spline->NumCtrlVerts() < 2) return nullptr;
     spline->setGripPoints();

@@ -45,15 +45,15 @@ CZorvDbEntity* CZorvCommandHandler::CommandEllipse(unsigned long&)
         tracker.SetStartPoint(o, true);
         SetPrompt(ZorvDb::kPromptCurveAxis);
         r = tracker.Track(m_dispWindow, CPoint(0, 0));
-        if (r == 3007 || r == 3004) {
-            const double v = r == 3004 ? tracker.resBuffer().value.real : LeadingNumber(tracker.typedText());
+        if (r == Return_Struct::kText || r == Return_Struct::kReal) {
+            const double v = r == Return_Struct::kReal ? tracker.resBuffer().value.real : LeadingNumber(tracker.typedText());
             if (v > 0.0) {
                 ellipse->SetMajorRadius(v);
                 ellipse->setGripPoints();
                 ellipse->invalidateCurveCache();
                 InvalidateWhole(m_dispWindow);
             }
-        } else if (r == 3005) {
+        } else if (r == Return_Struct::kPoint) {
             const auto& xy = tracker.resBuffer().value.point;
             CZorvGeVector2d axis = CZorvGePoint2d(xy.x, xy.y) - o;
             if (axis.length() > 0.0) ellipse->SetVecMajorAxis(axis);
@@ -80,14 +80,14 @@ CZorvDbEntity* CZorvCommandHandler::CommandEllipseArc(unsigned long&)
     tracker.SetStartPoint(o, true);
     SetPrompt(ZorvDb::kPromptCurveAxis);
     int r = tracker.Track(m_dispWindow, CPoint(0, 0));
-    if (r == 3007 || r == 3004) {
-        const double v = r == 3004 ? tracker.resBuffer().value.real : LeadingNumber(tracker.typedText());
+    if (r == Return_Struct::kText || r == Return_Struct::kReal) {
+        const double v = r == Return_Struct::kReal ? tracker.resBuffer().value.real : LeadingNumber(tracker.typedText());
         if (v > 0.0) {
             arc->SetMajorRadius(v);
             arc->setGripPoints();
             arc->invalidateCurveCache();
         }
-    } else if (r == 3005) {
+    } else if (r == Return_Struct::kPoint) {
         const auto& xy = tracker.resBuffer().value.point;
         const CZorvGeVector2d axis = CZorvGePoint2d(xy.x, xy.y) - o;
         if (axis.length() > 0.0) arc->SetVecMajorAxis(axis);
@@ -102,15 +102,15 @@ CZorvDbEntity* CZorvCommandHandler::CommandEllipseArc(unsigned long&)
     SetPrompt(ZorvDb::kPromptEndAngle);
     r = tracker.Track(m_dispWindow, CPoint(0, 0));
     a = arc->VecMajorAxis().angle();
-    if (r == 3007) {
+    if (r == Return_Struct::kText) {
         const CStringW text = tracker.typedText();
         const double e = _degreeToRadian(LeadingNumber(text));
         if (!text.IsEmpty() && e > 0.0) arc->SetEndAngle(e - a);
-    } else if (r == 3005) {
+    } else if (r == Return_Struct::kPoint) {
         const auto& xy = tracker.resBuffer().value.point;
         const CZorvGePoint2d p(xy.x, xy.y);
         if (p.distanceTo(o) > 0.0) arc->SetEndAngle(o.angleTo(p) - a);
-    } else if (r == 3004) {
+    } else if (r == Return_Struct::kReal) {
         arc->SetEndAngle(_degreeToRadian(tracker.resBuffer().value.real) - a);
     }
     if (r == 0 || r == -1) return nullptr;

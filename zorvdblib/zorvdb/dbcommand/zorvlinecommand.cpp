@@ -30,11 +30,11 @@ CZorvDbEntity* CZorvCommandHandler::CommandLine(unsigned long& option)
         tracker.SetStartPoint(p1, true);
         SetPrompt(ZorvDb::kPromptLineSecond);
         r = tracker.Track(m_dispWindow, CPoint(0, 0));
-        if (r == 3005) {
+        if (r == Return_Struct::kPoint) {
             const auto& xy = tracker.resBuffer().value.point;
             line->setEndPoint(CZorvGePoint2d(xy.x, xy.y));
             tracker.DrawOrgEntity();
-        } else if (r == 3004 && tracker.resBuffer().value.real > 0.0) {
+        } else if (r == Return_Struct::kReal && tracker.resBuffer().value.real > 0.0) {
             CZorvGeVector2d dir = tracker.GetPos() - p1;
             const double len = dir.length();
             dir = len > 0.0 ? dir * (1.0 / len) : CZorvGeVector2d(1.0, 0.0);
@@ -43,13 +43,13 @@ CZorvDbEntity* CZorvCommandHandler::CommandLine(unsigned long& option)
             m_database->setLastPoint(p1 + dir);
             tracker.DrawOrgEntity();
             r = 1;
-        } else if (r == 3004 || r == 3007) {
+        } else if (r == Return_Struct::kReal || r == Return_Struct::kText) {
             RejectTypedValue(ZorvDb::kPromptLineSecond);
             continue;
         }
         break;
     }
-    if (r != 1 && r != 3005) return nullptr;
+    if (r != 1 && r != Return_Struct::kPoint) return nullptr;
     line->setGripPoints();
     m_lastCreated = line.get();
     return line.release();

@@ -69,7 +69,7 @@ CZorvDbEntity* CZorvCommandHandler::CommandPolygon(unsigned long& option)
     CZorvGePoint2d point;
     wchar_t key = 0;
     const int r = GetGePoint(kPromptCentre, point, CStringW(L"E"), key);
-    if (r == 3006 && key == L'E') {
+    if (r == Return_Struct::kKeyword && key == L'E') {
         if (GetGePoint(kPromptEdgeFirst, point) != 1) return nullptr;
     } else {
         // Only "I" marks a vertex; any other answer, Esc included, the middle of an edge.
@@ -90,7 +90,7 @@ CZorvDbEntity* CZorvCommandHandler::CommandPolygon(unsigned long& option)
         tracker.SetPos(point + CZorvGeVector2d(1.0, 0.0));
         SetPrompt(prompt);
         result = tracker.Track(m_dispWindow, CPoint(0, 0));
-        if (result == 3007 || (result == 1 && polygon->NumVerts() < 3)) {
+        if (result == Return_Struct::kText || (result == 1 && polygon->NumVerts() < 3)) {
             RejectTypedValue(prompt);
             continue;
         }

@@ -261,38 +261,38 @@ CZorvDbEntity* PolylineSession::Run(bool arcStart)
         CZorvGePoint2d second;
         for (;;) {
             const int r = m_h.GetGePoint(kPromptArcSecondFirst, second, m_first, 0);
-            if (r == 3004 || ((r == 1 || r == 3005) && second.distanceTo(m_first) <= kSamePoint)) {
+            if (r == Return_Struct::kReal || ((r == 1 || r == Return_Struct::kPoint) && second.distanceTo(m_first) <= kSamePoint)) {
                 m_h.RejectTypedValue(kPromptArcSecondFirst);
                 continue;
             }
-            if (r != 1 && r != 3005) return nullptr;
+            if (r != 1 && r != Return_Struct::kPoint) return nullptr;
             break;
         }
         m_pl->AppendVertex(m_first, 0.0, -1.0, -1.0);
         m_db->setLastPoint(second);
     }
     for (;;) {
-        if (result == 3008 || result == 0) break;
+        if (result == Return_Struct::kNone || result == 0) break;
         if (result == 1) {
             PointPlaced(m_db->lastPoint());
-        } else if (result == 3006) {
+        } else if (result == Return_Struct::kKeyword) {
             // The letter is no value for the point prompt: it does not go to the history.
             CStringW line = m_h.MessageText();
             const wchar_t key = m_tracker->resBuffer().value.key;
             if (!line.IsEmpty() && static_cast<wchar_t>(std::towupper(line[line.GetLength() - 1])) == key)
                 m_h.SetMessageText(line.Left(line.GetLength() - 1));
             if (!KeyTyped(key)) {
-                result = 3008;
+                result = Return_Struct::kNone;
                 break;
             }
-        } else if (result == 3007) {
+        } else if (result == Return_Struct::kText) {
             m_h.RejectTypedValue(m_prompt);
         }
         m_h.SetPrompt(m_prompt);
         result = m_tracker->Track(m_view, CPoint(0, 0));
     }
     m_tracker.reset();
-    if (result != 3008 || m_pl->NumVerts() < 2) return nullptr;
+    if (result != Return_Struct::kNone || m_pl->NumVerts() < 2) return nullptr;
     m_pl->setDatabase(m_db);
     m_pl->setGripPoints();
     m_h.setLastCreatedEntity(m_pl.get());

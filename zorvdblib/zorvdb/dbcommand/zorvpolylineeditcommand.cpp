@@ -190,7 +190,7 @@ void CZorvCommandHandler::PolylineFilletCorners(CZorvDbPolyline* pl, const CZorv
             CZorvGePoint2d corner;
             wchar_t key = 0;
             const int r = GetGePoint(kPromptCorner, corner, CStringW(L"A"), key);
-            if (r == 3006 && key == L'A') {
+            if (r == Return_Struct::kKeyword && key == L'A') {
                 pl->Fillet(radius);
                 m_dispWindow->Invalidate();
                 break;

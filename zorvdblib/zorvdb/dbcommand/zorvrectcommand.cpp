@@ -28,11 +28,11 @@ CZorvDbEntity* CZorvCommandHandler::CommandRect(unsigned long&)
         SetPrompt(ZorvDb::kPromptOtherCorner);
         const int r = tracker.Track(m_dispWindow, CPoint(0, 0));
         if (r == 0 || r == -1) return nullptr;
-        if (r == 3005) {
+        if (r == Return_Struct::kPoint) {
             const auto& xy = tracker.resBuffer().value.point;
             rect->setRightBottom(CZorvGePoint2d(xy.x, xy.y));
         }
-        if (r == 3004 || r == 3007 || r == 3006 || rect->isRectEmpty()) {
+        if (r == Return_Struct::kReal || r == Return_Struct::kText || r == Return_Struct::kKeyword || rect->isRectEmpty()) {
             rect->setLeftTop(first);
             rect->setRightBottom(first + CZorvGeVector2d(1.0, 1.0));
             RejectTypedValue(ZorvDb::kPromptOtherCorner);

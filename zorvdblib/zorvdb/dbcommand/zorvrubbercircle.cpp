@@ -40,10 +40,10 @@ int CZorvRubberCircle::Pull(int prompt)
     const int r = m_tracker->Track(wnd, CPoint(0, 0));
     if (r == 1) return r;
     double v = 0.0;
-    if (r == 3007) {
+    if (r == Return_Struct::kText) {
         const CStringW text = m_tracker->typedText();
         if (!text.IsEmpty()) v = std::wcstod(text.GetString(), nullptr);
-    } else if (r == 3004) {
+    } else if (r == Return_Struct::kReal) {
         v = m_tracker->resBuffer().value.real;
     }
     if (v > 0.0) {

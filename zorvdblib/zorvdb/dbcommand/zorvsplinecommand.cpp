@@ -65,7 +65,7 @@ CZorvDbEntity* CZorvCommandHandler::CommandSpline(unsigned long& option)
             } else {
                 SetPrompt(ZorvDb::kPromptCurveFit);
             }
-        } else if (r == 3006 && tracker.resBuffer().value.key == L'U' && k >= 1) {
+        } else if (r == Return_Struct::kKeyword && tracker.resBuffer().value.key == L'U' && k >= 1) {
             result->RemoveCtrlVertexAt(static_cast<unsigned long>(k));
             result->updatePoly();
             tracker.RemoveCtrlPointAt(k);
@@ -89,12 +89,12 @@ CZorvDbEntity* CZorvCommandHandler::CommandSpline(unsigned long& option)
                 tracker.SetPrevEntity(prev.get());
             }
             SetPrompt(ZorvDb::kPromptCurveNext);
-        } else if (k == 0 && (r == 3007 || r == 3004)) {
+        } else if (k == 0 && (r == Return_Struct::kText || r == Return_Struct::kReal)) {
             if (CDC* dc = tracker.getDC(); dc && tracker.CtrlPoints().size() >= 2) {
                 CZorvDbLine rubber(tracker.CtrlPoints()[0], tracker.CtrlPoints()[1]);
                 rubber.Draw(dc);
             }
-            double fit = r == 3004 ? tracker.resBuffer().value.real
+            double fit = r == Return_Struct::kReal ? tracker.resBuffer().value.real
                                    : (tracker.typedText().IsEmpty() ? 0.0
                                                                     : std::wcstod(tracker.typedText().GetString(), nullptr));
             if (fit >= 1.0) fit = 0.99;
@@ -107,7 +107,7 @@ CZorvDbEntity* CZorvCommandHandler::CommandSpline(unsigned long& option)
             }
         }
         r = tracker.Track(m_dispWindow, CPoint(0, 0));
-    } while (r != 3008 && r != 0);
+    } while (r != Return_Struct::kNone && r != 0);
     if (r == 0 || result->NumCtrlVerts() < 2) return nullptr;
     result->updatePoly();
     result->setGripPoints();

@@ -19,7 +19,7 @@ CZorvDbEntity* CZorvCommandHandler::CommandText(unsigned long&)
     unsigned short mode = 0;
     wchar_t key = 0;
     const int r = GetGePoint(kInsertion, point, CStringW(L"CR"), key);
-    if (r == 3006) {
+    if (r == Return_Struct::kKeyword) {
         const int k = GetGePoint(key == L'C' ? kCentre : kRight, point);
         if (k == 0) return nullptr;
         if (k == 1) mode = key == L'C' ? 1 : 2;

@@ -36,7 +36,7 @@ std::vector<CZorvDbObjectId> IdsOf(const std::set<CZorvDbEntity*>& set)
 // The typed value of a loop that ended with a number (3004) or a text (3007).
 double TypedValue(CZorvMultiEntityTracker& t, int result)
 {
-    if (result == 3004) return t.resBuffer().value.real;
+    if (result == Return_Struct::kReal) return t.resBuffer().value.real;
     const CStringW text = t.typedText();
     return std::wcstod(text.GetString(), nullptr);
 }
@@ -106,7 +106,7 @@ int Drag(CZorvCommandHandler& h, CWnd* wnd, std::vector<CZorvDbObjectId>& ids, Z
     t->SetStartPoint(base, false);
     h.SetPrompt(prompt);
     const int r = t->Track(wnd, CPoint(0, 0));
-    if (r == 3005) {
+    if (r == Return_Struct::kPoint) {
         const auto& xy = t->resBuffer().value.point;
         t->CommitAt(CZorvGePoint2d(xy.x, xy.y));
     }
@@ -159,7 +159,7 @@ int CZorvCommandHandler::CommandCopyRotate(unsigned long&)
         return picked == Picked::kNothing ? 0 : 1;
     std::unique_ptr<CZorvMultiEntityTracker> t;
     int r = Drag(*this, m_dispWindow, ids, ZorvDb::kTransCopyMove, true, base, ZorvDb::kPromptSecondPoint, &t);
-    if (r != 1 && r != 3005) return r;
+    if (r != 1 && r != Return_Struct::kPoint) return r;
     // The placed copies turn about where they were placed.
     t->SetCurrentToOrigin();
     t->SetKeepOrigin(false);
@@ -169,10 +169,10 @@ int CZorvCommandHandler::CommandCopyRotate(unsigned long&)
     SetPrompt(ZorvDb::kPromptRotateAngle);
     const std::vector<CZorvDbEntity*> placed = t->Sources();
     r = t->Track(m_dispWindow, CPoint(0, 0));
-    if (r == 3004 || r == 3007) {
+    if (r == Return_Struct::kReal || r == Return_Struct::kText) {
         const double angle = _degreeToRadian(TypedValue(*t, r));
         if (std::isfinite(angle)) ApplyTyped(m_database, placed, ZorvDbUndo::kRotate, angle, pivot);
-    } else if (r == 3005) {
+    } else if (r == Return_Struct::kPoint) {
         const auto& xy = t->resBuffer().value.point;
         t->CommitAt(CZorvGePoint2d(xy.x, xy.y));
     }
@@ -186,7 +186,7 @@ CZorvDbEntity* CZorvCommandHandler::CommandRotate(unsigned long&)
     if (SelectWithBase(*this, ids, base) != Picked::kReady) return nullptr;
     std::unique_ptr<CZorvMultiEntityTracker> t;
     const int r = Drag(*this, m_dispWindow, ids, ZorvDb::kTransRotate, false, base, ZorvDb::kPromptRotateAngle, &t);
-    if (r == 3004 || r == 3007) {
+    if (r == Return_Struct::kReal || r == Return_Struct::kText) {
         const double angle = _degreeToRadian(TypedValue(*t, r));
         if (std::isfinite(angle)) ApplyTyped(m_database, t->Sources(), ZorvDbUndo::kRotate, angle, base);
     }
@@ -200,7 +200,7 @@ CZorvDbEntity* CZorvCommandHandler::CommandScale(unsigned long&)
     if (SelectWithBase(*this, ids, base) != Picked::kReady) return nullptr;
     std::unique_ptr<CZorvMultiEntityTracker> t;
     const int r = Drag(*this, m_dispWindow, ids, ZorvDb::kTransScale, false, base, ZorvDb::kPromptScaleFactor, &t);
-    if (r == 3004 || r == 3007) {
+    if (r == Return_Struct::kReal || r == Return_Struct::kText) {
         const double factor = TypedValue(*t, r);
         if (UsableFactor(factor)) ApplyTyped(m_database, t->Sources(), ZorvDbUndo::kScale, factor, base);
         else RejectTypedValue(ZorvDb::kPromptScaleFactor);

@@ -17,11 +17,15 @@ namespace {
 
 constexpr double kTolerance = FLT_EPSILON;
 
+// The copies of the boundaries: owned here, lent to Trim and Extend as plain pointers.
 struct Edges {
-    std::vector<CZorvDbEntity*> list;
-    ~Edges()
+    std::vector<std::unique_ptr<CZorvDbEntity>> owned;
+    std::vector<CZorvDbEntity*> lent;
+
+    void Add(std::unique_ptr<CZorvDbEntity> copy)
     {
-        for (CZorvDbEntity* e : list) delete e;
+        lent.push_back(copy.get());
+        owned.push_back(std::move(copy));
     }
 };
 
@@ -38,7 +42,7 @@ bool PickEdges(CZorvCommandHandler& h, int prompt, const wchar_t* refusal, Edges
     }
     if (set.empty()) return false;
     for (CZorvDbEntity* b : set)
-        if (CZorvDbEntity* c = b->CopyEntity(true)) edges.list.push_back(c);
+        if (std::unique_ptr<CZorvDbEntity> c{b->CopyEntity(true)}) edges.Add(std::move(c));
     return true;
 }
 
@@ -62,13 +66,9 @@ int CZorvCommandHandler::CommandTrim(unsigned long&)
             ZorvDbHost::MessageBox(L"Selected entity cannot be trimed.");
             continue;
         }
-        if (CZorvDbEntity* piece = e->Trim(pick, edges.list, kTolerance)) {
-            if (m_database) {
-                ZorvDbAddEntityWithUndo(*m_database, piece, true);
-            } else {
-                delete piece;
-            }
-        }
+        // The cut-off piece goes to the drawing, which takes it; without one it is dropped.
+        std::unique_ptr<CZorvDbEntity> piece{e->Trim(pick, edges.lent, kTolerance)};
+        if (piece && m_database) ZorvDbAddEntityWithUndo(*m_database, piece.release(), true);
         Repaint(m_dispWindow);
     }
     return 1;
@@ -88,7 +88,7 @@ int CZorvCommandHandler::CommandExtend(unsigned long&)
             ZorvDbHost::MessageBox(L"Selected entity cannot be Extended.");
             continue;
         }
-        if (e->Extend(pick, edges.list, kTolerance)) Repaint(m_dispWindow);
+        if (e->Extend(pick, edges.lent, kTolerance)) Repaint(m_dispWindow);
     }
     return 1;
 }

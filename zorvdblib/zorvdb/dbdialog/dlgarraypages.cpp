@@ -126,7 +126,7 @@ void CDlgArrayRec::OnBnClickedBtnInterval()
     CZorvGePoint2d p1, p2;
     // The second point may be clicked (1) or typed (3005): both give it.
     const int r = m_handler ? m_handler->GetGePoint(p1, p2) : 0;
-    if (r == 1 || r == 3005) {
+    if (r == 1 || r == Return_Struct::kPoint) {
         m_dColumnOffset = p2.x - p1.x;
         m_dRowOffset = p2.y - p1.y;
     }

@@ -35,7 +35,7 @@ int CZorvBoxTracker::TrackHandle(CWnd* wnd, CPoint point, int grip)
     const int r = EntityTrackHandle(wnd, point, grip);
     // A typed point is the diagonal corner of a box being made (the loop has made it the
     // drawing's last point); a box already in the drawing is left as it is.
-    if (r == 3005 && (m_create || m_rotationPhase) && m_database)
+    if (r == Return_Struct::kPoint && (m_create || m_rotationPhase) && m_database)
         if (auto* box = dynamic_cast<CZorvDbBox*>(m_entity)) box->SetDiagonalPoint(m_database->lastPoint());
     return r;
 }
@@ -48,7 +48,7 @@ CPoint CZorvBoxTracker::GripDragStart(int grip, CPoint pressed)
     return CPoint(ZorvDbToLong(b.x * _dDispScale), ZorvDbToLong(b.y * _dDispScale));
 }
 
-int CZorvBoxTracker::BareEnterResult() { return m_arrowUsed || m_rotationPhase ? 3008 : 0; }
+int CZorvBoxTracker::BareEnterResult() { return m_arrowUsed || m_rotationPhase ? Return_Struct::kNone : 0; }
 
 CZorvDbEntity* CZorvBoxTracker::CopyEntity(CZorvDbEntity* entity)
 {

@@ -133,7 +133,7 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip, c
         switch (msg.message) {
         case WM_CHAR:
             if (CharHandle(msg)) {
-                result = 3006;
+                result = Return_Struct::kKeyword;
                 workShown = false;
             }
             break;
@@ -146,17 +146,17 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip, c
             const bool arrowPlaced = m_arrowUsed;
             result = KeyDownHandle(msg, grip);
             if (result == 0 && rubberBefore) workShown = false;
-            if (result == 3008) {
+            if (result == Return_Struct::kNone) {
                 // After the arrow keys the key handler committed where they left the cursor.
-                if (style.typedPointsArePicks) result = arrowPlaced ? 1 : 3008;
+                if (style.typedPointsArePicks) result = arrowPlaced ? 1 : Return_Struct::kNone;
                 else result = BareEnterResult();
             }
             if (result == 1 && m_done) committed = true;
             const bool pick = style.typedPointsArePicks &&
-                              (result == 3005 || (result == 3004 && style.typedNumbersArePicks));
+                              (result == Return_Struct::kPoint || (result == Return_Struct::kReal && style.typedNumbersArePicks));
             if (pick) {
                 CPoint q;
-                if (result == 3005) {
+                if (result == Return_Struct::kPoint) {
                     const auto& xy = m_result.value.point;
                     q = CPoint(ZorvDbToLong(xy.x * _dDispScale), ZorvDbToLong(xy.y * _dDispScale));
                 } else {
@@ -182,7 +182,7 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip, c
                 ControlEnd(grip);
                 committed = true;
                 result = 1;
-            } else if (result == 3005 && workShown && m_work && m_dc) {
+            } else if (result == Return_Struct::kPoint && workShown && m_work && m_dc) {
                 m_work->Draw(m_dc);
                 workShown = false;
             }
@@ -205,7 +205,7 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip, c
                 // The right click is the loop's own: it commits and finishes.
                 ControlEnd(grip);
                 committed = true;
-                result = 3008;
+                result = Return_Struct::kNone;
                 m_handled = true;
                 m_done = true;
                 break;
@@ -226,7 +226,7 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip, c
             if (right) {
                 ControlEnd(grip);
                 committed = true;
-                result = 3008;
+                result = Return_Struct::kNone;
                 m_done = true;
             } else if (msg.message == m_finishMsg) {
                 m_bCtrlDown = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;

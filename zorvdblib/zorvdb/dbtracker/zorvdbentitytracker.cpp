@@ -356,11 +356,11 @@ int CZorvDbEntityTracker::TrackHandle(CWnd* wnd, CPoint point, int)
         }
         switch (msg.message) {
         case WM_CHAR:
-            if (CharHandle(msg)) result = 3006;
+            if (CharHandle(msg)) result = Return_Struct::kKeyword;
             break;
         case WM_KEYDOWN:
             result = KeyDownHandle(msg, grip);
-            if (result == 3008) result = m_arrowUsed ? 1 : 0;
+            if (result == Return_Struct::kNone) result = m_arrowUsed ? 1 : 0;
             break;
         case WM_KEYUP:
             MoveKeyHandle(wnd, msg);
@@ -430,12 +430,12 @@ int CZorvDbEntityTracker::KeyDownHandle(MSG& msg, int& grip)
         return 0;
     }
     if (key == VK_RETURN || key == VK_SPACE) {
-        result = 3008;
-        if (m_type == kText && key == VK_SPACE) return 3008;
+        result = Return_Struct::kNone;
+        if (m_type == kText && key == VK_SPACE) return Return_Struct::kNone;
         if (m_typed.empty()) {
             if (m_arrowUsed) ControlEnd(grip);
         } else {
-            result = 3007;
+            result = Return_Struct::kText;
             m_result.value.text = const_cast<wchar_t*>(m_typed.c_str());
             CStringW text(m_typed.c_str());
             text.Trim(L" \t");
@@ -460,7 +460,7 @@ int CZorvDbEntityTracker::KeyDownHandle(MSG& msg, int& grip)
                         m_result.value.point.x = x;
                         m_result.value.point.y = y;
                         if (m_database) m_database->setLastPoint(CZorvGePoint2d(x, y));
-                        result = 3005;
+                        result = Return_Struct::kPoint;
                     }
                 }
             } else if (lt > 0) {
@@ -474,7 +474,7 @@ int CZorvDbEntityTracker::KeyDownHandle(MSG& msg, int& grip)
                         m_result.value.point.x = p.x;
                         m_result.value.point.y = p.y;
                         if (m_database) m_database->setLastPoint(p);
-                        result = 3005;
+                        result = Return_Struct::kPoint;
                     }
                 }
             } else if (!relative && _isNumericValue(text)) {

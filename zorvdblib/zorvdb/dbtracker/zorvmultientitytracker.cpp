@@ -240,7 +240,7 @@ int CZorvMultiEntityTracker::TrackHandle(CWnd* wnd, CPoint point, int)
                 break;
             }
             result = KeyDownHandle(msg, grip);
-            if (result == 3008) result = m_arrowUsed ? 1 : 0;
+            if (result == Return_Struct::kNone) result = m_arrowUsed ? 1 : 0;
             break;
         case WM_KEYUP:
             MoveKeyHandle(wnd, msg);

@@ -452,12 +452,16 @@ bool CZorvGeLine2d::intersectWith(CZorvGeLine2d const& other, int& count, std::v
     return true;
 }
 
-bool CZorvGeLine2d::intersectWith(CZorvGeCircArc2d const& arc, int& count, std::vector<CZorvGePoint2d>& points,
-                                  CZorvGeEntity2d::Intersect mode, double tol) const
+namespace {
+
+// The meets of `line` with a curve that reports at most two points, as a list (cleared first).
+template <typename Curve>
+bool twoPointIntersections(CZorvGeLine2d const& line, Curve const& curve, int& count, std::vector<CZorvGePoint2d>& points,
+                           CZorvGeEntity2d::Intersect mode, double tol)
 {
     points.clear();
     CZorvGePoint2d q1, q2;
-    arc.intersectWith(*this, count, q1, q2, swappedMode(mode), tol);
+    curve.intersectWith(line, count, q1, q2, mode, tol);
     if (count == 0)
         return false;
     if (count >= 1)
@@ -467,19 +471,18 @@ bool CZorvGeLine2d::intersectWith(CZorvGeCircArc2d const& arc, int& count, std::
     return true;
 }
 
+} // namespace
+
+bool CZorvGeLine2d::intersectWith(CZorvGeCircArc2d const& arc, int& count, std::vector<CZorvGePoint2d>& points,
+                                  CZorvGeEntity2d::Intersect mode, double tol) const
+{
+    return twoPointIntersections(*this, arc, count, points, swappedMode(mode), tol);
+}
+
 bool CZorvGeLine2d::intersectWith(CZorvGeEllipArc2d const& ellipse, int& count, std::vector<CZorvGePoint2d>& points,
                                   CZorvGeEntity2d::Intersect mode, double tol) const
 {
-    points.clear();
-    CZorvGePoint2d q1, q2;
-    ellipse.intersectWith(*this, count, q1, q2, swappedMode(mode), tol);
-    if (count == 0)
-        return false;
-    if (count >= 1)
-        points.push_back(q1);
-    if (count >= 2)
-        points.push_back(q2);
-    return true;
+    return twoPointIntersections(*this, ellipse, count, points, swappedMode(mode), tol);
 }
 
 bool CZorvGeLine2d::intersectWith(CZorvGePolyline2d const& polyline, int& count, std::vector<CZorvGePoint2d>& points,

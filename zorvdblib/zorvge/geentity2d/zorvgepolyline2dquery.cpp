@@ -116,6 +116,31 @@ CZorvGeVector2d CZorvGePolyline2d::normalAtPoint(CZorvGePoint2d p, double tol)
     return stdNormalAtPoint(p, tol);
 }
 
+bool CZorvGePolyline2d::segmentAtParam(double t, unsigned int& index, double& u)
+{
+    unsigned int const n = numVerts();
+    double const L = length();
+    double a = 0.0;
+    bool found = false;
+    for (unsigned int i = 0; i < n; ++i) {
+        SegType const type = segType(i);
+        if (type != kLineSeg && type != kArcSeg)
+            continue;
+        double const s = segmentLength(i) / L;
+        index = i;
+        u = (t - a) / s;
+        found = true;
+        if (a + s <= t) {
+            a += s;
+            continue;
+        }
+        return true;
+    }
+    // Past the last segment's end: the end itself (also when the segments' shares add up to a
+    // little less than one) still belongs to the last segment.
+    return found && t <= 1.0;
+}
+
 CZorvGePoint2d CZorvGePolyline2d::pointAtParam(double t)
 {
     unsigned int const n = numVerts();
@@ -138,82 +163,49 @@ CZorvGePoint2d CZorvGePolyline2d::pointAtParam(double t)
             break;
         }
     }
-    double const L = length();
-    double a = 0.0;
-    for (unsigned int i = 0; i < n; ++i) {
-        SegType const type = segType(i);
-        if (type != kLineSeg && type != kArcSeg)
-            continue;
-        double const s = segmentLength(i) / L;
-        if (a + s < t) {
-            a += s;
-            continue;
-        }
-        double const u = (t - a) / s;
-        if (type == kLineSeg) {
-            CZorvGeLine2d line;
-            getLineSegAt(i, line);
-            return line.pointAtParam(u);
-        }
-        CZorvGeCircArc2d arc;
-        getArcSegAt(i, arc);
-        return m_bulges[i] > 0.0 ? arc.pointAtParam(u) : arc.pointAtParam(1.0 - u);
+    unsigned int i = 0;
+    double u = 0.0;
+    if (!segmentAtParam(t, i, u))
+        return CZorvGePoint2d::kOrigin;
+    if (segType(i) == kLineSeg) {
+        CZorvGeLine2d line;
+        getLineSegAt(i, line);
+        return line.pointAtParam(u);
     }
-    return CZorvGePoint2d::kOrigin;
+    CZorvGeCircArc2d arc;
+    getArcSegAt(i, arc);
+    return m_bulges[i] > 0.0 ? arc.pointAtParam(u) : arc.pointAtParam(1.0 - u);
 }
 
 CZorvGeVector2d CZorvGePolyline2d::normalAtParam(double t)
 {
     if (t >= 1.0)
         t = 0.999;
-    unsigned int const n = numVerts();
-    double const L = length();
-    double a = 0.0;
-    for (unsigned int i = 0; i < n; ++i) {
-        SegType const type = segType(i);
-        if (type != kLineSeg && type != kArcSeg)
-            continue;
-        double const s = segmentLength(i) / L;
-        if (a + s < t) {
-            a += s;
-            continue;
-        }
-        double const u = (t - a) / s;
-        if (type == kLineSeg) {
-            CZorvGeLine2d line;
-            getLineSegAt(i, line);
-            return line.normalAtParam(0.5);
-        }
-        CZorvGeCircArc2d arc;
-        getArcSegAt(i, arc);
-        if (m_bulges[i] > 0.0)
-            return arc.normalAtParam(u);
-        return arc.normalAtParam(1.0 - u).rotateBy(std::numbers::pi);
+    unsigned int i = 0;
+    double u = 0.0;
+    if (!segmentAtParam(t, i, u))
+        return CZorvGeVector2d::kIdentity;
+    if (segType(i) == kLineSeg) {
+        CZorvGeLine2d line;
+        getLineSegAt(i, line);
+        return line.normalAtParam(0.5);
     }
-    return CZorvGeVector2d::kIdentity;
+    CZorvGeCircArc2d arc;
+    getArcSegAt(i, arc);
+    if (m_bulges[i] > 0.0)
+        return arc.normalAtParam(u);
+    return arc.normalAtParam(1.0 - u).rotateBy(std::numbers::pi);
 }
 
 double CZorvGePolyline2d::curvatureAtParam(double t)
 {
-    unsigned int const n = numVerts();
-    double const L = length();
-    double a = 0.0;
-    for (unsigned int i = 0; i < n; ++i) {
-        SegType const type = segType(i);
-        if (type != kLineSeg && type != kArcSeg)
-            continue;
-        double const s = segmentLength(i) / L;
-        if (a + s <= t) {
-            a += s;
-            continue;
-        }
-        if (type == kLineSeg)
-            return 0.0;
-        CZorvGeCircArc2d arc;
-        getArcSegAt(i, arc);
-        return arc.radius();
-    }
-    return 0.0;
+    unsigned int i = 0;
+    double u = 0.0;
+    if (!segmentAtParam(t, i, u) || segType(i) == kLineSeg)
+        return 0.0;
+    CZorvGeCircArc2d arc;
+    getArcSegAt(i, arc);
+    return arc.radius();
 }
 
 double CZorvGePolyline2d::curvatureAtPoint(CZorvGePoint2d p, double tol)
