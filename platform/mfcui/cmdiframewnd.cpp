@@ -417,10 +417,20 @@ void CMDIFrameWndEx::ShowPaneMenu()
         ::AppendMenuW(menu, flags, firstBar + bars.size(), name.GetString());
         bars.push_back(bar);
     }
+    const bool customize = m_nPaneMenuCustomizeId != 0 && !m_strPaneMenuLabel.empty();
+    if (customize) {
+        if (!bars.empty())
+            ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuA(menu, MF_STRING, m_nPaneMenuCustomizeId, m_strPaneMenuLabel.c_str());
+    }
     // The list opens at the pointer, as the command that asked for it came from there.
     const QPoint at = QCursor::pos();
-    UINT chosen = bars.empty() ? 0 : CZorvModal::PopupMenu(menu, POINT{at.x(), at.y()});
+    UINT chosen = bars.empty() && !customize ? 0 : CZorvModal::PopupMenu(menu, POINT{at.x(), at.y()});
     ::DestroyMenu(menu);
+    if (customize && chosen == m_nPaneMenuCustomizeId) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+        return;
+    }
     if (chosen >= firstBar && chosen - firstBar < bars.size()) {
         CControlBar* bar = bars[chosen - firstBar];
         // It may have gone meanwhile.

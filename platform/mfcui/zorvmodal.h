@@ -1,6 +1,6 @@
 #pragma once
 // The one seam through which the framework asks the user something modally: message boxes,
-// file dialogs, colour dialogs, popup menus. The program gets real Qt dialogs; a test installs
+// file dialogs, colour dialogs, popup menus, a line of text. The program gets real Qt dialogs; a test installs
 // a CZorvModalScript that answers each request from its list and records it. Without a display
 // of its own (offscreen platform) and without a script, the seam answers as a user who cancels
 // (a message box: its first button) and says so on standard error, so nothing blocks.
@@ -43,6 +43,8 @@ struct ZorvModalHandlers {
     std::function<bool(COLORREF initial, COLORREF& chosen)> colorDialog;
     // The command chosen from the popup (already updated), 0 when dismissed.
     std::function<UINT(HMENU menu, POINT screen)> popupMenu;
+    // A line of text asked for under `label` (`text` holds the proposal): answers false when cancelled.
+    std::function<bool(const std::string& title, const std::string& label, std::string& text)> textInput;
 };
 
 class CZorvModal {
@@ -51,6 +53,7 @@ public:
     static bool FileDialog(const ZorvFileDialogRequest& request, std::string& path);
     static bool ColorDialog(COLORREF initial, COLORREF& chosen);
     static UINT PopupMenu(HMENU menu, POINT screen);
+    static bool TextInput(const std::string& title, const std::string& label, std::string& text);
 
     // Replaces the handlers (an empty one keeps the default of its kind); returns the old ones.
     static ZorvModalHandlers SetHandlers(ZorvModalHandlers handlers);
@@ -84,6 +87,8 @@ public:
     CZorvModalScript& ChooseColor(COLORREF color);
     CZorvModalScript& CancelColor();
     CZorvModalScript& ChooseCommand(UINT id); // 0: dismiss the popup
+    CZorvModalScript& EnterText(std::string text);
+    CZorvModalScript& CancelText();
 
     struct Box {
         std::string text;
@@ -94,6 +99,8 @@ public:
     const std::vector<ZorvFileDialogRequest>& FileRequests() const { return m_files; }
     int ColorRequests() const { return m_colors; }
     int PopupRequests() const { return m_popups; }
+    // The labels of the text requests, in order.
+    const std::vector<std::string>& TextRequests() const { return m_texts; }
     // Descriptions of requests that found no answer.
     const std::vector<std::string>& Unanswered() const { return m_unanswered; }
 
@@ -103,6 +110,8 @@ private:
     std::deque<std::pair<std::string, std::function<void(CZorvFileDialogSite&)>>> m_fileAnswers;
     std::deque<std::pair<bool, COLORREF>> m_colorAnswers;
     std::deque<UINT> m_popupAnswers;
+    std::deque<std::pair<bool, std::string>> m_textAnswers;
+    std::vector<std::string> m_texts;
     std::vector<Box> m_boxes;
     std::vector<ZorvFileDialogRequest> m_files;
     int m_colors = 0;
