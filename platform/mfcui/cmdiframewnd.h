@@ -86,7 +86,7 @@ public:
     }
     UINT GetWindowsDialogId() const { return m_nWindowsDialogId; }
     const std::string& GetWindowsDialogText() const { return m_strWindowsDialogText; }
-    // The list of document windows (the active one checked): the chosen one becomes active.
+    // The windows dialog (CZorvWindowsDialog) over the document windows.
     void ShowWindowsDialog();
     // Every menu the frame shows carries the windows item (once enabled) at the end of its
     // window menu: the popup with the window commands, else the one with the toolbars command

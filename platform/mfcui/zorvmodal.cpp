@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -299,6 +300,17 @@ bool CZorvModal::TextInput(const std::string& title, const std::string& label, s
     return true;
 }
 
+int CZorvModal::RunDialog(QDialog& dialog)
+{
+    if (Current().dialog)
+        return Current().dialog(dialog);
+    if (!CanShowDialogs()) {
+        Unattended("dialog", dialog.windowTitle().toStdString());
+        return QDialog::Rejected;
+    }
+    return dialog.exec();
+}
+
 ZorvModalHandlers CZorvModal::SetHandlers(ZorvModalHandlers handlers)
 {
     ZorvModalHandlers old = Current();
@@ -369,6 +381,21 @@ CZorvModalScript::CZorvModalScript()
             text = std::move(answer);
         return ok;
     };
+    h.dialog = [this](QDialog& dialog) -> int {
+        if (m_dialogActs.empty()) {
+            m_unanswered.push_back("dialog: " + dialog.windowTitle().toStdString());
+            return QDialog::Rejected;
+        }
+        std::function<void(QDialog&)> act = std::move(m_dialogActs.front());
+        m_dialogActs.pop_front();
+        QPointer<QDialog> alive(&dialog);
+        dialog.setResult(QDialog::Rejected);
+        dialog.show();
+        act(dialog);
+        if (alive && dialog.isVisible())
+            dialog.reject();
+        return alive ? dialog.result() : QDialog::Rejected;
+    };
     m_previous = CZorvModal::SetHandlers(std::move(h));
 }
 
@@ -416,6 +443,12 @@ CZorvModalScript& CZorvModalScript::EnterText(std::string text)
 CZorvModalScript& CZorvModalScript::CancelText()
 {
     m_textAnswers.emplace_back(false, std::string());
+    return *this;
+}
+
+CZorvModalScript& CZorvModalScript::UseDialog(std::function<void(QDialog&)> act)
+{
+    m_dialogActs.push_back(std::move(act));
     return *this;
 }
 

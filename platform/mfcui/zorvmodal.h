@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class QDialog;
+
 // What a file dialog of the framework (CFileDialog) hears while the chooser is open: the window
 // the chooser fills (a child of the dialog's frame), a change of folder and a change of the
 // selected file (full path).
@@ -45,6 +47,8 @@ struct ZorvModalHandlers {
     std::function<UINT(HMENU menu, POINT screen)> popupMenu;
     // A line of text asked for under `label` (`text` holds the proposal): answers false when cancelled.
     std::function<bool(const std::string& title, const std::string& label, std::string& text)> textInput;
+    // A dialog of the framework's own (shown, not yet answered): answers its result.
+    std::function<int(QDialog& dialog)> dialog;
 };
 
 class CZorvModal {
@@ -54,6 +58,9 @@ public:
     static bool ColorDialog(COLORREF initial, COLORREF& chosen);
     static UINT PopupMenu(HMENU menu, POINT screen);
     static bool TextInput(const std::string& title, const std::string& label, std::string& text);
+    // Runs a Qt dialog of the framework modally; answers its result (rejected when nobody can
+    // answer).
+    static int RunDialog(QDialog& dialog);
 
     // Replaces the handlers (an empty one keeps the default of its kind); returns the old ones.
     static ZorvModalHandlers SetHandlers(ZorvModalHandlers handlers);
@@ -89,6 +96,9 @@ public:
     CZorvModalScript& ChooseCommand(UINT id); // 0: dismiss the popup
     CZorvModalScript& EnterText(std::string text);
     CZorvModalScript& CancelText();
+    // Acts on the next framework dialog as the user would (it is shown meanwhile); the dialog
+    // is rejected afterwards if `act` left it open.
+    CZorvModalScript& UseDialog(std::function<void(QDialog&)> act);
 
     struct Box {
         std::string text;
@@ -111,6 +121,7 @@ private:
     std::deque<std::pair<bool, COLORREF>> m_colorAnswers;
     std::deque<UINT> m_popupAnswers;
     std::deque<std::pair<bool, std::string>> m_textAnswers;
+    std::deque<std::function<void(QDialog&)>> m_dialogActs;
     std::vector<std::string> m_texts;
     std::vector<Box> m_boxes;
     std::vector<ZorvFileDialogRequest> m_files;

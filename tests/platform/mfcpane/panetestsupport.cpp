@@ -111,6 +111,7 @@ void CTestPane::OnSize(UINT type, int cx, int cy)
 BEGIN_MESSAGE_MAP(CPaneTestFrame, CMDIFrameWndEx)
     ON_WM_CREATE()
     ON_COMMAND(ID_TOOL_FIT, &CPaneTestFrame::OnFrameFit)
+    ON_COMMAND(126, &CPaneTestFrame::OnCustomize)
 END_MESSAGE_MAP()
 
 int CPaneTestFrame::OnCreate(LPCREATESTRUCT cs)

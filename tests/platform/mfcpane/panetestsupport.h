@@ -59,6 +59,7 @@ public:
     CTestPane m_panes[5];
     // The frame handles the toolbar's fit command too: it must not hear of the pane's button.
     afx_msg void OnFrameFit() { PaneLog().push_back("frame:fit"); }
+    afx_msg void OnCustomize() { PaneLog().push_back("frame:customize"); }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
