@@ -2,6 +2,7 @@
 // with the saved layout, and the menu of bars that a right click on them opens.
 #include "mfcui/cmdiframewnd.h"
 
+#include "mfcui/cmfctoolbarscustomizedialog.h"
 #include "mfcui/ctoolbar.h"
 #include "mfcui/cwinapp.h"
 
@@ -55,7 +56,12 @@ END_MESSAGE_MAP()
 
 CMDIFrameWndEx::CMDIFrameWndEx() = default;
 
-CMDIFrameWndEx::~CMDIFrameWndEx() = default;
+CMDIFrameWndEx::~CMDIFrameWndEx()
+{
+    // A customise dialog open for the frame goes with it.
+    if (CMFCToolBarsCustomizeDialog* open = CMFCToolBarsCustomizeDialog::GetOpen(); open && open->GetFrame() == this)
+        delete open;
+}
 
 BOOL CMDIFrameWndEx::InitUserToolbars(const char*, UINT firstId, UINT lastId)
 {

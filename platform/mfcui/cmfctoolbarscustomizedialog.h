@@ -10,6 +10,7 @@
 // Only one is open at a time. Once shown (Create) it lives until it is closed, then deletes itself.
 #include "win/windef.h"
 
+#include <QDialog>
 #include <QPointer>
 
 #include <memory>
@@ -22,7 +23,6 @@ class CMDIFrameWndEx;
 class CToolBar;
 class CZorvToolbarDrag;
 class QCheckBox;
-class QDialog;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -48,6 +48,7 @@ public:
 
     // The open dialog, or nullptr.
     static CMFCToolBarsCustomizeDialog* GetOpen();
+    CFrameWnd* GetFrame() const { return m_frame; }
     QDialog* QtDialog() const { return m_dialog; }
     QTabWidget* Pages() const { return m_pages; }
     QListWidget* Categories() const { return m_categories; }

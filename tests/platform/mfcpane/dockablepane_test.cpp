@@ -27,43 +27,15 @@
 
 namespace {
 
-class DockablePaneTest : public ::testing::Test {
+class DockablePaneTest : public PaneFrameTest {
 protected:
-    void SetUp() override
-    {
-        EnsurePaneApp();
-        zorvres::Clear();
-        RegisterPaneResources();
-        PaneLog().clear();
-        m_frame = MakePaneFrame();
-        ASSERT_NE(m_frame, nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (m_frame)
-            m_frame->DestroyWindow();
-        m_frame = nullptr;
-        PumpQt(3);
-        ZorvResetWindowState();
-    }
-
     CTestPane& Pane(int i) { return m_frame->m_panes[i]; }
     QMainWindow* Window() const { return m_frame->QtWindow(); }
-
-    void ShowFrame()
-    {
-        Window()->resize(900, 640);
-        m_frame->ShowWindow(SW_SHOW);
-        PumpQt(20);
-    }
 
     static bool Contains(const std::string& entry)
     {
         return std::find(PaneLog().begin(), PaneLog().end(), entry) != PaneLog().end();
     }
-
-    CPaneTestFrame* m_frame = nullptr;
 };
 
 TEST_F(DockablePaneTest, FivePanesDockAtTheirSidesAndTwoShareTabs)

@@ -151,3 +151,29 @@ CPaneTestFrame* MakePaneFrame()
     }
     return frame;
 }
+
+void PaneFrameTest::SetUp()
+{
+    EnsurePaneApp();
+    zorvres::Clear();
+    RegisterPaneResources();
+    PaneLog().clear();
+    m_frame = MakePaneFrame();
+    ASSERT_NE(m_frame, nullptr);
+}
+
+void PaneFrameTest::TearDown()
+{
+    if (m_frame)
+        m_frame->DestroyWindow();
+    m_frame = nullptr;
+    PumpQt(3);
+    ZorvResetWindowState();
+}
+
+void PaneFrameTest::ShowFrame()
+{
+    m_frame->QtWindow()->resize(900, 640);
+    m_frame->ShowWindow(SW_SHOW);
+    PumpQt(20);
+}

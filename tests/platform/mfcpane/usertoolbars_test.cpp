@@ -23,26 +23,12 @@ namespace {
 
 constexpr UINT kFirstUser = 0xE828;
 
-class UserToolbarsTest : public ::testing::Test {
+class UserToolbarsTest : public PaneFrameTest {
 protected:
-    void SetUp() override
-    {
-        EnsurePaneApp();
-        zorvres::Clear();
-        RegisterPaneResources();
-        PaneLog().clear();
-        m_frame = MakePaneFrame();
-        ASSERT_NE(m_frame, nullptr);
-    }
-
     void TearDown() override
     {
         m_bar.reset();
-        if (m_frame)
-            m_frame->DestroyWindow();
-        m_frame = nullptr;
-        PumpQt(3);
-        ZorvResetWindowState();
+        PaneFrameTest::TearDown();
     }
 
     // A toolbar of the frame itself with the pane toolbar's buttons.
@@ -55,7 +41,6 @@ protected:
         return *m_bar;
     }
 
-    CPaneTestFrame* m_frame = nullptr;
     std::unique_ptr<CToolBar> m_bar;
 };
 
@@ -164,9 +149,7 @@ TEST_F(UserToolbarsTest, UserToolbarsTakeTheFreeIdsUpToTheLimit)
 TEST_F(UserToolbarsTest, RightClickOnAToolbarListsTheBarsAndCustomize)
 {
     CToolBar& bar = FrameBar(FALSE);
-    m_frame->QtWindow()->resize(900, 640);
-    m_frame->ShowWindow(SW_SHOW);
-    PumpQt(20);
+    ShowFrame();
     std::vector<std::string> items;
     ZorvModalHandlers handlers;
     handlers.popupMenu = [&](HMENU menu, POINT) -> UINT {

@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,18 @@ protected:
     }
 
     static CMFCToolBarsCustomizeDialog* Open() { return CMFCToolBarsCustomizeDialog::GetOpen(); }
+
+    // Starts the program, shows it and opens the dialog with the standard toolbar's customise
+    // button on the page of `tab`.
+    CMFCToolBarsCustomizeDialog* StartAndCustomize(int tab)
+    {
+        if (!StartShown())
+            return nullptr;
+        ClickCustomizeButton(Frame()->GetStandardToolBar());
+        if (Open())
+            ClickTab(Open(), tab);
+        return Open();
+    }
 
     // Clicks the customise button at the end of `bar`.
     static void ClickCustomizeButton(CMFCToolBar& bar)
@@ -225,14 +238,10 @@ TEST_F(CustomizeTest, CommandsAreListedByMenuWithTheirPictures)
 
 TEST_F(CustomizeTest, UserToolbarTakesDraggedCommandsAndComesBackAfterRestart)
 {
-    ASSERT_TRUE(StartShown());
-    CMainFrame* frame = Frame();
-    ClickCustomizeButton(frame->GetStandardToolBar());
-    CMFCToolBarsCustomizeDialog* dialog = Open();
-    ASSERT_NE(dialog, nullptr);
-
     // Toolbars page: New... asks for the name and makes toolbar 0xE828 with the customise button.
-    ClickTab(dialog, 1);
+    CMFCToolBarsCustomizeDialog* dialog = StartAndCustomize(1);
+    ASSERT_NE(dialog, nullptr);
+    CMainFrame* frame = Frame();
     {
         CZorvModalScript script;
         script.EnterText("Mine");
@@ -308,12 +317,9 @@ TEST_F(CustomizeTest, UserToolbarTakesDraggedCommandsAndComesBackAfterRestart)
 
 TEST_F(CustomizeTest, ToolbarsPageShowsRenamesDeletesAndResets)
 {
-    ASSERT_TRUE(StartShown());
-    CMainFrame* frame = Frame();
-    ClickCustomizeButton(frame->GetStandardToolBar());
-    CMFCToolBarsCustomizeDialog* dialog = Open();
+    CMFCToolBarsCustomizeDialog* dialog = StartAndCustomize(1);
     ASSERT_NE(dialog, nullptr);
-    ClickTab(dialog, 1);
+    CMainFrame* frame = Frame();
     QListWidget* list = dialog->Toolbars();
     auto select = [&](const std::string& name) {
         for (int i = 0; i < list->count(); ++i)
@@ -399,13 +405,12 @@ TEST_F(CustomizeTest, ToolbarsPageShowsRenamesDeletesAndResets)
 
 TEST_F(CustomizeTest, TextLabelsOptionPersists)
 {
-    ASSERT_TRUE(StartShown());
-    ClickCustomizeButton(Frame()->GetStandardToolBar());
-    CMFCToolBarsCustomizeDialog* dialog = Open();
+    CMFCToolBarsCustomizeDialog* dialog = StartAndCustomize(2);
     ASSERT_NE(dialog, nullptr);
-    ClickTab(dialog, 2);
     ASSERT_TRUE(dialog->TextLabelsCheck()->isVisible());
-    QTest::mouseClick(dialog->TextLabelsCheck(), Qt::LeftButton);
+    // On its box: the check box is wider than its box and text.
+    QCheckBox* labels = dialog->TextLabelsCheck();
+    QTest::mouseClick(labels, Qt::LeftButton, {}, QPoint(8, labels->height() / 2));
     Pump();
     CMFCToolBar& standard = Frame()->GetStandardToolBar();
     EXPECT_TRUE(standard.AreTextLabels());
@@ -417,6 +422,21 @@ TEST_F(CustomizeTest, TextLabelsOptionPersists)
     EXPECT_EQ(Destroy(), 0);
     ASSERT_TRUE(StartShown());
     EXPECT_TRUE(Frame()->GetStandardToolBar().AreTextLabels());
+}
+
+TEST_F(CustomizeTest, ProgramClosedWithTheDialogOpen)
+{
+    ASSERT_TRUE(StartShown());
+    Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_CUSTOMIZE, 0), 0);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Destroy(), 0);
+    Pump();
+    EXPECT_EQ(Open(), nullptr);
+    ASSERT_TRUE(StartShown());
+    Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_CUSTOMIZE, 0), 0);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Open()->GetFrame(), Frame());
+    CloseDialog(Open());
 }
 
 TEST_F(CustomizeTest, UserImagesFromTheCurrentFolderWhenThere)
