@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -27,6 +28,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
+#include <QToolBar>
 
 namespace {
 
@@ -43,6 +45,23 @@ protected:
         CZorvEmbeddedNotifyScope scope;
         if (m_frame && m_frame->m_hWnd)
             m_frame->SendMessage(WM_CLOSE);
+    }
+    // A right click on one of the window's own toolbars or its menu bar asks the frame first.
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        bool onBar = false;
+        for (QWidget* w = childAt(event->pos()); w && w != this; w = w->parentWidget()) {
+            if ((qobject_cast<QToolBar*>(w) || qobject_cast<QMenuBar*>(w)) && w->parentWidget() == this) {
+                onBar = true;
+                break;
+            }
+        }
+        const QPoint at = event->globalPos();
+        if (onBar && m_frame && m_frame->m_hWnd && m_frame->OnBarContextMenu(POINT{at.x(), at.y()})) {
+            event->accept();
+            return;
+        }
+        QMainWindow::contextMenuEvent(event);
     }
 
 private:

@@ -79,8 +79,15 @@ public:
     void SetMessageText(const char* text);
     void SetMessageText(UINT id);
     // Saves or restores where the bars are (profile section `section`).
-    void SaveBarState(const char* section) const;
-    BOOL LoadBarState(const char* section);
+    virtual void SaveBarState(const char* section) const;
+    virtual BOOL LoadBarState(const char* section);
+    // A right click on the frame's toolbars or menu bar at `screen`: TRUE when the frame showed
+    // a menu of its own for it.
+    virtual BOOL OnBarContextMenu(const POINT& screen)
+    {
+        (void)screen;
+        return FALSE;
+    }
 
     // The Qt window presenting a top-level frame (nullptr for child frames).
     QMainWindow* QtWindow() const { return m_pMainWindow; }

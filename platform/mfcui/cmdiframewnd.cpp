@@ -8,6 +8,7 @@
 #include "mfcui/cwinapp.h"
 #include "mfcui/winmenu.h"
 #include "mfcui/zorvmodal.h"
+#include "mfcui/zorvwindowsdialog.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -374,28 +375,8 @@ void CMDIFrameWndEx::SetMenu(HMENU menu)
 
 void CMDIFrameWndEx::ShowWindowsDialog()
 {
-    // Document windows get the commands the framework numbers them with.
-    constexpr UINT firstChild = 0xFF00;
-    HMENU menu = ::CreatePopupMenu();
-    if (!menu)
-        return;
-    std::vector<CMDIChildWnd*> children = m_children;
-    for (std::size_t i = 0; i < children.size() && i < 0xFF; ++i) {
-        CStringW title;
-        children[i]->GetWindowText(title);
-        UINT flags = MF_STRING | (children[i] == m_pActiveChild ? MF_CHECKED : 0);
-        ::AppendMenuW(menu, flags, firstChild + i, title.GetString());
-    }
-    // The list opens at the pointer, as the command that asked for it came from there.
-    const QPoint at = QCursor::pos();
-    UINT chosen = children.empty() ? 0 : CZorvModal::PopupMenu(menu, POINT{at.x(), at.y()});
-    ::DestroyMenu(menu);
-    if (chosen >= firstChild && chosen - firstChild < children.size()) {
-        CMDIChildWnd* child = children[chosen - firstChild];
-        // It may have closed meanwhile.
-        if (std::find(m_children.begin(), m_children.end(), child) != m_children.end())
-            MDIActivate(child);
-    }
+    CZorvWindowsDialog dialog(this);
+    dialog.DoModal();
 }
 
 void CMDIFrameWndEx::ShowPaneMenu()
@@ -417,10 +398,20 @@ void CMDIFrameWndEx::ShowPaneMenu()
         ::AppendMenuW(menu, flags, firstBar + bars.size(), name.GetString());
         bars.push_back(bar);
     }
+    const bool customize = m_nPaneMenuCustomizeId != 0 && !m_strPaneMenuLabel.empty();
+    if (customize) {
+        if (!bars.empty())
+            ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuA(menu, MF_STRING, m_nPaneMenuCustomizeId, m_strPaneMenuLabel.c_str());
+    }
     // The list opens at the pointer, as the command that asked for it came from there.
     const QPoint at = QCursor::pos();
-    UINT chosen = bars.empty() ? 0 : CZorvModal::PopupMenu(menu, POINT{at.x(), at.y()});
+    UINT chosen = bars.empty() && !customize ? 0 : CZorvModal::PopupMenu(menu, POINT{at.x(), at.y()});
     ::DestroyMenu(menu);
+    if (customize && chosen == m_nPaneMenuCustomizeId) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+        return;
+    }
     if (chosen >= firstBar && chosen - firstBar < bars.size()) {
         CControlBar* bar = bars[chosen - firstBar];
         // It may have gone meanwhile.

@@ -5,10 +5,12 @@
 // child (view, document, child frame) before itself and the application.
 #include "mfcui/cframewnd.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CMDIChildWnd;
+class CToolBar;
 class QMdiArea;
 
 class CMDIFrameWnd : public CFrameWnd {
@@ -56,11 +58,18 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The framework's announcement that a user-defined toolbar is wanted (lParam: its UTF-8 name).
+// The frame answers the new bar (a CToolBar*) or 0.
+inline constexpr UINT AFX_WM_CREATETOOLBAR = 0xC0F2;
+
 // The feature pack's main frame: the same, plus its saved layout (LoadFrame restores it after
-// the application's PreLoadState, closing saves it).
+// the application's PreLoadState, closing saves it) and the user's own toolbars.
 class CMDIFrameWndEx : public CMDIFrameWnd {
     DECLARE_DYNAMIC(CMDIFrameWndEx)
 public:
+    CMDIFrameWndEx();
+    ~CMDIFrameWndEx() override;
+
     BOOL LoadFrame(UINT id, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
         CCreateContext* context = nullptr) override;
     // Docks a bar or a pane at `side` (0: the side its style names).
@@ -77,7 +86,7 @@ public:
     }
     UINT GetWindowsDialogId() const { return m_nWindowsDialogId; }
     const std::string& GetWindowsDialogText() const { return m_strWindowsDialogText; }
-    // The list of document windows (the active one checked): the chosen one becomes active.
+    // The windows dialog (CZorvWindowsDialog) over the document windows.
     void ShowWindowsDialog();
     // Every menu the frame shows carries the windows item (once enabled) at the end of its
     // window menu: the popup with the window commands, else the one with the toolbars command
@@ -97,9 +106,26 @@ public:
     UINT GetPaneMenuCustomizeId() const { return m_nPaneMenuCustomizeId; }
     const std::string& GetPaneMenuLabel() const { return m_strPaneMenuLabel; }
     UINT GetPaneMenuToolbarsId() const { return m_nPaneMenuToolbarsId; }
-    // The list of named bars and panes (the shown ones checked): the chosen one is shown or
-    // hidden. The pane menu's toolbars command runs it.
+    // The list of named bars and panes (the shown ones checked), then the customise command when
+    // the pane menu has one: the chosen bar is shown or hidden, the customise command is sent.
+    // The pane menu's toolbars command and a right click on the toolbars run it.
     void ShowPaneMenu();
+    BOOL OnBarContextMenu(const POINT& screen) override;
+
+    // User-defined toolbars: up to lastId - firstId + 1 of them, with the free ids in between.
+    // They and the buttons of every customisable toolbar are kept with the saved layout.
+    BOOL InitUserToolbars(const char* regEntry, UINT firstId, UINT lastId);
+    BOOL AreUserToolbarsAllowed() const { return m_nFirstUserToolbarId != 0; }
+    int GetUserToolbarCapacity() const { return static_cast<int>(m_userToolbars.size()); }
+    // The user toolbar of slot `index` (its id is the first id plus `index`), or nullptr.
+    CToolBar* GetUserToolBarByIndex(int index) const;
+    BOOL IsUserDefinedToolbar(const CToolBar* bar) const;
+    // Makes a user toolbar named `name` with the first free id; nullptr when all are in use or
+    // the name is empty.
+    CToolBar* CreateUserToolBar(const std::string& name);
+    BOOL DeleteToolBar(CToolBar* bar);
+    void SaveBarState(const char* section) const override;
+    BOOL LoadBarState(const char* section) override;
     // The sides (CBRS_ALIGN_*) at which panes may be auto-hidden.
     void EnableAutoHidePanes(DWORD alignment) { m_dwAutoHideSides = alignment; }
     DWORD GetAutoHideSides() const { return m_dwAutoHideSides; }
@@ -107,7 +133,13 @@ public:
     void EnableDocking(DWORD alignment) { m_dwDockingSides = alignment; }
     DWORD GetDockingSides() const { return m_dwDockingSides; }
 
+protected:
+    // The announcement of a wanted user toolbar: makes it (CreateUserToolBar) and answers it.
+    afx_msg LRESULT OnToolbarCreateNew(WPARAM, LPARAM name);
+
 private:
+    std::vector<std::unique_ptr<CToolBar>> m_userToolbars; // one slot per id
+    UINT m_nFirstUserToolbarId = 0;
     UINT m_nWindowsDialogId = 0;
     std::string m_strWindowsDialogText;
     BOOL m_bWindowsDialogAlways = FALSE;
@@ -117,4 +149,7 @@ private:
     UINT m_nPaneMenuToolbarsId = 0;
     DWORD m_dwAutoHideSides = 0;
     DWORD m_dwDockingSides = 0;
+    DECLARE_MESSAGE_MAP()
 };
+
+#define ON_REGISTERED_MESSAGE(message, fn) ON_MESSAGE(message, fn)

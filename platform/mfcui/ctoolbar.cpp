@@ -19,11 +19,30 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QToolBar>
+#include <QToolButton>
+
+#include <map>
 
 namespace {
 
-// The button image: the resource's file beside the program, else a plain tile with the
-// first letters of the command's tooltip.
+// A plain tile with the first letters of the command's tooltip.
+QIcon TileIcon(UINT id, int width, int height)
+{
+    QPixmap tile(width, height);
+    tile.fill(QColor(0xE8, 0xE8, 0xF0));
+    QPainter p(&tile);
+    p.setPen(QColor(0x40, 0x40, 0x60));
+    p.drawRect(0, 0, width - 1, height - 1);
+    QString tip = QString::fromStdString(AfxCommandTip(id));
+    QFont font = p.font();
+    font.setPixelSize(std::max(7, height / 2));
+    p.setFont(font);
+    p.drawText(QRect(0, 0, width, height), Qt::AlignCenter, tip.left(2));
+    return QIcon(tile);
+}
+
+// The button image: the resource's file beside the program, else its part of the resource's
+// strip, else a tile.
 QIcon ButtonIcon(const ZorvToolBarResource& res, std::size_t image, UINT id)
 {
     const int width = res.width;
@@ -39,17 +58,35 @@ QIcon ButtonIcon(const ZorvToolBarResource& res, std::size_t image, UINT id)
     const long long right = static_cast<long long>(image + 1) * width;
     if (strip && strip->height() >= height && strip->width() >= right)
         return QIcon(QPixmap::fromImage(strip->copy(static_cast<int>(image) * width, 0, width, height)));
-    QPixmap tile(width, height);
-    tile.fill(QColor(0xE8, 0xE8, 0xF0));
-    QPainter p(&tile);
-    p.setPen(QColor(0x40, 0x40, 0x60));
-    p.drawRect(0, 0, width - 1, height - 1);
-    QString tip = QString::fromStdString(AfxCommandTip(id));
-    QFont font = p.font();
-    font.setPixelSize(std::max(7, height / 2));
-    p.setFont(font);
-    p.drawText(QRect(0, 0, width, height), Qt::AlignCenter, tip.left(2));
-    return QIcon(tile);
+    return TileIcon(id, width, height);
+}
+
+// The pictures of the commands of every bar loaded so far, by command.
+std::map<UINT, QIcon>& CommandImages()
+{
+    static std::map<UINT, QIcon> images;
+    return images;
+}
+
+QImage& UserImages()
+{
+    static QImage images;
+    return images;
+}
+
+// The customise button's picture: a small arrow pointing down under a bar.
+QIcon CustomizeIcon()
+{
+    QPixmap pixmap(10, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x30, 0x30, 0x40));
+    p.drawRect(2, 5, 6, 1);
+    const QPointF arrow[] = {QPointF(1.5, 8), QPointF(8.5, 8), QPointF(5, 12)};
+    p.drawPolygon(arrow, 3);
+    return QIcon(pixmap);
 }
 
 // Presents the toolbar's window over the whole Qt toolbar, so that the window's children show
@@ -192,30 +229,144 @@ BOOL CToolBar::LoadToolBar(UINT id, UINT, UINT, BOOL locked)
     QToolBar* toolbar = QtToolBar();
     if (!res || !toolbar)
         return FALSE;
-    toolbar->clear();
-    m_buttons = res->buttons;
+    for (QAction* action : m_actions)
+        delete action;
+    m_buttons.clear();
     m_actions.clear();
     m_bLocked = locked;
+    m_nResourceId = id;
     toolbar->setIconSize(QSize(res->width, res->height));
     toolbar->setMovable(!locked);
     std::size_t image = 0;
-    CFrameWnd* frame = m_pDockSite;
-    for (UINT button : m_buttons) {
-        if (button == 0) {
-            m_actions.push_back(toolbar->addSeparator());
-            continue;
+    for (UINT button : res->buttons) {
+        QIcon icon;
+        if (button != 0) {
+            icon = ButtonIcon(*res, image++, button);
+            CommandImages()[button] = icon;
         }
-        QAction* action = toolbar->addAction(ButtonIcon(*res, image++, button), QString());
-        action->setData(button);
-        std::string tip = AfxCommandTip(button);
-        action->setToolTip(QString::fromStdString(tip));
-        QObject::connect(action, &QAction::hovered, toolbar, [frame, button, this] {
-            if (m_pDockSite == frame)
-                frame->SetMessageText(button);
-        });
-        m_actions.push_back(action);
+        m_buttons.push_back(button);
+        m_actions.push_back(MakeButtonAction(button, icon, m_customizeAction));
     }
     return TRUE;
+}
+
+QAction* CToolBar::MakeButtonAction(UINT id, const QIcon& icon, QAction* before)
+{
+    QToolBar* toolbar = QtToolBar();
+    if (id == 0)
+        return toolbar->insertSeparator(before);
+    auto* action = new QAction(icon, QString(), toolbar);
+    action->setData(id);
+    const std::string tip = AfxCommandTip(id);
+    action->setToolTip(QString::fromStdString(tip));
+    if (m_bTextLabels)
+        action->setText(QString::fromStdString(tip));
+    CFrameWnd* frame = m_pDockSite;
+    QObject::connect(action, &QAction::hovered, toolbar, [frame, id, this] {
+        if (m_pDockSite == frame)
+            frame->SetMessageText(id);
+    });
+    toolbar->insertAction(before, action);
+    return action;
+}
+
+BOOL CToolBar::InsertButton(UINT id, int index)
+{
+    QToolBar* toolbar = QtToolBar();
+    if (!toolbar || m_bLocked)
+        return FALSE;
+    if (index < 0 || static_cast<std::size_t>(index) > m_buttons.size())
+        index = static_cast<int>(m_buttons.size());
+    const auto at = static_cast<std::size_t>(index);
+    QAction* before = at < m_actions.size() ? m_actions[at] : m_customizeAction;
+    QAction* action = MakeButtonAction(id, id != 0 ? CommandImage(id) : QIcon(), before);
+    m_buttons.insert(m_buttons.begin() + index, id);
+    m_actions.insert(m_actions.begin() + index, action);
+    return TRUE;
+}
+
+BOOL CToolBar::RemoveButton(int index)
+{
+    if (m_bLocked || index < 0 || static_cast<std::size_t>(index) >= m_buttons.size())
+        return FALSE;
+    const auto at = static_cast<std::size_t>(index);
+    delete m_actions[at];
+    m_actions.erase(m_actions.begin() + index);
+    m_buttons.erase(m_buttons.begin() + index);
+    return TRUE;
+}
+
+void CToolBar::SetButtons(const std::vector<UINT>& ids)
+{
+    if (m_bLocked || !QtToolBar())
+        return;
+    while (!m_buttons.empty())
+        RemoveButton(static_cast<int>(m_buttons.size()) - 1);
+    for (UINT id : ids)
+        InsertButton(id);
+}
+
+BOOL CToolBar::RestoreOriginalState()
+{
+    if (m_bLocked || m_nResourceId == 0)
+        return FALSE;
+    return LoadToolBar(m_nResourceId);
+}
+
+void CToolBar::EnableTextLabels(BOOL enable)
+{
+    m_bTextLabels = enable;
+    QToolBar* toolbar = QtToolBar();
+    if (!toolbar)
+        return;
+    toolbar->setToolButtonStyle(enable ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    for (std::size_t i = 0; i < m_buttons.size() && i < m_actions.size(); ++i)
+        if (m_buttons[i] != 0)
+            m_actions[i]->setText(enable ? QString::fromStdString(AfxCommandTip(m_buttons[i])) : QString());
+}
+
+int CToolBar::ButtonAt(const QPoint& pos) const
+{
+    QToolBar* toolbar = QtToolBar();
+    QAction* action = toolbar ? toolbar->actionAt(pos) : nullptr;
+    if (!action)
+        return -1;
+    auto it = std::find(m_actions.begin(), m_actions.end(), action);
+    return it == m_actions.end() ? -1 : static_cast<int>(it - m_actions.begin());
+}
+
+int CToolBar::DropIndexAt(const QPoint& pos) const
+{
+    QToolBar* toolbar = QtToolBar();
+    if (!toolbar)
+        return -1;
+    // Before the button under the point, or after it when the point is in its second half.
+    for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        const QRect r = toolbar->actionGeometry(m_actions[i]);
+        if (!r.contains(pos))
+            continue;
+        const bool second = toolbar->orientation() == Qt::Horizontal ? pos.x() > r.center().x() : pos.y() > r.center().y();
+        return static_cast<int>(i) + (second ? 1 : 0);
+    }
+    return static_cast<int>(m_buttons.size());
+}
+
+QIcon CToolBar::CommandImage(UINT id)
+{
+    auto it = CommandImages().find(id);
+    if (it != CommandImages().end())
+        return it->second;
+    return TileIcon(id, 16, 16);
+}
+
+void CToolBar::SetUserImages(const QImage& images)
+{
+    UserImages() = images;
+}
+
+const QImage& CToolBar::GetUserImages()
+{
+    return UserImages();
 }
 
 void CToolBar::SetWindowText(const char* name)
@@ -277,10 +428,34 @@ QAction* CToolBar::GetButtonAction(int index) const
                                                                             : nullptr;
 }
 
-void CToolBar::EnableCustomizeButton(BOOL enable, UINT commandId, const char*)
+void CToolBar::EnableCustomizeButton(BOOL enable, UINT commandId, const char* label)
 {
-    m_bCustomize = enable && !m_bLocked;
+    m_bCustomize = enable;
     m_nCustomizeId = commandId;
+    m_strCustomizeLabel = label ? label : "";
+    QToolBar* toolbar = QtToolBar();
+    if (!toolbar)
+        return;
+    if (!m_bCustomize) {
+        delete m_customizeAction;
+        m_customizeAction = nullptr;
+        return;
+    }
+    if (!m_customizeAction) {
+        m_customizeAction = new QAction(CustomizeIcon(), QString(), toolbar);
+        m_customizeAction->setObjectName("ZorvCustomizeButton");
+        QObject::connect(m_customizeAction, &QAction::triggered, toolbar, [this] { SendCommand(m_nCustomizeId); });
+    }
+    m_customizeAction->setToolTip(QString::fromStdString(m_strCustomizeLabel));
+    PlaceCustomizeButton();
+}
+
+void CToolBar::PlaceCustomizeButton()
+{
+    if (QToolBar* toolbar = QtToolBar(); toolbar && m_customizeAction) {
+        toolbar->removeAction(m_customizeAction);
+        toolbar->addAction(m_customizeAction);
+    }
 }
 
 QToolBar* CToolBar::QtToolBar() const

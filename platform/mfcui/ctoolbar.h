@@ -4,9 +4,14 @@
 // pointer is on it, its prompt in the status bar. Update-UI enables and checks the buttons.
 #include "mfcui/ccontrolbar.h"
 
+#include <QIcon>
+#include <QPoint>
+
+#include <string>
 #include <vector>
 
 class QAction;
+class QImage;
 class QToolBar;
 class QWidget;
 
@@ -39,9 +44,39 @@ public:
     BOOL EnableChildWindows();
     BOOL HasChildWindows() const { return m_childHost != nullptr; }
     QAction* GetButtonAction(int index) const;
-    // Where a user-defined button would go to customise the bar (kept; no dialog of its own).
+    // The customise button at the end of the bar (not one of its buttons): it sends `commandId`
+    // to the frame, `label` is its tooltip. A locked bar has it too, though its buttons stay.
     void EnableCustomizeButton(BOOL enable, UINT commandId, const char* label);
     BOOL IsCustomizeEnabled() const { return m_bCustomize; }
+    QAction* GetCustomizeAction() const { return m_customizeAction; }
+
+    // Customising: a button for command `id` (0: a separator) before button `index` (out of
+    // range: at the end); removing button `index`; the resource's buttons again (a bar without
+    // a resource keeps its buttons). A locked bar refuses all three.
+    BOOL InsertButton(UINT id, int index = -1);
+    BOOL RemoveButton(int index);
+    BOOL RestoreOriginalState();
+    // The command ids of the buttons (0 for separators), and all of them replaced at once.
+    const std::vector<UINT>& GetButtons() const { return m_buttons; }
+    void SetButtons(const std::vector<UINT>& ids);
+    // The resource the buttons were loaded from (0: none).
+    UINT GetResourceId() const { return m_nResourceId; }
+    // The buttons' texts (their tooltips) under their pictures.
+    void EnableTextLabels(BOOL enable);
+    BOOL AreTextLabels() const { return m_bTextLabels; }
+    // Whether the bar may be customised: made by the frame, not locked, not inside a pane.
+    BOOL IsCustomizable() const { return !m_bLocked && !m_bInside; }
+    // The index of the button (not the customise button) under `pos` in the Qt toolbar's
+    // coordinates, -1 when there is none; where a button dropped at `pos` goes.
+    int ButtonAt(const QPoint& pos) const;
+    int DropIndexAt(const QPoint& pos) const;
+
+    // The picture of command `id`: the one of a bar loaded with it, else a tile with the first
+    // letters of its tooltip.
+    static QIcon CommandImage(UINT id);
+    // The user's own button images, shared by every bar.
+    static void SetUserImages(const QImage& images);
+    static const QImage& GetUserImages();
 
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
     QToolBar* QtToolBar() const;
@@ -60,6 +95,10 @@ public:
 private:
     // Sends a button's command where the bar's routing says.
     void SendCommand(UINT id);
+    // Makes the action of button `id` with `icon` before `before` (nullptr: at the end).
+    QAction* MakeButtonAction(UINT id, const QIcon& icon, QAction* before);
+    // Puts the customise button after the last button again.
+    void PlaceCustomizeButton();
     CWnd* m_pOwner = nullptr;
     BOOL m_bRouteViaFrame = TRUE;
     BOOL m_bInside = FALSE;
@@ -69,6 +108,10 @@ private:
     BOOL m_bLocked = FALSE;
     BOOL m_bCustomize = FALSE;
     UINT m_nCustomizeId = 0;
+    std::string m_strCustomizeLabel;
+    QAction* m_customizeAction = nullptr; // owned by the Qt toolbar
+    UINT m_nResourceId = 0;
+    BOOL m_bTextLabels = FALSE;
     QWidget* m_childHost = nullptr; // owned by the Qt toolbar
 };
 

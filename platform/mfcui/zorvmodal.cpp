@@ -12,11 +12,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -281,6 +283,34 @@ UINT CZorvModal::PopupMenu(HMENU menu, POINT screen)
     return chosen ? chosen->data().toUInt() : 0;
 }
 
+bool CZorvModal::TextInput(const std::string& title, const std::string& label, std::string& text)
+{
+    if (Current().textInput)
+        return Current().textInput(title, label, text);
+    if (!CanShowDialogs()) {
+        Unattended("text input", label);
+        return false;
+    }
+    bool ok = false;
+    const QString answer = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(title),
+        QString::fromStdString(label), QLineEdit::Normal, QString::fromStdString(text), &ok);
+    if (!ok)
+        return false;
+    text = answer.toStdString();
+    return true;
+}
+
+int CZorvModal::RunDialog(QDialog& dialog)
+{
+    if (Current().dialog)
+        return Current().dialog(dialog);
+    if (!CanShowDialogs()) {
+        Unattended("dialog", dialog.windowTitle().toStdString());
+        return QDialog::Rejected;
+    }
+    return dialog.exec();
+}
+
 ZorvModalHandlers CZorvModal::SetHandlers(ZorvModalHandlers handlers)
 {
     ZorvModalHandlers old = Current();
@@ -339,6 +369,33 @@ CZorvModalScript::CZorvModalScript()
         m_popupAnswers.pop_front();
         return id;
     };
+    h.textInput = [this](const std::string&, const std::string& label, std::string& text) {
+        m_texts.push_back(label);
+        if (m_textAnswers.empty()) {
+            m_unanswered.push_back("text input: " + label);
+            return false;
+        }
+        auto [ok, answer] = std::move(m_textAnswers.front());
+        m_textAnswers.pop_front();
+        if (ok)
+            text = std::move(answer);
+        return ok;
+    };
+    h.dialog = [this](QDialog& dialog) -> int {
+        if (m_dialogActs.empty()) {
+            m_unanswered.push_back("dialog: " + dialog.windowTitle().toStdString());
+            return QDialog::Rejected;
+        }
+        std::function<void(QDialog&)> act = std::move(m_dialogActs.front());
+        m_dialogActs.pop_front();
+        QPointer<QDialog> alive(&dialog);
+        dialog.setResult(QDialog::Rejected);
+        dialog.show();
+        act(dialog);
+        if (alive && dialog.isVisible())
+            dialog.reject();
+        return alive ? dialog.result() : QDialog::Rejected;
+    };
     m_previous = CZorvModal::SetHandlers(std::move(h));
 }
 
@@ -375,6 +432,23 @@ CZorvModalScript& CZorvModalScript::CancelColor()
 CZorvModalScript& CZorvModalScript::ChooseCommand(UINT id)
 {
     m_popupAnswers.push_back(id);
+    return *this;
+}
+
+CZorvModalScript& CZorvModalScript::EnterText(std::string text)
+{
+    m_textAnswers.emplace_back(true, std::move(text));
+    return *this;
+}
+CZorvModalScript& CZorvModalScript::CancelText()
+{
+    m_textAnswers.emplace_back(false, std::string());
+    return *this;
+}
+
+CZorvModalScript& CZorvModalScript::UseDialog(std::function<void(QDialog&)> act)
+{
+    m_dialogActs.push_back(std::move(act));
     return *this;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The one seam through which the framework asks the user something modally: message boxes,
-// file dialogs, colour dialogs, popup menus. The program gets real Qt dialogs; a test installs
+// file dialogs, colour dialogs, popup menus, a line of text. The program gets real Qt dialogs; a test installs
 // a CZorvModalScript that answers each request from its list and records it. Without a display
 // of its own (offscreen platform) and without a script, the seam answers as a user who cancels
 // (a message box: its first button) and says so on standard error, so nothing blocks.
@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+class QDialog;
 
 // What a file dialog of the framework (CFileDialog) hears while the chooser is open: the window
 // the chooser fills (a child of the dialog's frame), a change of folder and a change of the
@@ -43,6 +45,10 @@ struct ZorvModalHandlers {
     std::function<bool(COLORREF initial, COLORREF& chosen)> colorDialog;
     // The command chosen from the popup (already updated), 0 when dismissed.
     std::function<UINT(HMENU menu, POINT screen)> popupMenu;
+    // A line of text asked for under `label` (`text` holds the proposal): answers false when cancelled.
+    std::function<bool(const std::string& title, const std::string& label, std::string& text)> textInput;
+    // A dialog of the framework's own (shown, not yet answered): answers its result.
+    std::function<int(QDialog& dialog)> dialog;
 };
 
 class CZorvModal {
@@ -51,6 +57,10 @@ public:
     static bool FileDialog(const ZorvFileDialogRequest& request, std::string& path);
     static bool ColorDialog(COLORREF initial, COLORREF& chosen);
     static UINT PopupMenu(HMENU menu, POINT screen);
+    static bool TextInput(const std::string& title, const std::string& label, std::string& text);
+    // Runs a Qt dialog of the framework modally; answers its result (rejected when nobody can
+    // answer).
+    static int RunDialog(QDialog& dialog);
 
     // Replaces the handlers (an empty one keeps the default of its kind); returns the old ones.
     static ZorvModalHandlers SetHandlers(ZorvModalHandlers handlers);
@@ -84,6 +94,11 @@ public:
     CZorvModalScript& ChooseColor(COLORREF color);
     CZorvModalScript& CancelColor();
     CZorvModalScript& ChooseCommand(UINT id); // 0: dismiss the popup
+    CZorvModalScript& EnterText(std::string text);
+    CZorvModalScript& CancelText();
+    // Acts on the next framework dialog as the user would (it is shown meanwhile); the dialog
+    // is rejected afterwards if `act` left it open.
+    CZorvModalScript& UseDialog(std::function<void(QDialog&)> act);
 
     struct Box {
         std::string text;
@@ -94,6 +109,8 @@ public:
     const std::vector<ZorvFileDialogRequest>& FileRequests() const { return m_files; }
     int ColorRequests() const { return m_colors; }
     int PopupRequests() const { return m_popups; }
+    // The labels of the text requests, in order.
+    const std::vector<std::string>& TextRequests() const { return m_texts; }
     // Descriptions of requests that found no answer.
     const std::vector<std::string>& Unanswered() const { return m_unanswered; }
 
@@ -103,6 +120,9 @@ private:
     std::deque<std::pair<std::string, std::function<void(CZorvFileDialogSite&)>>> m_fileAnswers;
     std::deque<std::pair<bool, COLORREF>> m_colorAnswers;
     std::deque<UINT> m_popupAnswers;
+    std::deque<std::pair<bool, std::string>> m_textAnswers;
+    std::deque<std::function<void(QDialog&)>> m_dialogActs;
+    std::vector<std::string> m_texts;
     std::vector<Box> m_boxes;
     std::vector<ZorvFileDialogRequest> m_files;
     int m_colors = 0;

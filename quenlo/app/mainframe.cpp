@@ -4,6 +4,7 @@
 #include "app/panes/panedialogfactories.h"
 #include "app/res/resource.h"
 
+#include "mfcui/cmfctoolbarscustomizedialog.h"
 #include "mfcui/zorvlooks.h"
 #include "mfcui/zorvresources.h"
 
@@ -60,6 +61,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
     ON_COMMAND_RANGE(ID_VIEW_APPLOOK_WIN_2000, ID_VIEW_APPLOOK_OFF_2007_AQUA, &CMainFrame::OnApplicationLook)
     ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_APPLOOK_WIN_2000, ID_VIEW_APPLOOK_OFF_2007_AQUA,
         &CMainFrame::OnUpdateApplicationLook)
+    ON_COMMAND(ID_VIEW_CUSTOMIZE, &CMainFrame::OnViewCustomize)
+    ON_REGISTERED_MESSAGE(AFX_WM_CREATETOOLBAR, &CMainFrame::OnToolbarCreateNew)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -72,8 +75,30 @@ CMainFrame::~CMainFrame() = default;
 
 BOOL CMainFrame::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext* context)
 {
-    // User-defined toolbars would get the customise button here; the framework has none.
-    return CMDIFrameWndEx::LoadFrame(id, style, parent, context);
+    if (!CMDIFrameWndEx::LoadFrame(id, style, parent, context))
+        return FALSE;
+    // The user toolbars brought back with the saved layout get the customise button.
+    const std::string customize = AfxLoadString(IDS_TOOLBAR_CUSTOMIZE);
+    for (int i = 0; i < GetUserToolbarCapacity(); ++i)
+        if (CMFCToolBar* bar = GetUserToolBarByIndex(i))
+            bar->EnableCustomizeButton(TRUE, ID_VIEW_CUSTOMIZE, customize.c_str());
+    return TRUE;
+}
+
+void CMainFrame::OnViewCustomize()
+{
+    auto* dialog = new CMFCToolBarsCustomizeDialog(this, TRUE, 0xF);
+    dialog->EnableUserDefinedToolbars();
+    if (!dialog->Create())
+        delete dialog; // one is open already: it came to the front
+}
+
+LRESULT CMainFrame::OnToolbarCreateNew(WPARAM wp, LPARAM lp)
+{
+    LRESULT made = CMDIFrameWndEx::OnToolbarCreateNew(wp, lp);
+    if (auto* bar = reinterpret_cast<CMFCToolBar*>(made))
+        bar->EnableCustomizeButton(TRUE, ID_VIEW_CUSTOMIZE, AfxLoadString(IDS_TOOLBAR_CUSTOMIZE).c_str());
+    return made;
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs)
@@ -104,6 +129,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     const std::string customize = AfxLoadString(IDS_TOOLBAR_CUSTOMIZE);
     m_wndToolBar.EnableCustomizeButton(TRUE, ID_VIEW_CUSTOMIZE, customize.c_str());
     m_wndViewToolBar.EnableCustomizeButton(TRUE, ID_VIEW_CUSTOMIZE, customize.c_str());
+    InitUserToolbars(nullptr, kFirstUserToolbarId, kLastUserToolbarId);
 
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
@@ -129,8 +155,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     EnablePaneMenu(TRUE, ID_VIEW_CUSTOMIZE, customize.c_str(), ID_VIEW_TOOLBAR);
 
     // The user's own button images, when the current folder has them.
-    if (m_UserImages.isNull())
+    if (CMFCToolBar::GetUserImages().isNull()) {
         m_UserImages = LoadUserImages("UserImages.bmp");
+        if (!m_UserImages.isNull())
+            CMFCToolBar::SetUserImages(m_UserImages);
+    }
 
     SetTitle("Quenlo");
     OnUpdateFrameTitle(TRUE);

@@ -49,6 +49,9 @@ public:
     CMFCStatusBar& GetStatusBar() { return m_wndStatusBar; }
     // The pane of position `index` (0..4, kQuenloPanes' order), or nullptr.
     CQuenloPane* GetPane(int index);
+    // The first and last ids of the user-defined toolbars.
+    static constexpr UINT kFirstUserToolbarId = 0xE828;
+    static constexpr UINT kLastUserToolbarId = 0xE831;
     // The user's own toolbar images (".\UserImages.bmp"); null when there were none.
     const QImage& GetUserImages() const { return m_UserImages; }
 
@@ -64,6 +67,10 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnApplicationLook(UINT id);
     afx_msg void OnUpdateApplicationLook(CCmdUI* ui);
+    // The toolbar customisation dialog, modeless (it deletes itself).
+    afx_msg void OnViewCustomize();
+    // A new user toolbar: made by the framework, given the customise button here.
+    afx_msg LRESULT OnToolbarCreateNew(WPARAM wp, LPARAM lp);
     BOOL CreateDockingWindows();
     void SetDockingWindowIcons(BOOL hiColorIcons);
 

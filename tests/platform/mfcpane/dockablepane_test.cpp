@@ -11,10 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QDockWidget>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTest>
 #include <QToolBar>
 
 #include <algorithm>
@@ -22,43 +27,15 @@
 
 namespace {
 
-class DockablePaneTest : public ::testing::Test {
+class DockablePaneTest : public PaneFrameTest {
 protected:
-    void SetUp() override
-    {
-        EnsurePaneApp();
-        zorvres::Clear();
-        RegisterPaneResources();
-        PaneLog().clear();
-        m_frame = MakePaneFrame();
-        ASSERT_NE(m_frame, nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (m_frame)
-            m_frame->DestroyWindow();
-        m_frame = nullptr;
-        PumpQt(3);
-        ZorvResetWindowState();
-    }
-
     CTestPane& Pane(int i) { return m_frame->m_panes[i]; }
     QMainWindow* Window() const { return m_frame->QtWindow(); }
-
-    void ShowFrame()
-    {
-        Window()->resize(900, 640);
-        m_frame->ShowWindow(SW_SHOW);
-        PumpQt(20);
-    }
 
     static bool Contains(const std::string& entry)
     {
         return std::find(PaneLog().begin(), PaneLog().end(), entry) != PaneLog().end();
     }
-
-    CPaneTestFrame* m_frame = nullptr;
 };
 
 TEST_F(DockablePaneTest, FivePanesDockAtTheirSidesAndTwoShareTabs)
@@ -413,32 +390,84 @@ TEST_F(DockablePaneTest, WindowsCommandListsTheDocumentWindows)
     ui.m_nID = 131;
     ui.DoUpdate(m_frame, TRUE);
     EXPECT_TRUE(ui.m_bEnabled); // enabled also without windows (shown always)
-    const char* titles[] = {"House.ifc", "Bridge.ifc"};
-    CMDIChildWnd* children[2] = {};
-    for (int i = 0; i < 2; ++i) {
+    ShowFrame();
+    const char* titles[] = {"House.ifc", "Bridge.ifc", "Barn.ifc"};
+    CMDIChildWnd* children[3] = {};
+    for (int i = 0; i < 3; ++i) {
         children[i] = new CMDIChildWnd;
         ASSERT_TRUE(children[i]->LoadFrame(IDR_PANEFRAME, WS_CHILD | WS_OVERLAPPEDWINDOW, m_frame));
         children[i]->SetTitle(titles[i]);
         children[i]->OnUpdateFrameTitle(FALSE);
         children[i]->ActivateFrame();
     }
-    EXPECT_EQ(m_frame->MDIGetActive(), children[1]);
+    PumpQt(5);
+    EXPECT_EQ(m_frame->MDIGetActive(), children[2]);
+    auto list = [](QDialog& dialog) { return dialog.findChild<QListWidget*>("ZorvWindowsList"); };
+    auto button = [](QDialog& dialog, const char* name) { return dialog.findChild<QPushButton*>(name); };
+    auto clickRow = [&](QDialog& dialog, int row, Qt::KeyboardModifiers modifiers) {
+        QListWidget* rows = list(dialog);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, modifiers, rows->visualItemRect(rows->item(row)).center());
+    };
+    auto sub = [](CMDIChildWnd* child) { return qobject_cast<QMdiSubWindow*>(child->QtWidget()); };
     {
+        // The windows with the active one selected; a click on the first and Activate.
         CZorvModalScript script;
-        script.ChooseCommand(0xFF00);
+        script.UseDialog([&](QDialog& dialog) {
+            QListWidget* rows = list(dialog);
+            ASSERT_NE(rows, nullptr);
+            ASSERT_EQ(rows->count(), 3);
+            EXPECT_EQ(rows->item(0)->text().toStdString(), "House.ifc");
+            EXPECT_TRUE(rows->item(2)->isSelected());
+            clickRow(dialog, 0, {});
+            QTest::mouseClick(button(dialog, "ZorvWindowsActivate"), Qt::LeftButton);
+            EXPECT_FALSE(dialog.isVisible());
+        });
         EXPECT_TRUE(m_frame->RouteCommand(131));
         EXPECT_TRUE(script.Unanswered().empty());
-        EXPECT_EQ(script.PopupRequests(), 1);
     }
     EXPECT_EQ(m_frame->MDIGetActive(), children[0]);
     {
+        // Two selected: tiled side by side and one above the other, cascaded, minimised; Activate
+        // needs one window; OK closes without a change.
         CZorvModalScript script;
-        script.ChooseCommand(0); // dismissed
+        script.UseDialog([&](QDialog& dialog) {
+            clickRow(dialog, 1, Qt::ControlModifier);
+            EXPECT_FALSE(button(dialog, "ZorvWindowsActivate")->isEnabled());
+            QTest::mouseClick(button(dialog, "ZorvWindowsTileVert"), Qt::LeftButton);
+            const QRect a = sub(children[0])->geometry();
+            const QRect b = sub(children[1])->geometry();
+            EXPECT_EQ(a.top(), b.top());
+            EXPECT_EQ(a.right() + 1, b.left());
+            QTest::mouseClick(button(dialog, "ZorvWindowsTileHorz"), Qt::LeftButton);
+            EXPECT_EQ(sub(children[0])->geometry().left(), sub(children[1])->geometry().left());
+            EXPECT_EQ(sub(children[0])->geometry().bottom() + 1, sub(children[1])->geometry().top());
+            QTest::mouseClick(button(dialog, "ZorvWindowsCascade"), Qt::LeftButton);
+            EXPECT_LT(sub(children[0])->geometry().top(), sub(children[1])->geometry().top());
+            EXPECT_LT(sub(children[0])->geometry().left(), sub(children[1])->geometry().left());
+            QTest::mouseClick(button(dialog, "ZorvWindowsMinimize"), Qt::LeftButton);
+            EXPECT_TRUE(sub(children[0])->isMinimized());
+            EXPECT_TRUE(sub(children[1])->isMinimized());
+            EXPECT_FALSE(sub(children[2])->isMinimized());
+            QTest::mouseClick(button(dialog, "ZorvWindowsOk"), Qt::LeftButton);
+        });
+        EXPECT_TRUE(m_frame->RouteCommand(131));
+        EXPECT_TRUE(script.Unanswered().empty());
+    }
+    {
+        // Close Window(s) closes the selected ones; the list keeps the others.
+        CZorvModalScript script;
+        script.UseDialog([&](QDialog& dialog) {
+            clickRow(dialog, 2, {});
+            QTest::mouseClick(button(dialog, "ZorvWindowsClose"), Qt::LeftButton);
+            PumpQt(3);
+            ASSERT_EQ(list(dialog)->count(), 2);
+            EXPECT_EQ(list(dialog)->item(1)->text().toStdString(), "Bridge.ifc");
+        });
         EXPECT_TRUE(m_frame->RouteCommand(131));
     }
-    EXPECT_EQ(m_frame->MDIGetActive(), children[0]);
-    for (CMDIChildWnd* child : children)
-        child->DestroyWindow();
+    EXPECT_EQ(m_frame->Children().size(), 2u);
+    for (int i = 0; i < 2; ++i)
+        children[i]->DestroyWindow();
 }
 
 TEST_F(DockablePaneTest, ToolbarsCommandListsThePanesToShowOrHide)

@@ -111,6 +111,7 @@ void CTestPane::OnSize(UINT type, int cx, int cy)
 BEGIN_MESSAGE_MAP(CPaneTestFrame, CMDIFrameWndEx)
     ON_WM_CREATE()
     ON_COMMAND(ID_TOOL_FIT, &CPaneTestFrame::OnFrameFit)
+    ON_COMMAND(126, &CPaneTestFrame::OnCustomize)
 END_MESSAGE_MAP()
 
 int CPaneTestFrame::OnCreate(LPCREATESTRUCT cs)
@@ -149,4 +150,30 @@ CPaneTestFrame* MakePaneFrame()
         return nullptr; // a failed creation deletes the frame with its window
     }
     return frame;
+}
+
+void PaneFrameTest::SetUp()
+{
+    EnsurePaneApp();
+    zorvres::Clear();
+    RegisterPaneResources();
+    PaneLog().clear();
+    m_frame = MakePaneFrame();
+    ASSERT_NE(m_frame, nullptr);
+}
+
+void PaneFrameTest::TearDown()
+{
+    if (m_frame)
+        m_frame->DestroyWindow();
+    m_frame = nullptr;
+    PumpQt(3);
+    ZorvResetWindowState();
+}
+
+void PaneFrameTest::ShowFrame()
+{
+    m_frame->QtWindow()->resize(900, 640);
+    m_frame->ShowWindow(SW_SHOW);
+    PumpQt(20);
 }

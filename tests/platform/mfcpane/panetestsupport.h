@@ -8,6 +8,8 @@
 #include "mfcui/ctoolbar.h"
 #include "mfcwnd/wndmsgmap.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 
 #include <string>
@@ -59,6 +61,7 @@ public:
     CTestPane m_panes[5];
     // The frame handles the toolbar's fit command too: it must not hear of the pane's button.
     afx_msg void OnFrameFit() { PaneLog().push_back("frame:fit"); }
+    afx_msg void OnCustomize() { PaneLog().push_back("frame:customize"); }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -68,3 +71,14 @@ protected:
 // Makes and shows nothing: the frame with its five panes docked (0 left, 1 and 2 right, tabbed,
 // 3 bottom, 4 under 0). The caller destroys it with DestroyWindow.
 CPaneTestFrame* MakePaneFrame();
+
+// A test with the pane frame made afresh (resources registered, the log emptied) and destroyed.
+class PaneFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Shows the frame at 900 by 640 and lets Qt lay it out.
+    void ShowFrame();
+
+    CPaneTestFrame* m_frame = nullptr;
+};

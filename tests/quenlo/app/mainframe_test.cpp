@@ -167,9 +167,10 @@ TEST_F(QuenloStartTest, ToolBarsAndStatusBar)
             ID_VIEWPORT_TOP, ID_VIEWPORT_BOTTOM, ID_VIEWPORT_FRONT, ID_VIEWPORT_BACK, ID_VIEWPORT_LEFT,
             ID_VIEWPORT_RIGHT, 0, ID_MODE_WIREFRAME, ID_MODE_SHADING, ID_MODE_TEXTURE, 0, ID_UTIL_INSERT_DIMENSION, 0,
             ID_UTIL_ERASE_SELECTED, ID_UTIL_SELECTED_WIREFRAME, ID_UTIL_REDRAW}));
-    // Loaded locked: it cannot be customised.
+    // Loaded locked: its buttons cannot be customised, though it has the customise button.
     EXPECT_TRUE(view.IsLocked());
-    EXPECT_FALSE(view.IsCustomizeEnabled());
+    EXPECT_FALSE(view.IsCustomizable());
+    EXPECT_TRUE(view.IsCustomizeEnabled());
     EXPECT_EQ(view.QtToolBar()->windowTitle().toStdString(), "뷰");
 
     CMFCStatusBar& status = frame->GetStatusBar();
