@@ -126,8 +126,10 @@ void CZorvDbObject::save()
     CZorvDbFiler* f = filer();
     if (!f) return;
     f->writeU64(m_savedHardId);
-    f->writeI32(m_classType);
-    f->writeU8(m_status);
+    // Class type (i32) and status (u8) as the low five bytes of one value.
+    const std::uint64_t typeAndStatus =
+        static_cast<std::uint32_t>(static_cast<std::int32_t>(m_classType)) | std::uint64_t{m_status} << 32;
+    f->writeBytes(&typeAndStatus, 5);
 }
 
 void CZorvDbObject::read()

@@ -243,3 +243,21 @@ bool CZorvDbIdSet::operator==(const CZorvDbIdSet& other) const
         if (*a != *b) return false;
     return a.m_end && b.m_end;
 }
+
+std::size_t CZorvDbIdSet::collectLive(std::vector<CZorvDbObject*>& out) const
+{
+    // The objects lie far apart in memory; asking for the next few while this one is looked at
+    // keeps the walk from waiting on each of them in turn.
+    constexpr std::size_t kAhead = 32;
+    const std::size_t before = out.size();
+    out.reserve(before + m_size);
+    for (const Block& block : m_blocks) {
+        const std::size_t n = block.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) __builtin_prefetch(block[i + kAhead].getPObject());
+            CZorvDbObject* object = block[i].getPObject();
+            if (!object->isErased()) out.push_back(object);
+        }
+    }
+    return out.size() - before;
+}

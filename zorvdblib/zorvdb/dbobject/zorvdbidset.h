@@ -133,6 +133,11 @@ public:
     // The first identifier whose handle is not less than that of `id`.
     const_iterator lower_bound(const CZorvDbObjectId& id) const;
 
+    // Appends to `out` the objects of the identifiers that are not erased, in order: one pass
+    // over the blocks, without an iterator (saving a drawing walks its entities so). Answers
+    // how many were appended.
+    std::size_t collectLive(std::vector<CZorvDbObject*>& out) const;
+
     // The same identifiers in the same order.
     bool operator==(const CZorvDbIdSet& other) const;
     bool operator!=(const CZorvDbIdSet& other) const { return !(*this == other); }

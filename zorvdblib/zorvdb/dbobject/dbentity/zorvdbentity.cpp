@@ -418,17 +418,19 @@ void CZorvDbEntity::save()
     CZorvDbObject* linetype = m_linetype.getPObject();
     if (layer) layer->setHardId();
     if (linetype) linetype->setHardId();
-    f->writeU64(layer ? layer->hardObjectId() : 0);
-    f->writeU64(linetype ? linetype->hardObjectId() : 0);
-    const CZorvDbColorTableRecord* color = Color();
-    f->writeI32(color ? color->colorIndex() : 256);
-    f->writeI32(m_lineWeight);
     std::size_t n = 0;
     for (const Return_Struct* node = m_xdata; node; node = node->next) ++n;
     if (n > 0xFFFF) {
         f->fail(L"an entity holds more extended data than the drawing file can count");
         return;
     }
+    f->writeU64(layer ? layer->hardObjectId() : 0);
+    f->writeU64(linetype ? linetype->hardObjectId() : 0);
+    // Colour index and line weight (i32 each) as the two halves of one value.
+    const CZorvDbColorTableRecord* color = Color();
+    const std::uint32_t colorIndex = static_cast<std::uint32_t>(color ? color->colorIndex() : 256);
+    const std::uint32_t weight = static_cast<std::uint32_t>(static_cast<std::int32_t>(m_lineWeight));
+    f->writeU64(colorIndex | std::uint64_t{weight} << 32);
     f->writeU16(static_cast<std::uint16_t>(n));
     for (const Return_Struct* node = m_xdata; node; node = node->next) {
         f->writeI32(node->type);
