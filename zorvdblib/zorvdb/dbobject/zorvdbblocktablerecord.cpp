@@ -16,8 +16,6 @@
 namespace {
 // Smallest entity record in a block: class type (4), object header (13), entity part (26).
 constexpr std::uint64_t kMinEntityBytes = 4 + 13 + 26;
-// Saving asks for the entity this many places ahead while it writes one (they lie apart in memory).
-constexpr std::size_t kSaveAhead = 8;
 } // namespace
 
 CZorvDbBlockTableRecord::CZorvDbBlockTableRecord(CZorvDbDatabase* db) : CZorvDbTableRecord(db)
@@ -183,15 +181,8 @@ void CZorvDbBlockTableRecord::save()
         f->writeU32(static_cast<std::uint32_t>(n));
         for (std::size_t i = 0; i < n; ++i) {
             if (f->failed()) return;
-            if (i + kSaveAhead < n) {
-                // The object header and, two lines on, the entity's own fields.
-                const auto* ahead = reinterpret_cast<const char*>(kept[i + kSaveAhead]);
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 128);
-            }
-            CZorvDbObject* object = kept[i];
-            f->writeI32(object->classType());
-            object->save();
+            f->writeI32(kept[i]->classType());
+            kept[i]->save();
         }
     }
 }
