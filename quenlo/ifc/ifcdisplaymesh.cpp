@@ -149,11 +149,16 @@ bool TriangulateWithHoles(const std::vector<gp_Pnt>& points, const std::vector<g
     NCollection_Vector<gp_XYZ> xyz;
     for (const gp_Pnt& p : points)
         xyz.Append(p.XYZ());
+    // The triangulation keeps what lies left of each ring: the outline runs counter-clockwise
+    // about the normal, the holes clockwise, whichever way the face's wires run.
     NCollection_List<TColStd_SequenceOfInteger> wires;
-    for (const std::vector<int>& ring : rings) {
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        const bool reverse = (RingArea(uv, rings[r]) > 0.0) != (r == outer);
         TColStd_SequenceOfInteger wire;
-        for (int corner : ring)
+        for (int corner : rings[r])
             wire.Append(corner);
+        if (reverse)
+            wire.Reverse();
         wires.Append(wire);
     }
     BRepMesh_Triangulator triangulator(xyz, wires, normal);
@@ -219,9 +224,11 @@ bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
         ElSLib::Parameters(plane, points[i], u, v);
         uv[i].SetCoord(u, v);
     }
+    // The normal of the plane's u and v axes: triangles counter-clockwise in (u, v) face it.
+    const gp_Dir normal = plane.XAxis().Direction().Crossed(plane.YAxis().Direction());
     std::vector<Triangle> triangles;
     if (rings.size() > 1) {
-        if (!TriangulateWithHoles(points, uv, rings, plane.Axis().Direction(), triangles))
+        if (!TriangulateWithHoles(points, uv, rings, normal, triangles))
             return false;
     } else {
         std::vector<int>& ring = rings.front();
@@ -249,9 +256,7 @@ bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
         }
     }
 
-    // Every node carries the plane's normal (that of its u and v axes): the display need not
-    // work it out.
-    const gp_Dir normal = plane.XAxis().Direction().Crossed(plane.YAxis().Direction());
+    // Every node carries the plane's normal: the display need not work it out.
     Handle(Poly_Triangulation) mesh =
         new Poly_Triangulation(static_cast<int>(n), static_cast<int>(triangles.size()), Standard_False, Standard_True);
     for (std::size_t i = 0; i < n; ++i) {
