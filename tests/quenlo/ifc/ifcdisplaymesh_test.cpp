@@ -76,6 +76,18 @@ void Measure(const TopoDS_Face& face, double& area, bool& allFacing)
     }
 }
 
+// The face's triangulation covers it once (its area), facing its normal, in `triangles`.
+void ExpectCovered(const TopoDS_Face& face, int triangles)
+{
+    double area = 0.0;
+    bool facing = false;
+    Measure(face, area, facing);
+    EXPECT_NEAR(area, FaceArea(face), 1e-9);
+    EXPECT_TRUE(facing);
+    TopLoc_Location location;
+    EXPECT_EQ(BRep_Tool::Triangulation(face, location)->NbTriangles(), triangles);
+}
+
 const std::vector<PolygonCase> kPolygons = {
     {"Square", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, true},
     {"TiltedTriangle", {{0, 0, 0}, {3, 0, 1}, {0, 2, 2}}, true},
@@ -102,13 +114,8 @@ TEST_P(FlatPolygon, TrianglesCoverTheFaceFacingItsNormal)
         ASSERT_EQ(CIfcDisplayMesh::TriangulateFlatFace(face), c.triangulated);
         if (!c.triangulated)
             continue;
-        double area = 0.0;
-        bool facing = false;
-        Measure(face, area, facing);
-        EXPECT_NEAR(area, FaceArea(face), 1e-9);
-        EXPECT_TRUE(facing) << (reversed ? "reversed" : "forward");
-        TopLoc_Location location;
-        EXPECT_EQ(BRep_Tool::Triangulation(face, location)->NbTriangles(), static_cast<int>(c.corners.size()) - 2);
+        SCOPED_TRACE(reversed ? "reversed" : "forward");
+        ExpectCovered(face, static_cast<int>(c.corners.size()) - 2);
     }
 }
 
@@ -164,14 +171,8 @@ TEST_P(FlatPolygonWithHoles, TrianglesCoverTheFaceLessItsHoles)
         if (reversed)
             face.Reverse();
         ASSERT_TRUE(CIfcDisplayMesh::TriangulateFlatFace(face));
-        double area = 0.0;
-        bool facing = false;
-        Measure(face, area, facing);
-        EXPECT_NEAR(area, FaceArea(face), 1e-9);
-        EXPECT_TRUE(facing) << (reversed ? "reversed" : "forward");
-        TopLoc_Location location;
-        EXPECT_EQ(BRep_Tool::Triangulation(face, location)->NbTriangles(),
-                  static_cast<int>(corners + 2 * c.holes.size()) - 2);
+        SCOPED_TRACE(reversed ? "reversed" : "forward");
+        ExpectCovered(face, static_cast<int>(corners + 2 * c.holes.size()) - 2);
     }
 }
 
