@@ -6,12 +6,16 @@
 #include <Bnd_Box.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepMesh_Triangulator.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <ElSLib.hxx>
 #include <OSD_ThreadPool.hxx>
+#include <NCollection_List.hxx>
+#include <NCollection_Vector.hxx>
 #include <Poly_Triangulation.hxx>
+#include <TColStd_SequenceOfInteger.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
@@ -123,6 +127,56 @@ double RingArea(const std::vector<gp_Pnt2d>& uv, const std::vector<int>& ring)
     return area;
 }
 
+// An outline with holes (the outline the largest ring) by a constrained Delaunay triangulation,
+// its triangles counter-clockwise. False unless they cover the outline less the holes exactly
+// once: as many triangles as corners and twice the holes, less two, and the same area.
+bool TriangulateWithHoles(const std::vector<gp_Pnt>& points, const std::vector<gp_Pnt2d>& uv,
+                          const std::vector<std::vector<int>>& rings, const gp_Dir& normal,
+                          std::vector<Triangle>& triangles)
+{
+    std::vector<double> areas;
+    std::size_t outer = 0;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        areas.push_back(std::fabs(RingArea(uv, rings[r])) * 0.5);
+        if (areas[r] > areas[outer])
+            outer = r;
+    }
+    double expected = areas[outer];
+    for (std::size_t r = 0; r < rings.size(); ++r)
+        expected -= r == outer ? 0.0 : areas[r];
+    if (!(expected > 1e-9 * areas[outer]))
+        return false;
+    NCollection_Vector<gp_XYZ> xyz;
+    for (const gp_Pnt& p : points)
+        xyz.Append(p.XYZ());
+    // The triangulation keeps what lies left of each ring: the outline runs counter-clockwise
+    // about the normal, the holes clockwise, whichever way the face's wires run.
+    NCollection_List<TColStd_SequenceOfInteger> wires;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        const bool reverse = (RingArea(uv, rings[r]) > 0.0) != (r == outer);
+        TColStd_SequenceOfInteger wire;
+        for (int corner : rings[r])
+            wire.Append(corner);
+        if (reverse)
+            wire.Reverse();
+        wires.Append(wire);
+    }
+    BRepMesh_Triangulator triangulator(xyz, wires, normal);
+    NCollection_List<Poly_Triangle> made;
+    if (!triangulator.Perform(made) || made.Extent() != static_cast<int>(points.size() + 2 * rings.size()) - 4)
+        return false;
+    double sum = 0.0;
+    for (const Poly_Triangle& t : made) {
+        Triangle corners{t.Value(1) - 1, t.Value(2) - 1, t.Value(3) - 1};
+        const double cross = Cross(uv[corners[0]], uv[corners[1]], uv[corners[2]]);
+        if (cross < 0.0)
+            std::swap(corners[1], corners[2]);
+        sum += std::fabs(cross) * 0.5;
+        triangles.push_back(corners);
+    }
+    return std::fabs(sum - expected) <= 1e-9 * areas[outer] + 1e-12;
+}
+
 // The corners of a wire in order round it, appended to `points`, their indices to `ring`; false
 // when a side is not straight (or degenerate).
 bool WireCorners(const TopoDS_Wire& wire, const TopoDS_Face& face, std::vector<gp_Pnt>& points, std::vector<int>& ring)
@@ -148,17 +202,15 @@ bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
     const BRepAdaptor_Surface surface(face, Standard_False);
     if (surface.GetType() != GeomAbs_Plane)
         return false;
-    // One wire (faces with holes are left to the general mesher), every side straight.
-    TopExp_Explorer wires(face, TopAbs_WIRE);
-    if (!wires.More())
-        return false;
-    const TopoDS_Wire wire = TopoDS::Wire(wires.Current());
-    wires.Next();
-    if (wires.More())
-        return false;
+    // Every wire a polygon of straight sides: the outline and its holes.
     std::vector<gp_Pnt> points;
-    std::vector<int> ring;
-    if (!WireCorners(wire, face, points, ring) || points.size() > kMaxCorners)
+    std::vector<std::vector<int>> rings;
+    for (TopExp_Explorer wires(face, TopAbs_WIRE); wires.More(); wires.Next()) {
+        rings.emplace_back();
+        if (!WireCorners(TopoDS::Wire(wires.Current()), face, points, rings.back()) || points.size() > kMaxCorners)
+            return false;
+    }
+    if (rings.empty())
         return false;
     const std::size_t n = points.size();
 
@@ -172,33 +224,39 @@ bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
         ElSLib::Parameters(plane, points[i], u, v);
         uv[i].SetCoord(u, v);
     }
-    double perimeter = 0.0;
-    for (std::size_t i = 0; i < ring.size(); ++i)
-        perimeter += uv[ring[i]].Distance(uv[ring[(i + 1) % ring.size()]]);
-    double twice = RingArea(uv, ring);
-    if (twice < 0.0) {
-        std::reverse(ring.begin(), ring.end());
-        twice = -twice;
-    }
-    const double area = twice * 0.5;
-    if (!(area > 1e-12 * perimeter * perimeter))
-        return false;
+    // The normal of the plane's u and v axes: triangles counter-clockwise in (u, v) face it.
+    const gp_Dir normal = plane.XAxis().Direction().Crossed(plane.YAxis().Direction());
     std::vector<Triangle> triangles;
-    triangles.reserve(n);
-    std::vector<gp_Pnt2d> ordered(n);
-    for (std::size_t i = 0; i < n; ++i)
-        ordered[i] = uv[ring[i]];
-    if (Fan(ordered, triangles)) {
-        for (Triangle& t : triangles)
-            for (int& corner : t)
-                corner = ring[static_cast<std::size_t>(corner)];
-    } else if (!ClipEars(uv, ring, area, triangles)) {
-        return false;
+    if (rings.size() > 1) {
+        if (!TriangulateWithHoles(points, uv, rings, normal, triangles))
+            return false;
+    } else {
+        std::vector<int>& ring = rings.front();
+        double perimeter = 0.0;
+        for (std::size_t i = 0; i < ring.size(); ++i)
+            perimeter += uv[ring[i]].Distance(uv[ring[(i + 1) % ring.size()]]);
+        double twice = RingArea(uv, ring);
+        if (twice < 0.0) {
+            std::reverse(ring.begin(), ring.end());
+            twice = -twice;
+        }
+        const double area = twice * 0.5;
+        if (!(area > 1e-12 * perimeter * perimeter))
+            return false;
+        triangles.reserve(n);
+        std::vector<gp_Pnt2d> ordered(n);
+        for (std::size_t i = 0; i < n; ++i)
+            ordered[i] = uv[ring[i]];
+        if (Fan(ordered, triangles)) {
+            for (Triangle& t : triangles)
+                for (int& corner : t)
+                    corner = ring[static_cast<std::size_t>(corner)];
+        } else if (!ClipEars(uv, ring, area, triangles)) {
+            return false;
+        }
     }
 
-    // Every node carries the plane's normal (that of its u and v axes): the display need not
-    // work it out.
-    const gp_Dir normal = plane.XAxis().Direction().Crossed(plane.YAxis().Direction());
+    // Every node carries the plane's normal: the display need not work it out.
     Handle(Poly_Triangulation) mesh =
         new Poly_Triangulation(static_cast<int>(n), static_cast<int>(triangles.size()), Standard_False, Standard_True);
     for (std::size_t i = 0; i < n; ++i) {

@@ -2,7 +2,9 @@
 #include "ifc/ifcdisplaymesh.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepGProp.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -12,11 +14,13 @@
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -72,6 +76,18 @@ void Measure(const TopoDS_Face& face, double& area, bool& allFacing)
     }
 }
 
+// The face's triangulation covers it once (its area), facing its normal, in `triangles`.
+void ExpectCovered(const TopoDS_Face& face, int triangles)
+{
+    double area = 0.0;
+    bool facing = false;
+    Measure(face, area, facing);
+    EXPECT_NEAR(area, FaceArea(face), 1e-9);
+    EXPECT_TRUE(facing);
+    TopLoc_Location location;
+    EXPECT_EQ(BRep_Tool::Triangulation(face, location)->NbTriangles(), triangles);
+}
+
 const std::vector<PolygonCase> kPolygons = {
     {"Square", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, true},
     {"TiltedTriangle", {{0, 0, 0}, {3, 0, 1}, {0, 2, 2}}, true},
@@ -98,13 +114,8 @@ TEST_P(FlatPolygon, TrianglesCoverTheFaceFacingItsNormal)
         ASSERT_EQ(CIfcDisplayMesh::TriangulateFlatFace(face), c.triangulated);
         if (!c.triangulated)
             continue;
-        double area = 0.0;
-        bool facing = false;
-        Measure(face, area, facing);
-        EXPECT_NEAR(area, FaceArea(face), 1e-9);
-        EXPECT_TRUE(facing) << (reversed ? "reversed" : "forward");
-        TopLoc_Location location;
-        EXPECT_EQ(BRep_Tool::Triangulation(face, location)->NbTriangles(), static_cast<int>(c.corners.size()) - 2);
+        SCOPED_TRACE(reversed ? "reversed" : "forward");
+        ExpectCovered(face, static_cast<int>(c.corners.size()) - 2);
     }
 }
 
@@ -135,23 +146,64 @@ TopoDS_Face FaceWithHoles(const HolesCase& c)
     return face.Face();
 }
 
-TEST(DisplayMesh, FaceWithHoleAndCurvedFacesGoToTheMesher)
+const std::vector<HolesCase> kHoles = {
+    {"SquareHole", {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, {{{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}}}},
+    {"TwoWindows",
+     {{0, 0, 0}, {6, 0, 0}, {6, 3, 0}, {0, 3, 0}},
+     {{{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}}, {{4, 1, 0}, {5, 1, 0}, {5, 2, 0}, {4, 2, 0}}}},
+    // A wall side with a door notch and a window, upright in the YZ plane.
+    {"NotchedWallSide",
+     {{0, 0, 0}, {0, 1, 0}, {0, 1, 2}, {0, 2, 2}, {0, 2, 0}, {0, 6, 0}, {0, 6, 3}, {0, 0, 3}},
+     {{{0, 3, 1}, {0, 5, 1}, {0, 5, 2}, {0, 3, 2}}}},
+    {"TiltedWithTriangleHole", {{0, 0, 0}, {4, 0, 4}, {4, 4, 4}, {0, 4, 0}}, {{{1, 1, 1}, {3, 1, 3}, {2, 3, 2}}}},
+};
+
+class FlatPolygonWithHoles : public ::testing::TestWithParam<HolesCase> {};
+
+TEST_P(FlatPolygonWithHoles, TrianglesCoverTheFaceLessItsHoles)
+{
+    const HolesCase& c = GetParam();
+    std::size_t corners = c.outline.size();
+    for (const auto& hole : c.holes)
+        corners += hole.size();
+    for (const bool reversed : {false, true}) {
+        TopoDS_Face face = FaceWithHoles(c);
+        if (reversed)
+            face.Reverse();
+        ASSERT_TRUE(CIfcDisplayMesh::TriangulateFlatFace(face));
+        SCOPED_TRACE(reversed ? "reversed" : "forward");
+        ExpectCovered(face, static_cast<int>(corners + 2 * c.holes.size()) - 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FlatPolygonWithHoles, ::testing::ValuesIn(kHoles),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(DisplayMesh, CurvedFacesAndRoundHolesGoToTheMesher)
 {
     const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(1.0, 2.0).Shape();
-    const TopoDS_Face withHole = FaceWithHoles({"", {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}},
-                                                {{{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}}}});
-    const CIfcDisplayMesh::Counts counts = CIfcDisplayMesh::Mesh({cylinder, withHole}, 0.01, 0.5);
-    EXPECT_FALSE(CIfcDisplayMesh::TriangulateFlatFace(withHole));
-    EXPECT_EQ(counts.flat, 0);
-    EXPECT_EQ(counts.meshed, 4); // the side and the two caps (curved edges), and the face with the hole
+    BRepBuilderAPI_MakeFace plate(FaceWithHoles({"", {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, {}}));
+    plate.Add(TopoDS::Wire(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(
+                                                       gp_Circ(gp_Ax2(gp_Pnt(2, 2, 0), gp::DZ()), 1.0))
+                                                       .Edge())
+                               .Wire()
+                               .Reversed()));
+    const TopoDS_Face roundHole = plate.Face();
+    const TopoDS_Face squareHole = FaceWithHoles(kHoles.front());
+    const CIfcDisplayMesh::Counts counts = CIfcDisplayMesh::Mesh({cylinder, roundHole, squareHole}, 0.01, 0.5);
+    EXPECT_FALSE(CIfcDisplayMesh::TriangulateFlatFace(roundHole));
+    EXPECT_EQ(counts.flat, 1);   // the face with the square hole
+    EXPECT_EQ(counts.meshed, 4); // the side and the two caps (curved edges), and the round hole
     for (TopExp_Explorer it(cylinder, TopAbs_FACE); it.More(); it.Next()) {
         TopLoc_Location location;
         EXPECT_FALSE(BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location).IsNull());
     }
     double area = 0.0;
     bool facing = false;
-    Measure(withHole, area, facing);
+    Measure(squareHole, area, facing);
     EXPECT_NEAR(area, 15.0, 1e-9);
+    Measure(roundHole, area, facing);
+    EXPECT_NEAR(area, 16.0 - std::numbers::pi, 0.05);
 }
 
 TEST(DisplayMesh, SharedFacesAreTriangulatedOnceAndKept)
