@@ -23,6 +23,14 @@ constexpr std::uint64_t kMinEntityBytes = 4 + 13 + 26;
 class PendingEntities {
 public:
     explicit PendingEntities(CZorvDbDatabase& db) : m_db(db) {}
+    // Every path of the reader hands them over; only an exception leaves some behind, which
+    // then belong to nothing.
+    ~PendingEntities()
+    {
+        for (std::size_t i = 0; i < m_count; ++i) delete m_entities[i];
+    }
+    PendingEntities(const PendingEntities&) = delete;
+    PendingEntities& operator=(const PendingEntities&) = delete;
     void add(CZorvDbEntity* entity)
     {
         m_entities[m_count++] = entity;
@@ -30,8 +38,9 @@ public:
     }
     void flush()
     {
-        m_db.addEntities(m_entities.data(), m_count);
+        const std::size_t count = m_count;
         m_count = 0;
+        m_db.addEntities(m_entities.data(), count);
     }
 
 private:
