@@ -1,6 +1,10 @@
 // The database object: default records, current properties, adding and removing entities.
 #include "testentity.h"
 
+#include <algorithm>
+#include <functional>
+#include <set>
+
 using DatabaseTest = ZorvDbTest;
 
 namespace {
@@ -207,4 +211,166 @@ TEST_F(DatabaseTest, BlocksAndSpaces)
     EXPECT_EQ(model->ClearEntity(), 0);
     EXPECT_EQ(lines->getNumEntity(), 0);
     EXPECT_EQ(db.lastEntity(), nullptr);
+}
+
+namespace {
+// A segment posing as a text of the style "STANDARD" (texts join their style's set too).
+class CStyledSegment : public CTestSegment {
+public:
+    explicit CStyledSegment(CZorvDbDatabase* db) : CTestSegment(db, ZorvDb::kText) {}
+    CZorvDbObjectId textStyleId() const override
+    {
+        CZorvDbTextStyleTableRecord* standard = nullptr;
+        database()->textStyleTable()->getRecord(L"STANDARD", standard);
+        return standard;
+    }
+};
+
+// What the database's sets hold, each as the positions of its entities in `order`.
+std::vector<std::vector<int>> SetContents(CZorvDbDatabase& db, const std::vector<CZorvDbEntity*>& order)
+{
+    const auto positions = [&](const ZorvDbIdSet& set) {
+        std::vector<int> out;
+        for (const CZorvDbObjectId& id : set) {
+            const auto it = std::find(order.begin(), order.end(), id.getPObject());
+            out.push_back(it == order.end() ? -1 : static_cast<int>(it - order.begin()));
+        }
+        return out;
+    };
+    std::vector<std::vector<int>> sets;
+    CZorvDbBlockTableRecord* space = db.blockTable()->currentSpace();
+    sets.push_back(positions(space->entities()));
+    sets.push_back(positions(*space->getDispRecord()->getCurrentDisplayedIdSet()));
+    for (const wchar_t* kind : {L"LINE", L"CIRCLE", L"TEXT"}) {
+        CZorvDbEntityTableRecord* rec = nullptr;
+        sets.push_back(db.entityTable()->getRecord(kind, rec) ? positions(rec->entities()) : std::vector<int> {-2});
+    }
+    for (const wchar_t* name : {L"1", L"2", L"256"}) {
+        CZorvDbColorTableRecord* rec = nullptr;
+        if (db.colorTable()->getRecord(name, rec)) sets.push_back(positions(*rec->getEntitySetPtr()));
+    }
+    for (const wchar_t* name : {L"0", L"PipeLine"}) {
+        CZorvDbLayerTableRecord* rec = nullptr;
+        if (db.layerTable()->getRecord(name, rec)) sets.push_back(positions(*rec->getEntitySet()));
+    }
+    for (const wchar_t* name : {L"ByLayer", L"Hidden"}) {
+        CZorvDbLTypeTableRecord* rec = nullptr;
+        if (db.linetypeTable()->getRecord(name, rec)) sets.push_back(positions(*rec->getEntitySet()));
+    }
+    CZorvDbTextStyleTableRecord* standard = nullptr;
+    if (db.textStyleTable()->getRecord(L"STANDARD", standard)) sets.push_back(positions(*standard->getEntitySet()));
+    std::vector<int> state;
+    for (CZorvDbEntity* e : order) state.push_back(e->IsDbEntity() && e->ownerId() == space ? 1 : 0);
+    const auto last = std::find(order.begin(), order.end(), db.lastEntity());
+    state.push_back(last == order.end() ? -1 : static_cast<int>(last - order.begin()));
+    sets.push_back(state);
+    return sets;
+}
+} // namespace
+
+TEST_F(DatabaseTest, AddingManyAtOnceIsAddingEachInTurn)
+{
+    // Each case makes its entities (handles set by hand, below any the counter gives) for a
+    // database; they are added one by one to one database and all at once to another.
+    struct Made {
+        std::vector<CZorvDbEntity*> held;  // added one by one first
+        std::vector<CZorvDbEntity*> added; // then at once
+    };
+    using Maker = std::function<Made(CZorvDbDatabase&)>;
+    const auto segment = [](CZorvDbDatabase& db, std::uint64_t handle, int i) {
+        CTestSegment* e = i % 11 == 10 ? new CStyledSegment(&db) : new CTestSegment(&db, i % 7 == 3 ? ZorvDb::kCircle : ZorvDb::kLine);
+        e->setCreatedTime(handle);
+        e->x2 = i;
+        if (i % 3 == 1) e->setColor(1 + i % 2);
+        if (i % 5 == 2) e->setLayer(CStringW(L"PipeLine"));
+        if (i % 13 == 4) e->setLineType(CStringW(L"Hidden"));
+        return static_cast<CZorvDbEntity*>(e);
+    };
+    const auto ascending = [segment](CZorvDbDatabase& db, std::uint64_t first, int count, std::vector<CZorvDbEntity*>& out) {
+        for (int i = 0; i < count; ++i) out.push_back(segment(db, first + i, i));
+    };
+    struct Case {
+        const char* name;
+        Maker make;
+    };
+    const std::vector<Case> cases = {
+        {"none", [](CZorvDbDatabase&) { return Made {}; }},
+        {"ascending over several runs", [&](CZorvDbDatabase& db) {
+             Made m;
+             ascending(db, 1000, 700, m.added);
+             return m;
+         }},
+        {"ascending after the newest held", [&](CZorvDbDatabase& db) {
+             Made m;
+             ascending(db, 1000, 30, m.held);
+             ascending(db, 2000, 300, m.added);
+             return m;
+         }},
+        {"below the newest held", [&](CZorvDbDatabase& db) {
+             Made m;
+             ascending(db, 5000, 30, m.held);
+             ascending(db, 1000, 300, m.added);
+             return m;
+         }},
+        {"descending", [&](CZorvDbDatabase& db) {
+             Made m;
+             for (int i = 0; i < 300; ++i) m.added.push_back(segment(db, 5000 - i, i));
+             return m;
+         }},
+        {"a handle an entity of the space already has", [&](CZorvDbDatabase& db) {
+             Made m;
+             ascending(db, 1000, 10, m.held);
+             ascending(db, 1005, 10, m.added);
+             m.added.push_back(segment(db, 1003, 3));
+             ascending(db, 3000, 10, m.added);
+             return m;
+         }},
+        {"a handle twice among those added", [&](CZorvDbDatabase& db) {
+             Made m;
+             ascending(db, 1000, 260, m.added);
+             m.added.push_back(segment(db, 1259, 4));
+             ascending(db, 1260, 10, m.added);
+             return m;
+         }},
+        {"of no database yet, and a copy named after its source", [&](CZorvDbDatabase& db) {
+             Made m;
+             ascending(db, 1000, 5, m.added);
+             auto* loose = new CTestSegment(nullptr);
+             loose->setCreatedTime(1010);
+             m.added.push_back(loose);
+             auto* copy = new CTestSegment(*static_cast<CTestSegment*>(m.added[1]));
+             copy->setCreatedTime(1011);
+             m.added.push_back(copy);
+             ascending(db, 1020, 5, m.added);
+             return m;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZorvDbDatabase one, all;
+        Made a = c.make(one), b = c.make(all);
+        // (The copy in `all` names its source there; `one`'s names its own source.)
+        for (CZorvDbEntity* e : a.held) {
+            CZorvDbObjectId id;
+            one.addEntity(e, id);
+        }
+        for (CZorvDbEntity* e : b.held) {
+            CZorvDbObjectId id;
+            all.addEntity(e, id);
+        }
+        for (CZorvDbEntity* e : a.added) {
+            CZorvDbObjectId id;
+            one.addEntity(e, id);
+        }
+        all.addEntities(b.added.data(), b.added.size());
+        std::vector<CZorvDbEntity*> orderA = a.held, orderB = b.held;
+        orderA.insert(orderA.end(), a.added.begin(), a.added.end());
+        orderB.insert(orderB.end(), b.added.begin(), b.added.end());
+        EXPECT_EQ(SetContents(all, orderB), SetContents(one, orderA));
+        // No two entities of the space share a handle.
+        std::set<std::uint64_t> handles;
+        for (const CZorvDbObjectId& id : all.blockTable()->currentSpace()->entities())
+            EXPECT_TRUE(handles.insert(id.getPObject()->getCreatedTime()).second);
+        EXPECT_EQ(handles.size(), orderB.size());
+    }
 }

@@ -120,3 +120,91 @@ TEST(ZorvDbIdSet, PoolAllocatedVectorsKeepTheirContentsAtEverySize)
     values.shrink_to_fit();
     EXPECT_EQ(values, (std::vector<std::uint32_t, ZorvDbPoolAllocator<std::uint32_t>>{0, 7, 14}));
 }
+
+TEST(ZorvDbIdSet, AddingManyAtOnceIsAddingEachInTurn)
+{
+    const std::size_t b = CZorvDbIdSet::kBlockSize;
+    const std::size_t n = 4 * b + 40;
+    Objects objects(n);
+    const auto range = [](std::size_t first, std::size_t last) {
+        std::vector<std::size_t> out;
+        for (std::size_t i = first; i < last; ++i) out.push_back(i);
+        return out;
+    };
+    std::vector<std::size_t> shuffled = range(0, 2 * b + 3);
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(491));
+    std::vector<std::size_t> descending = range(b - 5, 2 * b + 5);
+    std::reverse(descending.begin(), descending.end());
+    std::vector<std::size_t> withRepeats = range(0, b + 10);
+    withRepeats.insert(withRepeats.begin() + 300, {299, 299, 5, 700});
+
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> held;  // added one by one first
+        std::vector<std::size_t> added; // then at once
+    };
+    const std::vector<Case> cases = {
+        {"nothing into an empty set", {}, {}},
+        {"nothing into a full set", range(0, b), {}},
+        {"one into an empty set", {}, {7}},
+        {"ascending across blocks into an empty set", {}, range(0, 3 * b + 7)},
+        {"exactly one block", {}, range(0, b)},
+        {"ascending after a part-filled block", range(0, b - 3), range(b - 3, 3 * b)},
+        {"ascending after a full block", range(0, b), range(b, 2 * b + 1)},
+        {"run that starts among those held", range(0, 2 * b), range(b, 3 * b)},
+        {"held ones again", range(0, b + 20), range(0, b + 20)},
+        {"ascending with gaps then below the last", range(b, 2 * b), {2, 4, 6, 2 * b + 1, 3, 2 * b + 2}},
+        {"shuffled", range(2 * b, 2 * b + 10), shuffled},
+        {"descending across blocks", {}, descending},
+        {"repeats inside the run", {}, withRepeats},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZorvDbIdSet one, all;
+        std::set<std::uint64_t> expected;
+        for (std::size_t i : c.held) {
+            one.add(objects.id(i));
+            all.add(objects.id(i));
+            expected.insert(10 * (i + 1));
+        }
+        std::vector<CZorvDbObjectId> ids;
+        for (std::size_t i : c.added) {
+            one.add(objects.id(i));
+            ids.push_back(objects.id(i));
+            expected.insert(10 * (i + 1));
+        }
+        all.addAll(ids.data(), ids.size());
+        EXPECT_EQ(all.size(), expected.size());
+        EXPECT_EQ(Handles(all), Handles(expected));
+        EXPECT_TRUE(all == one);
+        if (expected.empty()) continue;
+        // Found at every block edge, and erased from there as from any ordered set.
+        for (std::size_t at : {std::size_t(0), b - 1, b, 2 * b, n - 1}) {
+            const std::uint64_t handle = 10 * (at + 1);
+            EXPECT_EQ(all.count(objects.id(at)), expected.count(handle));
+            EXPECT_EQ(all.erase(objects.id(at)), expected.erase(handle));
+        }
+        EXPECT_EQ(Handles(all), Handles(expected));
+        // Adding after the last again still appends in order.
+        all.add(objects.id(n - 1));
+        expected.insert(10 * n);
+        EXPECT_EQ(Handles(all), Handles(expected));
+    }
+}
+
+TEST(ZorvDbIdSet, IteratorsOutliveAddingManyAtOnce)
+{
+    const std::size_t b = CZorvDbIdSet::kBlockSize;
+    Objects objects(3 * b);
+    CZorvDbIdSet set;
+    for (std::size_t i = 0; i < b; i += 2) set.add(objects.id(i));
+    auto it = set.find(objects.id(10));
+    ASSERT_NE(it, set.end());
+    std::vector<CZorvDbObjectId> ids;
+    for (std::size_t i = 1; i < 3 * b; i += 2) ids.push_back(objects.id(i));
+    set.addAll(ids.data(), ids.size());
+    // The iterator finds its place again: the next one is the odd handle that came in after it.
+    EXPECT_EQ(*it, objects.id(10));
+    ++it;
+    EXPECT_EQ(*it, objects.id(11));
+}

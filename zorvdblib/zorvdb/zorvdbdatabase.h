@@ -25,6 +25,7 @@
 #include "zorvge/curves3d/zorvgeplane.h"
 #include "zorvge/gemath/zorvgepoint2d.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -130,6 +131,8 @@ public:
     // identifier. An entity whose identifier names another object (a copy) or whose handle is
     // already taken in the space first gets an identity of its own.
     void addEntity(CZorvDbEntity* entity, CZorvDbObjectId& id);
+    // The same as addEntity() of each of `count` entities in turn (see zorvdbdatabaseentities.cpp).
+    void addEntities(CZorvDbEntity* const* entities, std::size_t count);
     void addEntitySub(CZorvDbEntity* entity, CZorvDbObjectId& id);
     // Takes an entity out of the database without deleting it (the caller owns it then).
     void removeEntity(CZorvDbEntity* entity);

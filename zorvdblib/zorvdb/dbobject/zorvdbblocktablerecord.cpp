@@ -11,11 +11,43 @@
 #include "zorvdb/zorvdbrecordcopier.h"
 #include "mfcui/cview.h"
 
+#include <array>
 #include <string>
 
 namespace {
 // Smallest entity record in a block: class type (4), object header (13), entity part (26).
 constexpr std::uint64_t kMinEntityBytes = 4 + 13 + 26;
+
+// Entities read and not yet added: the database takes them in runs, which it adds to each of
+// its sets at once.
+class PendingEntities {
+public:
+    explicit PendingEntities(CZorvDbDatabase& db) : m_db(db) {}
+    // Every path of the reader hands them over; only an exception leaves some behind, which
+    // then belong to nothing.
+    ~PendingEntities()
+    {
+        for (std::size_t i = 0; i < m_count; ++i) delete m_entities[i];
+    }
+    PendingEntities(const PendingEntities&) = delete;
+    PendingEntities& operator=(const PendingEntities&) = delete;
+    void add(CZorvDbEntity* entity)
+    {
+        m_entities[m_count++] = entity;
+        if (m_count == m_entities.size()) flush();
+    }
+    void flush()
+    {
+        const std::size_t count = m_count;
+        m_count = 0;
+        m_db.addEntities(m_entities.data(), count);
+    }
+
+private:
+    CZorvDbDatabase& m_db;
+    std::array<CZorvDbEntity*, 256> m_entities {};
+    std::size_t m_count = 0;
+};
 } // namespace
 
 CZorvDbBlockTableRecord::CZorvDbBlockTableRecord(CZorvDbDatabase* db) : CZorvDbTableRecord(db)
@@ -63,6 +95,26 @@ int CZorvDbBlockTableRecord::addEntity(const CZorvDbObjectId& id)
     object->setOwnerId(objectId());
     if (m_display) m_display->addEntity(id);
     return getNumEntity();
+}
+
+void CZorvDbBlockTableRecord::addEntities(const CZorvDbObjectId* ids, std::size_t count)
+{
+    std::size_t start = 0;
+    while (start < count) {
+        if (ids[start].isNull() || ids[start].getPObject()->classType() == ZorvDb::kAttribDefinition) {
+            addEntity(ids[start++]);
+            continue;
+        }
+        std::size_t end = start;
+        for (; end < count && !ids[end].isNull(); ++end) {
+            CZorvDbObject* object = ids[end].getPObject();
+            if (object->classType() == ZorvDb::kAttribDefinition) break;
+            object->setOwnerId(objectId());
+        }
+        m_entities.addAll(ids + start, end - start);
+        if (m_display) m_display->getCurrentDisplayedIdSet()->addAll(ids + start, end - start);
+        start = end;
+    }
 }
 
 int CZorvDbBlockTableRecord::removeEntity(const CZorvDbObjectId& id)
@@ -210,30 +262,36 @@ void CZorvDbBlockTableRecord::read()
     if (!f->readU32(count) || !f->checkCount(count, kMinEntityBytes, L"a block's entity count is larger than the file"))
         return;
     std::uint32_t hatches = 0;
+    // The entities read before a failure stay in the database (which deletes them).
+    PendingEntities pending(*db);
     for (std::uint32_t i = 0; i < count; ++i) {
         std::int32_t type = 0;
-        if (!f->readI32(type)) return;
+        if (!f->readI32(type)) break;
         const ZorvDbEntityClass cls = ZorvDbEntityRegistry::Find(type);
         // Nothing tells where an entity of an unknown kind ends: the rest cannot be read.
-        if (!cls.create || type == ZorvDb::kAttribDefinition) {
-            f->fail(L"an entity of an unknown class type");
-            return;
-        }
-        CZorvDbEntity* entity = cls.create(nullptr);
+        CZorvDbEntity* entity = cls.create && type != ZorvDb::kAttribDefinition ? cls.create(nullptr) : nullptr;
         if (!entity) {
             f->fail(L"an entity of an unknown class type");
-            return;
+            break;
         }
         entity->setDatabase(db);
         entity->read();
         if (f->failed()) {
             delete entity;
-            return;
+            break;
         }
+        if (type != ZorvDb::kHatch) {
+            pending.add(entity);
+            continue;
+        }
+        // A hatch brings its boundaries into the database as it joins: after what came before.
+        pending.flush();
         CZorvDbObjectId id;
         db->addEntity(entity, id);
-        if (type == ZorvDb::kHatch) ++hatches;
+        ++hatches;
     }
+    pending.flush();
+    if (f->failed()) return;
 
     if (!f->readU32(count) ||
         !f->checkCount(count, kMinEntityBytes, L"a block's attribute definition count is larger than the file"))

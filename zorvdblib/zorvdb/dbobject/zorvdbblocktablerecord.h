@@ -6,6 +6,7 @@
 #include "zorvdb/dbobject/zorvdbentsetiterator.h"
 #include "zorvdb/dbobject/zorvdbtablerecord.h"
 
+#include <cstddef>
 #include <vector>
 
 class CZorvDbCurve;
@@ -32,6 +33,8 @@ public:
     // Class type 29 goes to the attribute definitions, everything else to the entities; the
     // record becomes the owner. Answers the number of entities.
     int addEntity(const CZorvDbObjectId& id);
+    // The same as addEntity() of each of `count` identifiers in turn.
+    void addEntities(const CZorvDbObjectId* ids, std::size_t count);
     int removeEntity(const CZorvDbObjectId& id);
     int getNumEntity() const { return static_cast<int>(m_entities.size()); }
     const ZorvDbIdSet& entities() const { return m_entities; }

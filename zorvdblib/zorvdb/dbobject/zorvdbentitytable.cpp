@@ -116,6 +116,24 @@ bool CZorvDbEntityTable::addEntity(const CZorvDbObjectId& entityId)
     return true;
 }
 
+void CZorvDbEntityTable::addEntities(const CZorvDbObjectId* ids, std::size_t count)
+{
+    std::size_t start = 0;
+    while (start < count) {
+        const ZorvDb::ClassType type = ids[start].isNull() ? ZorvDb::kEntity : ids[start].getPObject()->classType();
+        CZorvDbEntityTableRecord* known = ids[start].isNull() ? nullptr : recordOf(type);
+        if (!known) {
+            // A kind without its record yet: addEntity makes it.
+            addEntity(ids[start++]);
+            continue;
+        }
+        std::size_t end = start + 1;
+        while (end < count && !ids[end].isNull() && ids[end].getPObject()->classType() == type) ++end;
+        known->addEntities(ids + start, end - start);
+        start = end;
+    }
+}
+
 bool CZorvDbEntityTable::removeEntity(const CZorvDbObjectId& entityId)
 {
     if (entityId.isNull()) return false;

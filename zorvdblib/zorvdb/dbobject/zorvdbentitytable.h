@@ -5,6 +5,7 @@
 #include "zorvdb/dbobject/zorvdbtableiterator.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 class ZORVDB_EXPORT CZorvDbEntityTableRecord : public CZorvDbTableRecord {
@@ -13,6 +14,7 @@ public:
     ~CZorvDbEntityTableRecord() override;
 
     int addEntity(const CZorvDbObjectId& id);
+    void addEntities(const CZorvDbObjectId* ids, std::size_t count) { m_entities.addAll(ids, count); }
     int removeEntity(const CZorvDbObjectId& id);
     int getNumEntity() const { return static_cast<int>(m_entities.size()); }
     const ZorvDbIdSet& entities() const { return m_entities; }
@@ -38,6 +40,9 @@ public:
     bool has(ZorvDb::ClassType type, wchar_t* name, CZorvDbEntityTableRecord*& rec) const;
     using CZorvDbTable::has;
     bool addEntity(const CZorvDbObjectId& entityId);
+    // The same as addEntity() of each of `count` identifiers in turn (neighbours of one kind
+    // join their record's set together).
+    void addEntities(const CZorvDbObjectId* ids, std::size_t count);
     bool removeEntity(const CZorvDbObjectId& entityId);
     // Refused while the record still lists entities.
     bool removeRecord(const wchar_t* name);

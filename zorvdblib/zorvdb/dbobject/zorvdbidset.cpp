@@ -147,6 +147,51 @@ std::pair<CZorvDbIdSet::const_iterator, bool> CZorvDbIdSet::insert(const CZorvDb
     return {const_iterator(this, block, pos), true};
 }
 
+void CZorvDbIdSet::addAll(const CZorvDbObjectId* ids, std::size_t count)
+{
+    std::size_t i = 0;
+    while (i < count) {
+        // The longest run from i that ascends after the last identifier held.
+        bool held = !m_blocks.empty();
+        std::uint64_t last = held ? m_lastKeys.back() : 0;
+        std::size_t j = i;
+        for (; j < count; ++j) {
+            const std::uint64_t key = Key(ids[j]);
+            if (held && key <= last) break;
+            last = key;
+            held = true;
+        }
+        if (j == i) {
+            insert(ids[i]);
+            ++i;
+            continue;
+        }
+        appendRun(ids + i, j - i);
+        i = j;
+    }
+}
+
+void CZorvDbIdSet::appendRun(const CZorvDbObjectId* ids, std::size_t count)
+{
+    while (count > 0) {
+        if (m_blocks.empty() || m_blocks.back().size() >= kBlockSize) {
+            // As insert() does: a set that filled a block takes whole blocks from then on.
+            const bool grown = !m_blocks.empty();
+            m_blocks.emplace_back();
+            m_lastKeys.push_back(0);
+            m_blocks.back().reserve(grown ? kBlockSize : std::min(count, kBlockSize));
+        }
+        Block& block = m_blocks.back();
+        const std::size_t take = std::min(count, kBlockSize - block.size());
+        block.insert(block.end(), ids, ids + take);
+        m_lastKeys.back() = Key(ids[take - 1]);
+        m_size += take;
+        ids += take;
+        count -= take;
+    }
+    changed();
+}
+
 void CZorvDbIdSet::insertMany(std::vector<CZorvDbObjectId>& ids)
 {
     const auto less = [](const CZorvDbObjectId& a, const CZorvDbObjectId& b) { return Key(a) < Key(b); };

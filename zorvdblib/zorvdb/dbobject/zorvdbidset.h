@@ -114,6 +114,9 @@ public:
         }
         return insert(id).second;
     }
+    // The same as add() of each of `count` identifiers in turn; a run of them that ascends by
+    // handle after the last identifier held is copied in whole blocks.
+    void addAll(const CZorvDbObjectId* ids, std::size_t count);
     template <typename It>
     void insert(It first, It last)
     {
@@ -150,6 +153,8 @@ private:
     // The first place whose handle is not less than `key` (block == blocks when none).
     void seek(std::uint64_t key, std::size_t& block, std::size_t& pos) const;
     void insertMany(std::vector<CZorvDbObjectId>& ids);
+    // Appends `count` identifiers that ascend by handle after the last one held.
+    void appendRun(const CZorvDbObjectId* ids, std::size_t count);
     void eraseAt(std::size_t block, std::size_t pos);
     void changed() { ++m_version; }
 

@@ -1,0 +1,75 @@
+// Adding many entities at once, as a drawing's blocks are read: entities that come in handle
+// order after the newest one of the current space join each set in runs (one copy per run
+// instead of one search per entity and set). Everything else goes through addEntity.
+#include "zorvdb/zorvdbdatabase.h"
+
+#include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// Entities per run: they are still in the cache when the sets are filled.
+constexpr std::size_t kRun = 256;
+
+// Adds ids[0..count) to the set of the record `recordOf` gives for each, neighbours with the
+// same record together; identifiers without a record join nothing.
+template <typename RecordOf, typename SetOf>
+void AddInRuns(const CZorvDbObjectId* ids, std::size_t count, RecordOf recordOf, SetOf setOf)
+{
+    std::size_t start = 0;
+    while (start < count) {
+        auto* record = recordOf(static_cast<CZorvDbEntity*>(ids[start].getPObject()));
+        std::size_t end = start + 1;
+        while (end < count && recordOf(static_cast<CZorvDbEntity*>(ids[end].getPObject())) == record) ++end;
+        if (record) setOf(record)->addAll(ids + start, end - start);
+        start = end;
+    }
+}
+
+} // namespace
+
+void CZorvDbDatabase::addEntities(CZorvDbEntity* const* entities, std::size_t count)
+{
+    std::array<CZorvDbObjectId, kRun> ids;
+    std::size_t i = 0;
+    while (i < count) {
+        // The run from i: entities of this database named by their own identifier, whose
+        // handles ascend after the newest of the space (so none can collide there), and that
+        // bring nothing else into the database (a hatch adds its boundaries).
+        CZorvDbBlockTableRecord* space = m_blockTable.currentSpace();
+        bool held = space && !space->entities().empty();
+        std::uint64_t last = held ? space->entities().back().getPObject()->getCreatedTime() : 0;
+        std::size_t n = 0;
+        for (; space && n < kRun && i + n < count; ++n) {
+            CZorvDbEntity* entity = entities[i + n];
+            if (!entity || entity->database() != this || entity->objectId() != entity) break;
+            const ZorvDb::ClassType type = entity->classType();
+            if (type == ZorvDb::kHatch || type == ZorvDb::kAttribDefinition) break;
+            const std::uint64_t key = entity->getCreatedTime();
+            if (held && key <= last) break;
+            held = true;
+            last = key;
+            ids[n] = entity;
+        }
+        if (n == 0) {
+            CZorvDbObjectId id;
+            addEntity(entities[i++], id);
+            continue;
+        }
+        for (std::size_t k = 0; k < n; ++k) entities[i + k]->SetDbEntity(true);
+        space->addEntities(ids.data(), n);
+        m_entityTable.addEntities(ids.data(), n);
+        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return e->Color(); },
+                  [](CZorvDbColorTableRecord* r) { return r->getEntitySetPtr(); });
+        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return e->LineTypeRecord(); },
+                  [](CZorvDbLTypeTableRecord* r) { return r->getEntitySet(); });
+        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return e->LayerRecord(); },
+                  [](CZorvDbLayerTableRecord* r) { return r->getEntitySet(); });
+        for (std::size_t k = 0; k < n; ++k)
+            if (ids[k].getPObject()->classType() == ZorvDb::kText) m_textStyleTable.addRefEntity(ids[k]);
+        m_lastEntity = entities[i + n - 1];
+        i += n;
+    }
+}
