@@ -144,12 +144,13 @@ void CQerdIfcBrowserDoc::CreateViewer(const Handle(Graphic3d_GraphicDriver)& dri
 
 CQerdIfcBrowserDoc::~CQerdIfcBrowserDoc()
 {
-    // A read under way is stopped; nothing of it is shown.
-    m_readTimer.reset();
+    // A read under way is stopped; nothing of it is shown. The reader goes first: once its
+    // thread has ended, nothing more is posted to the timer.
     if (m_reader) {
         m_reader.reset();
         --g_readsUnderWay;
     }
+    m_readTimer.reset();
     // Presentations go first, while the objects that made them still exist.
     if (!m_hAISContext.IsNull()) m_hAISContext->RemoveAll(Standard_False);
     QerdDocumentPanes().ForgetDocument(this, nullptr);
@@ -402,6 +403,16 @@ void CQerdIfcBrowserDoc::StartModelRead()
             FollowModelRead();
     });
     m_readTimer->start();
+    // The model is shown as soon as the read is done, not at the timer's next look.
+    QTimer* timer = m_readTimer.get();
+    m_reader->NotifyWhenDone([this, timer] {
+        QMetaObject::invokeMethod(
+            timer,
+            [this] {
+                if (m_reader && m_reader->IsDone()) FinishModelRead();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void CQerdIfcBrowserDoc::FollowModelRead()
@@ -457,7 +468,8 @@ void CQerdIfcBrowserDoc::ShowModel(std::unique_ptr<CIfcInteract> model)
     if (frame) frame->SetMessageText(("Opening " + std::string(m_strPath.Str()) + "... " +
                                       CIfcReadProgress::StageText(CIfcReadProgress::Stage::kDone)).c_str());
     m_ifcModel->Build(m_hAISContext);
-    m_ifcModel->Display(m_hAISContext);
+    // The picture is drawn once, when FinishBuild fits the view to the model.
+    m_ifcModel->Display(m_hAISContext, false);
     // Told once after loading: products shown and left out, and what the file lacks.
     m_ifcModel->LogLoadReport();
     const std::string name = std::filesystem::path(m_strPath.GetString()).filename().string();

@@ -49,6 +49,26 @@ void CQerdModelReader::Run()
     m_model = std::move(model);
     m_failure = std::move(failure);
     m_done.store(true, std::memory_order_release);
+    std::function<void()> notify;
+    {
+        std::lock_guard<std::mutex> lock(m_notifyMutex);
+        m_ended = true;
+        notify = std::move(m_notify);
+    }
+    if (notify)
+        notify();
+}
+
+void CQerdModelReader::NotifyWhenDone(std::function<void()> done)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_notifyMutex);
+        if (!m_ended && m_thread.joinable()) {
+            m_notify = std::move(done);
+            return;
+        }
+    }
+    done();
 }
 
 std::unique_ptr<CIfcInteract> CQerdModelReader::Take()

@@ -9,7 +9,9 @@
 #include "mfc/cstring.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -29,6 +31,9 @@ public:
     // Waits for the read and hands the model over: null when the file could not be read (or
     // the model was taken before). After a failure GetFailure tells what went wrong.
     std::unique_ptr<CIfcInteract> Take();
+    // `done` is called once the read is done: on the reader's thread when it ends later, at once
+    // when it has ended. Set once, before the reader is taken.
+    void NotifyWhenDone(std::function<void()> done);
     // Empty when the file just could not be opened; else what the read threw.
     const std::string& GetFailure() const { return m_failure; }
 
@@ -40,5 +45,8 @@ private:
     std::atomic<bool> m_done{false};
     std::unique_ptr<CIfcInteract> m_model; // written by the thread until it is done
     std::string m_failure;
+    std::mutex m_notifyMutex;
+    std::function<void()> m_notify; // guarded by m_notifyMutex
+    bool m_ended = false;           // guarded by m_notifyMutex
     std::thread m_thread;
 };

@@ -468,7 +468,7 @@ void CIfcInteract::Update(CStringA name, CParameterTable* table)
     }
 }
 
-void CIfcInteract::Display(Handle(AIS_InteractiveContext) context)
+void CIfcInteract::Display(Handle(AIS_InteractiveContext) context, bool redraw)
 {
     if (context.IsNull() || m_projects.empty())
         return;
@@ -495,8 +495,10 @@ void CIfcInteract::Display(Handle(AIS_InteractiveContext) context)
     for (const auto& project : m_projects)
         project->Display(context);
     // One redraw after every element is shown.
-    context->UpdateCurrentViewer();
-    CIfcObject::CountViewerUpdate();
+    if (redraw) {
+        context->UpdateCurrentViewer();
+        CIfcObject::CountViewerUpdate();
+    }
     m_report.stageMs["display"] = MillisecondsSince(started);
 }
 

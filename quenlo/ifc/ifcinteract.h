@@ -75,7 +75,9 @@ public:
     void BuildArray(Handle(AIS_InteractiveContext) context, int countX, int countY, double spacingX,
                     double spacingY);
     void Update(CStringA name, CParameterTable* table) override;
-    void Display(Handle(AIS_InteractiveContext) context);
+    // Shows every element, then redraws the viewer once; without `redraw` the caller draws the
+    // picture (after fitting the view to the model, say), which saves drawing it twice.
+    void Display(Handle(AIS_InteractiveContext) context, bool redraw = true);
     // Triangulates every body for display, in parallel, with one deflection for the model;
     // Display does it when it has not been done. Needs no viewer.
     void MeshForDisplay(CIfcReadProgress* progress = nullptr);

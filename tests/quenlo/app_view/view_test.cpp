@@ -2,15 +2,19 @@
 // file, fitting, mouse modes, rubber-band selection, wheel zoom, perspective, resizing.
 #include "quenlo/app_view/viewtestenv.h"
 
+#include "ifc/ifcelementsensitive.h"
 #include "ifc/ifcinteract.h"
 #include "ifc/ifcobject.h"
 #include "shell/ifcschemapath.h"
 #include "shell/messagebox.h"
 
 #include <AIS_Shape.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Bnd_Box.hxx>
 #include <Graphic3d_CView.hxx>
+#include <SelectMgr_Selection.hxx>
+#include <SelectMgr_SensitiveEntity.hxx>
 #include <gp_Pnt.hxx>
 
 #include <gtest/gtest.h>
@@ -119,6 +123,58 @@ TEST(BrowserView, OpenedIfcFileIsBuiltDisplayedAndFitted)
     AIS_ListOfInteractive after;
     ctx->DisplayedObjects(after);
     EXPECT_EQ(before.Size(), after.Size());
+}
+
+// The pick structure of an element is made when a pick first comes near it, not when the model
+// is shown; a click on the model then selects an element whole, as before.
+TEST(BrowserView, ClickOnTheModelSelectsAnElementWithItsPickStructureMadeThen)
+{
+    const std::string file = std::string(ZORV_SHARED_DATA) + "/ifc/WallStandardCase-01A.ifc";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "shared sample missing: " << file;
+    DocAndView env(480, 360);
+    if (!env.HasViewer()) GTEST_SKIP() << "no X display";
+    InitIfcSchemaPath(std::string(ZORV_SOURCE_DIR) + "/data");
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(env.doc->OnOpenDocument(file.c_str()));
+    env.Show();
+    env.doc->WaitForModel();
+    ASSERT_TRUE(env.doc->IsBuilt());
+
+    const Handle(AIS_InteractiveContext)& ctx = env.doc->GetAISContext();
+    std::shared_ptr<CIfcObject> wall;
+    for (const auto& element : env.doc->GetIfcModel().GetElements())
+        if (!wall && !element->GetPresentation().IsNull()) wall = element;
+    ASSERT_NE(wall, nullptr);
+    const Handle(AIS_Shape)& shape = wall->GetPresentation();
+    ASSERT_TRUE(shape->HasSelection(0));
+    ASSERT_EQ(shape->Selection(0)->Entities().Size(), 1);
+    const auto sensitive =
+        Handle(CIfcElementSensitive)::DownCast(shape->Selection(0)->Entities().First()->BaseSensitive());
+    ASSERT_FALSE(sensitive.IsNull());
+    EXPECT_FALSE(sensitive->IsBuilt());
+
+    // A click at the middle of the element's box, through the view's mouse handling.
+    Bnd_Box box;
+    BRepBndLib::Add(shape->Shape(), box);
+    const CPoint middle = Pixel(env.view->GetCurrentView(), (box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2.0);
+    env.Send(WM_MOUSEMOVE, 0, middle.x, middle.y);
+    env.Send(WM_LBUTTONDOWN, MK_LBUTTON, middle.x, middle.y);
+    env.Send(WM_LBUTTONUP, 0, middle.x, middle.y);
+    EXPECT_TRUE(sensitive->IsBuilt());
+    // What is selected is an element, whole (the one nearest the eye along the click).
+    ASSERT_EQ(ctx->NbSelected(), 1);
+    ctx->InitSelected();
+    const Handle(AIS_InteractiveObject) selected = ctx->SelectedInteractive();
+    bool isElement = false;
+    for (const auto& element : env.doc->GetIfcModel().GetElements())
+        isElement = isElement || element->GetPresentation() == selected;
+    EXPECT_TRUE(isElement);
+
+    // A click on empty space clears the selection.
+    env.Send(WM_MOUSEMOVE, 0, 2, 2);
+    env.Send(WM_LBUTTONDOWN, MK_LBUTTON, 2, 2);
+    env.Send(WM_LBUTTONUP, 0, 2, 2);
+    EXPECT_EQ(ctx->NbSelected(), 0);
 }
 
 TEST(BrowserView, FilePathTemplateIsBuiltInsteadOfTheIfcElements)

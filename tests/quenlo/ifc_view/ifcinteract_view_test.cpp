@@ -2,6 +2,7 @@
 #include "quenlo/ifc/ifcmodeltesthelpers.h"
 #include "quenlo/ifc_view/viewscene.h"
 
+#include "ifc/ifcelementsensitive.h"
 #include "ifc/ifcinteract.h"
 #include "ifc/occcolournumbers.h"
 #include "ifc/ifcobject.h"
@@ -11,6 +12,7 @@
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
 #include <SelectMgr_Selection.hxx>
+#include <SelectMgr_SensitiveEntity.hxx>
 #include <StdSelect_BRepOwner.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -123,7 +125,12 @@ TEST(IfcInteractView, ElementsArePickedWholeAndByEdge)
     ASSERT_NE(wall, nullptr);
     const Handle(AIS_Shape)& shape = wall->GetPresentation();
     ASSERT_TRUE(shape->HasSelection(0));
-    EXPECT_EQ(shape->Selection(0)->Entities().Size(), 1);
+    ASSERT_EQ(shape->Selection(0)->Entities().Size(), 1);
+    // The triangle set to pick is made by the first pick that comes near the element.
+    const auto sensitive =
+        Handle(CIfcElementSensitive)::DownCast(shape->Selection(0)->Entities().First()->BaseSensitive());
+    ASSERT_FALSE(sensitive.IsNull());
+    EXPECT_FALSE(sensitive->IsBuilt());
 
     // A pick at the middle of the wall's box finds an element, as a whole shape.
     Bnd_Box box;
@@ -133,6 +140,7 @@ TEST(IfcInteractView, ElementsArePickedWholeAndByEdge)
     scene.view->Convert(middle.X(), middle.Y(), middle.Z(), x, y);
     scene.context->MoveTo(x, y, scene.view, false);
     ASSERT_TRUE(scene.context->HasDetected());
+    EXPECT_TRUE(sensitive->IsBuilt());
     EXPECT_FALSE(Handle(AIS_Shape)::DownCast(scene.context->DetectedInteractive()).IsNull());
     const Handle(StdSelect_BRepOwner) owner = Handle(StdSelect_BRepOwner)::DownCast(scene.context->DetectedOwner());
     ASSERT_FALSE(owner.IsNull());
