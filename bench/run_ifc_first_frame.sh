@@ -3,7 +3,9 @@
 # the first frame that shows the loaded model is on the screen. Xvfb keeps its screen in a file
 # (-fbdir), which is read and summed about every 5 ms; the model is taken as shown at the first
 # sample that equals the screen once it has settled (changed from the empty screen, then no
-# change for 3 s; or the time limit). Prints one JSON line (with the program's peak resident
+# change for 3 s while the program itself is idle: it used under 0.1 s of CPU in the last second;
+# or the time limit). A program busy building its display does not repaint, so an unchanged
+# screen alone is not enough. Prints one JSON line (with the program's peak resident
 # memory then); with SHOTS_DIR set, keeps the settled
 # screen and one screen per second before it there as PNG files.
 # Needs Xvfb, python3 and xdpyinfo (x11-utils); ImageMagick's convert for SHOTS_DIR.
@@ -44,6 +46,22 @@ with open(screen_file, "rb") as f:
 def grab():
     return zlib.adler32(screen)
 
+TICKS = os.sysconf("SC_CLK_TCK")
+
+def cpu_seconds(pid):
+    # User and system time of every thread of the process so far.
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / TICKS
+    except (OSError, IndexError, ValueError):
+        return 0.0
+
+def idle(now):
+    # Under 0.1 s of CPU over the last second.
+    past = [c for t, c in cpu_samples if now - t >= 1.0]
+    return bool(past) and cpu_samples[-1][1] - past[-1] < 0.1
+
 initial = grab()
 samples = []          # (seconds after start, sum)
 kept = {}             # whole second -> copy of the screen, for SHOTS_DIR
@@ -51,6 +69,7 @@ settled_copy = None
 last = None
 stable_since = 0.0
 start = time.monotonic()
+cpu_samples = [(0.0, 0.0)]
 app = subprocess.Popen([program, path, "--no-splash"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 while True:
     t = time.monotonic() - start
@@ -63,7 +82,9 @@ while True:
             settled_copy = bytes(screen)
     if shots and int(t) not in kept:
         kept[int(t)] = bytes(screen)
-    if (last != initial and t - stable_since > 3.0) or t > limit or app.poll() is not None:
+    if t - cpu_samples[-1][0] >= 0.1:
+        cpu_samples.append((t, cpu_seconds(app.pid)))
+    if (last != initial and t - stable_since > 3.0 and idle(t)) or t > limit or app.poll() is not None:
         break
     time.sleep(0.005)
 running = app.poll() is None
