@@ -29,6 +29,7 @@
 #include "ifc/ifcunits.h"
 
 #include <Quantity_Color.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <memory>
@@ -131,6 +132,18 @@ private:
     bool BuildMappedItem(SdaiInstance item, TopoDS_Shape& out);
     bool BuildSurfaceModel(SdaiInstance item, TopoDS_Shape& out);
     bool MakeFace(SdaiInstance face, TopoDS_Shape& out);
+    // The clipping result `item` when it is no chain of half-spaces taken away.
+    bool BuildGeneralClipping(SdaiInstance item, TopoDS_Shape& out);
+    // `base` with the half-spaces taken away (innermost first).
+    bool BuildHalfSpaceClipping(SdaiInstance base, const std::vector<SdaiInstance>& halfSpaces, TopoDS_Shape& out);
+    // True when the half-space only shortens the extrusion (or leaves it whole): the stretch
+    // [from, to] of its length (fractions) is narrowed to what it keeps.
+    bool ShortensExtrusion(SdaiInstance extrusion, SdaiInstance halfSpace, double& from, double& to);
+    bool ShortensExtrusionBy(SdaiInstance extrusion, SdaiInstance halfSpace, double& from, double& to);
+    // The stretch [from, to] (fractions of its length) of an extruded area solid.
+    bool BuildExtrusionStretch(SdaiInstance item, double from, double to, TopoDS_Shape& out);
+    // `first` with every tool taken away in one boolean; false when the boolean fails.
+    static bool ClipAll(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, TopoDS_Shape& out);
     bool MakeClipped(const std::string& op, const TopoDS_Shape& first, const TopoDS_Shape& second,
                      TopoDS_Shape& out);
     void Note(const std::string& reason)
