@@ -195,6 +195,9 @@ private:
     static bool MakeProfileFace(const CIfcCompositeCurve& curves,
                                 const std::vector<std::unique_ptr<CIfcCompositeCurve>>& holes, ProfileFace& out);
     static bool MakeExtrusion(ProfileFace& face, const gp_Vec& vector, Extrusion& out);
+    // Stores the curves of the edges in the parameters of the planar faces they bound: a
+    // boolean that may not touch its arguments would otherwise work them out again and again.
+    static void StorePlaneCurves(const TopoDS_Shape& shape);
 
     CIfcUnits m_units;
     CIfcBuildLog m_log;

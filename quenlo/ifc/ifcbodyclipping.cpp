@@ -165,8 +165,10 @@ bool CIfcBodyBuilder::BuildHalfSpaceClipping(SdaiInstance base, const std::vecto
     for (const SdaiInstance halfSpace : left) {
         // A half-space that cannot be built takes nothing away.
         TopoDS_Shape tool;
-        if (!box.IsVoid() && BuildHalfSpace(halfSpace, box, tool))
+        if (!box.IsVoid() && BuildHalfSpace(halfSpace, box, tool)) {
+            StorePlaneCurves(tool);
             tools.Append(tool);
+        }
     }
     if (tools.IsEmpty()) {
         out = first;

@@ -7,9 +7,11 @@
 #include "ifc/ifcread.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepLib.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <Precision.hxx>
 #include <ShapeFix_Face.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
@@ -147,6 +149,7 @@ bool CIfcBodyBuilder::MakeProfileFace(const CIfcCompositeCurve& curves,
         fix.Perform();
         face = fix.Face();
     }
+    StorePlaneCurves(face);
     out.face = face;
     out.built = true;
     return true;
@@ -167,7 +170,18 @@ bool CIfcBodyBuilder::MakeExtrusion(ProfileFace& face, const gp_Vec& vector, Ext
         out.notes.push_back("prism not made");
         return false;
     }
+    // The profile's own edges have theirs already: only the prism's new edges are written.
+    StorePlaneCurves(prism.Shape());
     out.shape = prism.Shape();
     out.built = true;
     return true;
+}
+
+void CIfcBodyBuilder::StorePlaneCurves(const TopoDS_Shape& shape)
+{
+    for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(faces.Current());
+        for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next())
+            BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(edges.Current()), face);
+    }
 }
