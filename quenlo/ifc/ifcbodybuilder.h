@@ -29,7 +29,6 @@
 #include "ifc/ifcunits.h"
 
 #include <Quantity_Color.hxx>
-#include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <memory>
@@ -142,8 +141,6 @@ private:
     bool ShortensExtrusionBy(SdaiInstance extrusion, SdaiInstance halfSpace, double& from, double& to);
     // The stretch [from, to] (fractions of its length) of an extruded area solid.
     bool BuildExtrusionStretch(SdaiInstance item, double from, double to, TopoDS_Shape& out);
-    // `first` with every tool taken away in one boolean; false when the boolean fails.
-    static bool ClipAll(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, TopoDS_Shape& out);
     bool MakeClipped(const std::string& op, const TopoDS_Shape& first, const TopoDS_Shape& second,
                      TopoDS_Shape& out);
     void Note(const std::string& reason)

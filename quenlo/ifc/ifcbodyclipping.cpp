@@ -82,9 +82,9 @@ bool CIfcBodyBuilder::BuildClippingResult(SdaiInstance item, TopoDS_Shape& out)
         Note("clipping results nested too deep");
         return false;
     }
-    // Half-spaces taken away one after the other are taken away together: the innermost first
-    // operand is built once, those that only shorten an extrusion shorten it without a boolean,
-    // and the others are cut in one boolean.
+    // Half-spaces taken away one after the other: the innermost first operand is built once,
+    // those that only shorten an extrusion shorten it without a boolean, and the others are
+    // cut from it.
     std::vector<SdaiInstance> halfSpaces;
     SdaiInstance base = item;
     while (m_depth + static_cast<int>(halfSpaces.size()) < kMaxClippingDepth &&
@@ -174,15 +174,8 @@ bool CIfcBodyBuilder::BuildHalfSpaceClipping(SdaiInstance base, const std::vecto
         out = first;
         return true;
     }
-    if (tools.Extent() > 1) {
-        try {
-            if (ClipAll(first, tools, out))
-                return true;
-        } catch (const Standard_Failure&) {
-            // One after the other below.
-        }
-    }
-    // One at a time: a boolean that fails leaves the shape as it was.
+    // One at a time (cheaper than one boolean of them all, where the tools cut each other
+    // too); a boolean that fails leaves the shape as it was.
     out = first;
     for (const TopoDS_Shape& tool : tools)
         MakeClipped(".DIFFERENCE.", out, tool, out);
@@ -235,24 +228,6 @@ bool CIfcBodyBuilder::ShortensExtrusionBy(SdaiInstance extrusion, SdaiInstance h
         break;
     }
     return false;
-}
-
-bool CIfcBodyBuilder::ClipAll(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, TopoDS_Shape& out)
-{
-    TopTools_ListOfShape arguments;
-    arguments.Append(first);
-    BRepAlgoAPI_Cut cutter;
-    cutter.SetArguments(arguments);
-    cutter.SetTools(tools);
-    cutter.SetNonDestructive(Standard_True);
-    cutter.SetToFillHistory(Standard_False);
-    cutter.SetRunParallel(Standard_False);
-    cutter.SetCheckInverted(Standard_False);
-    cutter.Build();
-    if (!cutter.IsDone() || cutter.HasErrors())
-        return false;
-    out = cutter.Shape();
-    return true;
 }
 
 bool CIfcBodyBuilder::MakeClipped(const std::string& op, const TopoDS_Shape& first, const TopoDS_Shape& second,
