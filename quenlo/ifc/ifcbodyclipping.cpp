@@ -255,6 +255,9 @@ bool CIfcBodyBuilder::MakeClipped(const std::string& op, const TopoDS_Shape& fir
     boolean->SetNonDestructive(Standard_True);
     boolean->SetToFillHistory(Standard_False);
     boolean->SetRunParallel(Standard_False);
+    // Both operands are solids made here (prisms, boxes and results of booleans), never
+    // turned inside out: no need to classify a point at infinity against each.
+    boolean->SetCheckInverted(Standard_False);
     boolean->Build();
     if (!boolean->IsDone() || boolean->HasErrors()) {
         // A failed boolean leaves the first operand as it was.
