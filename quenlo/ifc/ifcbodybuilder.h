@@ -131,6 +131,16 @@ private:
     bool BuildMappedItem(SdaiInstance item, TopoDS_Shape& out);
     bool BuildSurfaceModel(SdaiInstance item, TopoDS_Shape& out);
     bool MakeFace(SdaiInstance face, TopoDS_Shape& out);
+    // The clipping result `item` when it is no chain of half-spaces taken away.
+    bool BuildGeneralClipping(SdaiInstance item, TopoDS_Shape& out);
+    // `base` with the half-spaces taken away (innermost first).
+    bool BuildHalfSpaceClipping(SdaiInstance base, const std::vector<SdaiInstance>& halfSpaces, TopoDS_Shape& out);
+    // True when the half-space only shortens the extrusion (or leaves it whole): the stretch
+    // [from, to] of its length (fractions) is narrowed to what it keeps.
+    bool ShortensExtrusion(SdaiInstance extrusion, SdaiInstance halfSpace, double& from, double& to);
+    bool ShortensExtrusionBy(SdaiInstance extrusion, SdaiInstance halfSpace, double& from, double& to);
+    // The stretch [from, to] (fractions of its length) of an extruded area solid.
+    bool BuildExtrusionStretch(SdaiInstance item, double from, double to, TopoDS_Shape& out);
     bool MakeClipped(const std::string& op, const TopoDS_Shape& first, const TopoDS_Shape& second,
                      TopoDS_Shape& out);
     void Note(const std::string& reason)
@@ -182,6 +192,9 @@ private:
     static bool MakeProfileFace(const CIfcCompositeCurve& curves,
                                 const std::vector<std::unique_ptr<CIfcCompositeCurve>>& holes, ProfileFace& out);
     static bool MakeExtrusion(ProfileFace& face, const gp_Vec& vector, Extrusion& out);
+    // Stores the curves of the edges in the parameters of the planar faces they bound: a
+    // boolean that may not touch its arguments would otherwise work them out again and again.
+    static void StorePlaneCurves(const TopoDS_Shape& shape);
 
     CIfcUnits m_units;
     CIfcBuildLog m_log;

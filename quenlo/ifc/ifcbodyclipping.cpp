@@ -3,6 +3,7 @@
 
 #include "ifc/ifcaxis2placement3d.h"
 #include "ifc/ifccompositecurve.h"
+#include "ifc/ifchalfspaceclip.h"
 #include "ifc/ifcprofile.h"
 #include "ifc/ifcread.h"
 
@@ -16,14 +17,20 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <Bnd_Box.hxx>
+#include <Standard_Failure.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Vec.hxx>
 
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
+
+// Nesting of clipping results beyond which a file is taken to refer to itself.
+constexpr int kMaxClippingDepth = 16;
 
 // The corners of a box expressed in the local system of `local` (a displacement from the
 // standard system to the local one): their extent along the local axes.
@@ -71,10 +78,31 @@ bool CIfcBodyBuilder::BuildOperand(SdaiInstance item, TopoDS_Shape& out)
 
 bool CIfcBodyBuilder::BuildClippingResult(SdaiInstance item, TopoDS_Shape& out)
 {
-    if (m_depth >= 16) {
+    if (m_depth >= kMaxClippingDepth) {
         Note("clipping results nested too deep");
         return false;
     }
+    // Half-spaces taken away one after the other: the innermost first operand is built once,
+    // those that only shorten an extrusion shorten it without a boolean, and the others are
+    // cut from it.
+    std::vector<SdaiInstance> halfSpaces;
+    SdaiInstance base = item;
+    while (m_depth + static_cast<int>(halfSpaces.size()) < kMaxClippingDepth &&
+           IfcRead::IsKindOf(base, "IfcBooleanClippingResult") &&
+           IfcRead::EqualNoCase(IfcRead::Text(base, "Operator"), ".DIFFERENCE.")) {
+        const SdaiInstance second = IfcRead::Instance(base, "SecondOperand");
+        if (!IfcRead::IsKindOf(second, "IfcHalfSpaceSolid"))
+            break;
+        halfSpaces.insert(halfSpaces.begin(), second);
+        base = IfcRead::Instance(base, "FirstOperand");
+    }
+    if (halfSpaces.empty())
+        return BuildGeneralClipping(item, out);
+    return BuildHalfSpaceClipping(base, halfSpaces, out);
+}
+
+bool CIfcBodyBuilder::BuildGeneralClipping(SdaiInstance item, TopoDS_Shape& out)
+{
     const std::string op = IfcRead::Text(item, "Operator");
     const SdaiInstance firstItem = IfcRead::Instance(item, "FirstOperand");
     const SdaiInstance secondItem = IfcRead::Instance(item, "SecondOperand");
@@ -105,6 +133,103 @@ bool CIfcBodyBuilder::BuildClippingResult(SdaiInstance item, TopoDS_Shape& out)
     return MakeClipped(op, first, second, out);
 }
 
+bool CIfcBodyBuilder::BuildHalfSpaceClipping(SdaiInstance base, const std::vector<SdaiInstance>& halfSpaces,
+                                             TopoDS_Shape& out)
+{
+    const int levels = static_cast<int>(halfSpaces.size());
+    // An extrusion cut by planes parallel to its profile keeps a stretch of its length.
+    std::vector<SdaiInstance> left;
+    double from = 0.0;
+    double to = 1.0;
+    const bool extrusion = IfcRead::IsKindOf(base, "IfcExtrudedAreaSolid");
+    for (const SdaiInstance halfSpace : halfSpaces) {
+        if (!extrusion || !ShortensExtrusion(base, halfSpace, from, to))
+            left.push_back(halfSpace);
+    }
+    m_depth += levels;
+    TopoDS_Shape first;
+    bool firstBuilt = false;
+    try {
+        firstBuilt = extrusion ? BuildExtrusionStretch(base, from, to, first) : BuildOperand(base, first);
+    } catch (...) {
+        m_depth -= levels;
+        throw;
+    }
+    m_depth -= levels;
+    if (!firstBuilt)
+        return false;
+
+    Bnd_Box box;
+    BRepBndLib::Add(first, box);
+    TopTools_ListOfShape tools;
+    for (const SdaiInstance halfSpace : left) {
+        // A half-space that cannot be built takes nothing away.
+        TopoDS_Shape tool;
+        if (!box.IsVoid() && BuildHalfSpace(halfSpace, box, tool)) {
+            StorePlaneCurves(tool);
+            tools.Append(tool);
+        }
+    }
+    if (tools.IsEmpty()) {
+        out = first;
+        return true;
+    }
+    // One at a time (cheaper than one boolean of them all, where the tools cut each other
+    // too); a boolean that fails leaves the shape as it was.
+    out = first;
+    for (const TopoDS_Shape& tool : tools)
+        MakeClipped(".DIFFERENCE.", out, tool, out);
+    return true;
+}
+
+bool CIfcBodyBuilder::ShortensExtrusion(SdaiInstance extrusion, SdaiInstance halfSpace, double& from, double& to)
+{
+    try {
+        return ShortensExtrusionBy(extrusion, halfSpace, from, to);
+    } catch (const Standard_Failure&) {
+        // The boolean notes what is wrong with it.
+        return false;
+    }
+}
+
+bool CIfcBodyBuilder::ShortensExtrusionBy(SdaiInstance extrusion, SdaiInstance halfSpace, double& from, double& to)
+{
+    if (IfcRead::IsKindOf(halfSpace, "IfcPolygonalBoundedHalfSpace"))
+        return false;
+    const SdaiInstance plane = IfcRead::Instance(halfSpace, "BaseSurface");
+    if (!IfcRead::IsEntity(plane, "IfcPlane"))
+        return false;
+    CIfcAxis2Placement3D planePosition;
+    planePosition.Read(IfcRead::Instance(plane, "Position"));
+    CIfcAxis2Placement3D position;
+    const SdaiInstance positionItem = IfcRead::Instance(extrusion, "Position");
+    if (positionItem != 0)
+        position.Read(positionItem);
+    CZorvGeVector3d along;
+    ReadIfcDirection(IfcRead::Instance(extrusion, "ExtrudedDirection"), along);
+    const double depth = IfcRead::Real(extrusion, "Depth");
+    const gp_Vec vector(along.x * depth, along.y * depth, along.z * depth);
+    // The plane in the extrusion's own system, where the profile lies in the XY plane.
+    const gp_Pln local = gp_Pln(planePosition.GetAx3()).Transformed(position.GetTrsf().Inverted());
+    const bool below = IfcRead::Text(halfSpace, "AgreementFlag") == ".T.";
+    double low = 0.0;
+    double high = 1.0;
+    switch (IfcHalfSpaceClip::ExtrusionStretch(vector, local, below, low, high)) {
+    case IfcHalfSpaceClip::Kept::kWhole:
+        return true;
+    case IfcHalfSpaceClip::Kept::kStretch:
+        if (std::max(from, low) + 1e-9 >= std::min(to, high))
+            return false;
+        from = std::max(from, low);
+        to = std::min(to, high);
+        return true;
+    case IfcHalfSpaceClip::Kept::kNothing:
+    case IfcHalfSpaceClip::Kept::kNotParallel:
+        break;
+    }
+    return false;
+}
+
 bool CIfcBodyBuilder::MakeClipped(const std::string& op, const TopoDS_Shape& first, const TopoDS_Shape& second,
                                   TopoDS_Shape& out)
 {
@@ -130,6 +255,9 @@ bool CIfcBodyBuilder::MakeClipped(const std::string& op, const TopoDS_Shape& fir
     boolean->SetNonDestructive(Standard_True);
     boolean->SetToFillHistory(Standard_False);
     boolean->SetRunParallel(Standard_False);
+    // Both operands are solids made here (prisms, boxes and results of booleans), never
+    // turned inside out: no need to classify a point at infinity against each.
+    boolean->SetCheckInverted(Standard_False);
     boolean->Build();
     if (!boolean->IsDone() || boolean->HasErrors()) {
         // A failed boolean leaves the first operand as it was.
@@ -158,15 +286,16 @@ bool CIfcBodyBuilder::BuildHalfSpace(SdaiInstance item, const Bnd_Box& around, T
     double x0, y0, z0, x1, y1, z1;
     around.Get(x0, y0, z0, x1, y1, z1);
     const double margin = gp_Pnt(x0, y0, z0).Distance(gp_Pnt(x1, y1, z1)) + 1.0;
-    const LocalExtent e = ExtentIn(planeTrsf, around);
-    const double zLow = below ? std::min(e.min[2], 0.0) - margin : 0.0;
-    const double zHigh = below ? 0.0 : std::max(e.max[2], 0.0) + margin;
-    const gp_Pnt low(e.min[0] - margin, e.min[1] - margin, zLow);
-    const gp_Pnt high(e.max[0] + margin, e.max[1] + margin, zHigh);
-    TopoDS_Shape halfSpace = Placed(BRepPrimAPI_MakeBox(low, high).Shape(), planeTrsf);
-
+    const auto box = [&] {
+        const LocalExtent e = ExtentIn(planeTrsf, around);
+        const double zLow = below ? std::min(e.min[2], 0.0) - margin : 0.0;
+        const double zHigh = below ? 0.0 : std::max(e.max[2], 0.0) + margin;
+        const gp_Pnt low(e.min[0] - margin, e.min[1] - margin, zLow);
+        const gp_Pnt high(e.max[0] + margin, e.max[1] + margin, zHigh);
+        return Placed(BRepPrimAPI_MakeBox(low, high).Shape(), planeTrsf);
+    };
     if (!IfcRead::IsKindOf(item, "IfcPolygonalBoundedHalfSpace")) {
-        out = halfSpace;
+        out = box();
         return true;
     }
     // Bounded: only the part inside the boundary polygon, swept along the position's Z axis.
@@ -181,6 +310,9 @@ bool CIfcBodyBuilder::BuildHalfSpace(SdaiInstance item, const Bnd_Box& around, T
         Note(reason.empty() ? std::string("half-space boundary wire not made") : "half-space boundary: " + reason);
         return false;
     }
+    // A polygon laid on the plane and swept away from it needs no boolean.
+    if (IfcHalfSpaceClip::BoundedPrism(gp_Pln(planePosition.GetAx3()), below, positionTrsf, wire, around, out))
+        return true;
     BRepBuilderAPI_MakeFace face(wire, Standard_False);
     if (!face.IsDone()) {
         Note("half-space boundary face not made");
@@ -196,7 +328,7 @@ bool CIfcBodyBuilder::BuildHalfSpace(SdaiInstance item, const Bnd_Box& around, T
         Note("half-space boundary prism not made");
         return false;
     }
-    BRepAlgoAPI_Common common(halfSpace, Placed(prism.Shape(), positionTrsf));
+    BRepAlgoAPI_Common common(box(), Placed(prism.Shape(), positionTrsf));
     if (!common.IsDone() || common.HasErrors()) {
         Note("bounded half-space not made");
         return false;

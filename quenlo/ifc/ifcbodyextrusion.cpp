@@ -7,12 +7,16 @@
 #include "ifc/ifcread.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepLib.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <Precision.hxx>
 #include <ShapeFix_Face.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
 #include <memory>
@@ -21,6 +25,11 @@
 #include <vector>
 
 bool CIfcBodyBuilder::BuildExtrudedAreaSolid(SdaiInstance item, TopoDS_Shape& out)
+{
+    return BuildExtrusionStretch(item, 0.0, 1.0, out);
+}
+
+bool CIfcBodyBuilder::BuildExtrusionStretch(SdaiInstance item, double from, double to, TopoDS_Shape& out)
 {
     const SdaiInstance area = IfcRead::Instance(item, "SweptArea");
     const double depth = IfcRead::Real(item, "Depth");
@@ -41,7 +50,8 @@ bool CIfcBodyBuilder::BuildExtrudedAreaSolid(SdaiInstance item, TopoDS_Shape& ou
         Note(reason.empty() ? std::string("profile gives no curve") : reason);
         return false;
     }
-    const gp_Vec vector(along.x * depth, along.y * depth, along.z * depth);
+    const gp_Vec full(along.x * depth, along.y * depth, along.z * depth);
+    const gp_Vec vector = full * (to - from);
 
     // Equal profiles (whichever instances give them) share their face, and equal extrusions
     // their prism: a frame of a few hundred beams of a few sections and lengths is built from a
@@ -78,7 +88,14 @@ bool CIfcBodyBuilder::BuildExtrudedAreaSolid(SdaiInstance item, TopoDS_Shape& ou
         Note(note);
     if (!shared->built)
         return false;
-    out = placement.Apply(shared->shape);
+    if (from == 0.0) {
+        out = placement.Apply(shared->shape);
+        return true;
+    }
+    // The stretch starts part of the way along.
+    gp_Trsf start;
+    start.SetTranslation(full * from);
+    out = placement.Apply(shared->shape.Moved(TopLoc_Location(start)));
     return true;
 }
 
@@ -132,6 +149,7 @@ bool CIfcBodyBuilder::MakeProfileFace(const CIfcCompositeCurve& curves,
         fix.Perform();
         face = fix.Face();
     }
+    StorePlaneCurves(face);
     out.face = face;
     out.built = true;
     return true;
@@ -152,7 +170,18 @@ bool CIfcBodyBuilder::MakeExtrusion(ProfileFace& face, const gp_Vec& vector, Ext
         out.notes.push_back("prism not made");
         return false;
     }
+    // The profile's own edges have theirs already: only the prism's new edges are written.
+    StorePlaneCurves(prism.Shape());
     out.shape = prism.Shape();
     out.built = true;
     return true;
+}
+
+void CIfcBodyBuilder::StorePlaneCurves(const TopoDS_Shape& shape)
+{
+    for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(faces.Current());
+        for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next())
+            BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(edges.Current()), face);
+    }
 }

@@ -215,6 +215,8 @@ const ClippingCase kClippings[] = {
     {"sloped half-space", 184, kCube - 0.5 * 500 * 500 * 1000, 0, 1000},
     {"clipping of a clipping result", 185, 0.6 * (kCube - 200.0 * 200 * 1000), 0, 600},
     {"second operand that is not read leaves the first whole", 186, kCube, 0, 1000},
+    {"level plane, then a sloped one", 199, 1000.0 * (55000 + 900 * 600), 0, 600},
+    {"bounded half-space, then a sloped plane", 200, 1000.0 * (55000 + 400 * 600 + 500 * 1000), 0, 1000},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixture, ClippingResults, ::testing::ValuesIn(kClippings));
