@@ -1,6 +1,7 @@
 #pragma once
-// Work the program starts on threads of its own as soon as it starts, while Qt and the main
-// window are made:
+// Work the program starts on threads of its own once its main window is shown, while the window
+// manager maps it and the command line's document is made (earlier, loading the OpenGL library
+// holds back Qt's own start and the main window's):
 // - the system fonts Open CASCADE draws text with (the 3D view's axis labels), found by reading
 //   every font file, which takes a good part of a second on a machine with many fonts;
 // - the process's OpenGL driver (its display connection and the OpenGL library it loads).
