@@ -144,8 +144,8 @@ BOOL CQerdIfcBrowserApp::InitInstance()
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
     // The frame is on the screen before the 3D view's OpenGL driver is loaded: loading it beside
-    // Qt's start and the frame's holds both back. The driver (and the fonts) are then made while
-    // the window manager maps the frame, and the command line's document takes them.
+    // Qt's start and the frame's holds both back. The driver is then made while the
+    // window manager maps the frame, and the command line's document takes it.
     ShowMainWindowFirst(cmdInfo);
     if (!InitGraphicDriver()) {
         m_pMainWnd = nullptr;

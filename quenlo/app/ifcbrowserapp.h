@@ -40,9 +40,9 @@ public:
     UINT GetContextMenu(const std::string& name) const;
     // The splash while start-up waits for it (nullptr before and after).
     CDlgInit* GetSplash() const { return m_pSplash.get(); }
-    // The program (not a test) makes the 3D view's OpenGL driver and fonts on threads of their
-    // own, started once the main frame is shown (QerdStartStartupWork); the process waits for
-    // them before it ends (QerdAwaitStartupWork).
+    // The program (not a test) makes the 3D view's OpenGL driver on a thread of its own, started
+    // once the main frame is shown (QerdStartStartupWork); the process waits for it before it
+    // ends (QerdAwaitStartupWork).
     void SetStartupWorkAhead(bool ahead) { m_startupWorkAhead = ahead; }
     // Closes the documents and the main frame, as the end of the message loop does (tests).
     void CloseMainWindow();

@@ -12,8 +12,9 @@
 
 int main(int argc, char** argv)
 {
-    // The model of the IFC file named on the command line is read while Qt and the main window
-    // start; the 3D view's fonts and OpenGL driver are made once the main window is shown.
+    // The 3D view's fonts and the model of the IFC file named on the command line are read while
+    // Qt and the main window start; the OpenGL driver is made once the main window is shown.
+    QerdStartFontScan();
     QerdStartModelReadAhead(std::vector<std::string>(argv + 1, argv + argc));
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName("Quenlo");
