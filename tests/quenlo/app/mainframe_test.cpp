@@ -21,7 +21,6 @@
 #include "shell/messagebox.h"
 #include "shell/modulefolder.h"
 #include "shell/zorvlogwriter.h"
-#include "win/zorvinput.h"
 
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_ListOfInteractive.hxx>
@@ -395,17 +394,12 @@ TEST_F(QuenloStartTest, WindowComesBeforeTheDocumentAndItsViewWorksAfterwards)
     EXPECT_FALSE(shown.IsEmpty());
     CRect client;
     view->GetClientRect(&client);
-    // The model fills the view: some point of a coarse grid over it lies on the model.
-    constexpr int kSteps = 12;
-    for (int i = 1; i < kSteps && context->NbSelected() == 0; ++i) {
-        for (int j = 1; j < kSteps && context->NbSelected() == 0; ++j) {
-            const int x = client.Width() * i / kSteps;
-            const int y = client.Height() * j / kSteps;
-            ZorvInjectMouse(view->m_hWnd, WM_MOUSEMOVE, x, y);
-            ZorvInjectMouse(view->m_hWnd, WM_LBUTTONDOWN, x, y);
-            ZorvInjectMouse(view->m_hWnd, WM_LBUTTONUP, x, y);
-        }
-    }
+    // A rubber band drawn with the mouse over the whole view selects the model's parts.
+    const CPoint from(2, 2);
+    const CPoint to(client.Width() - 2, client.Height() - 2);
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
     EXPECT_GT(context->NbSelected(), 0);
 }
 
