@@ -13,7 +13,6 @@
 #include <memory>
 #include <string>
 
-class CCommandLineInfo;
 class CDlgInit;
 
 class CQerdIfcBrowserApp : public CWinAppEx {
@@ -40,10 +39,6 @@ public:
     UINT GetContextMenu(const std::string& name) const;
     // The splash while start-up waits for it (nullptr before and after).
     CDlgInit* GetSplash() const { return m_pSplash.get(); }
-    // The program (not a test) makes the 3D view's OpenGL driver on a thread of its own, started
-    // once the main frame is shown (QerdStartStartupWork); the process waits for it before it
-    // ends (QerdAwaitStartupWork).
-    void SetStartupWorkAhead(bool ahead) { m_startupWorkAhead = ahead; }
     // Closes the documents and the main frame, as the end of the message loop does (tests).
     void CloseMainWindow();
 
@@ -62,10 +57,6 @@ protected:
     // (looked at again `delay` ms later; negative: a moment for a screenshot's frames), saves
     // the screenshot (when asked) and closes the main window.
     void ScheduleExitAfterOpen(int delay = -1);
-    // Shows the main frame, with "Opening ..." in its status bar when the command line opens an
-    // IFC file, starts the work ahead (SetStartupWorkAhead), and lets the frame be painted once
-    // before the command line's document and its 3D view are made.
-    void ShowMainWindowFirst(const CCommandLineInfo& info);
 
     Handle(Graphic3d_GraphicDriver) m_graphicDriver;
     bool m_exitWaitedForRead = false; // the exit waited for a file being read
@@ -73,7 +64,6 @@ protected:
     std::map<std::string, UINT> m_contextMenus;
     std::unique_ptr<CDlgInit> m_pSplash;
     int m_nExitCode = 0;
-    bool m_startupWorkAhead = false;
     DECLARE_MESSAGE_MAP()
 };
 

@@ -13,8 +13,7 @@ namespace {
 
 struct StartupWork {
     std::mutex mutex;
-    bool fontsStarted = false;
-    bool driverStarted = false;
+    bool started = false;
     std::thread fonts;
     std::thread driver;
     Handle(Graphic3d_GraphicDriver) madeDriver;
@@ -34,13 +33,13 @@ void Join(std::thread& thread)
 
 } // namespace
 
-void QerdStartFontScan()
+void QerdStartStartupWork()
 {
     StartupWork& work = Work();
     std::lock_guard<std::mutex> lock(work.mutex);
-    if (work.fontsStarted)
+    if (work.started)
         return;
-    work.fontsStarted = true;
+    work.started = true;
     try {
         work.fonts = std::thread([] {
             try {
@@ -51,20 +50,6 @@ void QerdStartFontScan()
                 // The manager is then made again when text is first drawn.
             }
         });
-    } catch (const std::system_error&) {
-        // No thread to spare: the fonts are read when text is first drawn, as without this.
-    }
-}
-
-void QerdStartStartupWork()
-{
-    QerdStartFontScan();
-    StartupWork& work = Work();
-    std::lock_guard<std::mutex> lock(work.mutex);
-    if (work.driverStarted)
-        return;
-    work.driverStarted = true;
-    try {
         work.driver = std::thread([&work] {
             try {
                 Handle(Aspect_DisplayConnection) display = new Aspect_DisplayConnection();
@@ -74,7 +59,9 @@ void QerdStartStartupWork()
             }
         });
     } catch (const std::system_error&) {
-        // No thread to spare: the application makes its driver itself, as without this.
+        // No thread to spare: the work is done when it is first needed, as without this.
+        Join(work.fonts);
+        work.started = false;
     }
 }
 
