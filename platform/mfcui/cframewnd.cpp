@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
@@ -351,6 +352,12 @@ void CFrameWnd::RebuildMenuBar()
     for (QAction* action : bar->actions())
         if (action->menu())
             HookMenu(action->menu());
+    // New titles may need another height (a script of their own): the shown window lays the bar
+    // out again at once, as a menu set on a shown window is, else titles taller than its old
+    // height go behind its extension button until the window is next laid out.
+    bar->updateGeometry();
+    if (m_pMainWindow->isVisible() && m_pMainWindow->layout())
+        m_pMainWindow->layout()->activate();
 }
 
 void CFrameWnd::HookMenu(QMenu* menu)

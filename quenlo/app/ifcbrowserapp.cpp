@@ -12,6 +12,7 @@
 #include "app/startupwork.h"
 #include "app/userguide.h"
 
+#include "mfcui/ccommandlineinfo.h"
 #include "mfcui/cdoctemplate.h"
 #include "mfcui/cmdichildwnd.h"
 #include "mfcui/zorvmodal.h"
@@ -28,6 +29,8 @@
 #include <TCollection_AsciiString.hxx>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -98,11 +101,6 @@ BOOL CQerdIfcBrowserApp::InitInstance()
         m_pSplash->DoModal();
     }
 
-    // A driver being made ahead is taken once the main window is made, beside which it was made.
-    const bool driverAhead = QerdGraphicDriverStarted();
-    if (!driverAhead && !InitGraphicDriver())
-        return FALSE;
-
     CWinAppEx::InitInstance();
 
     SetRegistryKey("Local AppWizard-Generated Applications");
@@ -142,14 +140,18 @@ BOOL CQerdIfcBrowserApp::InitInstance()
             delete mainFrame;
         return FALSE;
     }
-    if (driverAhead && !InitGraphicDriver()) {
+    m_pMainWnd = mainFrame;
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    // The frame is on the screen before the 3D view's OpenGL driver is loaded: loading it beside
+    // Qt's start and the frame's holds both back. The driver is then made while the
+    // window manager maps the frame, and the command line's document takes it.
+    ShowMainWindowFirst(cmdInfo);
+    if (!InitGraphicDriver()) {
+        m_pMainWnd = nullptr;
         mainFrame->DestroyWindow();
         return FALSE;
     }
-    m_pMainWnd = mainFrame;
-
-    CCommandLineInfo cmdInfo;
-    ParseCommandLine(cmdInfo);
     const BOOL processed = ProcessShellCommand(cmdInfo);
     // A model read ahead that the command line's document did not take is not kept.
     QerdDropModelReadAhead();
@@ -164,6 +166,45 @@ BOOL CQerdIfcBrowserApp::InitInstance()
         ScheduleExitAfterOpen();
     m_pSplash.reset();
     return TRUE;
+}
+
+void CQerdIfcBrowserApp::ShowMainWindowFirst(const CCommandLineInfo& info)
+{
+    // How long the frame's first picture is waited for at most (the window manager maps it).
+    constexpr int kFirstPaintWaitMs = 500;
+    constexpr int kExposeLookMs = 5;
+    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    if (!frame || !frame->m_hWnd)
+        return;
+    if (info.m_nShellCommand == CCommandLineInfo::FileOpen && !info.m_strFileName.IsEmpty() &&
+        !CQerdIfcBrowserDoc::IsTemplateFilePath(info.m_strFileName)) {
+        const std::string text = CQerdIfcBrowserDoc::OpeningMessage(
+            info.m_strFileName, QerdModelReadAheadProgressText(info.m_strFileName));
+        frame->SetMessageText(text.c_str());
+    }
+    frame->ShowWindow(m_nCmdShow);
+    frame->UpdateWindow();
+    if (m_startupWorkAhead)
+        QerdStartStartupWork();
+    QMainWindow* window = frame->QtWindow();
+    if (!window || !window->windowHandle())
+        return;
+    // The document's making keeps the loop busy for a moment: the frame is painted first, once
+    // it is on the screen; no input is taken meanwhile.
+    QEventLoop loop;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (window->windowHandle()->isExposed() || waited.elapsed() >= kFirstPaintWaitMs)
+            loop.quit();
+    });
+    look.start(kExposeLookMs);
+    if (!window->windowHandle()->isExposed())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    look.stop();
+    window->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 const CMFCToolTipInfo& CQerdIfcBrowserApp::ProgramTooltipParams()

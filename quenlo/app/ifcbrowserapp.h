@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class CCommandLineInfo;
 class CDlgInit;
 
 class CQerdIfcBrowserApp : public CWinAppEx {
@@ -39,6 +40,10 @@ public:
     UINT GetContextMenu(const std::string& name) const;
     // The splash while start-up waits for it (nullptr before and after).
     CDlgInit* GetSplash() const { return m_pSplash.get(); }
+    // The program (not a test) makes the 3D view's OpenGL driver on a thread of its own, started
+    // once the main frame is shown (QerdStartStartupWork); the process waits for it before it
+    // ends (QerdAwaitStartupWork).
+    void SetStartupWorkAhead(bool ahead) { m_startupWorkAhead = ahead; }
     // Closes the documents and the main frame, as the end of the message loop does (tests).
     void CloseMainWindow();
 
@@ -57,6 +62,10 @@ protected:
     // (looked at again `delay` ms later; negative: a moment for a screenshot's frames), saves
     // the screenshot (when asked) and closes the main window.
     void ScheduleExitAfterOpen(int delay = -1);
+    // Shows the main frame, with "Opening ..." in its status bar when the command line opens an
+    // IFC file, starts the work ahead (SetStartupWorkAhead), and lets the frame be painted once
+    // before the command line's document and its 3D view are made.
+    void ShowMainWindowFirst(const CCommandLineInfo& info);
 
     Handle(Graphic3d_GraphicDriver) m_graphicDriver;
     bool m_exitWaitedForRead = false; // the exit waited for a file being read
@@ -64,6 +73,7 @@ protected:
     std::map<std::string, UINT> m_contextMenus;
     std::unique_ptr<CDlgInit> m_pSplash;
     int m_nExitCode = 0;
+    bool m_startupWorkAhead = false;
     DECLARE_MESSAGE_MAP()
 };
 

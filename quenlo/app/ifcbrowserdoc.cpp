@@ -383,6 +383,11 @@ void CQerdIfcBrowserDoc::BuildModel()
 
 int CQerdIfcBrowserDoc::ReadsUnderWay() { return g_readsUnderWay; }
 
+std::string CQerdIfcBrowserDoc::OpeningMessage(const CStringA& path, const std::string& progressText)
+{
+    return "Opening " + std::string(path.Str()) + "... " + progressText;
+}
+
 void CQerdIfcBrowserDoc::StartModelRead()
 {
     // The file named on the command line may be read already, since the program started.
@@ -418,7 +423,7 @@ void CQerdIfcBrowserDoc::StartModelRead()
 void CQerdIfcBrowserDoc::FollowModelRead()
 {
     if (!m_reader) return;
-    const std::string text = "Opening " + std::string(m_strPath.Str()) + "... " + m_reader->GetProgress().Text();
+    const std::string text = OpeningMessage(m_strPath, m_reader->GetProgress().Text());
     if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) frame->SetMessageText(text.c_str());
 }
 

@@ -83,6 +83,8 @@ public:
     void WaitForModel();
     // Documents whose IFC file is being read, in the whole program.
     static int ReadsUnderWay();
+    // The status bar's text while the IFC file at `path` is read ("Opening <path>... <stage> <n>%").
+    static std::string OpeningMessage(const CStringA& path, const std::string& progressText);
     // After a parameter edit: everything out of the context, the template built and shown again,
     // the active view repainted.
     void RedisplayTemplate();

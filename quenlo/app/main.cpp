@@ -12,13 +12,14 @@
 
 int main(int argc, char** argv)
 {
-    // The 3D view's fonts and OpenGL driver are made while Qt and the main window start.
-    QerdStartStartupWork();
-    // So is the model of the IFC file named on the command line.
+    // The 3D view's fonts and the model of the IFC file named on the command line are read while
+    // Qt and the main window start; the OpenGL driver is made once the main window is shown.
+    QerdStartFontScan();
     QerdStartModelReadAhead(std::vector<std::string>(argv + 1, argv + argc));
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName("Quenlo");
     CQerdIfcBrowserApp theApp;
+    theApp.SetStartupWorkAhead(true);
     const int code = AfxWinMain(argc, argv);
     QerdDropModelReadAhead();
     QerdAwaitStartupWork();

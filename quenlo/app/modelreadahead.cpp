@@ -54,6 +54,15 @@ bool QerdModelReadAheadRunning(const CStringA& path)
     return ahead.reader && ahead.reader->GetPath() == path && !ahead.reader->IsDone();
 }
 
+std::string QerdModelReadAheadProgressText(const CStringA& path)
+{
+    ModelReadAhead& ahead = ReadAhead();
+    std::lock_guard<std::mutex> lock(ahead.mutex);
+    if (ahead.reader && ahead.reader->GetPath() == path)
+        return ahead.reader->GetProgress().Text();
+    return CIfcReadProgress().Text();
+}
+
 bool QerdModelReadAheadTaken()
 {
     ModelReadAhead& ahead = ReadAhead();

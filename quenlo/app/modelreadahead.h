@@ -21,6 +21,10 @@ std::unique_ptr<CQerdModelReader> QerdTakeModelReadAhead(const CStringA& path);
 // Whether the file at `path` is still being read ahead (not yet done, nor taken).
 bool QerdModelReadAheadRunning(const CStringA& path);
 
+// How far the read ahead of `path` has got, as the status bar says it ("reading the file 12%");
+// the text of a read not yet begun when that file is not being read ahead.
+std::string QerdModelReadAheadProgressText(const CStringA& path);
+
 // Whether a document took the reader.
 bool QerdModelReadAheadTaken();
 

@@ -13,7 +13,8 @@ namespace {
 
 struct StartupWork {
     std::mutex mutex;
-    bool started = false;
+    bool fontsStarted = false;
+    bool driverStarted = false;
     std::thread fonts;
     std::thread driver;
     Handle(Graphic3d_GraphicDriver) madeDriver;
@@ -33,13 +34,13 @@ void Join(std::thread& thread)
 
 } // namespace
 
-void QerdStartStartupWork()
+void QerdStartFontScan()
 {
     StartupWork& work = Work();
     std::lock_guard<std::mutex> lock(work.mutex);
-    if (work.started)
+    if (work.fontsStarted)
         return;
-    work.started = true;
+    work.fontsStarted = true;
     try {
         work.fonts = std::thread([] {
             try {
@@ -50,6 +51,20 @@ void QerdStartStartupWork()
                 // The manager is then made again when text is first drawn.
             }
         });
+    } catch (const std::system_error&) {
+        // No thread to spare: the fonts are read when text is first drawn, as without this.
+    }
+}
+
+void QerdStartStartupWork()
+{
+    QerdStartFontScan();
+    StartupWork& work = Work();
+    std::lock_guard<std::mutex> lock(work.mutex);
+    if (work.driverStarted)
+        return;
+    work.driverStarted = true;
+    try {
         work.driver = std::thread([&work] {
             try {
                 Handle(Aspect_DisplayConnection) display = new Aspect_DisplayConnection();
@@ -59,9 +74,7 @@ void QerdStartStartupWork()
             }
         });
     } catch (const std::system_error&) {
-        // No thread to spare: the work is done when it is first needed, as without this.
-        Join(work.fonts);
-        work.started = false;
+        // No thread to spare: the application makes its driver itself, as without this.
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/childframe.h"
 #include "app/ifcbrowserdoc.h"
+#include "app/ifcbrowserview.h"
 #include "app/mainframe.h"
 #include "app/modelreadahead.h"
 #include "app/res/resource.h"
@@ -20,6 +21,9 @@
 #include "shell/messagebox.h"
 #include "shell/modulefolder.h"
 #include "shell/zorvlogwriter.h"
+
+#include <AIS_InteractiveContext.hxx>
+#include <AIS_ListOfInteractive.hxx>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -327,6 +331,76 @@ TEST_F(QuenloStartTest, WindowIsShownAtOnceAndTellsHowFarTheFileIsRead)
     EXPECT_EQ(Frame()->GetStatusBar().GetPaneText(0), summary);
     const std::vector<std::string> logged = ZorvLogWriter::GetInstance()->GetMessages();
     EXPECT_EQ(std::count(logged.begin(), logged.end(), summary), 1) << summary;
+}
+
+// Notes, when the main window is first shown, how many documents exist and what its status
+// bar says.
+class FirstShowWatcher : public QObject {
+public:
+    explicit FirstShowWatcher(CQerdIfcBrowserApp*& app) : m_app(app) { QCoreApplication::instance()->installEventFilter(this); }
+    ~FirstShowWatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool seen = false;
+    std::size_t documents = 0;
+    std::string status;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* frame = m_app ? dynamic_cast<CMainFrame*>(m_app->m_pMainWnd) : nullptr;
+        if (!seen && event->type() == QEvent::Show && frame && watched == frame->QtWindow()) {
+            seen = true;
+            for (CDocTemplate* docTemplate : m_app->DocTemplates())
+                documents += docTemplate->Documents().size();
+            status = frame->GetStatusBar().GetPaneText(0);
+        }
+        return false;
+    }
+
+private:
+    CQerdIfcBrowserApp*& m_app;
+};
+
+TEST_F(QuenloStartTest, WindowComesBeforeTheDocumentAndItsViewWorksAfterwards)
+{
+    if (!std::filesystem::exists(SmallIfc()))
+        GTEST_SKIP() << "shared sample missing: " << SmallIfc();
+    CQerdIfcBrowserApp* app = nullptr;
+    FirstShowWatcher watcher(app);
+    Destroy();
+    m_app = std::make_unique<CQerdIfcBrowserApp>();
+    app = m_app.get();
+    m_running = true;
+    m_app->SetCommandLine({SmallIfc(), "--no-splash"});
+    ASSERT_TRUE(m_app->InitApplication());
+    ASSERT_TRUE(m_app->InitInstance());
+    // The frame was shown, telling which file it opens, before any document (and its 3D view)
+    // was made.
+    ASSERT_TRUE(watcher.seen);
+    EXPECT_EQ(watcher.documents, 0u);
+    EXPECT_EQ(watcher.status.rfind("Opening " + SmallIfc() + "... ", 0), 0u) << watcher.status;
+
+    // The view made after the frame shows the model, and a click on it selects.
+    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    RunUntilModelShown(doc);
+    ASSERT_TRUE(doc->IsBuilt());
+    CMDIChildWnd* child = Frame()->MDIGetActive();
+    auto* view = child ? dynamic_cast<CQerdIfcBrowserView*>(child->GetActiveView()) : nullptr;
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->GetCurrentView().IsNull());
+    Handle(AIS_InteractiveContext) context = doc->GetAISContext();
+    AIS_ListOfInteractive shown;
+    context->DisplayedObjects(shown);
+    EXPECT_FALSE(shown.IsEmpty());
+    CRect client;
+    view->GetClientRect(&client);
+    // A rubber band drawn with the mouse over the whole view selects the model's parts.
+    const CPoint from(2, 2);
+    const CPoint to(client.Width() - 2, client.Height() - 2);
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    EXPECT_GT(context->NbSelected(), 0);
 }
 
 TEST_F(QuenloStartTest, FileOpenedFromTheMenuIsReadWhileTheWindowGoesOn)
