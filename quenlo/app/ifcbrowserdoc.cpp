@@ -470,8 +470,9 @@ void CQerdIfcBrowserDoc::ShowModel(std::unique_ptr<CIfcInteract> model)
         if (frame) frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
         return;
     }
-    if (frame) frame->SetMessageText(("Opening " + std::string(m_strPath.Str()) + "... " +
-                                      CIfcReadProgress::StageText(CIfcReadProgress::Stage::kDone)).c_str());
+    if (frame)
+        frame->SetMessageText(
+            OpeningMessage(m_strPath, CIfcReadProgress::StageText(CIfcReadProgress::Stage::kDone)).c_str());
     m_ifcModel->Build(m_hAISContext);
     // The picture is drawn once, when FinishBuild fits the view to the model.
     m_ifcModel->Display(m_hAISContext, false);
