@@ -9,7 +9,7 @@
 // of each stage over the runs and from the start of the open to the model meshed ("meshed"),
 // the peak resident memory of the process when the model was meshed and at the end, the
 // resident memory after each stage of the first run, and the viewer redraws one display asked
-// for. The display stage needs an X display (run under xvfb-run); without one, or with
+// for, and how many presentations were drawn as instances of a shared drawing. The display stage needs an X display (run under xvfb-run); without one, or with
 // BENCH_NO_DISPLAY set, it is left out. With BENCH_MESH_COUNTS set, how the faces were
 // triangulated goes to the error output.
 #include "ifc/ifcinteract.h"
@@ -121,6 +121,7 @@ int main(int argc, char** argv)
     std::map<std::string, std::vector<double>> stages;
     CIfcLoadReport report;
     int redraws = 0;
+    int shared = 0;
     std::string rss;
     double peakMeshed = 0.0;
     for (int run = 0; run < runs; ++run) {
@@ -143,6 +144,7 @@ int main(int argc, char** argv)
         if (!context.IsNull())
             model->Display(context);
         redraws = CIfcObject::ViewerUpdates() - updatesBefore;
+        shared = model->GetSharedShadings();
         stages["total"].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (!context.IsNull())
             noteRss("displayed");
@@ -173,9 +175,9 @@ int main(int argc, char** argv)
     }
     std::printf("{\"file\": %s, \"with_body\": %d, \"shown\": %d, \"bodies\": %d, \"left_out\": {%s}, "
                 "\"ms\": {%s}, \"peak_meshed_mb\": %.1f, \"peak_rss_mb\": %.1f, \"rss_mb\": {%s}, "
-                "\"redraws\": %d}\n",
+                "\"redraws\": %d, \"shared_shading\": %d}\n",
                 Quoted(std::filesystem::path(path).filename().string()).c_str(), withBody, report.shown,
                 report.bodies, leftOut.c_str(), ms.c_str(), peakMeshed, usage.ru_maxrss / 1024.0, rss.c_str(),
-                redraws);
+                redraws, shared);
     return 0;
 }

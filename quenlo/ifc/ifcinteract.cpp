@@ -8,6 +8,7 @@
 #include "ifc/ifcread.h"
 #include "ifc/ifcreadprogress.h"
 #include "ifc/ifcrelcontainedinspatialstructure.h"
+#include "ifc/ifcsharedshading.h"
 #include "ifc/ifctreeitem.h"
 #include "ifc/ifcunplacedelements.h"
 #include "ifc/ifcunits.h"
@@ -476,21 +477,34 @@ void CIfcInteract::Display(Handle(AIS_InteractiveContext) context, bool redraw)
     const auto started = std::chrono::steady_clock::now();
     // The presentations use the triangulation made for display instead of making their own.
     if (m_meshDeflection > 0.0) {
+        const auto prepare = [this](const Handle(AIS_Shape)& presentation) {
+            presentation->Attributes()->SetTypeOfDeflection(Aspect_TOD_ABSOLUTE);
+            presentation->Attributes()->SetMaximalChordialDeviation(m_meshDeflection);
+            presentation->Attributes()->SetDeviationAngle(kMeshAngle);
+        };
+        std::vector<ifcsharedshading::Candidate> candidates;
         for (const auto& element : GetElements()) {
             std::vector<Handle(AIS_Shape)> all = element->GetArrayPresentations();
             all.push_back(element->GetPresentation());
             for (const Handle(AIS_Shape)& presentation : all) {
                 if (presentation.IsNull())
                     continue;
-                presentation->Attributes()->SetTypeOfDeflection(Aspect_TOD_ABSOLUTE);
-                presentation->Attributes()->SetMaximalChordialDeviation(m_meshDeflection);
-                presentation->Attributes()->SetDeviationAngle(kMeshAngle);
+                prepare(presentation);
                 // A presentation that shares its element's body (not scaled) is drawn from the
-                // triangulation made above, never triangulated again one by one.
-                if (presentation->Shape().TShape() == element->GetBody().TShape())
+                // triangulation made above, never triangulated again one by one; elements that
+                // place one shape share one drawing of it.
+                if (presentation->Shape().TShape() == element->GetBody().TShape()) {
                     presentation->Attributes()->SetAutoTriangulation(Standard_False);
+                    candidates.push_back({Handle(CIfcElementShape)::DownCast(presentation),
+                                          {element->GetColour(), CIfcObject::ElementMaterial(),
+                                           element->GetTransparency()}});
+                }
             }
         }
+        m_sharedShadings = ifcsharedshading::Share(candidates, [&prepare](const Handle(AIS_Shape)& shading) {
+            prepare(shading);
+            shading->Attributes()->SetAutoTriangulation(Standard_False);
+        });
     }
     for (const auto& project : m_projects)
         project->Display(context);

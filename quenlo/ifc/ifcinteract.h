@@ -116,6 +116,8 @@ public:
     void SetParallelBodies(bool parallel) { m_parallelBodies = parallel; }
     // How the last Display triangulated the bodies' faces.
     const CIfcDisplayMesh::Counts& GetMeshCounts() const { return m_meshCounts; }
+    // How many presentations the last display drew as instances of a shared drawing.
+    int GetSharedShadings() const { return m_sharedShadings; }
 
     // Every containment relation of the model, in build order, and every element.
     std::vector<CIfcRelContainedInSpatialStructure*> GetContainments() const;
@@ -158,6 +160,7 @@ private:
     double m_meshDeflection = 0.0; // 0 until the bodies are meshed
     bool m_parallelBodies = true;
     CIfcDisplayMesh::Counts m_meshCounts;
+    int m_sharedShadings = 0;
 };
 
 // Turns the object's shape about the axes through the centre parallel to X, then Y, then Z by

@@ -261,6 +261,8 @@ namespace {
 std::atomic<int> g_viewerUpdates{0};
 }
 
+Graphic3d_NameOfMaterial CIfcObject::ElementMaterial() { return kElementMaterial; }
+
 int CIfcObject::ViewerUpdates() { return g_viewerUpdates.load(); }
 
 void CIfcObject::CountViewerUpdate() { ++g_viewerUpdates; }

@@ -26,6 +26,7 @@
 
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_Shape.hxx>
+#include <Graphic3d_NameOfMaterial.hxx>
 #include <Quantity_Color.hxx>
 #include <TopoDS_Shape.hxx>
 
@@ -64,6 +65,8 @@ public:
     // caller redraws once after showing many elements).
     void Display(Handle(AIS_InteractiveContext) context, bool update = true);
     // Viewer redraws asked for by the display of IFC elements since the program started.
+    // The material every element is shown with.
+    static Graphic3d_NameOfMaterial ElementMaterial();
     static int ViewerUpdates();
     static void CountViewerUpdate();
     void Erase();
