@@ -3,6 +3,7 @@
 #include "quenlo/ifc_view/viewscene.h"
 
 #include "ifc/ifcelementsensitive.h"
+#include "ifc/ifcelementshape.h"
 #include "ifc/ifcinteract.h"
 #include "ifc/occcolournumbers.h"
 #include "ifc/ifcobject.h"
@@ -18,6 +19,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <Aspect_DisplayConnection.hxx>
 #include <OpenGl_GraphicDriver.hxx>
+#include <PrsMgr_PresentationManager.hxx>
 #include <V3d_View.hxx>
 #include <V3d_Viewer.hxx>
 #include <Xw_Window.hxx>
@@ -31,6 +33,30 @@ namespace {
 
 using viewtest::MakeScene;
 using viewtest::Scene;
+
+// The shaded presentation the context shows for a presentation.
+Handle(PrsMgr_Presentation) ShadedOf(const Scene& scene, const Handle(AIS_Shape)& shape)
+{
+    return scene.context->MainPrsMgr()->Presentation(shape, AIS_Shaded);
+}
+
+// The shaded presentation's box as drawn lies where the element's body is.
+void ExpectDrawnInPlace(const Scene& scene, const Handle(AIS_Shape)& shape)
+{
+    const Handle(PrsMgr_Presentation) shaded = ShadedOf(scene, shape);
+    ASSERT_FALSE(shaded.IsNull());
+    Bnd_Box body;
+    BRepBndLib::Add(shape->Shape(), body);
+    const Bnd_Box drawn = shaded->MinMaxValues();
+    ASSERT_FALSE(drawn.IsVoid());
+    EXPECT_LT(drawn.CornerMin().Distance(body.CornerMin()), 1.0);
+    EXPECT_LT(drawn.CornerMax().Distance(body.CornerMax()), 1.0);
+}
+
+Handle(CIfcElementShape) ShapeOf(const std::shared_ptr<CIfcObject>& element)
+{
+    return element ? Handle(CIfcElementShape)::DownCast(element->GetPresentation()) : Handle(CIfcElementShape)();
+}
 
 } // namespace
 
@@ -151,6 +177,88 @@ TEST(IfcInteractView, ElementsArePickedWholeAndByEdge)
     TopTools_IndexedMapOfShape edges;
     TopExp::MapShapes(shape->Shape(), TopAbs_EDGE, edges);
     EXPECT_EQ(shape->Selection(edgeMode)->Entities().Size(), edges.Extent());
+}
+
+// Chairs that map one representation are drawn as placed instances of one drawing (no triangles of
+// their own), each where its body is, and are picked each on its own; the table draws its own.
+TEST(IfcInteractView, RepeatedElementsShareOneDrawingInPlace)
+{
+    Scene scene = MakeScene();
+    if (scene.context.IsNull())
+        GTEST_SKIP() << "no X display";
+    // Shaded, as the program shows models.
+    scene.context->SetDisplayMode(AIS_Shaded, false);
+    const auto model = modeltest::OpenModel(modeltest::Fixture("mapped_chairs.ifc"));
+    model->Build(scene.context);
+    model->Display(scene.context);
+    scene.view->FitAll();
+    scene.view->Redraw();
+    EXPECT_EQ(model->GetSharedShadings(), 3);
+
+    for (const char* name : {"Chair 1", "Chair 2", "Chair 3", "Table"}) {
+        SCOPED_TRACE(name);
+        const Handle(CIfcElementShape) shape = ShapeOf(modeltest::FindElement(*model, name));
+        ASSERT_FALSE(shape.IsNull());
+        EXPECT_TRUE(scene.context->IsDisplayed(shape));
+        const bool chair = std::string(name) != "Table";
+        EXPECT_EQ(shape->SharesShading(), chair);
+        ASSERT_FALSE(ShadedOf(scene, shape).IsNull());
+        EXPECT_EQ(ShadedOf(scene, shape)->Groups().IsEmpty(), chair);
+        ExpectDrawnInPlace(scene, shape);
+    }
+
+    // A pick at the middle of the turned chair finds that chair.
+    const Handle(CIfcElementShape) turned = ShapeOf(modeltest::FindElement(*model, "Chair 3"));
+    Bnd_Box box;
+    BRepBndLib::Add(turned->Shape(), box);
+    const gp_Pnt middle = (box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2.0;
+    Standard_Integer x = 0, y = 0;
+    scene.view->Convert(middle.X(), middle.Y(), middle.Z(), x, y);
+    scene.context->MoveTo(x, y, scene.view, true);
+    ASSERT_TRUE(scene.context->HasDetected());
+    EXPECT_EQ(scene.context->DetectedInteractive(), turned);
+}
+
+// A look of its own (the user's colour or material, the highlight) gives an element a drawing of
+// its own, in the same place; the others keep sharing. The same look keeps the shared drawing.
+TEST(IfcInteractView, AnElementGivenItsOwnLookDrawsItsOwn)
+{
+    Scene scene = MakeScene();
+    if (scene.context.IsNull())
+        GTEST_SKIP() << "no X display";
+    // Shaded, as the program shows models.
+    scene.context->SetDisplayMode(AIS_Shaded, false);
+    const auto model = modeltest::OpenModel(modeltest::Fixture("mapped_chairs.ifc"));
+    model->Build(scene.context);
+    model->Display(scene.context);
+    const auto first = modeltest::FindElement(*model, "Chair 1");
+    const auto second = modeltest::FindElement(*model, "Chair 2");
+    const auto third = modeltest::FindElement(*model, "Chair 3");
+    ASSERT_TRUE(first && second && third);
+
+    scene.context->SetColor(ShapeOf(first), Quantity_Color(Quantity_NOC_RED), false);
+    EXPECT_FALSE(ShapeOf(first)->SharesShading());
+    ASSERT_FALSE(ShadedOf(scene, ShapeOf(first)).IsNull());
+    EXPECT_FALSE(ShadedOf(scene, ShapeOf(first))->Groups().IsEmpty());
+    Quantity_Color colour;
+    scene.context->Color(ShapeOf(first), colour);
+    EXPECT_TRUE(colour.IsEqual(Quantity_Color(Quantity_NOC_RED)));
+    ExpectDrawnInPlace(scene, ShapeOf(first));
+
+    scene.context->SetColor(ShapeOf(second), second->GetColour(), false);
+    EXPECT_TRUE(ShapeOf(second)->SharesShading());
+    scene.context->SetMaterial(ShapeOf(second), Graphic3d_MaterialAspect(Graphic3d_NameOfMaterial_Gold), false);
+    EXPECT_FALSE(ShapeOf(second)->SharesShading());
+    ExpectDrawnInPlace(scene, ShapeOf(second));
+
+    third->Highlight();
+    EXPECT_FALSE(ShapeOf(third)->SharesShading());
+    scene.context->Color(ShapeOf(third), colour);
+    EXPECT_TRUE(colour.IsEqual(Quantity_Color(OccColourOfNumber(412))));
+    third->Unhighlight();
+    scene.context->Color(ShapeOf(third), colour);
+    EXPECT_TRUE(colour.IsEqual(third->GetColour()));
+    ExpectDrawnInPlace(scene, ShapeOf(third));
 }
 
 class IfcInteractViewSamples : public testing::TestWithParam<const char*> {};
