@@ -28,6 +28,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -51,6 +52,16 @@ void ExpectDrawnInPlace(const Scene& scene, const Handle(AIS_Shape)& shape)
     ASSERT_FALSE(drawn.IsVoid());
     EXPECT_LT(drawn.CornerMin().Distance(body.CornerMin()), 1.0);
     EXPECT_LT(drawn.CornerMax().Distance(body.CornerMax()), 1.0);
+}
+
+// The fixture shown shaded, as the program shows models.
+std::unique_ptr<CIfcInteract> ShowShaded(const Scene& scene, const char* fixture)
+{
+    scene.context->SetDisplayMode(AIS_Shaded, false);
+    auto model = modeltest::OpenModel(modeltest::Fixture(fixture));
+    model->Build(scene.context);
+    model->Display(scene.context);
+    return model;
 }
 
 Handle(CIfcElementShape) ShapeOf(const std::shared_ptr<CIfcObject>& element)
@@ -186,11 +197,7 @@ TEST(IfcInteractView, RepeatedElementsShareOneDrawingInPlace)
     Scene scene = MakeScene();
     if (scene.context.IsNull())
         GTEST_SKIP() << "no X display";
-    // Shaded, as the program shows models.
-    scene.context->SetDisplayMode(AIS_Shaded, false);
-    const auto model = modeltest::OpenModel(modeltest::Fixture("mapped_chairs.ifc"));
-    model->Build(scene.context);
-    model->Display(scene.context);
+    const auto model = ShowShaded(scene, "mapped_chairs.ifc");
     scene.view->FitAll();
     scene.view->Redraw();
     EXPECT_EQ(model->GetSharedShadings(), 3);
@@ -226,11 +233,7 @@ TEST(IfcInteractView, AnElementGivenItsOwnLookDrawsItsOwn)
     Scene scene = MakeScene();
     if (scene.context.IsNull())
         GTEST_SKIP() << "no X display";
-    // Shaded, as the program shows models.
-    scene.context->SetDisplayMode(AIS_Shaded, false);
-    const auto model = modeltest::OpenModel(modeltest::Fixture("mapped_chairs.ifc"));
-    model->Build(scene.context);
-    model->Display(scene.context);
+    const auto model = ShowShaded(scene, "mapped_chairs.ifc");
     const auto first = modeltest::FindElement(*model, "Chair 1");
     const auto second = modeltest::FindElement(*model, "Chair 2");
     const auto third = modeltest::FindElement(*model, "Chair 3");
