@@ -389,6 +389,17 @@ int engiIsUnresolvedReference(SdaiInstance instance, const char* attributeName)
     return model->IsUnresolvedReference(v) ? 1 : 0;
 }
 
+int engiDropFilePages(SdaiModel model)
+{
+    if (model <= 0 || model > static_cast<SdaiModel>(kMaxModels))
+        return 0;
+    CIfcModel* m = g_models[static_cast<std::size_t>(model)].get();
+    if (!m)
+        return 0;
+    m->DropFilePages();
+    return 1;
+}
+
 int engiGetFileReport(SdaiModel model, EngiFileReport* report)
 {
     if (!report)

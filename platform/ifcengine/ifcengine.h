@@ -105,6 +105,10 @@ typedef struct EngiFileReport {
 // Fills the report; 0 (report zeroed) for model 0 or a closed model, else 1.
 int engiGetFileReport(SdaiModel model, EngiFileReport* report);
 
+// Lets the file's pages held in memory go (a model read through keeps using less memory); the
+// model reads them again when it next needs them. 0 for model 0 or a closed model, else 1.
+int engiDropFilePages(SdaiModel model);
+
 #ifdef __cplusplus
 }
 #endif

@@ -69,6 +69,8 @@ public:
     const CStepIndex& Index() const { return m_index; }
     std::size_t Count() const { return m_index.Count(); }
     std::size_t FileSize() const { return m_file.Size(); }
+    // The file's text stays readable; its pages leave memory until touched again.
+    void DropFilePages() { m_file.DropResident(); }
 
     // Entities: schema entities first, then names the schema does not know (they have no
     // attributes).

@@ -46,6 +46,12 @@ bool CStepMappedFile::Open(const std::string& path, std::string* error)
     return true;
 }
 
+void CStepMappedFile::DropResident()
+{
+    if (m_mapped)
+        ::madvise(const_cast<char*>(m_data), m_size, MADV_DONTNEED);
+}
+
 void CStepMappedFile::Close()
 {
     if (m_mapped)

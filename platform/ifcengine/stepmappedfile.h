@@ -14,6 +14,9 @@ public:
     // An empty file maps to an empty range.
     bool Open(const std::string& path, std::string* error = nullptr);
     void Close();
+    // Lets go of the file's pages held in memory; they are read again from the file system's
+    // cache when next touched (the mapping and its addresses stay).
+    void DropResident();
 
     const char* Begin() const { return m_data; }
     const char* End() const { return m_data + m_size; }

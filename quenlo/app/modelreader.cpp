@@ -5,6 +5,9 @@
 #include <Standard_Failure.hxx>
 
 #include <exception>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <system_error>
 
 CQerdModelReader::CQerdModelReader(const CStringA& path) : m_path(path)
@@ -25,6 +28,11 @@ CQerdModelReader::~CQerdModelReader()
     m_progress.Cancel();
     if (m_thread.joinable())
         m_thread.join();
+    // What the reading freed (the building threads' scratch, left in their own pools) goes back
+    // to the system before the model is shown, instead of staying in the program's memory.
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void CQerdModelReader::Run()
@@ -33,9 +41,11 @@ void CQerdModelReader::Run()
     std::string failure;
     try {
         model = std::make_unique<CIfcInteract>();
-        if (model->Read(m_path, &m_progress))
+        if (model->Read(m_path, &m_progress)) {
             model->MeshForDisplay(&m_progress);
-        else
+            // Everything shown is built: the file's text is only looked at again now and then.
+            engiDropFilePages(model->GetModel());
+        } else
             model.reset();
     } catch (const Standard_Failure& error) {
         model.reset();

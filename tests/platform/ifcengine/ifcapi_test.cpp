@@ -286,3 +286,19 @@ TEST_F(MinimalBuilding, AttributeNamesInReusedBuffers)
     std::strcpy(name, "name");
     EXPECT_EQ(Text(wall, name), "Wall 'A'");
 }
+
+// A model that let its file's pages go reads the same values afterwards (they come back from the
+// file); a closed model or model 0 has nothing to let go.
+TEST_F(MinimalBuilding, ReadsTheSameAfterDroppingTheFilePages)
+{
+    const SdaiInstance wall = Get("IFCWALLSTANDARDCASE", 10);
+    const SdaiInstance rendering = Get("IFCSURFACESTYLERENDERING", 53);
+    const std::string name = Text(wall, "Name");
+    const double red = Real(Inst(rendering, "SurfaceColour"), "Red");
+    EXPECT_EQ(engiDropFilePages(model.get()), 1);
+    EXPECT_EQ(Text(wall, "Name"), name);
+    EXPECT_EQ(Text(wall, "GlobalId"), "8YvctVUKr0kugbFTf53O9L");
+    EXPECT_EQ(Real(Inst(rendering, "SurfaceColour"), "Red"), red);
+    EXPECT_EQ(engiGetInstanceLocalId(Get("IFCWALL", 11)), 11);
+    EXPECT_EQ(engiDropFilePages(0), 0);
+}
