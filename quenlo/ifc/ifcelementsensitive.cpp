@@ -38,36 +38,71 @@ CIfcElementSensitive::CIfcElementSensitive(const Handle(SelectMgr_EntityOwner)& 
 {
 }
 
-Handle(CIfcElementSensitive) CIfcElementSensitive::Make(const Handle(SelectMgr_EntityOwner)& owner,
-                                                        const TopoDS_Shape& shape)
+std::optional<CIfcElementSensitive::Summary> CIfcElementSensitive::Summarise(const TopoDS_Shape& shape)
 {
     if (shape.IsNull())
-        return Handle(CIfcElementSensitive)();
-    Standard_Integer nodes = 0, triangles = 0;
+        return std::nullopt;
+    // Edges and points outside every face would not be pickable from the faces alone.
+    if (TopExp_Explorer(shape, TopAbs_EDGE, TopAbs_FACE).More() ||
+        TopExp_Explorer(shape, TopAbs_VERTEX, TopAbs_EDGE).More())
+        return std::nullopt;
+    Summary summary;
     for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
         TopLoc_Location location;
         const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(TopoDS::Face(faces.Current()), location);
         if (mesh.IsNull() || mesh->NbTriangles() == 0)
-            return Handle(CIfcElementSensitive)();
-        if (mesh->NbNodes() > std::numeric_limits<Standard_Integer>::max() - nodes ||
-            mesh->NbTriangles() > std::numeric_limits<Standard_Integer>::max() / 3 - triangles)
-            return Handle(CIfcElementSensitive)();
-        nodes += mesh->NbNodes();
-        triangles += mesh->NbTriangles();
+            return std::nullopt;
+        if (mesh->NbNodes() > std::numeric_limits<Standard_Integer>::max() - summary.nodes ||
+            mesh->NbTriangles() > std::numeric_limits<Standard_Integer>::max() / 3 - summary.triangles)
+            return std::nullopt;
+        summary.nodes += mesh->NbNodes();
+        summary.triangles += mesh->NbTriangles();
     }
-    if (triangles == 0)
-        return Handle(CIfcElementSensitive)();
-
-    Handle(CIfcElementSensitive) sensitive = new CIfcElementSensitive(owner, shape);
-    sensitive->m_nodes = nodes;
-    sensitive->m_triangles = triangles;
+    if (summary.triangles == 0)
+        return std::nullopt;
     gp_XYZ sum(0.0, 0.0, 0.0);
     ForEachNode(shape, [&](const gp_Pnt& p) {
         const Select3D_Vec3 node(static_cast<float>(p.X()), static_cast<float>(p.Y()), static_cast<float>(p.Z()));
-        sensitive->m_box.Add(node);
+        summary.box.Add(node);
         sum += gp_XYZ(node.x(), node.y(), node.z());
     });
-    sensitive->m_centre = gp_Pnt(sum / static_cast<double>(nodes));
+    summary.centre = sum / static_cast<double>(summary.nodes);
+    return summary;
+}
+
+Handle(CIfcElementSensitive) CIfcElementSensitive::Make(const Handle(SelectMgr_EntityOwner)& owner,
+                                                        const TopoDS_Shape& shape)
+{
+    const std::optional<Summary> summary = Summarise(shape);
+    if (!summary)
+        return Handle(CIfcElementSensitive)();
+    return MakePlaced(owner, shape, *summary, gp_Trsf());
+}
+
+Handle(CIfcElementSensitive) CIfcElementSensitive::MakePlaced(const Handle(SelectMgr_EntityOwner)& owner,
+                                                              const TopoDS_Shape& shape, const Summary& core,
+                                                              const gp_Trsf& placement)
+{
+    Handle(CIfcElementSensitive) sensitive = new CIfcElementSensitive(owner, shape);
+    sensitive->m_nodes = core.nodes;
+    sensitive->m_triangles = core.triangles;
+    gp_Pnt centre(core.centre);
+    if (placement.Form() == gp_Identity) {
+        sensitive->m_box = core.box;
+    } else {
+        // The box around the placed box's corners.
+        const Select3D_Vec3& low = core.box.CornerMin();
+        const Select3D_Vec3& high = core.box.CornerMax();
+        for (int corner = 0; corner < 8; ++corner) {
+            gp_Pnt p((corner & 1) ? high.x() : low.x(), (corner & 2) ? high.y() : low.y(),
+                     (corner & 4) ? high.z() : low.z());
+            p.Transform(placement);
+            sensitive->m_box.Add(
+                Select3D_Vec3(static_cast<float>(p.X()), static_cast<float>(p.Y()), static_cast<float>(p.Z())));
+        }
+        centre.Transform(placement);
+    }
+    sensitive->m_centre = centre;
     return sensitive;
 }
 

@@ -7,12 +7,31 @@
 #include <Select3D_SensitiveEntity.hxx>
 #include <Select3D_SensitivePrimitiveArray.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Trsf.hxx>
+
+#include <optional>
 
 class CIfcElementSensitive : public Select3D_SensitiveEntity {
 public:
-    // Null when a face of the shape has no triangulation (or none has a triangle), or the
-    // counts do not fit.
+    // What picking a shape whole needs to know before a pick comes near: its triangulation's
+    // counts, box and centre.
+    struct Summary {
+        Standard_Integer nodes = 0;
+        Standard_Integer triangles = 0;
+        Select3D_BndBox3d box;
+        gp_XYZ centre;
+    };
+    // None when the shape cannot be picked whole: a face without a triangulation (or no
+    // triangle at all), edges or points outside every face, or counts that do not fit.
+    static std::optional<Summary> Summarise(const TopoDS_Shape& shape);
+
+    // Null when the shape cannot be picked whole (as Summarise says).
     static Handle(CIfcElementSensitive) Make(const Handle(SelectMgr_EntityOwner)& owner, const TopoDS_Shape& shape);
+    // For `shape`, which is a shape summarised as `core` placed by `placement` (a rotation and
+    // a translation): the box is the placed box's, the centre the placed centre.
+    static Handle(CIfcElementSensitive) MakePlaced(const Handle(SelectMgr_EntityOwner)& owner,
+                                                   const TopoDS_Shape& shape, const Summary& core,
+                                                   const gp_Trsf& placement);
 
     Standard_Boolean Matches(SelectBasics_SelectingVolumeManager& manager, SelectBasics_PickResult& result) override;
     Standard_Integer NbSubElements() const override { return m_triangles; }

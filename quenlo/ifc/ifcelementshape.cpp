@@ -6,7 +6,6 @@
 #include <PrsMgr_PresentationManager.hxx>
 #include <SelectMgr_Selection.hxx>
 #include <StdSelect_BRepOwner.hxx>
-#include <TopExp_Explorer.hxx>
 #include <TopLoc_Datum3D.hxx>
 #include <TopoDS_Iterator.hxx>
 
@@ -35,9 +34,20 @@ bool CIfcElementShape::PlacedCore(const TopoDS_Shape& shape, TopoDS_Shape& core,
     return true;
 }
 
-void CIfcElementShape::ShareShading(const Handle(AIS_Shape)& shading, const gp_Trsf& placement, const Look& look)
+const std::optional<CIfcElementSensitive::Summary>& CIfcSharedDrawing::PickSummary()
+{
+    if (!m_summarised) {
+        m_summary = CIfcElementSensitive::Summarise(Shape());
+        m_summarised = true;
+    }
+    return m_summary;
+}
+
+void CIfcElementShape::ShareShading(const Handle(CIfcSharedDrawing)& shading, const gp_Trsf& placement,
+                                    const Look& look)
 {
     m_shading = shading;
+    m_core = shading;
     m_placement = placement;
     m_sharedLook = look;
 }
@@ -129,12 +139,15 @@ bool CIfcElementShape::ComputeWholeSelection(const Handle(SelectMgr_Selection)& 
     const TopoDS_Shape& shape = Shape();
     if (shape.IsNull())
         return false;
-    // Edges and points outside every face would not be pickable from the faces alone.
-    if (TopExp_Explorer(shape, TopAbs_EDGE, TopAbs_FACE).More() ||
-        TopExp_Explorer(shape, TopAbs_VERTEX, TopAbs_EDGE).More())
-        return false;
-    const Handle(CIfcElementSensitive) sensitive =
-        CIfcElementSensitive::Make(new StdSelect_BRepOwner(shape, this), shape);
+    Handle(CIfcElementSensitive) sensitive;
+    if (!m_core.IsNull()) {
+        // One shape placed by many elements is summarised once.
+        const std::optional<CIfcElementSensitive::Summary>& core = m_core->PickSummary();
+        if (core)
+            sensitive = CIfcElementSensitive::MakePlaced(new StdSelect_BRepOwner(shape, this), shape, *core, m_placement);
+    } else {
+        sensitive = CIfcElementSensitive::Make(new StdSelect_BRepOwner(shape, this), shape);
+    }
     if (sensitive.IsNull())
         return false;
     selection->Add(sensitive);

@@ -11,10 +11,28 @@
 // facade) can share one shaded drawing: the shaded presentation is then a placed instance of the
 // shared one, made once, instead of triangles of its own. A colour, material or transparency set
 // on an element that differs from the shared drawing's gives it a drawing of its own again.
+#include "ifc/ifcelementsensitive.h"
+
 #include <AIS_Shape.hxx>
 #include <Graphic3d_NameOfMaterial.hxx>
 #include <Quantity_Color.hxx>
 #include <gp_Trsf.hxx>
+
+// The drawing a group of elements shares: a presentation of the shape they place, never shown
+// itself, which also works out once what picking that shape whole needs.
+class CIfcSharedDrawing : public AIS_Shape {
+public:
+    explicit CIfcSharedDrawing(const TopoDS_Shape& core) : AIS_Shape(core) {}
+
+    // The core's pick summary (none when it cannot be picked whole), worked out at the first call.
+    const std::optional<CIfcElementSensitive::Summary>& PickSummary();
+
+    DEFINE_STANDARD_RTTI_INLINE(CIfcSharedDrawing, AIS_Shape)
+
+private:
+    bool m_summarised = false;
+    std::optional<CIfcElementSensitive::Summary> m_summary;
+};
 
 class CIfcElementShape : public AIS_Shape {
 public:
@@ -35,7 +53,8 @@ public:
     // Draws the shaded presentation as `shading` (a presentation of this body's core shown with
     // `look`, never shown itself) placed by `placement`. Set before the element is shown, which
     // must be with the same look.
-    void ShareShading(const Handle(AIS_Shape)& shading, const gp_Trsf& placement, const Look& look);
+    // The element keeps picking through the shared drawing's summary even once it draws its own.
+    void ShareShading(const Handle(CIfcSharedDrawing)& shading, const gp_Trsf& placement, const Look& look);
     bool SharesShading() const { return !m_shading.IsNull() && !HasTransformation(); }
 
     void SetColor(const Quantity_Color& colour) override;
@@ -60,7 +79,8 @@ private:
     // Gives the element a shaded drawing of its own (recomputed when the viewer next updates it).
     void StopSharing();
 
-    Handle(AIS_Shape) m_shading;
+    Handle(CIfcSharedDrawing) m_shading; // null once the element draws its own
+    Handle(CIfcSharedDrawing) m_core;
     gp_Trsf m_placement;
     Look m_sharedLook;
 };

@@ -48,7 +48,7 @@ int Share(const std::vector<Candidate>& candidates, const std::function<void(con
     for (auto& [key, group] : groups) {
         if (group.members.size() < 2)
             continue;
-        Handle(AIS_Shape) shading = new AIS_Shape(group.core);
+        Handle(CIfcSharedDrawing) shading = new CIfcSharedDrawing(group.core);
         if (prepare)
             prepare(shading);
         const CIfcElementShape::Look& look = group.look->look;

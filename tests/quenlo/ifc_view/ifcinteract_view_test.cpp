@@ -212,6 +212,21 @@ TEST(IfcInteractView, RepeatedElementsShareOneDrawingInPlace)
         ASSERT_FALSE(ShadedOf(scene, shape).IsNull());
         EXPECT_EQ(ShadedOf(scene, shape)->Groups().IsEmpty(), chair);
         ExpectDrawnInPlace(scene, shape);
+        // Each is picked whole, from a box around its own place.
+        ASSERT_TRUE(shape->HasSelection(0));
+        const auto sensitive =
+            Handle(CIfcElementSensitive)::DownCast(shape->Selection(0)->Entities().First()->BaseSensitive());
+        ASSERT_FALSE(sensitive.IsNull());
+        Bnd_Box body;
+        BRepBndLib::Add(shape->Shape(), body);
+        const Select3D_BndBox3d box = sensitive->BoundingBox();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_LE(box.CornerMin()[axis], body.CornerMin().Coord(axis + 1) + 0.5);
+            EXPECT_GE(box.CornerMax()[axis], body.CornerMax().Coord(axis + 1) - 0.5);
+            EXPECT_LT(box.CornerMax()[axis] - box.CornerMin()[axis],
+                      body.CornerMax().Coord(axis + 1) - body.CornerMin().Coord(axis + 1) + 1.0);
+        }
+        EXPECT_TRUE(body.IsOut(sensitive->CenterOfGeometry()) == Standard_False);
     }
 
     // A pick at the middle of the turned chair finds that chair.
