@@ -302,7 +302,8 @@ TEST_F(QuenloStartTest, WindowIsShownAtOnceAndTellsHowFarTheFileIsRead)
     const std::string file = std::string(ZORV_SHARED_DATA) + "/ifc/duplex.ifc";
     if (!std::filesystem::exists(file))
         GTEST_SKIP() << "shared sample missing: " << file;
-    QerdStartModelReadAhead({file, "--no-splash"});
+    // The file is not read ahead here: a read started with the program can be over before
+    // start-up is, and then there is no per cent to see.
     ZorvLogWriter::GetInstance()->StartCollecting();
     ASSERT_TRUE(Start({file}));
     // Start-up is over while the file is still being read: the window is there, its status
@@ -348,7 +349,7 @@ TEST_F(QuenloStartTest, ViewDrawsItsFirstPictureWhenTheModelIsShownAndOnePerFit)
         GTEST_SKIP() << "shared sample missing: " << file;
     if (!quenlotest::HasDisplay())
         GTEST_SKIP() << "no X display";
-    QerdStartModelReadAhead({file, "--no-splash"});
+    // Not read ahead: the read starts with the document and is under way when start-up ends.
     ASSERT_TRUE(Start({file}));
     auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
     CQerdIfcBrowserView* view = ActiveView(Frame());
@@ -364,9 +365,8 @@ TEST_F(QuenloStartTest, ViewDrawsItsFirstPictureWhenTheModelIsShownAndOnePerFit)
     ASSERT_NE(window, nullptr);
     window->resize(window->width() - 40, window->height() - 30);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (doc->IsReadingModel()) {
-        EXPECT_EQ(view->GetPicturesDrawn(), 0);
-    }
+    ASSERT_TRUE(doc->IsReadingModel());
+    EXPECT_EQ(view->GetPicturesDrawn(), 0);
 
     // Once read, the model is drawn, fitted into the view.
     RunUntilModelShown(doc);
