@@ -395,10 +395,11 @@ void CQerdIfcBrowserDoc::StartModelRead()
     if (!m_reader) m_reader = std::make_unique<CQerdModelReader>(m_strPath);
     ++g_readsUnderWay;
     FollowModelRead();
-    // While the file is read, the empty view is drawn once: the drawing's first-time set-up
-    // (its shaders, the axis labels' glyphs) is done in that wait instead of after it.
+    // While a file still to be read is read, the empty view is drawn once: the drawing's
+    // first-time set-up (its shaders, the axis labels' glyphs) is done in that wait instead of
+    // after it. A file read already (ahead, while the program started) is shown at once.
     CQerdIfcBrowserView* view = GetActiveBrowserView();
-    if (view && !view->GetCurrentView().IsNull()) view->GetCurrentView()->Redraw();
+    if (!m_reader->IsDone() && view && !view->GetCurrentView().IsNull()) view->GetCurrentView()->Redraw();
     m_readTimer = std::make_unique<QTimer>();
     m_readTimer->setInterval(kReadFollowMs);
     QObject::connect(m_readTimer.get(), &QTimer::timeout, [this] {

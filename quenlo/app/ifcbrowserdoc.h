@@ -79,6 +79,10 @@ public:
     void BuildModel();
     // Whether the IFC file is still being read (BuildModel started it, it is not shown yet).
     bool IsReadingModel() const { return m_reader != nullptr; }
+    // Whether the document's file is opened but its model not shown yet (being read, or not
+    // started). Its views draw no picture meanwhile: the first is drawn once the model is fitted
+    // into them. A document without a file is never waiting.
+    bool IsWaitingForModel() const { return !m_bBuilt && !m_strPath.IsEmpty(); }
     // Waits for the IFC file being read and shows it at once (nothing when none is read).
     void WaitForModel();
     // Documents whose IFC file is being read, in the whole program.

@@ -211,9 +211,7 @@ void CQerdIfcBrowserView::CreateGraphicWindow()
         m_hView->SetWindow(window);
         if (!window->IsMapped()) window->Map();
     };
-    widget->onPaint = [this]() {
-        if (!m_hView.IsNull() && !m_hWindow.IsNull()) m_hView->Redraw();
-    };
+    widget->onPaint = [this]() { DrawPicture(); };
     widget->onResized = [this]() {
         // The host placed the widget anew: the picture follows.
         FollowWidgetSize();
@@ -241,7 +239,18 @@ void CQerdIfcBrowserView::OnActivateView(BOOL activate, CView* activateView, CVi
 
 void CQerdIfcBrowserView::OnDraw(CDC*)
 {
-    if (GetDocument() && !m_hView.IsNull() && !m_hWindow.IsNull()) m_hView->Redraw();
+    if (GetDocument()) DrawPicture();
+}
+
+void CQerdIfcBrowserView::DrawPicture()
+{
+    if (m_hView.IsNull() || m_hWindow.IsNull()) return;
+    // While the document's model is read, paints and resizes draw nothing: an empty view would
+    // be drawn only to be drawn again, and its pictures hold back the read. The first picture
+    // of the view's own is the fitted model.
+    if (const CQerdIfcBrowserDoc* doc = GetDocument(); doc && doc->IsWaitingForModel()) return;
+    m_hView->Redraw();
+    ++m_nPicturesDrawn;
 }
 
 BOOL CQerdIfcBrowserView::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -278,8 +287,7 @@ void CQerdIfcBrowserView::FollowWidgetSize(bool redraw)
                                height);
     m_hWindow->DoResize();
     m_hView->MustBeResized();
-    if (!redraw) return;
-    m_hView->Redraw();
+    if (redraw) DrawPicture();
 }
 
 void CQerdIfcBrowserView::OnDestroy()
@@ -302,9 +310,13 @@ void CQerdIfcBrowserView::FitAll()
     // The window may have been resized (maximised while a model was being built) without the view
     // having seen it yet: fit to the size it has now, and draw one picture once the camera is fitted.
     FollowWidgetSize(false);
+    // The view draws at every camera change when it updates at once: the fit and the depth fit
+    // would draw a picture each before the one below.
+    const Standard_Boolean immediate = m_hView->SetImmediateUpdate(Standard_False);
     m_hView->FitAll(0.01, Standard_False);
     m_hView->ZFitAll(1.0);
-    m_hView->Redraw();
+    m_hView->SetImmediateUpdate(immediate);
+    DrawPicture();
 }
 
 void CQerdIfcBrowserView::SetPerspective(bool on)

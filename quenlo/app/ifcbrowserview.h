@@ -62,6 +62,8 @@ public:
     // Fits the model into the current V3d view (margin 0.01, no depth fit, update), then fits
     // the depth range.
     void FitAll();
+    // How many pictures the view has drawn itself (paints, resizes, fits, redraws).
+    int GetPicturesDrawn() const { return m_nPicturesDrawn; }
     // Switches the camera between orthographic and perspective. Perspective starts from the
     // fixed direction (0.2588, 0.9659, 0) each time; switching back restores the orthographic
     // camera as it was.
@@ -169,6 +171,8 @@ private:
     // The Open CASCADE window takes the graphic widget's present size, and the view follows
     // (with a new picture when `redraw`).
     void FollowWidgetSize(bool redraw = true);
+    // Draws the view's picture, unless its document is waiting for its model.
+    void DrawPicture();
     // Turns the degenerate mode on when it was off at the initial update (it has no effect on
     // current Open CASCADE and is kept for the logic).
     void DegenerateOn();
@@ -201,6 +205,7 @@ private:
     // The size and native window the view last took in FollowWidgetSize.
     CSize m_followedSize{0, 0};
     Aspect_Drawable m_followedWindow = 0;
+    int m_nPicturesDrawn = 0;
     std::unique_ptr<CQerdRubberBandOverlay> m_pOverlay;
 
     static RubberBand s_rubberBand;

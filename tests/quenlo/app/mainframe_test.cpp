@@ -30,6 +30,7 @@
 #include <QDockWidget>
 #include <QIcon>
 #include <QImage>
+#include <QMainWindow>
 #include <QToolBar>
 
 #include <algorithm>
@@ -301,7 +302,8 @@ TEST_F(QuenloStartTest, WindowIsShownAtOnceAndTellsHowFarTheFileIsRead)
     const std::string file = std::string(ZORV_SHARED_DATA) + "/ifc/duplex.ifc";
     if (!std::filesystem::exists(file))
         GTEST_SKIP() << "shared sample missing: " << file;
-    QerdStartModelReadAhead({file, "--no-splash"});
+    // The file is not read ahead here: a read started with the program can be over before
+    // start-up is, and then there is no per cent to see.
     ZorvLogWriter::GetInstance()->StartCollecting();
     ASSERT_TRUE(Start({file}));
     // Start-up is over while the file is still being read: the window is there, its status
@@ -331,6 +333,71 @@ TEST_F(QuenloStartTest, WindowIsShownAtOnceAndTellsHowFarTheFileIsRead)
     EXPECT_EQ(Frame()->GetStatusBar().GetPaneText(0), summary);
     const std::vector<std::string> logged = ZorvLogWriter::GetInstance()->GetMessages();
     EXPECT_EQ(std::count(logged.begin(), logged.end(), summary), 1) << summary;
+}
+
+// The active document's 3D view.
+CQerdIfcBrowserView* ActiveView(CMainFrame* frame)
+{
+    CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
+    return child ? dynamic_cast<CQerdIfcBrowserView*>(child->GetActiveView()) : nullptr;
+}
+
+TEST_F(QuenloStartTest, ViewDrawsItsFirstPictureWhenTheModelIsShownAndOnePerFit)
+{
+    const std::string file = std::string(ZORV_SHARED_DATA) + "/ifc/duplex.ifc";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "shared sample missing: " << file;
+    if (!quenlotest::HasDisplay())
+        GTEST_SKIP() << "no X display";
+    // Not read ahead: the read starts with the document and is under way when start-up ends.
+    ASSERT_TRUE(Start({file}));
+    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
+    CQerdIfcBrowserView* view = ActiveView(Frame());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetGraphicWidget(), nullptr);
+    ASSERT_TRUE(doc->IsReadingModel());
+    // While the file is read, neither a paint of the view's window (as the window system asks
+    // for when it is uncovered) nor a resize of the main window draws an empty picture.
+    EXPECT_TRUE(doc->IsWaitingForModel());
+    view->GetGraphicWidget()->repaint();
+    QMainWindow* window = Frame()->QtWindow();
+    ASSERT_NE(window, nullptr);
+    window->resize(window->width() - 40, window->height() - 30);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ASSERT_TRUE(doc->IsReadingModel());
+    EXPECT_EQ(view->GetPicturesDrawn(), 0);
+
+    // Once read, the model is drawn, fitted into the view.
+    RunUntilModelShown(doc);
+    ASSERT_TRUE(doc->IsBuilt());
+    EXPECT_FALSE(doc->IsWaitingForModel());
+    EXPECT_GE(view->GetPicturesDrawn(), 1);
+    // From then on the window's paints draw the view.
+    int drawn = view->GetPicturesDrawn();
+    view->GetGraphicWidget()->repaint();
+    EXPECT_EQ(view->GetPicturesDrawn(), drawn + 1);
+    // View > Fit All draws one picture, and the view goes on drawing at once at every camera
+    // change as before.
+    drawn = view->GetPicturesDrawn();
+    Frame()->SendMessage(WM_COMMAND, ID_VIEW_FITALL);
+    EXPECT_EQ(view->GetPicturesDrawn(), drawn + 1);
+    EXPECT_TRUE(view->GetCurrentView()->SetImmediateUpdate(Standard_True));
+}
+
+TEST_F(QuenloStartTest, ViewOfAnEmptyDocumentIsDrawnAtOnce)
+{
+    if (!quenlotest::HasDisplay())
+        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(Start());
+    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
+    CQerdIfcBrowserView* view = ActiveView(Frame());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetGraphicWidget(), nullptr);
+    EXPECT_FALSE(doc->IsWaitingForModel());
+    // Its view was drawn when the program started, as soon as it was shown.
+    EXPECT_GE(view->GetPicturesDrawn(), 1);
 }
 
 // Notes, when the main window is first shown, how many documents exist and what its status
