@@ -8,12 +8,15 @@
 # screen alone is not enough. Prints one JSON line (with the program's peak resident
 # memory then); with SHOTS_DIR set, keeps the settled
 # screen and one screen per second before it there as PNG files.
+# The program and its X server run on the cores BENCH_CPUS names (0,1 by default); the sampling
+# runs on the machine's other cores when it has any, so that it takes no time from the program.
 # Needs Xvfb, python3 and xdpyinfo (x11-utils); ImageMagick's convert for SHOTS_DIR.
 # Usage: bench/run_ifc_first_frame.sh FILE [time limit in seconds, 60 by default]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 FILE=$(realpath "$1")
 LIMIT=${2:-60}
+CPUS=${BENCH_CPUS:-0,1}
 BUILD_DIR=${BUILD_DIR:-build-bench}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_SANITIZE=OFF \
       -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF > /dev/null
@@ -30,15 +33,28 @@ trap cleanup EXIT
 # A free display number.
 N=90
 while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
-Xvfb ":$N" -screen 0 1600x1000x24 -fbdir "$WORK" -nolisten tcp > /dev/null 2>&1 &
+taskset -c "$CPUS" Xvfb ":$N" -screen 0 1600x1000x24 -fbdir "$WORK" -nolisten tcp > /dev/null 2>&1 &
 XVFB_PID=$!
 export DISPLAY=":$N"
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 
-python3 - "$BUILD_DIR/bin/Quenlo" "$FILE" "$LIMIT" "$WORK" "${SHOTS_DIR:-}" <<'PY'
+python3 - "$BUILD_DIR/bin/Quenlo" "$FILE" "$LIMIT" "$WORK" "${SHOTS_DIR:-}" "$CPUS" <<'PY'
 import json, mmap, os, shutil, subprocess, sys, time, zlib
 
-program, path, limit, work, shots = sys.argv[1], sys.argv[2], float(sys.argv[3]), sys.argv[4], sys.argv[5]
+program, path, limit, work, shots, cpus = sys.argv[1], sys.argv[2], float(sys.argv[3]), sys.argv[4], sys.argv[5], sys.argv[6]
+
+def cpu_set(text):
+    # "0,1" or "0-3,6" as a set of core numbers.
+    cores = set()
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        cores.update(range(int(first), int(last or first) + 1))
+    return cores
+
+program_cores = cpu_set(cpus)
+others = os.sched_getaffinity(0) - program_cores
+if others:
+    os.sched_setaffinity(0, others)
 screen_file = os.path.join(work, "Xvfb_screen0")
 with open(screen_file, "rb") as f:
     screen = mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ)
@@ -70,7 +86,8 @@ last = None
 stable_since = 0.0
 start = time.monotonic()
 cpu_samples = [(0.0, 0.0)]
-app = subprocess.Popen([program, path, "--no-splash"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+app = subprocess.Popen(["taskset", "-c", cpus, program, path, "--no-splash"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
 while True:
     t = time.monotonic() - start
     s = grab()
