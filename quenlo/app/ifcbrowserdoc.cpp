@@ -428,6 +428,8 @@ void CQerdIfcBrowserDoc::FollowModelRead()
     if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) frame->SetMessageText(text.c_str());
 }
 
+bool CQerdIfcBrowserDoc::IsModelReadUnderWay() const { return m_reader && !m_reader->IsDone(); }
+
 void CQerdIfcBrowserDoc::WaitForModel()
 {
     if (m_reader) FinishModelRead();

@@ -83,6 +83,8 @@ public:
     // started). Its views draw no picture meanwhile: the first is drawn once the model is fitted
     // into them. A document without a file is never waiting.
     bool IsWaitingForModel() const { return !m_bBuilt && !m_strPath.IsEmpty(); }
+    // Whether the document's file is being read right now (the read's thread still works).
+    bool IsModelReadUnderWay() const;
     // Waits for the IFC file being read and shows it at once (nothing when none is read).
     void WaitForModel();
     // Documents whose IFC file is being read, in the whole program.

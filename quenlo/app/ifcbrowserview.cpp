@@ -245,10 +245,13 @@ void CQerdIfcBrowserView::OnDraw(CDC*)
 void CQerdIfcBrowserView::DrawPicture()
 {
     if (m_hView.IsNull() || m_hWindow.IsNull()) return;
-    // While the document's model is read, paints and resizes draw nothing: an empty view would
-    // be drawn only to be drawn again, and its pictures hold back the read. The first picture
-    // of the view's own is the fitted model.
-    if (const CQerdIfcBrowserDoc* doc = GetDocument(); doc && doc->IsWaitingForModel()) return;
+    // Once the document's file is read, paints and resizes draw nothing until its model is
+    // shown: an empty view would be drawn only to be drawn again at once. The first picture of
+    // the view's own is then the fitted model. While the read still works, an uncovered view is
+    // drawn (empty), so that it never shows what lay over it.
+    if (const CQerdIfcBrowserDoc* doc = GetDocument();
+        doc && doc->IsWaitingForModel() && !doc->IsModelReadUnderWay())
+        return;
     m_hView->Redraw();
     ++m_nPicturesDrawn;
 }

@@ -64,6 +64,8 @@ public:
     void FitAll();
     // How many pictures the view has drawn itself (paints, resizes, fits, redraws).
     int GetPicturesDrawn() const { return m_nPicturesDrawn; }
+    // Draws the view's picture, unless its document's file is read and its model not shown yet.
+    void DrawPicture();
     // Switches the camera between orthographic and perspective. Perspective starts from the
     // fixed direction (0.2588, 0.9659, 0) each time; switching back restores the orthographic
     // camera as it was.
@@ -171,8 +173,6 @@ private:
     // The Open CASCADE window takes the graphic widget's present size, and the view follows
     // (with a new picture when `redraw`).
     void FollowWidgetSize(bool redraw = true);
-    // Draws the view's picture, unless its document is waiting for its model.
-    void DrawPicture();
     // Turns the degenerate mode on when it was off at the initial update (it has no effect on
     // current Open CASCADE and is kept for the logic).
     void DegenerateOn();
