@@ -1,6 +1,7 @@
 // The document and its 3D view on screen (needs an X display: run under Xvfb): building an IFC
 // file, fitting, mouse modes, rubber-band selection, wheel zoom, perspective, resizing.
 #include "quenlo/app_view/viewtestenv.h"
+#include "quenlo/ifc_view/pickentity.h"
 
 #include "ifc/ifcelementsensitive.h"
 #include "ifc/ifcinteract.h"
@@ -9,7 +10,6 @@
 #include "shell/messagebox.h"
 
 #include <AIS_Shape.hxx>
-#include <BRepBndLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Bnd_Box.hxx>
 #include <Graphic3d_CView.hxx>
@@ -148,15 +148,12 @@ TEST(BrowserView, ClickOnTheModelSelectsAnElementWithItsPickStructureMadeThen)
     const Handle(AIS_Shape)& shape = wall->GetPresentation();
     ASSERT_TRUE(shape->HasSelection(0));
     ASSERT_EQ(shape->Selection(0)->Entities().Size(), 1);
-    const auto sensitive =
-        Handle(CIfcElementSensitive)::DownCast(shape->Selection(0)->Entities().First()->BaseSensitive());
+    const auto sensitive = viewtest::WholePickEntity(shape);
     ASSERT_FALSE(sensitive.IsNull());
     EXPECT_FALSE(sensitive->IsBuilt());
 
     // A click at the middle of the element's box, through the view's mouse handling.
-    Bnd_Box box;
-    BRepBndLib::Add(shape->Shape(), box);
-    const CPoint middle = Pixel(env.view->GetCurrentView(), (box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2.0);
+    const CPoint middle = Pixel(env.view->GetCurrentView(), viewtest::BoxMiddle(shape));
     env.Send(WM_MOUSEMOVE, 0, middle.x, middle.y);
     env.Send(WM_LBUTTONDOWN, MK_LBUTTON, middle.x, middle.y);
     env.Send(WM_LBUTTONUP, 0, middle.x, middle.y);

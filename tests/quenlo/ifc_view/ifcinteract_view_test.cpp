@@ -1,5 +1,6 @@
 // IFC models shown in an interactive context (needs an X display: run under Xvfb).
 #include "quenlo/ifc/ifcmodeltesthelpers.h"
+#include "quenlo/ifc_view/pickentity.h"
 #include "quenlo/ifc_view/viewscene.h"
 
 #include "ifc/ifcelementsensitive.h"
@@ -164,15 +165,12 @@ TEST(IfcInteractView, ElementsArePickedWholeAndByEdge)
     ASSERT_TRUE(shape->HasSelection(0));
     ASSERT_EQ(shape->Selection(0)->Entities().Size(), 1);
     // The triangle set to pick is made by the first pick that comes near the element.
-    const auto sensitive =
-        Handle(CIfcElementSensitive)::DownCast(shape->Selection(0)->Entities().First()->BaseSensitive());
+    const auto sensitive = viewtest::WholePickEntity(shape);
     ASSERT_FALSE(sensitive.IsNull());
     EXPECT_FALSE(sensitive->IsBuilt());
 
     // A pick at the middle of the wall's box finds an element, as a whole shape.
-    Bnd_Box box;
-    BRepBndLib::Add(shape->Shape(), box);
-    const gp_Pnt middle = (box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2.0;
+    const gp_Pnt middle = viewtest::BoxMiddle(shape);
     Standard_Integer x = 0, y = 0;
     scene.view->Convert(middle.X(), middle.Y(), middle.Z(), x, y);
     scene.context->MoveTo(x, y, scene.view, false);
@@ -214,8 +212,7 @@ TEST(IfcInteractView, RepeatedElementsShareOneDrawingInPlace)
         ExpectDrawnInPlace(scene, shape);
         // Each is picked whole, from a box around its own place.
         ASSERT_TRUE(shape->HasSelection(0));
-        const auto sensitive =
-            Handle(CIfcElementSensitive)::DownCast(shape->Selection(0)->Entities().First()->BaseSensitive());
+        const auto sensitive = viewtest::WholePickEntity(shape);
         ASSERT_FALSE(sensitive.IsNull());
         Bnd_Box body;
         BRepBndLib::Add(shape->Shape(), body);
@@ -231,9 +228,7 @@ TEST(IfcInteractView, RepeatedElementsShareOneDrawingInPlace)
 
     // A pick at the middle of the turned chair finds that chair.
     const Handle(CIfcElementShape) turned = ShapeOf(modeltest::FindElement(*model, "Chair 3"));
-    Bnd_Box box;
-    BRepBndLib::Add(turned->Shape(), box);
-    const gp_Pnt middle = (box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2.0;
+    const gp_Pnt middle = viewtest::BoxMiddle(turned);
     Standard_Integer x = 0, y = 0;
     scene.view->Convert(middle.X(), middle.Y(), middle.Z(), x, y);
     scene.context->MoveTo(x, y, scene.view, true);
