@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -34,48 +35,51 @@ void Join(std::thread& thread)
 
 } // namespace
 
-void QerdStartFontScan()
+namespace {
+
+// Starts `body` on `thread` the first time it is asked for. Without a thread to spare nothing
+// starts: the work is then done where it is first needed, as without this.
+template <typename Body>
+void StartOnce(bool StartupWork::*started, std::thread StartupWork::*thread, Body body)
 {
     StartupWork& work = Work();
     std::lock_guard<std::mutex> lock(work.mutex);
-    if (work.fontsStarted)
+    if (work.*started)
         return;
-    work.fontsStarted = true;
+    work.*started = true;
     try {
-        work.fonts = std::thread([] {
-            try {
-                // The font manager reads the system's fonts when it is first made; nothing else
-                // asks for it until QerdAwaitFontScan has returned.
-                Font_FontMgr::GetInstance();
-            } catch (const Standard_Failure&) {
-                // The manager is then made again when text is first drawn.
-            }
-        });
+        work.*thread = std::thread(std::move(body));
     } catch (const std::system_error&) {
-        // No thread to spare: the fonts are read when text is first drawn, as without this.
     }
+}
+
+} // namespace
+
+void QerdStartFontScan()
+{
+    StartOnce(&StartupWork::fontsStarted, &StartupWork::fonts, [] {
+        try {
+            // The font manager reads the system's fonts when it is first made; nothing else
+            // asks for it until QerdAwaitFontScan has returned.
+            Font_FontMgr::GetInstance();
+        } catch (const Standard_Failure&) {
+            // The manager is then made again when text is first drawn.
+        }
+    });
 }
 
 void QerdStartStartupWork()
 {
     QerdStartFontScan();
-    StartupWork& work = Work();
-    std::lock_guard<std::mutex> lock(work.mutex);
-    if (work.driverStarted)
-        return;
-    work.driverStarted = true;
-    try {
-        work.driver = std::thread([&work] {
-            try {
-                Handle(Aspect_DisplayConnection) display = new Aspect_DisplayConnection();
-                work.madeDriver = new OpenGl_GraphicDriver(display);
-            } catch (const Standard_Failure&) {
-                work.madeDriver.Nullify();
-            }
-        });
-    } catch (const std::system_error&) {
-        // No thread to spare: the application makes its driver itself, as without this.
-    }
+    StartOnce(&StartupWork::driverStarted, &StartupWork::driver, [] {
+        StartupWork& work = Work();
+        try {
+            Handle(Aspect_DisplayConnection) display = new Aspect_DisplayConnection();
+            work.madeDriver = new OpenGl_GraphicDriver(display);
+        } catch (const Standard_Failure&) {
+            work.madeDriver.Nullify();
+        }
+    });
 }
 
 void QerdAwaitFontScan()
