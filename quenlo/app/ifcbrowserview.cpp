@@ -289,7 +289,11 @@ void CQerdIfcBrowserView::FollowWidgetSize(bool redraw)
         QerdResizeNativeWindow(doc->GetViewer()->Driver()->GetDisplayConnection(), m_hWindow->NativeHandle(), width,
                                height);
     m_hWindow->DoResize();
+    // A view that updates at once draws a picture of its own when told of its new size, even
+    // while its model is still being read; the one picture of a resize is DrawPicture's.
+    const Standard_Boolean immediate = m_hView->SetImmediateUpdate(Standard_False);
     m_hView->MustBeResized();
+    m_hView->SetImmediateUpdate(immediate);
     if (redraw) DrawPicture();
 }
 

@@ -4,11 +4,38 @@
 
 #include <Standard_Failure.hxx>
 
+#include <cerrno>
 #include <exception>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 #include <system_error>
+
+namespace {
+
+// How much less of the processors the read takes than the window's own thread when both want
+// them (a nice value, added to the program's).
+constexpr int kReadNiceness = 5;
+
+// The calling thread yields the processors to the program's other threads when they want them.
+// The threads it starts (the building pool's, on the first read) inherit that.
+void YieldToTheWindow()
+{
+#ifdef __linux__
+    // On Linux the niceness belongs to each thread.
+    const pid_t self = gettid();
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, static_cast<id_t>(self));
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(self), now + kReadNiceness);
+#endif
+}
+
+} // namespace
 
 CQerdModelReader::CQerdModelReader(const CStringA& path) : m_path(path)
 {
@@ -37,6 +64,9 @@ CQerdModelReader::~CQerdModelReader()
 
 void CQerdModelReader::Run()
 {
+    // The window's start, its document and view, and the drawing come first: the model is
+    // wanted only once they are ready, and the window stays quick while a large file is read.
+    YieldToTheWindow();
     std::unique_ptr<CIfcInteract> model;
     std::string failure;
     try {

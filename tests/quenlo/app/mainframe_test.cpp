@@ -373,6 +373,14 @@ TEST_F(QuenloStartTest, ViewDrawsItsFirstPictureWhenTheModelIsShownAndOnePerFit)
         QThread::msleep(5);
     const int readOver = view->GetPicturesDrawn();
     view->GetGraphicWidget()->repaint();
+    // Open CASCADE draws on its own too when a view is told of its new size: the view's
+    // picture stays out of date through a resize of the view itself.
+    ASSERT_FALSE(doc->IsBuilt());
+    view->GetCurrentView()->Invalidate();
+    QWidget* graphic = view->GetGraphicWidget();
+    graphic->resize(graphic->width() - 20, graphic->height() - 10);
+    EXPECT_EQ(view->GetPicturesDrawn(), readOver);
+    EXPECT_TRUE(view->GetCurrentView()->IsInvalidated());
     QMainWindow* window = Frame()->QtWindow();
     ASSERT_NE(window, nullptr);
     window->resize(window->width() - 40, window->height() - 30);
