@@ -3,7 +3,9 @@
 // triangulated for display, while the window that asked for it goes on. Nothing is shown or
 // logged on that thread; the window asks how far it has got (GetProgress), whether it is done,
 // and then takes the model. A reader that is dropped before it is done stops at the next
-// element or stage.
+// element or stage. The read runs at a lower priority than the window's thread (the building
+// threads it starts inherit it): the window is made and drawn first when both want the
+// processors, and the read takes the rest.
 #include "ifc/ifcinteract.h"
 #include "ifc/ifcreadprogress.h"
 #include "mfc/cstring.h"
