@@ -11,16 +11,20 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <ElSLib.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <OSD_ThreadPool.hxx>
 #include <NCollection_List.hxx>
 #include <NCollection_Vector.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TColStd_SequenceOfInteger.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
@@ -177,17 +181,65 @@ bool TriangulateWithHoles(const std::vector<gp_Pnt>& points, const std::vector<g
     return std::fabs(sum - expected) <= 1e-9 * areas[outer] + 1e-12;
 }
 
+// Whether an edge is a straight side: a line, not degenerate.
+bool StraightSide(const TopoDS_Edge& edge)
+{
+    if (BRep_Tool::Degenerated(edge))
+        return false;
+    double first = 0.0;
+    double last = 0.0;
+    Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+    if (curve.IsNull())
+        return BRepAdaptor_Curve(edge).GetType() == GeomAbs_Line; // a curve on the surface only
+    while (const auto trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve))
+        curve = trimmed->BasisCurve();
+    return curve->IsKind(STANDARD_TYPE(Geom_Line));
+}
+
+// The corners of a wire whose edges are stored one after the other round it (as the bodies
+// made here store them): false, with nothing appended, when they are not.
+bool ChainedCorners(const TopoDS_Wire& wire, std::vector<gp_Pnt>& points, std::vector<int>& ring)
+{
+    std::vector<TopoDS_Edge> edges;
+    for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+        if (it.Value().ShapeType() != TopAbs_EDGE)
+            return false;
+        edges.push_back(TopoDS::Edge(it.Value()));
+    }
+    const std::size_t n = edges.size();
+    if (n < 3)
+        return false;
+    std::vector<TopoDS_Vertex> starts(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const TopoDS_Vertex start = TopExp::FirstVertex(edges[i], Standard_True);
+        const TopoDS_Vertex end = TopExp::LastVertex(edges[(i + n - 1) % n], Standard_True);
+        if (start.IsNull() || end.IsNull() || !start.IsSame(end))
+            return false;
+        starts[i] = start;
+    }
+    for (const TopoDS_Edge& edge : edges)
+        if (!StraightSide(edge))
+            return false;
+    for (const TopoDS_Vertex& start : starts) {
+        ring.push_back(static_cast<int>(points.size()));
+        points.push_back(BRep_Tool::Pnt(start));
+    }
+    return true;
+}
+
 // The corners of a wire in order round it, appended to `points`, their indices to `ring`; false
 // when a side is not straight (or degenerate).
 bool WireCorners(const TopoDS_Wire& wire, const TopoDS_Face& face, std::vector<gp_Pnt>& points, std::vector<int>& ring)
 {
+    // Walking the wire through its vertices costs more than the rest of the face; a wire
+    // stored in order needs no walk.
+    if (ChainedCorners(wire, points, ring))
+        return true;
     int edges = 0;
     for (TopExp_Explorer it(wire, TopAbs_EDGE); it.More(); it.Next())
         ++edges;
     for (BRepTools_WireExplorer it(wire, face); it.More(); it.Next()) {
-        if (BRep_Tool::Degenerated(it.Current()))
-            return false;
-        if (BRepAdaptor_Curve(it.Current()).GetType() != GeomAbs_Line)
+        if (!StraightSide(it.Current()))
             return false;
         ring.push_back(static_cast<int>(points.size()));
         points.push_back(BRep_Tool::Pnt(it.CurrentVertex()));

@@ -3,12 +3,14 @@
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepGProp.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <Poly_Triangulation.hxx>
@@ -178,6 +180,54 @@ TEST_P(FlatPolygonWithHoles, TrianglesCoverTheFaceLessItsHoles)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlatPolygonWithHoles, ::testing::ValuesIn(kHoles),
                          [](const auto& info) { return info.param.name; });
+
+// An L-shaped face whose outline keeps its sides in the order given (their corners shared).
+TopoDS_Face LFaceWithSidesInOrder(const std::vector<int>& order)
+{
+    const std::vector<gp_Pnt> corners = {{0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}};
+    std::vector<TopoDS_Vertex> vertices;
+    for (const gp_Pnt& p : corners)
+        vertices.push_back(BRepBuilderAPI_MakeVertex(p).Vertex());
+    BRep_Builder builder;
+    TopoDS_Wire wire;
+    builder.MakeWire(wire);
+    for (const int i : order)
+        builder.Add(wire, BRepBuilderAPI_MakeEdge(vertices[i], vertices[(i + 1) % corners.size()]).Edge());
+    wire.Closed(Standard_True);
+    return BRepBuilderAPI_MakeFace(gp_Pln(gp::Origin(), gp::DZ()), wire, Standard_True).Face();
+}
+
+TEST(DisplayMesh, OutlinesAreFollowedWhateverOrderTheirSidesAreStoredIn)
+{
+    // Sides stored round the outline, and the same sides stored out of order (then the outline
+    // is walked through its corners): the same triangles either way.
+    for (const std::vector<int>& order : {std::vector<int>{0, 1, 2, 3, 4, 5}, std::vector<int>{2, 0, 5, 3, 1, 4}}) {
+        for (const bool reversed : {false, true}) {
+            TopoDS_Face face = LFaceWithSidesInOrder(order);
+            if (reversed)
+                face.Reverse();
+            SCOPED_TRACE(::testing::Message() << "sides from " << order.front() << (reversed ? ", reversed" : ""));
+            ASSERT_TRUE(CIfcDisplayMesh::TriangulateFlatFace(face));
+            ExpectCovered(face, 4);
+            EXPECT_NEAR(FaceArea(face), 6.0, 1e-9);
+        }
+    }
+    // An outline stored in order with one round side (a door with an arched head) is no polygon.
+    const TopoDS_Vertex a = BRepBuilderAPI_MakeVertex(gp_Pnt(0, 0, 0)).Vertex();
+    const TopoDS_Vertex b = BRepBuilderAPI_MakeVertex(gp_Pnt(2, 0, 0)).Vertex();
+    const TopoDS_Vertex c = BRepBuilderAPI_MakeVertex(gp_Pnt(2, 2, 0)).Vertex();
+    const TopoDS_Vertex d = BRepBuilderAPI_MakeVertex(gp_Pnt(0, 2, 0)).Vertex();
+    BRep_Builder builder;
+    TopoDS_Wire arched;
+    builder.MakeWire(arched);
+    builder.Add(arched, BRepBuilderAPI_MakeEdge(a, b).Edge());
+    builder.Add(arched, BRepBuilderAPI_MakeEdge(b, c).Edge());
+    builder.Add(arched, BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(1, 2, 0), gp::DZ()), 1.0), c, d).Edge());
+    builder.Add(arched, BRepBuilderAPI_MakeEdge(d, a).Edge());
+    arched.Closed(Standard_True);
+    EXPECT_FALSE(CIfcDisplayMesh::TriangulateFlatFace(
+        BRepBuilderAPI_MakeFace(gp_Pln(gp::Origin(), gp::DZ()), arched, Standard_True).Face()));
+}
 
 TEST(DisplayMesh, CurvedFacesAndRoundHolesGoToTheMesher)
 {
