@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -197,24 +198,25 @@ bool StraightSide(const TopoDS_Edge& edge)
 }
 
 // The corners of a wire whose edges are stored one after the other round it (as the bodies
-// made here store them): false, with nothing appended, when they are not.
-bool ChainedCorners(const TopoDS_Wire& wire, std::vector<gp_Pnt>& points, std::vector<int>& ring)
+// made here store them), appended as by WireCorners, and whether its sides are all straight;
+// nothing (and nothing appended) when the edges are not stored so.
+std::optional<bool> ChainedCorners(const TopoDS_Wire& wire, std::vector<gp_Pnt>& points, std::vector<int>& ring)
 {
     std::vector<TopoDS_Edge> edges;
     for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
         if (it.Value().ShapeType() != TopAbs_EDGE)
-            return false;
+            return std::nullopt;
         edges.push_back(TopoDS::Edge(it.Value()));
     }
     const std::size_t n = edges.size();
     if (n < 3)
-        return false;
+        return std::nullopt;
     std::vector<TopoDS_Vertex> starts(n);
     for (std::size_t i = 0; i < n; ++i) {
         const TopoDS_Vertex start = TopExp::FirstVertex(edges[i], Standard_True);
         const TopoDS_Vertex end = TopExp::LastVertex(edges[(i + n - 1) % n], Standard_True);
         if (start.IsNull() || end.IsNull() || !start.IsSame(end))
-            return false;
+            return std::nullopt;
         starts[i] = start;
     }
     for (const TopoDS_Edge& edge : edges)
@@ -233,8 +235,8 @@ bool WireCorners(const TopoDS_Wire& wire, const TopoDS_Face& face, std::vector<g
 {
     // Walking the wire through its vertices costs more than the rest of the face; a wire
     // stored in order needs no walk.
-    if (ChainedCorners(wire, points, ring))
-        return true;
+    if (const std::optional<bool> polygon = ChainedCorners(wire, points, ring))
+        return *polygon;
     int edges = 0;
     for (TopExp_Explorer it(wire, TopAbs_EDGE); it.More(); it.Next())
         ++edges;
