@@ -343,6 +343,16 @@ CQerdIfcBrowserView* ActiveView(CMainFrame* frame)
     return child ? dynamic_cast<CQerdIfcBrowserView*>(child->GetActiveView()) : nullptr;
 }
 
+// The active document and its 3D view, whose graphic widget is made.
+void ActiveDocumentAndView(CMainFrame* frame, CQerdIfcBrowserDoc*& doc, CQerdIfcBrowserView*& view)
+{
+    doc = dynamic_cast<CQerdIfcBrowserDoc*>(frame->GetActiveDocument());
+    view = ActiveView(frame);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetGraphicWidget(), nullptr);
+}
+
 TEST_F(QuenloStartTest, ViewDrawsItsFirstPictureWhenTheModelIsShownAndOnePerFit)
 {
     const std::string file = std::string(ZORV_SHARED_DATA) + "/ifc/duplex.ifc";
@@ -352,11 +362,9 @@ TEST_F(QuenloStartTest, ViewDrawsItsFirstPictureWhenTheModelIsShownAndOnePerFit)
         GTEST_SKIP() << "no X display";
     // Not read ahead: the read starts with the document and is under way when start-up ends.
     ASSERT_TRUE(Start({file}));
-    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
-    CQerdIfcBrowserView* view = ActiveView(Frame());
-    ASSERT_NE(doc, nullptr);
-    ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->GetGraphicWidget(), nullptr);
+    CQerdIfcBrowserDoc* doc = nullptr;
+    CQerdIfcBrowserView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ActiveDocumentAndView(Frame(), doc, view));
     ASSERT_TRUE(doc->IsReadingModel());
     // While the read works, the view draws its picture when asked (the window system asks when
     // it is uncovered: it never shows what lay over it); once the file is read, neither a paint
@@ -411,11 +419,9 @@ TEST_F(QuenloStartTest, ViewOfAnEmptyDocumentIsDrawnAtOnce)
     if (!quenlotest::HasDisplay())
         GTEST_SKIP() << "no X display";
     ASSERT_TRUE(Start());
-    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
-    CQerdIfcBrowserView* view = ActiveView(Frame());
-    ASSERT_NE(doc, nullptr);
-    ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->GetGraphicWidget(), nullptr);
+    CQerdIfcBrowserDoc* doc = nullptr;
+    CQerdIfcBrowserView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ActiveDocumentAndView(Frame(), doc, view));
     EXPECT_FALSE(doc->IsWaitingForModel());
     // Its view was drawn when the program started, as soon as it was shown.
     EXPECT_GE(view->GetPicturesDrawn(), 1);
