@@ -1,0 +1,257 @@
+// Openings through walls with slanted ends, cut without a boolean: the solid the boolean cut
+// gives, on made-up walls and on the sample files' walls, and everything else left to the boolean.
+#include "geomtesthelpers.h"
+#include "ifc/ifcbodybuilder.h"
+#include "ifc/ifcprismopenings.h"
+#include "ifc/ifcread.h"
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Trsf.hxx>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using geomtest::Area;
+using geomtest::Count;
+using geomtest::Volume;
+
+// x from, y from, z from, x to, y to, z to.
+struct Span {
+    double x0, y0, z0, x1, y1, z1;
+};
+
+TopoDS_Shape MakeBox(const Span& s)
+{
+    return BRepPrimAPI_MakeBox(gp_Pnt(s.x0, s.y0, s.z0), gp_Pnt(s.x1, s.y1, s.z1)).Shape();
+}
+
+// A wall seen from above (x, y) raised `height` from z = 0: one side face per side of the outline,
+// even where sides lie in line.
+TopoDS_Shape MakeWall(const std::vector<std::pair<double, double>>& outline, double height)
+{
+    BRepBuilderAPI_MakePolygon polygon;
+    for (const auto& [x, y] : outline)
+        polygon.Add(gp_Pnt(x, y, 0.0));
+    polygon.Close();
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face();
+    return BRepPrimAPI_MakePrism(face, gp_Vec(0.0, 0.0, height)).Shape();
+}
+
+TopoDS_Shape Moved(const TopoDS_Shape& shape, const gp_Trsf& trsf)
+{
+    return BRepBuilderAPI_Transform(shape, trsf, Standard_True).Shape();
+}
+
+TopoDS_Shape BooleanCut(const TopoDS_Shape& body, const std::vector<TopoDS_Shape>& openings)
+{
+    TopTools_ListOfShape arguments;
+    arguments.Append(body);
+    TopTools_ListOfShape tools;
+    for (const TopoDS_Shape& opening : openings)
+        tools.Append(opening);
+    BRepAlgoAPI_Cut cutter;
+    cutter.SetArguments(arguments);
+    cutter.SetTools(tools);
+    cutter.Build();
+    EXPECT_TRUE(cutter.IsDone());
+    return cutter.Shape();
+}
+
+// The same solid as the boolean's, face for face.
+void ExpectSameSolid(const TopoDS_Shape& cut, const TopoDS_Shape& expected)
+{
+    EXPECT_TRUE(BRepCheck_Analyzer(cut).IsValid());
+    EXPECT_EQ(Count(cut, TopAbs_SOLID), 1);
+    EXPECT_NEAR(Volume(cut), Volume(expected), Volume(expected) * 1e-9);
+    EXPECT_NEAR(Area(cut), Area(expected), Area(expected) * 1e-9);
+    EXPECT_EQ(Count(cut, TopAbs_FACE), Count(expected, TopAbs_FACE));
+    EXPECT_EQ(Count(cut, TopAbs_EDGE), Count(expected, TopAbs_EDGE));
+}
+
+// Walls 300 thick (y), 3000 high. The outer face runs along y = 0, the inner along y = 300.
+const std::vector<std::pair<double, double>> kMitred{{0, 0}, {5000, 0}, {4700, 300}, {300, 300}};
+const std::vector<std::pair<double, double>> kInnerFacesInLine{{0, 0},       {5000, 0},   {4700, 300},
+                                                               {3000, 300}, {2000, 300}, {300, 300}};
+const std::vector<std::pair<double, double>> kBentEnd{{0, 0}, {5000, 0}, {5000, 150}, {4850, 300}, {0, 300}};
+const std::vector<std::pair<double, double>> kSlantedAlike{{0, 0}, {5000, 0}, {5300, 300}, {300, 300}};
+
+struct CutCase {
+    std::string name;
+    std::vector<std::pair<double, double>> wall;
+    std::vector<Span> openings;
+};
+
+const CutCase kCutCases[] = {
+    {"a window", kMitred, {{1000, -50, 900, 1800, 350, 2100}}},
+    {"a window exactly as thick as the wall", kMitred, {{1000, 0, 900, 1800, 300, 2100}}},
+    {"a door through the bottom", kMitred, {{1000, -10, -10, 1900, 310, 2100}}},
+    {"an opening through the top", kMitred, {{2000, -10, 2500, 2600, 310, 3100}}},
+    {"doors windows and openings through the top",
+     kMitred,
+     {{400, -10, -10, 1200, 310, 2100},
+      {1500, -10, 900, 2000, 310, 2100},
+      {2200, -10, 2500, 2600, 310, 3100},
+      {3000, -10, -10, 3900, 310, 2100},
+      {4000, -10, 900, 4500, 310, 2100}}},
+    {"a window from the inner corner of the mitre", kMitred, {{300, -10, 900, 1200, 310, 2100}}},
+    {"a window to the inner corner of the mitre", kMitred, {{3800, -10, 900, 4700, 310, 2100}}},
+    {"a window across inner faces in line", kInnerFacesInLine, {{1500, -10, 900, 2500, 310, 2100}}},
+    {"a window as wide as an inner face", kInnerFacesInLine, {{2000, -10, 900, 3000, 310, 2100}}},
+    {"a door as wide as an inner face", kInnerFacesInLine, {{2000, -10, -10, 3000, 310, 2100}}},
+    {"a window to where inner faces meet", kInnerFacesInLine, {{1200, -10, 900, 2000, 310, 2100}}},
+    {"a wall with a square end and a bent one",
+     kBentEnd,
+     {{500, -10, -10, 1500, 310, 2100}, {3000, -10, 900, 4850, 310, 2100}}},
+    {"both ends slanted alike",
+     kSlantedAlike,
+     {{300, -10, 1000, 1000, 310, 2000}, {4000, -10, 1000, 5000, 310, 2000}}},
+};
+
+void PrintTo(const CutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PrismOpeningCuts : public ::testing::TestWithParam<CutCase> {};
+
+// The wall as drawn and turned and moved anywhere: the solid the boolean gives.
+TEST_P(PrismOpeningCuts, GiveTheBooleanResult)
+{
+    const CutCase& c = GetParam();
+    gp_Trsf turned;
+    turned.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 2, 3)), 0.7);
+    gp_Trsf moved;
+    moved.SetTranslation(gp_Vec(12345.0, -678.0, 90.0));
+    gp_Trsf placements[] = {gp_Trsf(), moved * turned};
+    for (const gp_Trsf& placement : placements) {
+        SCOPED_TRACE(placement.Form() == gp_Identity ? "as drawn" : "turned and moved");
+        const TopoDS_Shape wall = Moved(MakeWall(c.wall, 3000), placement);
+        std::vector<TopoDS_Shape> openings;
+        for (const Span& s : c.openings)
+            openings.push_back(Moved(MakeBox(s), placement));
+        TopoDS_Shape cut;
+        ASSERT_TRUE(IfcPrismOpenings::Cut(wall, openings, cut));
+        ExpectSameSolid(cut, BooleanCut(wall, openings));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, PrismOpeningCuts, ::testing::ValuesIn(kCutCases),
+                         [](const ::testing::TestParamInfo<CutCase>& info) {
+                             std::string name;
+                             for (char ch : info.param.name)
+                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
+
+TEST(PrismOpenings, OtherWallsAndOpeningsAreLeftToTheBoolean)
+{
+    gp_Trsf tilted;
+    tilted.SetRotation(gp_Ax1(gp_Pnt(1400, 150, 1500), gp_Dir(0, 1, 0)), 0.1);
+    const TopoDS_Shape mitred = MakeWall(kMitred, 3000);
+    const TopoDS_Shape window = MakeBox({1000, -50, 900, 1800, 350, 2100});
+    struct Case {
+        const char* name;
+        TopoDS_Shape wall;
+        std::vector<Span> openings;
+    };
+    const Case cases[] = {
+        {"no opening", mitred, {}},
+        {"an opening into a slanted end", mitred, {{100, -10, 900, 1000, 310, 2100}}},
+        {"an opening a hair inside the mitre's corner", mitred, {{300.00002, -10, 900, 1000, 310, 2100}}},
+        {"a niche", mitred, {{1000, 100, 900, 1800, 350, 2100}}},
+        {"a door from the inner corner of the mitre", mitred, {{300, -10, -10, 1200, 310, 2100}}},
+        {"an opening from bottom to top", mitred, {{1000, -10, -10, 1800, 310, 3100}}},
+        {"touching openings", mitred, {{1000, -1, 1000, 1500, 301, 2000}, {1500, -1, 1000, 2000, 301, 2000}}},
+        {"overlapping openings", mitred, {{1000, -1, 1000, 1600, 301, 2000}, {1500, -1, 1500, 2000, 301, 2500}}},
+        {"an opening at a square end", MakeWall(kBentEnd, 3000), {{0, -10, 900, 800, 310, 2100}}},
+        {"two openings on an inner face as wide as one",
+         MakeWall(kInnerFacesInLine, 3000),
+         {{2000, -10, 500, 3000, 310, 1000}, {2000, -10, 1500, 3000, 310, 2100}}},
+        {"an L-shaped wall",
+         MakeWall({{0, 0}, {5000, 0}, {5000, 300}, {300, 300}, {300, 2000}, {0, 2000}}, 3000),
+         {{1000, -10, 900, 1800, 310, 2100}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TopoDS_Shape> openings;
+        for (const Span& s : c.openings)
+            openings.push_back(MakeBox(s));
+        TopoDS_Shape cut;
+        EXPECT_FALSE(IfcPrismOpenings::Cut(c.wall, openings, cut));
+        EXPECT_TRUE(cut.IsNull());
+    }
+    const std::pair<const char*, std::vector<TopoDS_Shape>> shapes[] = {
+        {"a tilted opening", {Moved(window, tilted)}},
+        {"a round opening", {BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(2000, -10, 1500), gp_Dir(0, 1, 0)), 300, 320).Shape()}},
+    };
+    for (const auto& [name, openings] : shapes) {
+        SCOPED_TRACE(name);
+        TopoDS_Shape cut;
+        EXPECT_FALSE(IfcPrismOpenings::Cut(mitred, openings, cut));
+    }
+    TopoDS_Shape cut;
+    EXPECT_FALSE(IfcPrismOpenings::Cut(BRepPrimAPI_MakeCylinder(5000, 3000).Shape(), {window}, cut));
+}
+
+// Every wall of the sample files that this cut takes: the boolean's solid. Each file has such
+// walls (mitred at the building's corners).
+TEST(PrismOpenings, SampleWallsGiveTheBooleanResult)
+{
+    const std::pair<const char*, int> files[] = {
+        {"AC11-FZK-Haus-IFC.ifc", 5}, {"acad2010_objects.ifc", 6}, {"duplex.ifc", 4}};
+    for (const auto& [name, atLeast] : files) {
+        SCOPED_TRACE(name);
+        const std::string path = geomtest::SharedIfcFolder() + "/" + name;
+        if (!std::filesystem::exists(path))
+            GTEST_SKIP() << "no sample " << path;
+        geomtest::Model model(path);
+        ASSERT_NE(model.get(), 0);
+        CIfcBodyBuilder builder(CIfcUnits::Read(model.get()));
+        std::map<SdaiInstance, std::vector<SdaiInstance>> openingsOf;
+        const SdaiAggr voids = sdaiGetEntityExtentBN(model.get(), "IFCRELVOIDSELEMENT");
+        for (SdaiInteger i = 0; i < sdaiGetMemberCount(voids); ++i) {
+            const SdaiInstance relation = IfcRead::Element(voids, i);
+            openingsOf[IfcRead::Instance(relation, "RelatingBuildingElement")].push_back(
+                IfcRead::Instance(relation, "RelatedOpeningElement"));
+        }
+        int taken = 0;
+        for (const auto& [element, openingElements] : openingsOf) {
+            TopoDS_Shape body;
+            if (!builder.BuildShape(body, element))
+                continue;
+            std::vector<TopoDS_Shape> openings;
+            for (const SdaiInstance opening : openingElements) {
+                TopoDS_Shape shape;
+                if (builder.BuildShape(shape, opening))
+                    openings.push_back(shape);
+            }
+            TopoDS_Shape cut;
+            if (!IfcPrismOpenings::Cut(body, openings, cut))
+                continue;
+            ++taken;
+            SCOPED_TRACE("element #" + std::to_string(element));
+            ExpectSameSolid(cut, BooleanCut(body, openings));
+        }
+        EXPECT_GE(taken, atLeast);
+    }
+}
+
+} // namespace
