@@ -29,13 +29,7 @@ bool HasBoxTopology(const TopoDS_Shape& solid)
     if (faces.Extent() != 6 || edges.Extent() != 12)
         return false;
     for (int i = 1; i <= faces.Extent(); ++i) {
-        const TopoDS_Face& face = TopoDS::Face(faces(i));
-        if (BRepAdaptor_Surface(face, Standard_False).GetType() != GeomAbs_Plane)
-            return false;
-        int wires = 0;
-        for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next())
-            ++wires;
-        if (wires != 1)
+        if (!IfcBoxShape::FlatWithoutHoles(TopoDS::Face(faces(i))))
             return false;
     }
     for (int i = 1; i <= edges.Extent(); ++i) {
@@ -47,6 +41,16 @@ bool HasBoxTopology(const TopoDS_Shape& solid)
 }
 
 } // namespace
+
+bool IfcBoxShape::FlatWithoutHoles(const TopoDS_Face& face)
+{
+    if (BRepAdaptor_Surface(face, Standard_False).GetType() != GeomAbs_Plane)
+        return false;
+    int wires = 0;
+    for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next())
+        ++wires;
+    return wires == 1;
+}
 
 TopoDS_Shape IfcBoxShape::OnlySolid(const TopoDS_Shape& shape)
 {

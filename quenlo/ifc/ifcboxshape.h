@@ -5,6 +5,7 @@
 // corners are one corner plus none, some or all of three perpendicular edges leaving it. The
 // fast opening cuts read walls and openings this way before they decide whether a boolean is
 // needed.
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
@@ -33,6 +34,9 @@ struct Extent {
 
 // The one solid of a shape that holds nothing else (no loose face or edge); null otherwise.
 TopoDS_Shape OnlySolid(const TopoDS_Shape& shape);
+
+// Whether a face is planar and bounded by one wire (it has no hole).
+bool FlatWithoutHoles(const TopoDS_Face& face);
 
 // The box the shape is, when it is one solid box.
 bool Read(const TopoDS_Shape& shape, Box& box);

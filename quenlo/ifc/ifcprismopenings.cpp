@@ -41,14 +41,9 @@ bool ReadFaces(const TopoDS_Shape& solid, Faces& faces)
 {
     for (TopExp_Explorer e(solid, TopAbs_FACE); e.More(); e.Next()) {
         const TopoDS_Face& face = TopoDS::Face(e.Current());
+        if (!IfcBoxShape::FlatWithoutHoles(face))
+            return false;
         const BRepAdaptor_Surface surface(face, Standard_False);
-        if (surface.GetType() != GeomAbs_Plane)
-            return false;
-        int wires = 0;
-        for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next())
-            ++wires;
-        if (wires != 1)
-            return false;
         const gp_Pln plane = surface.Plane();
         const gp_Ax3& position = plane.Position();
         gp_Dir normal = position.Direct() ? position.Direction() : position.Direction().Reversed();

@@ -2,58 +2,24 @@
 // everything else left to the boolean.
 #include "ifc/ifcboxopenings.h"
 
-#include "shapemeasures.h"
+#include "openingcuttests.h"
 
-#include <BRepAlgoAPI_Cut.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
-#include <BRepCheck_Analyzer.hxx>
-#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeWedge.hxx>
-#include <TopTools_ListOfShape.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Trsf.hxx>
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
 namespace {
 
-using shapetest::Count;
-using shapetest::Volume;
-
-// x from, y from, z from, x to, y to, z to.
-struct Span {
-    double x0, y0, z0, x1, y1, z1;
-};
-
-TopoDS_Shape MakeBox(const Span& s)
-{
-    return BRepPrimAPI_MakeBox(gp_Pnt(s.x0, s.y0, s.z0), gp_Pnt(s.x1, s.y1, s.z1)).Shape();
-}
-
-TopoDS_Shape Moved(const TopoDS_Shape& shape, const gp_Trsf& trsf)
-{
-    return BRepBuilderAPI_Transform(shape, trsf, Standard_True).Shape();
-}
-
-TopoDS_Shape BooleanCut(const TopoDS_Shape& body, const std::vector<TopoDS_Shape>& openings)
-{
-    TopTools_ListOfShape arguments;
-    arguments.Append(body);
-    TopTools_ListOfShape tools;
-    for (const TopoDS_Shape& opening : openings)
-        tools.Append(opening);
-    BRepAlgoAPI_Cut cutter;
-    cutter.SetArguments(arguments);
-    cutter.SetTools(tools);
-    cutter.Build();
-    EXPECT_TRUE(cutter.IsDone());
-    return cutter.Shape();
-}
+using cuttest::BooleanCut;
+using cuttest::MakeBox;
+using cuttest::Moved;
+using cuttest::Span;
 
 // A wall 4000 long (x), 200 thick (y), 3000 high (z).
 const Span kWall{0, 0, 0, 4000, 200, 3000};
@@ -85,35 +51,17 @@ class BoxOpeningCuts : public ::testing::TestWithParam<CutCase> {};
 TEST_P(BoxOpeningCuts, GiveTheBooleanResult)
 {
     const CutCase& c = GetParam();
-    gp_Trsf turned;
-    turned.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 2, 3)), 0.7);
-    gp_Trsf moved;
-    moved.SetTranslation(gp_Vec(12345.0, -678.0, 90.0));
-    gp_Trsf placements[] = {gp_Trsf(), moved * turned};
-    for (const gp_Trsf& placement : placements) {
+    for (const gp_Trsf& placement : cuttest::Placements()) {
         SCOPED_TRACE(placement.Form() == gp_Identity ? "as is" : "turned and moved");
         const TopoDS_Shape wall = Moved(MakeBox(kWall), placement);
-        std::vector<TopoDS_Shape> openings;
-        for (const Span& s : c.openings)
-            openings.push_back(Moved(MakeBox(s), placement));
+        const std::vector<TopoDS_Shape> openings = cuttest::MakeBoxes(c.openings, placement);
         TopoDS_Shape cut;
         ASSERT_TRUE(IfcBoxOpenings::Cut(wall, openings, cut));
-        const TopoDS_Shape expected = BooleanCut(wall, openings);
-        EXPECT_TRUE(BRepCheck_Analyzer(cut).IsValid());
-        EXPECT_EQ(Count(cut, TopAbs_SOLID), 1);
-        EXPECT_NEAR(Volume(cut), Volume(expected), Volume(expected) * 1e-9);
-        EXPECT_EQ(Count(cut, TopAbs_FACE), Count(expected, TopAbs_FACE));
-        EXPECT_NEAR(shapetest::Area(cut), shapetest::Area(expected), shapetest::Area(expected) * 1e-9);
+        cuttest::ExpectSameSolid(cut, BooleanCut(wall, openings));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Walls, BoxOpeningCuts, ::testing::ValuesIn(kCutCases),
-                         [](const ::testing::TestParamInfo<CutCase>& info) {
-                             std::string name;
-                             for (char ch : info.param.name)
-                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Walls, BoxOpeningCuts, ::testing::ValuesIn(kCutCases), cuttest::CaseName<CutCase>);
 
 TEST(BoxOpenings, OtherWallsAndOpeningsAreLeftToTheBoolean)
 {

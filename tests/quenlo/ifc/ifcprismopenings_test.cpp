@@ -1,25 +1,19 @@
 // Openings through walls with slanted ends, cut without a boolean: the solid the boolean cut
 // gives, on made-up walls and on the sample files' walls, and everything else left to the boolean.
 #include "geomtesthelpers.h"
+#include "openingcuttests.h"
 #include "ifc/ifcbodybuilder.h"
 #include "ifc/ifcprismopenings.h"
 #include "ifc/ifcread.h"
 
-#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
-#include <BRepCheck_Analyzer.hxx>
-#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
-#include <TopTools_ListOfShape.hxx>
 #include <gp_Ax1.hxx>
-#include <gp_Trsf.hxx>
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -29,19 +23,11 @@
 
 namespace {
 
-using geomtest::Area;
-using geomtest::Count;
-using geomtest::Volume;
-
-// x from, y from, z from, x to, y to, z to.
-struct Span {
-    double x0, y0, z0, x1, y1, z1;
-};
-
-TopoDS_Shape MakeBox(const Span& s)
-{
-    return BRepPrimAPI_MakeBox(gp_Pnt(s.x0, s.y0, s.z0), gp_Pnt(s.x1, s.y1, s.z1)).Shape();
-}
+using cuttest::BooleanCut;
+using cuttest::ExpectSameSolid;
+using cuttest::MakeBox;
+using cuttest::Moved;
+using cuttest::Span;
 
 // A wall seen from above (x, y) raised `height` from z = 0: one side face per side of the outline,
 // even where sides lie in line.
@@ -53,37 +39,6 @@ TopoDS_Shape MakeWall(const std::vector<std::pair<double, double>>& outline, dou
     polygon.Close();
     const TopoDS_Face face = BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face();
     return BRepPrimAPI_MakePrism(face, gp_Vec(0.0, 0.0, height)).Shape();
-}
-
-TopoDS_Shape Moved(const TopoDS_Shape& shape, const gp_Trsf& trsf)
-{
-    return BRepBuilderAPI_Transform(shape, trsf, Standard_True).Shape();
-}
-
-TopoDS_Shape BooleanCut(const TopoDS_Shape& body, const std::vector<TopoDS_Shape>& openings)
-{
-    TopTools_ListOfShape arguments;
-    arguments.Append(body);
-    TopTools_ListOfShape tools;
-    for (const TopoDS_Shape& opening : openings)
-        tools.Append(opening);
-    BRepAlgoAPI_Cut cutter;
-    cutter.SetArguments(arguments);
-    cutter.SetTools(tools);
-    cutter.Build();
-    EXPECT_TRUE(cutter.IsDone());
-    return cutter.Shape();
-}
-
-// The same solid as the boolean's, face for face.
-void ExpectSameSolid(const TopoDS_Shape& cut, const TopoDS_Shape& expected)
-{
-    EXPECT_TRUE(BRepCheck_Analyzer(cut).IsValid());
-    EXPECT_EQ(Count(cut, TopAbs_SOLID), 1);
-    EXPECT_NEAR(Volume(cut), Volume(expected), Volume(expected) * 1e-9);
-    EXPECT_NEAR(Area(cut), Area(expected), Area(expected) * 1e-9);
-    EXPECT_EQ(Count(cut, TopAbs_FACE), Count(expected, TopAbs_FACE));
-    EXPECT_EQ(Count(cut, TopAbs_EDGE), Count(expected, TopAbs_EDGE));
 }
 
 // Walls 300 thick (y), 3000 high. The outer face runs along y = 0, the inner along y = 300.
@@ -136,30 +91,17 @@ class PrismOpeningCuts : public ::testing::TestWithParam<CutCase> {};
 TEST_P(PrismOpeningCuts, GiveTheBooleanResult)
 {
     const CutCase& c = GetParam();
-    gp_Trsf turned;
-    turned.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 2, 3)), 0.7);
-    gp_Trsf moved;
-    moved.SetTranslation(gp_Vec(12345.0, -678.0, 90.0));
-    gp_Trsf placements[] = {gp_Trsf(), moved * turned};
-    for (const gp_Trsf& placement : placements) {
+    for (const gp_Trsf& placement : cuttest::Placements()) {
         SCOPED_TRACE(placement.Form() == gp_Identity ? "as drawn" : "turned and moved");
         const TopoDS_Shape wall = Moved(MakeWall(c.wall, 3000), placement);
-        std::vector<TopoDS_Shape> openings;
-        for (const Span& s : c.openings)
-            openings.push_back(Moved(MakeBox(s), placement));
+        const std::vector<TopoDS_Shape> openings = cuttest::MakeBoxes(c.openings, placement);
         TopoDS_Shape cut;
         ASSERT_TRUE(IfcPrismOpenings::Cut(wall, openings, cut));
         ExpectSameSolid(cut, BooleanCut(wall, openings));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Walls, PrismOpeningCuts, ::testing::ValuesIn(kCutCases),
-                         [](const ::testing::TestParamInfo<CutCase>& info) {
-                             std::string name;
-                             for (char ch : info.param.name)
-                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Walls, PrismOpeningCuts, ::testing::ValuesIn(kCutCases), cuttest::CaseName<CutCase>);
 
 TEST(PrismOpenings, OtherWallsAndOpeningsAreLeftToTheBoolean)
 {
@@ -191,9 +133,7 @@ TEST(PrismOpenings, OtherWallsAndOpeningsAreLeftToTheBoolean)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<TopoDS_Shape> openings;
-        for (const Span& s : c.openings)
-            openings.push_back(MakeBox(s));
+        const std::vector<TopoDS_Shape> openings = cuttest::MakeBoxes(c.openings);
         TopoDS_Shape cut;
         EXPECT_FALSE(IfcPrismOpenings::Cut(c.wall, openings, cut));
         EXPECT_TRUE(cut.IsNull());
