@@ -2,6 +2,7 @@
 
 #include "ifc/ifcaxis2placement3d.h"
 #include "ifc/ifcboxopenings.h"
+#include "ifc/ifcconvexopenings.h"
 #include "ifc/ifcprismopenings.h"
 #include "ifc/ifclocalplacement.h"
 #include "ifc/ifcread.h"
@@ -157,9 +158,10 @@ int CIfcBodyBuilder::CutOpenings(SdaiInstance element, TopoDS_Shape& body)
     m_lastFailure = failureBefore;
     if (openings.empty())
         return 0;
-    // Box openings right through a box wall, or through a wall with slanted ends between its
-    // long faces, need no boolean.
-    if (IfcBoxOpenings::Cut(body, openings, body) || IfcPrismOpenings::Cut(body, openings, body)) {
+    // Box openings right through a box wall, through a wall with slanted ends between its long
+    // faces, or windows through a convex wall need no boolean.
+    if (IfcBoxOpenings::Cut(body, openings, body) || IfcPrismOpenings::Cut(body, openings, body) ||
+        IfcConvexOpenings::Cut(body, openings, body)) {
         ++m_cutOperations;
         return static_cast<int>(openings.size());
     }

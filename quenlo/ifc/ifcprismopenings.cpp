@@ -1,22 +1,12 @@
 #include "ifc/ifcprismopenings.h"
 
 #include "ifc/ifcboxshape.h"
+#include "ifc/ifcflatsolid.h"
 #include "ifc/ifcopeningoutline.h"
 #include "ifc/ifcpolyhedron.h"
 
-#include <BRepAdaptor_Curve.hxx>
-#include <BRepAdaptor_Surface.hxx>
-#include <BRep_Tool.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
-#include <TopExp.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Edge.hxx>
-#include <TopoDS_Face.hxx>
-#include <TopoDS_Vertex.hxx>
-#include <gp_Pln.hxx>
 #include <gp_Vec.hxx>
 
 #include <algorithm>
@@ -27,45 +17,6 @@ namespace {
 
 using IfcBoxShape::kAngular;
 using Point2 = std::pair<double, double>;
-
-// The solid's faces as outward normals and a point on each, and its corners, when every face is
-// planar with one wire and every edge is straight.
-struct Faces {
-    std::vector<gp_Dir> outward;
-    std::vector<gp_Pnt> on;
-    std::vector<gp_Pnt> corners;
-    int edges = 0;
-};
-
-bool ReadFaces(const TopoDS_Shape& solid, Faces& faces)
-{
-    for (TopExp_Explorer e(solid, TopAbs_FACE); e.More(); e.Next()) {
-        const TopoDS_Face& face = TopoDS::Face(e.Current());
-        if (!IfcBoxShape::FlatWithoutHoles(face))
-            return false;
-        const BRepAdaptor_Surface surface(face, Standard_False);
-        const gp_Pln plane = surface.Plane();
-        const gp_Ax3& position = plane.Position();
-        gp_Dir normal = position.Direct() ? position.Direction() : position.Direction().Reversed();
-        if (face.Orientation() == TopAbs_REVERSED)
-            normal.Reverse();
-        faces.outward.push_back(normal);
-        faces.on.push_back(position.Location());
-    }
-    TopTools_IndexedMapOfShape edges;
-    TopExp::MapShapes(solid, TopAbs_EDGE, edges);
-    for (int i = 1; i <= edges.Extent(); ++i) {
-        const TopoDS_Edge& edge = TopoDS::Edge(edges(i));
-        if (BRep_Tool::Degenerated(edge) || BRepAdaptor_Curve(edge).GetType() != GeomAbs_Line)
-            return false;
-    }
-    faces.edges = edges.Extent();
-    TopTools_IndexedMapOfShape vertices;
-    TopExp::MapShapes(solid, TopAbs_VERTEX, vertices);
-    for (int i = 1; i <= vertices.Extent(); ++i)
-        faces.corners.push_back(BRep_Tool::Pnt(TopoDS::Vertex(vertices(i))));
-    return true;
-}
 
 // Whether `value` is within `tolerance` of `target`; if so, it becomes the target.
 bool Snap(double& value, double target, double tolerance)
@@ -124,7 +75,7 @@ public:
                                       gp_Vec(m_axes[2]) * (z + m_z0));
     }
 
-    bool Read(const Faces& faces, const gp_Pnt& onA, const gp_Pnt& onB, const gp_Pnt& onBottom, const gp_Pnt& onTop,
+    bool Read(const IfcFlatSolid::Solid& faces, const gp_Pnt& onA, const gp_Pnt& onB, const gp_Pnt& onBottom, const gp_Pnt& onTop,
               double tolerance);
     bool Place(const TopoDS_Shape& shape, Opening& opening) const;
     bool Cut(const std::vector<Opening>& openings, TopoDS_Shape& out) const;
@@ -145,7 +96,7 @@ private:
     std::vector<double> m_sideA, m_sideB;
 };
 
-bool Prism::Read(const Faces& faces, const gp_Pnt& onA, const gp_Pnt& onB, const gp_Pnt& onBottom,
+bool Prism::Read(const IfcFlatSolid::Solid& faces, const gp_Pnt& onA, const gp_Pnt& onB, const gp_Pnt& onBottom,
                  const gp_Pnt& onTop, double tolerance)
 {
     m_tolerance = tolerance;
@@ -368,17 +319,14 @@ bool IfcPrismOpenings::Cut(const TopoDS_Shape& body, const std::vector<TopoDS_Sh
         return false;
     try {
         const TopoDS_Shape solid = IfcBoxShape::OnlySolid(body);
-        Faces faces;
-        if (solid.IsNull() || !ReadFaces(solid, faces))
+        IfcFlatSolid::Solid faces;
+        if (solid.IsNull() || !IfcFlatSolid::Read(solid, faces))
             return false;
         const int n = static_cast<int>(faces.outward.size());
         const int sides = n - 2;
         if (sides < 3 || faces.edges != 3 * sides || static_cast<int>(faces.corners.size()) != 2 * sides)
             return false;
-        double size = 0.0;
-        for (const gp_Pnt& corner : faces.corners)
-            size = std::max(size, corner.Distance(faces.corners.front()));
-        const double tolerance = Precision::Confusion() + 1e-9 * size;
+        const double tolerance = IfcFlatSolid::Tolerance(faces);
         auto opposite = [&](int i, int j) {
             return faces.outward[i].Dot(faces.outward[j]) < 0.0 &&
                    IfcBoxShape::Parallel(faces.outward[i], faces.outward[j]);

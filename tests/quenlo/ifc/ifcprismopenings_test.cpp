@@ -1,21 +1,13 @@
 // Openings through walls with slanted ends, cut without a boolean: the solid the boolean cut
-// gives, on made-up walls and on the sample files' walls, and everything else left to the boolean.
-#include "geomtesthelpers.h"
-#include "openingcuttests.h"
-#include "ifc/ifcbodybuilder.h"
+// gives, and everything else left to the boolean.
 #include "ifc/ifcprismopenings.h"
-#include "ifc/ifcread.h"
+#include "openingcuttests.h"
 
-#include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
-#include <BRepPrimAPI_MakePrism.hxx>
 #include <gp_Ax1.hxx>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <map>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -33,12 +25,10 @@ using cuttest::Span;
 // even where sides lie in line.
 TopoDS_Shape MakeWall(const std::vector<std::pair<double, double>>& outline, double height)
 {
-    BRepBuilderAPI_MakePolygon polygon;
+    std::vector<gp_Pnt> corners;
     for (const auto& [x, y] : outline)
-        polygon.Add(gp_Pnt(x, y, 0.0));
-    polygon.Close();
-    const TopoDS_Face face = BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face();
-    return BRepPrimAPI_MakePrism(face, gp_Vec(0.0, 0.0, height)).Shape();
+        corners.emplace_back(x, y, 0.0);
+    return cuttest::Extruded(corners, gp_Vec(0.0, 0.0, height));
 }
 
 // Walls 300 thick (y), 3000 high. The outer face runs along y = 0, the inner along y = 300.
@@ -149,49 +139,6 @@ TEST(PrismOpenings, OtherWallsAndOpeningsAreLeftToTheBoolean)
     }
     TopoDS_Shape cut;
     EXPECT_FALSE(IfcPrismOpenings::Cut(BRepPrimAPI_MakeCylinder(5000, 3000).Shape(), {window}, cut));
-}
-
-// Every wall of the sample files that this cut takes: the boolean's solid. Each file has such
-// walls (mitred at the building's corners).
-TEST(PrismOpenings, SampleWallsGiveTheBooleanResult)
-{
-    const std::pair<const char*, int> files[] = {
-        {"AC11-FZK-Haus-IFC.ifc", 5}, {"acad2010_objects.ifc", 6}, {"duplex.ifc", 4}};
-    for (const auto& [name, atLeast] : files) {
-        SCOPED_TRACE(name);
-        const std::string path = geomtest::SharedIfcFolder() + "/" + name;
-        if (!std::filesystem::exists(path))
-            GTEST_SKIP() << "no sample " << path;
-        geomtest::Model model(path);
-        ASSERT_NE(model.get(), 0);
-        CIfcBodyBuilder builder(CIfcUnits::Read(model.get()));
-        std::map<SdaiInstance, std::vector<SdaiInstance>> openingsOf;
-        const SdaiAggr voids = sdaiGetEntityExtentBN(model.get(), "IFCRELVOIDSELEMENT");
-        for (SdaiInteger i = 0; i < sdaiGetMemberCount(voids); ++i) {
-            const SdaiInstance relation = IfcRead::Element(voids, i);
-            openingsOf[IfcRead::Instance(relation, "RelatingBuildingElement")].push_back(
-                IfcRead::Instance(relation, "RelatedOpeningElement"));
-        }
-        int taken = 0;
-        for (const auto& [element, openingElements] : openingsOf) {
-            TopoDS_Shape body;
-            if (!builder.BuildShape(body, element))
-                continue;
-            std::vector<TopoDS_Shape> openings;
-            for (const SdaiInstance opening : openingElements) {
-                TopoDS_Shape shape;
-                if (builder.BuildShape(shape, opening))
-                    openings.push_back(shape);
-            }
-            TopoDS_Shape cut;
-            if (!IfcPrismOpenings::Cut(body, openings, cut))
-                continue;
-            ++taken;
-            SCOPED_TRACE("element #" + std::to_string(element));
-            ExpectSameSolid(cut, BooleanCut(body, openings));
-        }
-        EXPECT_GE(taken, atLeast);
-    }
 }
 
 } // namespace

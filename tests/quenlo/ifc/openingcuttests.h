@@ -4,9 +4,14 @@
 #include "quenlo/ifc/shapemeasures.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Trsf.hxx>
@@ -33,6 +38,18 @@ inline TopoDS_Shape MakeBox(const Span& s)
 inline TopoDS_Shape Moved(const TopoDS_Shape& shape, const gp_Trsf& trsf)
 {
     return BRepBuilderAPI_Transform(shape, trsf, Standard_True).Shape();
+}
+
+// A flat outline swept along `along`: one side face per side of the outline, even where sides
+// lie in line.
+inline TopoDS_Shape Extruded(const std::vector<gp_Pnt>& outline, const gp_Vec& along)
+{
+    BRepBuilderAPI_MakePolygon polygon;
+    for (const gp_Pnt& corner : outline)
+        polygon.Add(corner);
+    polygon.Close();
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face();
+    return BRepPrimAPI_MakePrism(face, along).Shape();
 }
 
 // Boxes placed alike.
@@ -69,14 +86,16 @@ inline TopoDS_Shape BooleanCut(const TopoDS_Shape& body, const std::vector<TopoD
     return cutter.Shape();
 }
 
-// One valid solid, the same as the boolean's face for face and edge for edge.
-inline void ExpectSameSolid(const TopoDS_Shape& cut, const TopoDS_Shape& expected)
+// One valid solid, the same as the boolean's face for face and edge for edge, its volume and
+// area the same to `relative` of them (more than rounding on bodies whose corners lie off their
+// faces by up to the modelling tolerance, as clipped ones do).
+inline void ExpectSameSolid(const TopoDS_Shape& cut, const TopoDS_Shape& expected, double relative = 1e-9)
 {
     using shapetest::Count;
     EXPECT_TRUE(BRepCheck_Analyzer(cut).IsValid());
     EXPECT_EQ(Count(cut, TopAbs_SOLID), 1);
-    EXPECT_NEAR(shapetest::Volume(cut), shapetest::Volume(expected), shapetest::Volume(expected) * 1e-9);
-    EXPECT_NEAR(shapetest::Area(cut), shapetest::Area(expected), shapetest::Area(expected) * 1e-9);
+    EXPECT_NEAR(shapetest::Volume(cut), shapetest::Volume(expected), shapetest::Volume(expected) * relative);
+    EXPECT_NEAR(shapetest::Area(cut), shapetest::Area(expected), shapetest::Area(expected) * relative);
     EXPECT_EQ(Count(cut, TopAbs_FACE), Count(expected, TopAbs_FACE));
     EXPECT_EQ(Count(cut, TopAbs_EDGE), Count(expected, TopAbs_EDGE));
 }
