@@ -7,8 +7,10 @@
 #include <Standard_Failure.hxx>
 #include <gp_Vec.hxx>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -69,6 +71,18 @@ bool ReadWindow(const TopoDS_Shape& shape, const gp_Pnt& origin, const gp_Dir& a
     return true;
 }
 
+// How far a rectangle reaches along `axis` from `origin`: [low, high].
+std::pair<double, double> Reach(const Window& w, const gp_Pnt& origin, const gp_Dir& axis)
+{
+    double low = 1e300, high = -1e300;
+    for (const gp_Pnt& p : w.Corners(gp_Vec(0, 0, 0))) {
+        const double t = gp_Vec(origin, p).Dot(gp_Vec(axis));
+        low = std::min(low, t);
+        high = std::max(high, t);
+    }
+    return {low, high};
+}
+
 // Two rectangles of the same turn at least `margin` apart along one of their sides.
 bool Apart(const Window& a, const Window& b, double margin)
 {
@@ -77,17 +91,8 @@ bool Apart(const Window& a, const Window& b, double margin)
     if (!alike)
         return false;
     for (const gp_Dir& axis : {a.u, a.v}) {
-        double lowA = 1e300, highA = -1e300, lowB = 1e300, highB = -1e300;
-        for (const gp_Pnt& p : a.Corners(gp_Vec(0, 0, 0))) {
-            const double t = gp_Vec(a.corner, p).Dot(gp_Vec(axis));
-            lowA = std::min(lowA, t);
-            highA = std::max(highA, t);
-        }
-        for (const gp_Pnt& p : b.Corners(gp_Vec(0, 0, 0))) {
-            const double t = gp_Vec(a.corner, p).Dot(gp_Vec(axis));
-            lowB = std::min(lowB, t);
-            highB = std::max(highB, t);
-        }
+        const auto [lowA, highA] = Reach(a, a.corner, axis);
+        const auto [lowB, highB] = Reach(b, a.corner, axis);
         if (highA + margin <= lowB || highB + margin <= lowA)
             return true;
     }
@@ -124,7 +129,7 @@ bool CutBetween(const IfcFlatSolid::Solid& solid, int a, int b, const std::vecto
     }
     CIfcPolyhedron whole(tolerance);
     CIfcPolyhedron cut(tolerance);
-    double expected = 0.0;
+    double removed = 0.0;
     for (std::size_t k = 0; k < solid.faces.size(); ++k) {
         const std::vector<gp_Pnt> corners = IfcFlatSolid::Corners(solid.faces[k]);
         whole.AddFace(solid.outward[k], corners);
@@ -138,7 +143,7 @@ bool CutBetween(const IfcFlatSolid::Solid& solid, int a, int b, const std::vecto
         cut.AddFace(solid.outward[k], corners, holes);
     }
     for (const Window& w : windows) {
-        expected += w.lengthU * w.lengthV * thickness;
+        removed += w.lengthU * w.lengthV * thickness;
         const auto near = w.Corners(gp_Vec(0, 0, 0));
         const auto far = w.Corners(through);
         const gp_Pnt middle = near[0].Translated(0.5 * gp_Vec(near[0], near[2]));
@@ -149,10 +154,7 @@ bool CutBetween(const IfcFlatSolid::Solid& solid, int a, int b, const std::vecto
             cut.AddFace(gp_Dir(gp_Vec(side, middle)), {near[i], near[j], far[j], far[i]});
         }
     }
-    expected = whole.Volume() - expected;
-    if (expected <= 0.0 || std::fabs(cut.Volume() - expected) > 1e-9 * expected)
-        return false;
-    return cut.Build(out);
+    return cut.BuildEnclosing(whole.Volume() - removed, out);
 }
 
 } // namespace
@@ -162,9 +164,8 @@ bool IfcConvexOpenings::Cut(const TopoDS_Shape& body, const std::vector<TopoDS_S
     if (openings.empty())
         return false;
     try {
-        const TopoDS_Shape solid = IfcBoxShape::OnlySolid(body);
         IfcFlatSolid::Solid faces;
-        if (solid.IsNull() || !IfcFlatSolid::Read(solid, faces) || faces.faces.size() < 4)
+        if (!IfcFlatSolid::ReadBody(body, faces) || faces.faces.size() < 4)
             return false;
         const double tolerance = IfcFlatSolid::Tolerance(faces);
         if (!IsConvex(faces, tolerance))
@@ -172,9 +173,7 @@ bool IfcConvexOpenings::Cut(const TopoDS_Shape& body, const std::vector<TopoDS_S
         const int n = static_cast<int>(faces.outward.size());
         for (int a = 0; a < n; ++a) {
             for (int b = 0; b < n; ++b) {
-                if (faces.outward[a].Dot(faces.outward[b]) < 0.0 &&
-                    IfcBoxShape::Parallel(faces.outward[a], faces.outward[b]) &&
-                    CutBetween(faces, a, b, openings, tolerance, out))
+                if (IfcFlatSolid::Opposite(faces, a, b) && CutBetween(faces, a, b, openings, tolerance, out))
                     return true;
             }
         }

@@ -49,6 +49,17 @@ bool IfcFlatSolid::Read(const TopoDS_Shape& solid, Solid& out)
     return true;
 }
 
+bool IfcFlatSolid::ReadBody(const TopoDS_Shape& body, Solid& out)
+{
+    const TopoDS_Shape solid = IfcBoxShape::OnlySolid(body);
+    return !solid.IsNull() && Read(solid, out);
+}
+
+bool IfcFlatSolid::Opposite(const Solid& solid, int a, int b)
+{
+    return solid.outward[a].Dot(solid.outward[b]) < 0.0 && IfcBoxShape::Parallel(solid.outward[a], solid.outward[b]);
+}
+
 double IfcFlatSolid::Tolerance(const Solid& solid)
 {
     double size = 0.0;

@@ -22,6 +22,12 @@ struct Solid {
 // The solid read; false when a face is not flat, has a hole, or an edge is not straight.
 bool Read(const TopoDS_Shape& solid, Solid& out);
 
+// The body's one solid read (a body holding anything else is not read).
+bool ReadBody(const TopoDS_Shape& body, Solid& out);
+
+// Whether faces `a` and `b` are parallel and face away from each other (a wall's two sides).
+bool Opposite(const Solid& solid, int a, int b);
+
 // Distances below this are taken as none: the confusion distance, grown with the solid's size.
 double Tolerance(const Solid& solid);
 

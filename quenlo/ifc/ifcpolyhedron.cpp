@@ -15,6 +15,7 @@
 #include <gp_Vec.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -119,6 +120,13 @@ std::vector<int> CIfcPolyhedron::Split(const std::vector<int>& loop) const
             out.push_back(v);
     }
     return out;
+}
+
+bool CIfcPolyhedron::BuildEnclosing(double volume, TopoDS_Shape& out)
+{
+    if (volume <= 0.0 || std::fabs(Volume() - volume) > 1e-9 * volume)
+        return false;
+    return Build(out);
 }
 
 bool CIfcPolyhedron::Build(TopoDS_Shape& out)

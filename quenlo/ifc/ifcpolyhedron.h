@@ -30,6 +30,10 @@ public:
     // one, or a face has fewer than three corners.
     bool Build(TopoDS_Shape& out);
 
+    // The solid as Build makes it, only when the faces enclose `volume` (to rounding): a check
+    // that they are the faces meant, in and out the right way round.
+    bool BuildEnclosing(double volume, TopoDS_Shape& out);
+
 private:
     struct Face {
         gp_Dir outward;

@@ -15,7 +15,6 @@
 
 namespace {
 
-using IfcBoxShape::kAngular;
 using Point2 = std::pair<double, double>;
 
 // Whether `value` is within `tolerance` of `target`; if so, it becomes the target.
@@ -75,8 +74,8 @@ public:
                                       gp_Vec(m_axes[2]) * (z + m_z0));
     }
 
-    bool Read(const IfcFlatSolid::Solid& faces, const gp_Pnt& onA, const gp_Pnt& onB, const gp_Pnt& onBottom, const gp_Pnt& onTop,
-              double tolerance);
+    bool Read(const IfcFlatSolid::Solid& faces, const gp_Pnt& onA, const gp_Pnt& onB, const gp_Pnt& onBottom,
+              const gp_Pnt& onTop, double tolerance);
     bool Place(const TopoDS_Shape& shape, Opening& opening) const;
     bool Cut(const std::vector<Opening>& openings, TopoDS_Shape& out) const;
 
@@ -306,9 +305,7 @@ bool Prism::Cut(const std::vector<Opening>& openings, TopoDS_Shape& out) const
                                                  At(o.p1, m_thickness, o.z1), At(o.p0, m_thickness, o.z1)});
     }
     // The faces must enclose what the wall less its openings holds.
-    if (std::fabs(solid.Volume() - expected) > 1e-9 * expected)
-        return false;
-    return solid.Build(out);
+    return solid.BuildEnclosing(expected, out);
 }
 
 } // namespace
@@ -318,33 +315,30 @@ bool IfcPrismOpenings::Cut(const TopoDS_Shape& body, const std::vector<TopoDS_Sh
     if (openings.empty())
         return false;
     try {
-        const TopoDS_Shape solid = IfcBoxShape::OnlySolid(body);
         IfcFlatSolid::Solid faces;
-        if (solid.IsNull() || !IfcFlatSolid::Read(solid, faces))
+        if (!IfcFlatSolid::ReadBody(body, faces))
             return false;
         const int n = static_cast<int>(faces.outward.size());
         const int sides = n - 2;
         if (sides < 3 || faces.edges != 3 * sides || static_cast<int>(faces.corners.size()) != 2 * sides)
             return false;
         const double tolerance = IfcFlatSolid::Tolerance(faces);
-        auto opposite = [&](int i, int j) {
-            return faces.outward[i].Dot(faces.outward[j]) < 0.0 &&
-                   IfcBoxShape::Parallel(faces.outward[i], faces.outward[j]);
-        };
         // Top and bottom: two opposite faces square to all the others. Long sides: two more
         // opposite faces. Some bodies (boxes) can be read more than one way.
         for (int bottom = 0; bottom < n; ++bottom) {
             for (int top = 0; top < n; ++top) {
-                if (!opposite(bottom, top) || faces.outward[top].Dot(gp_Vec(faces.on[top].XYZ() - faces.on[bottom].XYZ())) <= 0.0)
+                const bool above = gp_Vec(faces.on[bottom], faces.on[top]).Dot(gp_Vec(faces.outward[top])) > 0.0;
+                if (!IfcFlatSolid::Opposite(faces, bottom, top) || !above)
                     continue;
                 bool square = true;
                 for (int k = 0; k < n && square; ++k)
-                    square = k == bottom || k == top || std::fabs(faces.outward[k].Dot(faces.outward[top])) <= kAngular;
+                    square = k == bottom || k == top ||
+                             std::fabs(faces.outward[k].Dot(faces.outward[top])) <= IfcBoxShape::kAngular;
                 if (!square)
                     continue;
                 for (int a = 0; a < n; ++a) {
                     for (int b = 0; b < n; ++b) {
-                        if (a == bottom || a == top || b == bottom || b == top || !opposite(a, b))
+                        if (a == bottom || a == top || b == bottom || b == top || !IfcFlatSolid::Opposite(faces, a, b))
                             continue;
                         const gp_Dir& up = faces.outward[top];
                         const gp_Dir& across = faces.outward[b];

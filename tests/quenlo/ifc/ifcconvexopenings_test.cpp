@@ -31,7 +31,8 @@ TopoDS_Shape Gable()
 // from x = 300 to 5700.
 TopoDS_Shape MitredGable()
 {
-    const TopoDS_Shape plan = Extruded({{0, 0, -1}, {6000, 0, -1}, {5700, 300, -1}, {300, 300, -1}}, gp_Vec(0, 0, 6000));
+    const TopoDS_Shape plan =
+        Extruded({{0, 0, -1}, {6000, 0, -1}, {5700, 300, -1}, {300, 300, -1}}, gp_Vec(0, 0, 6000));
     return BRepAlgoAPI_Common(Gable(), plan).Shape();
 }
 

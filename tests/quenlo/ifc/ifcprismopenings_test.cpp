@@ -130,7 +130,8 @@ TEST(PrismOpenings, OtherWallsAndOpeningsAreLeftToTheBoolean)
     }
     const std::pair<const char*, std::vector<TopoDS_Shape>> shapes[] = {
         {"a tilted opening", {Moved(window, tilted)}},
-        {"a round opening", {BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(2000, -10, 1500), gp_Dir(0, 1, 0)), 300, 320).Shape()}},
+        {"a round opening",
+         {BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(2000, -10, 1500), gp_Dir(0, 1, 0)), 300, 320).Shape()}},
     };
     for (const auto& [name, openings] : shapes) {
         SCOPED_TRACE(name);
