@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the IFC opening benchmark in an optimised build without sanitizers and runs it on each
-# file given (when none are: the shared sample files and a generated steel frame of 5,000
-# hollow-section beams, bench/make_hollow_beams.py), one process per file so that the peak
+# file given (when none are: the shared sample files and generated steel frames of 5,000
+# hollow-section beams, bench/make_hollow_beams.py, sharing nothing, one profile definition per
+# section and one body per section and length), one process per file so that the peak
 # memory is the file's own. One JSON line per file (medians of BENCH_RUNS runs, 3 by default):
 # the milliseconds of each stage, "meshed" from the start of the open to the model triangulated
 # for display, the peak memory then ("peak_meshed_mb") and at the end ("peak_rss_mb").
@@ -25,7 +26,10 @@ if [ "$#" -eq 0 ]; then
     BEAMS=$(mktemp -d)
     trap 'rm -rf "$BEAMS"' EXIT
     python3 bench/make_hollow_beams.py "$BEAMS/hollow_beams_5000.ifc" 5000
-    set -- "$SHARED"/ifc/*.ifc "$BEAMS/hollow_beams_5000.ifc"
+    python3 bench/make_hollow_beams.py "$BEAMS/hollow_beams_profile_5000.ifc" 5000 profile
+    python3 bench/make_hollow_beams.py "$BEAMS/hollow_beams_mapped_5000.ifc" 5000 mapped
+    set -- "$SHARED"/ifc/*.ifc "$BEAMS"/hollow_beams_5000.ifc "$BEAMS"/hollow_beams_profile_5000.ifc \
+        "$BEAMS"/hollow_beams_mapped_5000.ifc
 fi
 for file in "$@"; do
     "$BUILD_DIR/bin/bench_ifcopen" "$file" "$RUNS" || true

@@ -4,8 +4,12 @@
 # bench lock, each run in a fresh process: ours is bench/run_ifc_open_bench.sh with one run and
 # no display stage (its "meshed" time: open, bodies, presentations, triangulation). Prints a
 # table: per file the medians of both, their ratio, and each side's largest peak memory.
-# Files: those given, else the shared samples and a generated frame of 5,000 hollow-section
-# beams. web-ifc is installed with npm into a temporary folder (or taken from WEBIFC_DIR).
+# Files: those given, else the shared samples and generated frames of hollow-section beams
+# (bench/make_hollow_beams.py): 5,000 beams that share nothing, 5,000 that share one profile
+# definition per section ("profile") and 5,000 that place one body per section and length
+# ("mapped"); then the growth run, 1,000, 2,000, 4,000 and 8,000 beams sharing profiles, after
+# whose table comes each size's time per 1,000 beams against the smallest's (1.00: linear).
+# web-ifc is installed with npm into a temporary folder (or taken from WEBIFC_DIR).
 # Usage: bench/run_ifc_vs_webifc.sh [FILE...]   (BENCH_RUNS: runs per side, 5 by default;
 # BENCH_CORES: the cores, 0,1 by default)
 set -euo pipefail
@@ -27,7 +31,14 @@ fi
 if [ "$#" -eq 0 ]; then
     SHARED=${ZORV_SHARED_DATA:-$(cd .. && pwd)/shared/data}
     python3 bench/make_hollow_beams.py "$WORK/hollow_beams_5000.ifc" 5000
-    set -- "$SHARED"/ifc/*.ifc "$WORK/hollow_beams_5000.ifc"
+    python3 bench/make_hollow_beams.py "$WORK/hollow_beams_profile_5000.ifc" 5000 profile
+    python3 bench/make_hollow_beams.py "$WORK/hollow_beams_mapped_5000.ifc" 5000 mapped
+    set -- "$SHARED"/ifc/*.ifc "$WORK"/hollow_beams_5000.ifc "$WORK"/hollow_beams_profile_5000.ifc \
+        "$WORK"/hollow_beams_mapped_5000.ifc
+    for count in 1000 2000 4000 8000; do
+        python3 bench/make_hollow_beams.py "$WORK/hollow_beams_profile_growth_$count.ifc" "$count" profile
+        set -- "$@" "$WORK/hollow_beams_profile_growth_$count.ifc"
+    done
 fi
 
 RESULTS="$WORK/results.jsonl"
@@ -46,7 +57,7 @@ export RUNS CORES RESULTS WEBIFC_DIR
 flock /tmp/bench.lock bash -c 'run_all "$@"' run_all "$@"
 
 python3 - "$RESULTS" <<'PY'
-import json, statistics, sys
+import json, re, statistics, sys
 rows = {}
 for text in open(sys.argv[1]):
     try:
@@ -73,4 +84,27 @@ for name, sides in rows.items():
         continue
     a, b = statistics.median(ours["ms"]), statistics.median(web["ms"])
     print("| %s | %.0f | %.0f | %.2fx | %.0f | %.0f |" % (name, a, b, a / b, max(ours["mb"]), max(web["mb"])))
+# Growth: the medians per 1,000 beams of each size of a run, against the smallest size's.
+growth = {}
+for name, sides in rows.items():
+    match = re.fullmatch(r"(.*_growth)_(\d+)\.ifc", name)
+    if match:
+        growth.setdefault(match.group(1), []).append((int(match.group(2)), sides))
+for run, sizes in growth.items():
+    sizes.sort()
+    print()
+    print("| %s: beams | ours ms | ours ms per 1,000 | x linear | web-ifc ms | web-ifc ms per 1,000 | x linear |" % run)
+    print("|--:|--:|--:|--:|--:|--:|--:|")
+    first = {}
+    for count, sides in sizes:
+        cells = []
+        for side in ("ours", "web-ifc"):
+            times = sides.get(side, {}).get("ms")
+            if not times:
+                cells += ["failed", "", ""]
+                continue
+            per = statistics.median(times) * 1000.0 / count
+            first.setdefault(side, per)
+            cells += ["%.0f" % statistics.median(times), "%.1f" % per, "%.2f" % (per / first[side])]
+        print("| %d | %s |" % (count, " | ".join(cells)))
 PY

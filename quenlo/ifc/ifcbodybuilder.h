@@ -5,8 +5,10 @@
 // model coordinates by the product's placement chain. A representation becomes one compound,
 // chosen by its "RepresentationType" (compared whole, without regard to case):
 // - "SweptSolid": every item an extruded area solid (profiles: see ifcprofile.h); extrusions
-//   of equal profiles (equal curves as read, whichever instances give them) share the
-//   profile's face, and equal ones along equal vectors are built once and placed by each item;
+//   of equal profiles (equal curves as read, whichever instances give them) along one
+//   direction are made from one sweep of the profile's face whatever their lengths
+//   (ifcprofilesweep.h; a profile with curved sides: each prism from a copy of the face, which
+//   never changes), and equal ones along equal vectors are built once and placed by each item;
 // - "Brep": the faces of every item's outer shell (the first item's surface colour is noted);
 // - "MappedRepresentation": the mapped "BODY" representation moved to its mapping origin (the
 //   mapping target is not read); each mapped representation is built once per builder (and
@@ -26,6 +28,7 @@
 // other products on other threads at the same time (the IFC reader allows concurrent reads).
 #include "ifcengine/ifcengine.h"
 #include "ifc/ifcbuildlog.h"
+#include "ifc/ifcprofilesweep.h"
 #include "ifc/ifcunits.h"
 
 #include <Quantity_Color.hxx>
@@ -44,6 +47,7 @@ class CIfcAxis2Placement3D;
 class CIfcCompositeCurve;
 class CIfcObject;
 class CIfcReadProgress;
+class gp_Dir;
 class gp_Trsf;
 class gp_Vec;
 
@@ -159,10 +163,8 @@ private:
         std::string firstFailure;             // the first reason it noted
     };
     // The face of one profile (its curves and holes as read), shared by every extrusion of an
-    // equal profile. Making a prism adds curves to the face's edges: the prisms of one face are
-    // made under its lock.
+    // equal profile and never changed once made: each prism starts from a copy of it.
     struct ProfileFace {
-        std::mutex mutex;
         bool built = false;
         TopoDS_Shape face;
         std::vector<const char*> notes; // what making it noted, in order
@@ -175,23 +177,28 @@ private:
         std::vector<const char*> notes;
     };
     // Shapes built so far, shared by a builder and its workers: mapped representations by
-    // instance, profile faces and extrusions by what they are made of. Entries are only added
-    // (under the lock), never changed or removed.
+    // instance, profile faces, their sweeps and extrusions by what they are made of. Entries
+    // are only added (under the lock), never changed or removed.
     struct SharedShapes {
         std::mutex mutex;
         std::unordered_map<SdaiInstance, MappedShape> mapped;
         std::unordered_map<std::string, std::unique_ptr<ProfileFace>> faces;
         std::unordered_map<std::string, Extrusion> extrusions;
+        std::unordered_map<std::string, std::unique_ptr<CIfcProfileSweep>> sweeps;
     };
     bool UseMapped(const MappedShape& entry, const CIfcAxis2Placement3D& origin, TopoDS_Shape& out);
     // The face of a profile read into `curves` and `holes` (`key` names what they are; empty:
     // made for this extrusion alone), and the prism of that face along `vector`.
-    ProfileFace* FindProfileFace(const std::string& key, const CIfcCompositeCurve& curves,
-                                 const std::vector<std::unique_ptr<CIfcCompositeCurve>>& holes,
-                                 std::unique_ptr<ProfileFace>& own);
+    const ProfileFace* FindProfileFace(const std::string& key, const CIfcCompositeCurve& curves,
+                                       const std::vector<std::unique_ptr<CIfcCompositeCurve>>& holes,
+                                       std::unique_ptr<ProfileFace>& own);
     static bool MakeProfileFace(const CIfcCompositeCurve& curves,
                                 const std::vector<std::unique_ptr<CIfcCompositeCurve>>& holes, ProfileFace& out);
-    static bool MakeExtrusion(ProfileFace& face, const gp_Vec& vector, Extrusion& out);
+    // The extrusion of the profile face named `key` along `vector`.
+    bool MakeExtrusion(const std::string& key, const ProfileFace& face, const gp_Vec& vector, Extrusion& out);
+    // The sweep of the profile face named `key` along `direction`, made at the first call (null
+    // when the face cannot be swept so, or has no name).
+    const CIfcProfileSweep* FindSweep(const std::string& key, const ProfileFace& face, const gp_Dir& direction);
     // Stores the curves of the edges in the parameters of the planar faces they bound: a
     // boolean that may not touch its arguments would otherwise work them out again and again.
     static void StorePlaneCurves(const TopoDS_Shape& shape);

@@ -4,6 +4,7 @@
 #include "ifc/ifcaxis2placement3d.h"
 #include "ifc/ifccompositecurve.h"
 #include "ifc/ifcprofile.h"
+#include "ifc/ifcprofilesweep.h"
 #include "ifc/ifcread.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -11,11 +12,13 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <Precision.hxx>
 #include <ShapeFix_Face.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Dir.hxx>
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
@@ -62,7 +65,7 @@ bool CIfcBodyBuilder::BuildExtrusionStretch(SdaiInstance item, double from, doub
         key = key.empty() || holeKey.empty() ? std::string() : key + '|' + holeKey;
     }
     std::unique_ptr<ProfileFace> ownFace;
-    ProfileFace* face = FindProfileFace(key, curves, holes, ownFace);
+    const ProfileFace* face = FindProfileFace(key, curves, holes, ownFace);
     Extrusion extrusion;
     const Extrusion* shared = nullptr;
     std::string extrusionKey;
@@ -77,7 +80,7 @@ bool CIfcBodyBuilder::BuildExtrusionStretch(SdaiInstance item, double from, doub
             shared = &found->second;
     }
     if (shared == nullptr) {
-        MakeExtrusion(*face, vector, extrusion);
+        MakeExtrusion(key, *face, vector, extrusion);
         shared = &extrusion;
         if (!extrusionKey.empty()) {
             std::lock_guard<std::mutex> lock(m_shared->mutex);
@@ -99,7 +102,7 @@ bool CIfcBodyBuilder::BuildExtrusionStretch(SdaiInstance item, double from, doub
     return true;
 }
 
-CIfcBodyBuilder::ProfileFace* CIfcBodyBuilder::FindProfileFace(
+const CIfcBodyBuilder::ProfileFace* CIfcBodyBuilder::FindProfileFace(
     const std::string& key, const CIfcCompositeCurve& curves,
     const std::vector<std::unique_ptr<CIfcCompositeCurve>>& holes, std::unique_ptr<ProfileFace>& own)
 {
@@ -155,7 +158,8 @@ bool CIfcBodyBuilder::MakeProfileFace(const CIfcCompositeCurve& curves,
     return true;
 }
 
-bool CIfcBodyBuilder::MakeExtrusion(ProfileFace& face, const gp_Vec& vector, Extrusion& out)
+bool CIfcBodyBuilder::MakeExtrusion(const std::string& key, const ProfileFace& face, const gp_Vec& vector,
+                                    Extrusion& out)
 {
     out.notes = face.notes;
     if (!face.built)
@@ -164,17 +168,54 @@ bool CIfcBodyBuilder::MakeExtrusion(ProfileFace& face, const gp_Vec& vector, Ext
         out.notes.push_back("extrusion without direction or depth");
         return false;
     }
-    std::lock_guard<std::mutex> lock(face.mutex);
-    BRepPrimAPI_MakePrism prism(face.face, vector, Standard_False, Standard_True);
+    // Extrusions of one profile along one direction, whatever their lengths, are made from one
+    // sweep of its face.
+    if (const CIfcProfileSweep* sweep = FindSweep(key, face, gp_Dir(vector))) {
+        out.shape = sweep->Prism(vector.Magnitude());
+        out.built = true;
+        return true;
+    }
+    // The prism starts from a copy of the profile's face: a prism made on the face itself would
+    // share its edges and give each of them the curve of its own side face, so that the edges
+    // of a profile that thousands of members share would carry thousands of curves (every later
+    // prism walking through them), and no two of its prisms could be made at once.
+    BRepPrimAPI_MakePrism prism(face.face, vector, Standard_True, Standard_True);
     if (!prism.IsDone()) {
         out.notes.push_back("prism not made");
         return false;
     }
-    // The profile's own edges have theirs already: only the prism's new edges are written.
     StorePlaneCurves(prism.Shape());
     out.shape = prism.Shape();
     out.built = true;
     return true;
+}
+
+const CIfcProfileSweep* CIfcBodyBuilder::FindSweep(const std::string& key, const ProfileFace& face,
+                                                   const gp_Dir& direction)
+{
+    if (key.empty())
+        return nullptr;
+    std::string sweepKey = key;
+    sweepKey += '^';
+    for (const double v : {direction.X(), direction.Y(), direction.Z()})
+        sweepKey.append(reinterpret_cast<const char*>(&v), sizeof v);
+    {
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        const auto found = m_shared->sweeps.find(sweepKey);
+        if (found != m_shared->sweeps.end())
+            return found->second.get();
+    }
+    // A face that cannot be swept so (curved sides, say) is kept as such: its prisms are made
+    // one by one.
+    std::unique_ptr<CIfcProfileSweep> made;
+    try {
+        made = CIfcProfileSweep::Make(face.face, direction);
+    } catch (const Standard_Failure&) {
+        made.reset();
+    }
+    // Another thread may have made it meanwhile: the first one stored is used by all.
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    return m_shared->sweeps.emplace(std::move(sweepKey), std::move(made)).first->second.get();
 }
 
 void CIfcBodyBuilder::StorePlaneCurves(const TopoDS_Shape& shape)
