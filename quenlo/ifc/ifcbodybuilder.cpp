@@ -9,6 +9,7 @@
 #include "ifc/ifcreadprogress.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRep_Builder.hxx>
 #include <Standard_Failure.hxx>
 #include <TopTools_ListOfShape.hxx>
@@ -37,11 +38,15 @@ std::string FailureText(const Standard_Failure& failure)
 
 // Cuts the tools out of `body` (replaced by the result when the cut succeeds). Bodies share the
 // shapes of mapped representations, and other threads cut them at the same time: the cut must
-// not touch its arguments (tolerances grown in place, say).
+// not touch its arguments (tolerances grown in place, say). Nor may what it gives share edges
+// with them: the faces it cuts would give those edges curves and, once meshed, polygons of their
+// own, so that the edges of one body that thousands of members cut would carry thousands of
+// them, every later member walking through them. It cuts a copy of the body's topology (the
+// geometry and the triangles of faces it leaves whole are shared).
 bool Cut(TopoDS_Shape& body, const TopTools_ListOfShape& tools, bool parallel)
 {
     TopTools_ListOfShape arguments;
-    arguments.Append(body);
+    arguments.Append(BRepBuilderAPI_Copy(body, Standard_False, Standard_True).Shape());
     BRepAlgoAPI_Cut cutter;
     cutter.SetArguments(arguments);
     cutter.SetTools(tools);
