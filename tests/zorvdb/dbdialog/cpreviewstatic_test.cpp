@@ -3,7 +3,11 @@
 
 #include "gdi/zorvwindowdc.h"
 #include "support/testtempdir.h"
+#include "mfcwnd/dc.h"
 #include "zorvdb/dbdialog/cpreviewstatic.h"
+#include "zorvdb/dbobject/zorvdbdisplaytable.h"
+#include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
+#include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbfilestructs.h"
 
 #include <QColor>
@@ -11,10 +15,28 @@
 
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 namespace {
 
-using PreviewTest = ZorvPropertyDialogTest;
+// The host's view drawn on black: the thumbnail of an empty drawing is that black ground.
+class PreviewTest : public ZorvPropertyDialogTest {
+protected:
+    void SetUp() override
+    {
+        ZorvPropertyDialogTest::SetUp();
+        m_dc = std::make_unique<CClientDC>(view);
+        m_dc->SetBkColor(RGB(0, 0, 0));
+        db->displayTable()->getCurrentRecord()->setView(view, m_dc.get());
+    }
+    void TearDown() override
+    {
+        db->displayTable()->getCurrentRecord()->setView(nullptr, nullptr);
+        m_dc.reset();
+        ZorvPropertyDialogTest::TearDown();
+    }
+    std::unique_ptr<CClientDC> m_dc;
+};
 
 QColor Middle(CWnd& w)
 {
