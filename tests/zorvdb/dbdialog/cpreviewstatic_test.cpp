@@ -3,11 +3,7 @@
 
 #include "gdi/zorvwindowdc.h"
 #include "support/testtempdir.h"
-#include "mfcwnd/dc.h"
 #include "zorvdb/dbdialog/cpreviewstatic.h"
-#include "zorvdb/dbobject/zorvdbdisplaytable.h"
-#include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
-#include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbfilestructs.h"
 
 #include <QColor>
@@ -15,7 +11,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <memory>
 
 namespace {
 
@@ -25,17 +20,8 @@ protected:
     void SetUp() override
     {
         ZorvPropertyDialogTest::SetUp();
-        m_dc = std::make_unique<CClientDC>(view);
-        m_dc->SetBkColor(RGB(0, 0, 0));
-        db->displayTable()->getCurrentRecord()->setView(view, m_dc.get());
+        DrawViewOnBlack();
     }
-    void TearDown() override
-    {
-        db->displayTable()->getCurrentRecord()->setView(nullptr, nullptr);
-        m_dc.reset();
-        ZorvPropertyDialogTest::TearDown();
-    }
-    std::unique_ptr<CClientDC> m_dc;
 };
 
 QColor Middle(CWnd& w)
