@@ -34,6 +34,8 @@
 namespace {
 
 const char kOpenFilter[] = "ZorvDraw Drawing (*.qdx)|*.qdx;*.QDX|All Files (*.*)|*.*||";
+// The profile section of the main window's place.
+const char kWorkspaceSection[] = "Workspace";
 
 // A picture of the open dialog with the thumbnail of the drawing (saved into a temporary file)
 // selected in it: taken once the chooser is up, which is then closed.
@@ -113,6 +115,7 @@ BOOL CZorvDrawApp::InitInstance()
         return FALSE;
     }
     m_pMainWnd = mainFrame;
+    mainFrame->LoadWindowPlacement(kWorkspaceSection);
 
     // "zorvdraw [file.qdx]": the named drawing, otherwise a new one.
     std::vector<std::string> files;
@@ -128,6 +131,12 @@ BOOL CZorvDrawApp::InitInstance()
     }
     if (m_options.exitAfterOpen) ScheduleExitAfterOpen();
     return TRUE;
+}
+
+void CZorvDrawApp::OnMainFrameClosing(CFrameWnd* frame)
+{
+    CWinApp::OnMainFrameClosing(frame);
+    if (frame) frame->SaveWindowPlacement(kWorkspaceSection);
 }
 
 BOOL CZorvDrawApp::DoPromptFileName(CStringA& fileName, const char* title, DWORD flags, BOOL open, CDocTemplate* tmpl)

@@ -18,6 +18,9 @@ public:
     ~CZorvDrawApp() override;
 
     BOOL InitInstance() override;
+    // The main window's place (and whether it is maximised) is saved when it closes and comes
+    // back at the next start, in the profile section "Workspace".
+    void OnMainFrameClosing(CFrameWnd* frame) override;
     const ZorvDrawStartOptions& Options() const { return m_options; }
     // The view of the active child frame (what the library's thumbnail and dialogs draw on).
     static CZorvDrawView* ActiveView();

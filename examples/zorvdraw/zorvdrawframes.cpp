@@ -51,11 +51,15 @@ int CZorvDrawMainFrame::OnCreate(LPCREATESTRUCT cs)
     DockControlBar(&m_wndCommand, CBRS_ALIGN_BOTTOM);
     SetTitle("ZorvDraw");
     OnUpdateFrameTitle(TRUE);
+    // Until a drawing is shown, its controls have nothing to work on.
+    ShowDrawingProperties(nullptr);
     return 0;
 }
 
 void CZorvDrawMainFrame::ShowDrawingProperties(CZorvDbDatabase* db)
 {
+    // Commands run on a drawing: without one the command line takes nothing.
+    if (CEditCmd* edit = CommandEdit()) edit->EnableWindow(db != nullptr);
     if (!m_wndLayerBar.m_bCreated && !m_wndLayerBar.CreateControl()) return;
     for (CZorvDbCombo* combo : DrawingCombos()) {
         combo->ResetContent();

@@ -36,11 +36,13 @@ public:
     CEditCmd* CommandEdit() { return m_wndCommand.Window().m_command.m_hWnd ? &m_wndCommand.Window().m_command : nullptr; }
     // The layer-property toolbar: its combos list the drawing's layers, colours, linetypes and
     // line weights and show its current ones (nothing listed for a null drawing).
+    // ShowDrawingProperties binds them and the command edit to the drawing shown (null: none,
+    // all disabled).
     CToolbarLayerProp& LayerBar() { return m_wndLayerBar; }
     CToolBar& DrawBar() { return m_wndDrawBar; }
     void ShowDrawingProperties(CZorvDbDatabase* db);
     // A drawing's database is about to be freed: the controls bound to it let it go (emptied and
-    // disabled) until another drawing is shown.
+    // disabled, the command edit too) until another drawing is shown.
     void ReleaseDrawing(CZorvDbDatabase* db);
 
 protected:

@@ -1,6 +1,7 @@
 #include "mfcui/cdialog.h"
 
 #include "mfcui/cframewnd.h"
+#include "mfcui/zorvwidgetinput.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -432,16 +433,7 @@ bool IsEditingKey(const MSG& msg)
     for (int i = 0; i < 4; ++i)
         if (static_cast<wchar_t>(towlower(static_cast<wint_t>(name[i]))) != L"edit"[i])
             return false;
-    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
-    const bool shift = ::GetKeyState(VK_SHIFT) < 0;
-    const bool alt = ::GetKeyState(VK_MENU) < 0;
-    switch (msg.wParam) {
-    case 'C': case 'X': case 'V': case 'Z': case 'A': return ctrl;
-    case VK_INSERT: return ctrl || shift;
-    case VK_DELETE: return shift;
-    case VK_BACK: return alt;
-    default: return false;
-    }
+    return ZorvEditKeepsKey(static_cast<UINT>(msg.wParam), true);
 }
 
 } // namespace

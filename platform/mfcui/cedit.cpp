@@ -9,6 +9,7 @@
 #include <QTextCursor>
 
 #include "mfcui/zorvcontrolwnd.h"
+#include "mfcui/zorvwidgetinput.h"
 #include "win/unicodeconv.h"
 #include "win/zorvinput.h"
 #include "winhost/zorvhostwidget.h"
@@ -33,20 +34,36 @@ QString FromCrLf(QString text)
 }
 
 // Keys typed into an edit on the screen, passed on as our keyboard input (WM_KEYDOWN, WM_CHAR,
-// WM_KEYUP through the queue) instead of being taken by the widget at once. Shortcuts with
-// Ctrl, Alt or the system key and focus moves with Tab stay the widget's.
+// WM_KEYUP through the queue) instead of being taken by the widget at once. Keys with Ctrl or
+// Alt go to the accelerators of the frames around the edit first, as they do over a view; the
+// ones a frame does not take, the edit's own (cut, copy, paste, select all) and focus moves with
+// Tab stay the widget's.
 class CZorvEditKeyRouter : public QObject {
 public:
     CZorvEditKeyRouter(HWND hwnd, QObject* parent) : QObject(parent), m_hwnd(hwnd) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        // A disabled edit takes no keys, as a disabled window gets no input.
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->isEnabled())
             return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The modifiers as the key has them (a key before may have left Ctrl held).
+        CZorvHostWidget::SyncModifiers(key->modifiers());
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+            // What is typed here is read by the program (a command line), not kept as a text:
+            // its undo is the frame's (Ctrl+Z undoes the drawing, as over the view).
+            if (event->type() != QEvent::KeyPress || key->key() == Qt::Key_Control || key->key() == Qt::Key_Alt
+                || key->key() == Qt::Key_Shift || key->key() == Qt::Key_Meta)
+                return false;
+            const int vk = CZorvHostWidget::VirtualKeyFor(key->key(), key->modifiers());
+            if (!vk || ZorvEditKeepsKey(static_cast<UINT>(vk), false))
+                return false;
+            return ZorvOfferKeyToFrames(m_hwnd, key);
+        }
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
             return false;
         const bool down = event->type() == QEvent::KeyPress;

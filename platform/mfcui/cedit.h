@@ -16,7 +16,9 @@ public:
     // Keys typed into the edit on the screen come as keyboard messages through the queue
     // (WM_KEYDOWN, WM_CHAR, WM_KEYUP to the focus window, as on a desktop), so that a subclass's
     // key handlers and the modal loops reading the queue see them. Without it the widget takes
-    // them at once. Keys with Ctrl or Alt, and Tab, stay the widget's.
+    // them at once. Keys with Ctrl or Alt go to the accelerators of the frames around the edit
+    // first (its text being read by the program, Ctrl+Z is the frame's undo); the rest of them,
+    // cut, copy, paste and select all among them, and Tab stay the widget's.
     void RouteKeysThroughQueue();
     int GetFirstVisibleLine() const { return static_cast<int>(SendMessage(EM_GETFIRSTVISIBLELINE)); }
 

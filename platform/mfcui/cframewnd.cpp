@@ -545,8 +545,27 @@ void CFrameWnd::SaveBarState(const char* section) const
     QByteArray state = m_pMainWindow->saveState().toBase64();
     app->WriteProfileString(section, "BarState", state.constData());
     // The window's size and place (and whether it is maximised) go with the bars.
+    SaveWindowPlacement(section);
+}
+
+void CFrameWnd::SaveWindowPlacement(const char* section) const
+{
+    CWinApp* app = AfxGetApp();
+    if (!app || !m_pMainWindow)
+        return;
     QByteArray placement = m_pMainWindow->saveGeometry().toBase64();
     app->WriteProfileString(section, "WindowPlacement", placement.constData());
+}
+
+BOOL CFrameWnd::LoadWindowPlacement(const char* section)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app || !m_pMainWindow)
+        return FALSE;
+    CStringA placement = app->GetProfileString(section, "WindowPlacement", "");
+    if (placement.IsEmpty())
+        return FALSE;
+    return m_pMainWindow->restoreGeometry(QByteArray::fromBase64(QByteArray(placement.GetString()))) ? TRUE : FALSE;
 }
 
 BOOL CFrameWnd::LoadBarState(const char* section)
@@ -554,13 +573,12 @@ BOOL CFrameWnd::LoadBarState(const char* section)
     CWinApp* app = AfxGetApp();
     if (!app || !m_pMainWindow)
         return FALSE;
-    CStringA placement = app->GetProfileString(section, "WindowPlacement", "");
-    if (!placement.IsEmpty()) {
-        m_pMainWindow->restoreGeometry(QByteArray::fromBase64(QByteArray(placement.GetString())));
-    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        // No place of its own yet: the window takes the screen's work area.
-        m_pMainWindow->setGeometry(screen->availableGeometry());
-        m_pMainWindow->setWindowState(m_pMainWindow->windowState() | Qt::WindowMaximized);
+    if (!LoadWindowPlacement(section)) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            // No place of its own yet: the window takes the screen's work area.
+            m_pMainWindow->setGeometry(screen->availableGeometry());
+            m_pMainWindow->setWindowState(m_pMainWindow->windowState() | Qt::WindowMaximized);
+        }
     }
     CStringA text = app->GetProfileString(section, "BarState", "");
     if (text.IsEmpty())

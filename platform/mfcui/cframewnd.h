@@ -78,9 +78,14 @@ public:
     // The status bar's message pane: a text, or a command's prompt (its string before "\n").
     void SetMessageText(const char* text);
     void SetMessageText(UINT id);
-    // Saves or restores where the bars are (profile section `section`).
+    // Saves or restores where the bars are (profile section `section`), with the window's place;
+    // a first start (no place saved) maximises the window over the screen's work area.
     virtual void SaveBarState(const char* section) const;
     virtual BOOL LoadBarState(const char* section);
+    // The window's size and place, and whether it is maximised, in profile section `section`;
+    // loading answers FALSE (and changes nothing) when none is saved there or it is damaged.
+    void SaveWindowPlacement(const char* section) const;
+    BOOL LoadWindowPlacement(const char* section);
     // A right click on the frame's toolbars or menu bar at `screen`: TRUE when the frame showed
     // a menu of its own for it.
     virtual BOOL OnBarContextMenu(const POINT& screen)

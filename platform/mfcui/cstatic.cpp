@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcutEvent>
+#include <QStyleOption>
 #include <QStyle>
 #include <QTextLayout>
 
@@ -30,18 +32,59 @@ bool IsLabel(DWORD style)
         || t == SS_BITMAP || t == SS_ICON;
 }
 
+// The first control after `hwnd` among its siblings (going round to the first) that takes the
+// focus with Tab: where the mnemonic of a static sends the focus.
+HWND NextTabStopAfter(HWND hwnd)
+{
+    HWND parent = ::GetParent(hwnd);
+    if (!parent)
+        return nullptr;
+    HWND h = ::GetWindow(hwnd, GW_HWNDNEXT);
+    for (int guard = 0; guard < 10000; ++guard) {
+        if (!h)
+            h = ::GetWindow(parent, GW_CHILD);
+        if (!h || h == hwnd)
+            return nullptr;
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(h, GWL_STYLE));
+        if ((style & WS_TABSTOP) && ::IsWindowVisible(h) && ::IsWindowEnabled(h))
+            return h;
+        h = ::GetWindow(h, GW_HWNDNEXT);
+    }
+    return nullptr;
+}
+
 // A label that tells its window about clicks (Qt input does not pass through our queue).
 class CZorvStaticLabel : public QLabel {
 public:
     explicit CZorvStaticLabel(HWND hwnd) : m_hwnd(hwnd) {}
 
-    void SetText(const QString& text)
+    // `text` is what the label reads; `marked` the same with its mnemonic ("&S": S underlined,
+    // "&&": one "&"), or empty when the label has none.
+    void SetText(const QString& text, const QString& marked = QString())
     {
         setText(text);
+        m_marked = marked;
+        // Alt and the underlined letter move the focus to the control after the label.
+        if (m_shortcut)
+            releaseShortcut(m_shortcut);
+        m_shortcut = marked.isEmpty() ? 0 : grabShortcut(QKeySequence::mnemonic(marked));
+        // Tests read the mnemonic's letter.
+        const QKeySequence key = QKeySequence::mnemonic(marked);
+        setProperty("zorvMnemonic", key.isEmpty() ? QString() : key.toString(QKeySequence::PortableText));
         KeepBaseline();
     }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Shortcut && m_shortcut
+            && static_cast<QShortcutEvent*>(event)->shortcutId() == m_shortcut) {
+            if (HWND next = NextTabStopAfter(m_hwnd))
+                ::SetFocus(next);
+            return true;
+        }
+        return QLabel::event(event);
+    }
     void changeEvent(QEvent* event) override
     {
         QLabel::changeEvent(event);
@@ -50,15 +93,25 @@ protected:
     }
     void paintEvent(QPaintEvent* event) override
     {
-        if (m_shift == 0 || text().isEmpty()) {
+        if ((m_shift == 0 && m_marked.isEmpty()) || text().isEmpty()) {
             QLabel::paintEvent(event);
             return;
         }
         QFrame::paintEvent(event);
         QPainter painter(this);
-        const int flags = static_cast<int>(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
+        int flags = static_cast<int>(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
+        QString shown = text();
+        if (!m_marked.isEmpty()) {
+            // The marked text laid out as the plain one, its mnemonic underlined.
+            shown = m_marked;
+            flags |= Qt::TextShowMnemonic;
+            QStyleOption option;
+            option.initFrom(this);
+            if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+                flags |= Qt::TextHideMnemonic;
+        }
         style()->drawItemText(&painter, contentsRect().adjusted(0, -m_shift, 0, 0), flags, palette(), isEnabled(),
-            text(), foregroundRole());
+            shown, foregroundRole());
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -106,6 +159,8 @@ private:
     }
     HWND m_hwnd;
     int m_shift = 0; // pixels the text is drawn above the top of the label
+    QString m_marked;
+    int m_shortcut = 0;
 };
 
 class CStaticImpl : public CZorvControlImpl {
@@ -157,25 +212,37 @@ public:
                 ShowImage(ZorvResourceImage(id));
             return;
         }
-        if (auto* label = dynamic_cast<CZorvStaticLabel*>(Widget()))
-            label->SetText(MnemonicFree(ToQt(cs.lpszName)));
+        ShowText(ToQt(cs.lpszName));
     }
 
-    QString MnemonicFree(QString text) const
+    // A label's text: without SS_NOPREFIX "&&" is a literal ampersand and a single "&" marks the
+    // mnemonic, not shown but underlining the character after it; with it the text is shown as
+    // it stands.
+    void ShowText(const QString& text)
     {
-        if (Style() & SS_NOPREFIX)
-            return text;
-        // "&&" is a literal ampersand; a single "&" marks the mnemonic and is not shown.
+        auto* label = dynamic_cast<CZorvStaticLabel*>(Widget());
+        if (!label)
+            return;
+        if (Style() & SS_NOPREFIX) {
+            label->SetText(text);
+            return;
+        }
         QString out;
+        bool marked = false;
         for (int i = 0; i < text.size(); ++i) {
             if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
+                marked = marked || text[i + 1].isLetterOrNumber();
                 out += text[++i];
                 continue;
             }
             if (text[i] != QLatin1Char('&'))
                 out += text[i];
         }
-        return out;
+        // A lone "&" at the end marks nothing.
+        QString shown = text;
+        if (shown.endsWith(QLatin1Char('&')) && !shown.endsWith(QLatin1String("&&")))
+            shown.chop(1);
+        label->SetText(out, marked ? shown : QString());
     }
 
     void ShowImage(const QImage& image)
@@ -229,8 +296,8 @@ public:
         switch (message) {
         case WM_SETTEXT:
             result = DefWindowProcW(m_hwnd, message, wParam, lParam);
-            if (auto* label = dynamic_cast<CZorvStaticLabel*>(Widget()); label && TypeOf(Style()) != SS_BITMAP)
-                label->SetText(MnemonicFree(ToQt(reinterpret_cast<LPCWSTR>(lParam))));
+            if (dynamic_cast<CZorvStaticLabel*>(Widget()) && TypeOf(Style()) != SS_BITMAP)
+                ShowText(ToQt(reinterpret_cast<LPCWSTR>(lParam)));
             else
                 InvalidateRect(m_hwnd, nullptr, TRUE);
             return true;

@@ -39,9 +39,13 @@ CZorvWindowsDialog::CZorvWindowsDialog(CMDIFrameWnd* frame) : m_frame(frame)
     m_dialog->setWindowTitle("Windows");
     auto* row = new QHBoxLayout(m_dialog);
     auto* left = new QVBoxLayout();
-    left->addWidget(new QLabel("&Select window:", m_dialog));
+    auto* label = new QLabel("&Select window:", m_dialog);
+    label->setObjectName("ZorvWindowsLabel");
+    left->addWidget(label);
     m_list = new QListWidget(m_dialog);
     m_list->setObjectName("ZorvWindowsList");
+    // The label's mnemonic (S underlined, Alt+S) moves the focus to the list.
+    label->setBuddy(m_list);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     left->addWidget(m_list);
     row->addLayout(left, 1);

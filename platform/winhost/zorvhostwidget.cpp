@@ -84,10 +84,10 @@ CZorvHostWidget::~CZorvHostWidget()
 
 HWND CZorvHostWidget::ChildUnder(HWND parent, POINT screen)
 {
-    // Later children lie on top.
+    // Later children lie on top. A disabled child takes no input: its clicks go to its parent.
     for (HWND c = ::GetWindow(::GetWindow(parent, GW_CHILD), GW_HWNDLAST); c; c = ::GetWindow(c, GW_HWNDPREV)) {
         RECT r{};
-        if (!IsWindowVisible(c) || !GetWindowRect(c, &r))
+        if (!IsWindowVisible(c) || !IsWindowEnabled(c) || !GetWindowRect(c, &r))
             continue;
         if (screen.x >= r.left && screen.y >= r.top && screen.x < r.right && screen.y < r.bottom)
             return ChildUnder(c, screen);
@@ -291,6 +291,10 @@ void CZorvHostWidget::Key(QKeyEvent* event, bool down)
         return;
     if (!vk)
         vk = VK_PROCESSKEY;
+    // Shift, Ctrl and Alt as this key has them: the release of one may have gone to another
+    // window (a dialog the key opened), which must not leave it held for the next letter.
+    if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU)
+        SyncModifiers(event->modifiers());
     ZorvInjectKey(m_hwnd, vk, down, text);
 }
 

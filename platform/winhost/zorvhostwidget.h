@@ -42,7 +42,8 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
-    // The deepest visible child window of `parent` under `screen`; `parent` when there is none.
+    // The deepest visible and enabled child window of `parent` under `screen`; `parent` when
+    // there is none.
     static HWND ChildUnder(HWND parent, POINT screen);
     bool Ours(HWND hwnd) const;
     void Mouse(QMouseEvent* event, UINT message);

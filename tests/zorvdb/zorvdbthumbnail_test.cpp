@@ -21,12 +21,20 @@ struct Thumb {
         const RGBQUAD& q = colors[rows[(119 - y) * 160 + x]];
         return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
     }
-    // Pixels that are not black in the picture rows [from, to).
-    int lit(int from, int to) const
+    // Pixels that are not of the ground colour in the picture rows [from, to).
+    int lit(int from, int to, COLORREF ground = RGB(255, 255, 255)) const
     {
         int n = 0;
         for (int y = from; y < to; ++y)
-            for (int x = 0; x < 160; ++x) n += at(x, y) != RGB(0, 0, 0);
+            for (int x = 0; x < 160; ++x) n += at(x, y) != ground;
+        return n;
+    }
+    // Pixels of colour `c` in the columns [from, to).
+    int inColumns(int from, int to, COLORREF c) const
+    {
+        int n = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = from; x < to; ++x) n += at(x, y) == c;
         return n;
     }
 };
@@ -109,17 +117,63 @@ TEST_F(ZorvDbThumbnailTest, TheFieldHoldsTheHeaderAndThePictureOfTheActiveViewUp
     EXPECT_EQ(std::memcmp(bytes.data() + 1286, field(), 20280), 0);
 }
 
-TEST_F(ZorvDbThumbnailTest, AnEmptyDrawingGivesABlackPicture)
+TEST_F(ZorvDbThumbnailTest, ThePictureHasTheGroundOfTheViewAndItsContrast)
 {
+    // The view drawn on white (the device context's default) and on black: an empty drawing is
+    // its ground; a white rectangle draws black on white and stays white on black, as in the view.
+    struct Case {
+        const char* name;
+        COLORREF ground;
+        COLORREF white;
+    };
+    const Case cases[] = {{"view on white", RGB(255, 255, 255), RGB(0, 0, 0)}, {"view on black", RGB(0, 0, 0), RGB(255, 255, 255)}};
     bind(840, 594);
     g_activeView = view;
-    std::memset(field(), 0xAB, 20280);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dc->SetBkColor(c.ground);
+        std::memset(field(), 0xAB, 20280);
+        db->DrawThumnail();
+        const Thumb empty = Read(field());
+        EXPECT_EQ(empty.header.biWidth, 160);
+        EXPECT_EQ(empty.header.biBitCount, 8);
+        EXPECT_EQ(empty.lit(0, 120, c.ground), 0);
+        for (int i = 20264; i < 20280; ++i) EXPECT_EQ(field()[i], 0) << i;
+    }
+    addRect(100, 80, 300, 200, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dc->SetBkColor(c.ground);
+        db->DrawThumnail();
+        const Thumb drawn = Read(field());
+        EXPECT_GT(drawn.inColumns(0, 160, c.white), 40);
+        EXPECT_EQ(drawn.lit(0, 120, c.ground), drawn.inColumns(0, 160, c.white));
+    }
+}
+
+TEST_F(ZorvDbThumbnailTest, TheViewsWindowFillsThePictureAcrossAndSitsInItsMiddle)
+{
+    // A view twice as wide as high: its window spans the picture's width, centred from top to
+    // bottom. A frame along the drawing limits shows where the window is.
+    bind(800, 400);
+    g_activeView = view;
+    const CRect& world = rec()->worldWindow();
+    addRect(world.left + 1, world.top + 1, world.right - 1, world.bottom - 1, 1);
     db->DrawThumnail();
     const Thumb t = Read(field());
-    EXPECT_EQ(t.header.biWidth, 160);
-    EXPECT_EQ(t.header.biBitCount, 8);
-    EXPECT_EQ(t.lit(0, 120), 0);
-    for (int i = 20264; i < 20280; ++i) EXPECT_EQ(field()[i], 0) << i;
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < 120; ++y)
+        if (t.at(80, y) == RGB(255, 0, 0)) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    ASSERT_GE(top, 0);
+    // 160 wide and 80 high, between rows 20 and 100 (a pixel either way for the rounding).
+    EXPECT_NEAR(top, 20, 2);
+    EXPECT_NEAR(bottom, 99, 2);
+    EXPECT_GT(t.inColumns(0, 3, RGB(255, 0, 0)), 40);
+    EXPECT_GT(t.inColumns(157, 160, RGB(255, 0, 0)), 40);
 }
 
 TEST_F(ZorvDbThumbnailTest, AViewWithoutAWindowOrAnEmptyWindowStillGivesAPicture)

@@ -32,28 +32,45 @@ void CZorvDbDatabase::DrawThumnail()
     if (!bitmap.CreateCompatibleBitmap(viewDC ? viewDC.get() : &mem, kThumbWidth, kThumbHeight)) return;
     CBitmap* oldBitmap = mem.SelectObject(&bitmap);
 
-    // The whole picture starts black, also where the isotropic mapping leaves a margin.
-    CBrush black(RGB(0, 0, 0));
+    // The picture has the ground of the view it shows: the background of the device context the
+    // view's drawing is drawn on. Entities keep their contrast against it as in the view (white
+    // draws black on white, black white on black).
+    CView* shownIn = nullptr;
+    CDC* shownOn = nullptr;
+    rec->GetCurrentDC(shownIn, shownOn);
+    CDC* viewGround = shownOn ? shownOn : viewDC ? viewDC.get() : &mem;
+    const COLORREF ground = viewGround->GetBkColor() & 0xFFFFFF;
+    CBrush groundBrush(ground);
     const CRect pixels(0, 0, kThumbWidth, kThumbHeight);
-    mem.FillRect(&pixels, &black);
-    // Entities keep their contrast against the black ground (white stays white).
-    mem.SetBkColor(RGB(0, 0, 0));
+    mem.FillRect(&pixels, &groundBrush);
+    mem.SetBkColor(ground);
 
-    // The world window as the view has it, with y growing upward as on the screen: the drawing's
-    // top is the picture's top row.
+    // The world window as the view has it, with y growing upward as on the screen (the drawing's
+    // top is the picture's top row), widened about its centre to the picture's proportions: the
+    // view's window fills the picture across or down and sits in its middle the other way.
     const CRect& world = rec->worldWindow();
-    const LONG left = ZorvDbToLong(world.left * _dDispScale);
-    const LONG top = ZorvDbToLong(world.top * _dDispScale);
-    const LONG width = std::max<LONG>(1, ZorvDbToLong(world.Width() * _dDispScale));
-    const LONG height = std::max<LONG>(1, ZorvDbToLong(world.Height() * _dDispScale));
+    double left = world.left * _dDispScale;
+    double bottom = world.top * _dDispScale;
+    double width = std::max(1.0, world.Width() * _dDispScale);
+    double height = std::max(1.0, world.Height() * _dDispScale);
+    if (width * kThumbHeight > height * kThumbWidth) {
+        const double widened = width * kThumbHeight / kThumbWidth;
+        bottom -= (widened - height) / 2;
+        height = widened;
+    } else {
+        const double widened = height * kThumbWidth / kThumbHeight;
+        left -= (widened - width) / 2;
+        width = widened;
+    }
+    const LONG windowLeft = ZorvDbToLong(left);
+    const LONG windowBottom = ZorvDbToLong(bottom);
+    const LONG windowWidth = std::max<LONG>(1, ZorvDbToLong(width));
+    const LONG windowHeight = std::max<LONG>(1, ZorvDbToLong(height));
     mem.SetMapMode(MM_ISOTROPIC);
-    mem.SetWindowOrg(left, top);
-    mem.SetWindowExt(width, height);
+    mem.SetWindowOrg(windowLeft, windowBottom);
+    mem.SetWindowExt(windowWidth, windowHeight);
     mem.SetViewportOrg(0, kThumbHeight);
     mem.SetViewportExt(kThumbWidth, -kThumbHeight);
-    const CRect window(left, top, ZorvDbToLong(static_cast<double>(left) + width),
-                       ZorvDbToLong(static_cast<double>(top) + height));
-    mem.FillRect(&window, &black);
     for (const CZorvDbObjectId& id : *rec->getCurrentDisplayedIdSet())
         if (auto* entity = dynamic_cast<CZorvDbEntity*>(id.getPObject())) entity->Draw(&mem);
     mem.SelectObject(oldBitmap);

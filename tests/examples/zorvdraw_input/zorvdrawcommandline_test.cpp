@@ -7,6 +7,7 @@
 #include "zorvdrawmessages.h"
 #include "zorvdrawresources.h"
 
+#include "mfcui/afxres.h"
 #include "mfcui/cedit.h"
 #include "zorvdb/dbdialog/zorvdbstatusbar.h"
 #include "zorvdb/dbobject/dbentity/zorvdbarc.h"
@@ -315,6 +316,87 @@ TEST_F(ZorvDrawCommandLineTest, PlusAndMinusAreTypedAndTheMenuSaysWhichKeysZoom)
         EXPECT_TRUE(text.contains("Num")) << text.toStdString();
     }
     EXPECT_GE(zoomItems, 2);
+}
+
+TEST_F(ZorvDrawCommandLineTest, CtrlZAndCtrlYInTheEditUndoAndRedoTheDrawing)
+{
+    // A Ctrl seen held by a key that ended elsewhere (its release went to another window) makes
+    // no shortcut of a letter typed here: "n" is typed, no new drawing is made.
+    Do([] { ZorvSetKeyHeld(VK_CONTROL, true); });
+    Type("n");
+    Do([this] {
+        EXPECT_EQ(Edit(), L"n");
+        EXPECT_EQ(CZorvDrawApp::ActiveView(), view);
+    });
+    Key(Qt::Key_Backspace);
+    Type("l\n10,20\n30,40\n");
+    Do([this] { ASSERT_EQ(EntitiesOf(ZorvDb::kLine).size(), 1u); });
+    // With a name half typed: the keys are the frame's, as over the drawing; the text stays.
+    Type("ci");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Do([this] {
+        EXPECT_TRUE(EntitiesOf(ZorvDb::kLine).empty());
+        EXPECT_EQ(Edit(), L"ci");
+    });
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    Do([this] {
+        EXPECT_EQ(EntitiesOf(ZorvDb::kLine).size(), 1u);
+        EXPECT_EQ(Edit(), L"ci");
+    });
+    // The keys the edit needs for its text stay its own: select all, cut, paste, Backspace,
+    // letters; the name so mended runs.
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    Do([this] { EXPECT_EQ(Edit(), L""); });
+    Key(Qt::Key_V, Qt::ControlModifier);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    Do([this] { EXPECT_EQ(Edit(), L"cici"); });
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    Type("\n");
+    Do([this] { EXPECT_EQ(Edit(), L"Specify center point:"); });
+    Type("\x1b");
+    // Ctrl+Z typed twice takes the line back once; the second finds nothing more to undo.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Play();
+    EXPECT_TRUE(EntitiesOf(ZorvDb::kLine).empty());
+    EXPECT_EQ(Edit(), L"");
+}
+
+TEST_F(ZorvDrawCommandLineTest, WithoutADrawingTheCommandEditTakesNothing)
+{
+    EXPECT_TRUE(EditWidget()->isEnabled());
+    // Ctrl+F4 over the drawing closes it, the last one.
+    Do([this] {
+        QWidget* drawing = ViewWidget();
+        view = nullptr;
+        handler = nullptr;
+        QTest::keyClick(drawing, Qt::Key_F4, Qt::ControlModifier);
+    });
+    Play();
+    ASSERT_EQ(CZorvDrawApp::ActiveView(), nullptr);
+    QWidget* edit = EditWidget();
+    EXPECT_FALSE(edit->isEnabled());
+    // A click does not bring the focus to it, and what is typed there goes nowhere.
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_FALSE(edit->hasFocus());
+    QTest::keyClicks(edit, "line");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Edit(), L"");
+
+    // A new drawing: the edit takes commands again.
+    frame->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+    view = CZorvDrawApp::ActiveView();
+    ASSERT_NE(view, nullptr);
+    handler = view->Handler();
+    EXPECT_TRUE(edit->isEnabled());
+    Type("l\n");
+    Do([this] { EXPECT_EQ(Edit(), L"Specify first point:"); });
+    Type("\x1b");
+    Play();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QStyleOptionViewItem>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 
 #include "dlgtestenv.h"
 #include "gdi/wingdi.h"
@@ -496,11 +497,88 @@ TEST_F(ControlsTest, ListBoxSortsAndFinds)
     list.Detach();
 }
 
-TEST_F(ControlsTest, StaticTextDropsTheMnemonicMark)
+TEST_F(ControlsTest, StaticTextReadsItsMnemonicAsWin32Does)
 {
-    SetWindowTextW(Item(IDC_PICTURE), L"&Name && co");
-    EXPECT_EQ(WidgetOf<QLabel>(IDC_PICTURE)->text(), QString("Name & co"));
-    EXPECT_EQ(WindowText(Item(IDC_PICTURE)), "&Name && co");
+    struct Case {
+        const char* name;
+        const wchar_t* text;
+        DWORD style;
+        const char* shown;
+        const char* mnemonic; // the key that moves the focus on, empty for none
+    };
+    const Case cases[] = {
+        {"mnemonic", L"&Select window:", 0, "Select window:", "Alt+S"},
+        {"double ampersand", L"Fish && Chips", 0, "Fish & Chips", ""},
+        {"both", L"Salt && &Pepper", 0, "Salt & Pepper", "Alt+P"},
+        {"lone ampersand at the end", L"Select&", 0, "Select", ""},
+        {"no prefix", L"&Select && go", SS_NOPREFIX, "&Select && go", ""},
+    };
+    int id = 3000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStatic label;
+        ASSERT_TRUE(label.Create(c.text, WS_CHILD | WS_VISIBLE | SS_LEFT | c.style, RECT{10, 150, 200, 170}, &dlg, ++id));
+        auto* widget = qobject_cast<QLabel*>(ZorvEmbeddedWidgetOf(label.m_hWnd));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->text().toStdString(), c.shown);
+        EXPECT_EQ(widget->property("zorvMnemonic").toString().toStdString(), c.mnemonic);
+        // The window keeps its text as given; a new text is read the same way.
+        EXPECT_EQ(unicode::Utf8ToWide(WindowText(label.m_hWnd)), std::wstring(c.text));
+        label.SetWindowText(c.text);
+        EXPECT_EQ(widget->text().toStdString(), c.shown);
+        label.DestroyWindow();
+    }
+}
+
+TEST_F(ControlsTest, StaticMnemonicIsUnderlinedAndAltMovesTheFocusToTheNextControl)
+{
+    CStatic marked;
+    CStatic plain;
+    ASSERT_TRUE(marked.Create(L"&Select", WS_CHILD | WS_VISIBLE | SS_LEFT, RECT{10, 150, 110, 170}, &dlg, 3001));
+    CEdit next;
+    ASSERT_TRUE(next.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, RECT{120, 150, 200, 170}, &dlg, 3002));
+    ASSERT_TRUE(plain.Create(L"Select", WS_CHILD | WS_VISIBLE | SS_LEFT, RECT{10, 175, 110, 195}, &dlg, 3003));
+    QWidget* markedWidget = ZorvEmbeddedWidgetOf(marked.m_hWnd);
+    QWidget* plainWidget = ZorvEmbeddedWidgetOf(plain.m_hWnd);
+    ASSERT_TRUE(markedWidget && plainWidget);
+    ASSERT_EQ(markedWidget->size(), plainWidget->size());
+    ASSERT_EQ(markedWidget->font(), plainWidget->font());
+
+    // The same letters; the only pixels that differ are the line under the S, below the baseline.
+    const QImage a = markedWidget->grab().toImage();
+    const QImage b = plainWidget->grab().toImage();
+    ASSERT_EQ(a.size(), b.size());
+    const QFontMetrics metrics(markedWidget->font());
+    const int underS = metrics.horizontalAdvance(QLatin1Char('S')) + 1;
+    const int baseline = markedWidget->contentsRect().top() + metrics.ascent();
+    int differing = 0;
+    int outside = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) == b.pixel(x, y)) continue;
+            ++differing;
+            if (x > underS || y < baseline - 1) ++outside;
+        }
+    EXPECT_GT(differing, 3);
+    EXPECT_EQ(outside, 0);
+
+    // Alt+S in the dialog: the focus goes to the control after the label.
+    CZorvHostWidget host(dlg.m_hWnd);
+    host.show();
+    host.activateWindow();
+    QApplication::setActiveWindow(&host);
+    QCoreApplication::processEvents();
+    if (QApplication::activeWindow() != &host)
+        GTEST_SKIP() << "the platform activates no window";
+    ::SetFocus(Item(IDC_BUTTON));
+    QCoreApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &host;
+    QTest::keyClick(focus, Qt::Key_S, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(::GetFocus(), next.m_hWnd);
+    marked.DestroyWindow();
+    next.DestroyWindow();
+    plain.DestroyWindow();
 }
 
 TEST_F(ControlsTest, OwnerDrawnStaticPaintsOnItsWindowThroughTheParent)

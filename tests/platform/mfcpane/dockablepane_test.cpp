@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDockWidget>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -416,6 +417,11 @@ TEST_F(DockablePaneTest, WindowsCommandListsTheDocumentWindows)
             QListWidget* rows = list(dialog);
             ASSERT_NE(rows, nullptr);
             ASSERT_EQ(rows->count(), 3);
+            // "&Select window:" reads "Select window:" with its S underlined; Alt+S goes to the list.
+            auto* label = dialog.findChild<QLabel*>("ZorvWindowsLabel");
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->buddy(), rows);
+            EXPECT_EQ(label->text().toStdString(), "&Select window:");
             EXPECT_EQ(rows->item(0)->text().toStdString(), "House.ifc");
             EXPECT_TRUE(rows->item(2)->isSelected());
             clickRow(dialog, 0, {});

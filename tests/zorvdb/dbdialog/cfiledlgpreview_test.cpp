@@ -15,7 +15,15 @@
 
 namespace {
 
-using FileDlgPreviewTest = ZorvPropertyDialogTest;
+// The host's view drawn on black: the thumbnail of an empty drawing is that black ground.
+class FileDlgPreviewTest : public ZorvPropertyDialogTest {
+protected:
+    void SetUp() override
+    {
+        ZorvPropertyDialogTest::SetUp();
+        DrawViewOnBlack();
+    }
+};
 
 const char kFilter[] = "Drawing(*.qdx)|*.qdx;*.QDX||";
 
@@ -58,7 +66,9 @@ TEST_F(FileDlgPreviewTest, TheFrameWidensAndHoldsTheThumbnailBesideTheChooser)
     EXPECT_EQ(preview.left, w);
     EXPECT_EQ(preview.top, 33);
     EXPECT_EQ(preview.right, w + 185);
-    EXPECT_EQ(preview.bottom, h - 90);
+    // As tall as the 160 x 120 thumbnail is for its width (185 x 139), so that it fills it.
+    EXPECT_EQ(preview.bottom, 33 + 139);
+    EXPECT_LT(preview.bottom, h - 90);
     // The preview went with the dialog.
     EXPECT_FALSE(::IsWindow(found));
 }

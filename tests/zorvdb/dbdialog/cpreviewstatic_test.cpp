@@ -14,7 +14,15 @@
 
 namespace {
 
-using PreviewTest = ZorvPropertyDialogTest;
+// The host's view drawn on black: the thumbnail of an empty drawing is that black ground.
+class PreviewTest : public ZorvPropertyDialogTest {
+protected:
+    void SetUp() override
+    {
+        ZorvPropertyDialogTest::SetUp();
+        DrawViewOnBlack();
+    }
+};
 
 QColor Middle(CWnd& w)
 {

@@ -1,5 +1,8 @@
 #include "propertydialogfixture.h"
 
+#include "zorvdb/dbobject/zorvdbdisplaytable.h"
+#include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
+
 namespace {
 CZorvRecordingView* g_view = nullptr;
 CView* RecordingView() { return g_view; }
@@ -27,8 +30,17 @@ std::vector<std::wstring>& ZorvPropertyDialogTest::Messages()
     return messages;
 }
 
+void ZorvPropertyDialogTest::DrawViewOnBlack()
+{
+    viewDC = std::make_unique<CClientDC>(view);
+    viewDC->SetBkColor(RGB(0, 0, 0));
+    db->displayTable()->getCurrentRecord()->setView(view, viewDC.get());
+}
+
 void ZorvPropertyDialogTest::TearDown()
 {
+    if (viewDC) db->displayTable()->getCurrentRecord()->setView(nullptr, nullptr);
+    viewDC.reset();
     ZorvDbHost::SetActiveViewSource(oldSource);
     ZorvDbHost::SetMessageSink(oldSink);
     g_view = nullptr;

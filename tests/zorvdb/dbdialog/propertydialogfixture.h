@@ -6,6 +6,7 @@
 
 #include "mfcui/cdialog.h"
 #include "mfcui/cview.h"
+#include "mfcwnd/dc.h"
 #include "win/zorvinputscript.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbhost.h"
@@ -56,6 +57,9 @@ protected:
     static void Click(CDialog& dlg, UINT id);
     static void SetText(CDialog& dlg, UINT id, const wchar_t* text);
     static CStringW Text(CDialog& dlg, UINT id);
+    // The drawing's view drawn on black, as a host may draw it (the thumbnail of an empty
+    // drawing is then that black ground).
+    void DrawViewOnBlack();
 
 public:
     // The messages the library showed the user since SetUp.
@@ -64,6 +68,7 @@ public:
 protected:
 
     CZorvRecordingView* view = nullptr;
+    std::unique_ptr<CClientDC> viewDC;
     std::unique_ptr<CZorvDbDatabase> db;
     CZorvDbDatabase* oldCurrent = nullptr;
     ZorvDbActiveViewSource oldSource = nullptr;

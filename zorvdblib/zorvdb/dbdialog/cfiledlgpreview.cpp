@@ -1,5 +1,6 @@
 #include "zorvdb/dbdialog/cfiledlgpreview.h"
 
+#include <algorithm>
 #include <strings.h>
 
 CFileDlgPreview::CFileDlgPreview(BOOL open, const char* defaultExt, const char* fileName, DWORD flags,
@@ -18,8 +19,11 @@ BOOL CFileDlgPreview::OnInitDialog()
     const int width = client.Width();
     const int height = client.Height();
     frame->MoveWindow(0, 0, width + 200, height + 32, TRUE);
-    // Owner-drawn: the control paints the picture itself.
-    m_preview.Create(L"", WS_CHILD | WS_VISIBLE | WS_BORDER | SS_OWNERDRAW, CRect(width, 33, width + 185, height - 90),
+    // Owner-drawn: the control paints the picture itself. It has the thumbnail's proportions,
+    // so that the picture fills it: a control as tall as the frame allows (185 x 277 pixels in a
+    // frame 400 high) would show the 160 x 120 picture in a band across its middle.
+    const int bottom = std::min(height - 90, 33 + (185 * kThumbnailHeight + kThumbnailWidth / 2) / kThumbnailWidth);
+    m_preview.Create(L"", WS_CHILD | WS_VISIBLE | WS_BORDER | SS_OWNERDRAW, CRect(width, 33, width + 185, bottom),
         frame, kPreviewId);
     return TRUE;
 }
