@@ -54,7 +54,8 @@ protected:
             ASSERT_TRUE(dlg->m_list.GetItemRect(diag, &r, LVIR_BOUNDS));
             auto* list = qobject_cast<QAbstractItemView*>(ZorvEmbeddedWidgetOf(dlg->m_list.m_hWnd));
             ASSERT_NE(list, nullptr);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
             QWidget* ok = ZorvEmbeddedWidgetOf(::GetDlgItem(dlg->m_hWnd, IDOK));
             ASSERT_NE(ok, nullptr);
             QTest::mouseClick(ok, Qt::LeftButton);
