@@ -89,6 +89,55 @@ TEST_F(HatchTest, AMissingBoundaryIsDroppedAfterReading)
     delete b;
 }
 
+TEST_F(HatchTest, AnErasedBoundaryIsKeptWithItsHatchUntilTheHatchIsErased)
+{
+    const std::size_t empty = emptyDrawingSize();
+    const std::size_t polylineRecord = 4 + 13 + 26 + 10 + 44 * 4;
+    const std::size_t hatchRecord = 4 + 13 + 26 + 102 + 8 * 2;
+    auto* outer = square(0, 0, 10);
+    auto* island = square(2, 2, 3);
+    CZorvDbHatch* h = hatch(L"Stripes", {outer, island});
+    h->MakeHatch();
+    const std::vector<CZorvGeLine2d> lines = h->Lines();
+    ASSERT_FALSE(lines.empty());
+    // Erased as the erase command erases: it stays in the drawing, unseen.
+    outer->setObjectStatus(CZorvDbObject::kErased);
+    h->SetScale(1.0);
+    h->MakeHatch();
+    EXPECT_EQ(h->Lines().size(), lines.size()) << "an erased boundary still bounds the hatch";
+
+    const std::vector<unsigned char> bytes = saveBytes(*db);
+    EXPECT_EQ(bytes.size() - empty, 2 * polylineRecord + hatchRecord);
+    auto back = readBack(bytes);
+    CZorvDbHatch* read = FindHatch(*back);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->Boundaries().size(), 2u);
+    EXPECT_TRUE(read->Boundaries()[0]->isErased());
+    EXPECT_FALSE(read->Boundaries()[0]->isVisiable());
+    EXPECT_FALSE(read->Boundaries()[1]->isErased());
+    read->MakeHatch();
+    ASSERT_EQ(read->Lines().size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(read->Lines()[i].startPoint(), lines[i].startPoint()) << i;
+        EXPECT_EQ(read->Lines()[i].endPoint(), lines[i].endPoint()) << i;
+    }
+    _gpDatabase = back.get();
+    EXPECT_EQ(saveBytes(*back), bytes) << "kept again, byte-exact";
+
+    // Once the hatch is erased too, neither is written; the live island is.
+    _gpDatabase = db.get();
+    h->setObjectStatus(CZorvDbObject::kErased);
+    EXPECT_EQ(saveBytes(*db).size() - empty, polylineRecord);
+    // A hatch's copy keeps the boundary unseen.
+    h->resetObjectStatus(CZorvDbObject::kErased);
+    std::unique_ptr<CZorvDbEntity> copy(h->CopyEntity());
+    auto* c = dynamic_cast<CZorvDbHatch*>(copy.get());
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->Boundaries().size(), 2u);
+    EXPECT_TRUE(c->Boundaries()[0]->isErased());
+    EXPECT_FALSE(c->Boundaries()[1]->isErased());
+}
+
 TEST_F(HatchTest, ACorruptRecordFailsTheFileCleanly)
 {
     CZorvDbHatch* h = hatch(L"Stripes", {square(0, 0, 10)});

@@ -240,16 +240,17 @@ TEST_F(HatchTest, BoundaryCasesGiveADefinedResult)
     h->SetScale(1);
     h->MakeHatch();
     EXPECT_TRUE(h->Lines().empty());
-    // An erased boundary cuts nothing either.
+    // An erased boundary still bounds the hatch: it keeps its lines.
     auto* gone = add(square(0, 0, 10));
     CZorvDbHatch* e = hatch(L"Stripes", {});
     e->AddBoundary(gone);
     e->MakeHatch();
-    EXPECT_FALSE(e->Lines().empty());
+    const std::size_t before = e->Lines().size();
+    EXPECT_GT(before, 0u);
     gone->Erase();
     e->SetScale(1);
     e->MakeHatch();
-    EXPECT_TRUE(e->Lines().empty());
+    EXPECT_EQ(e->Lines().size(), before);
     // The erased curve is nobody's now (the undo handler would keep it).
     e->RemoveBoundary(gone);
     delete gone;

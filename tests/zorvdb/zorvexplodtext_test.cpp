@@ -209,16 +209,19 @@ TEST_F(ExplodTextTest, ShapeCommands)
         std::vector<unsigned char> bytes;
         std::size_t strokes;
         double endX, endY; // where the pen ends, seen as the text length and the last vertex
+        int vertical = 0;
     } cases[] = {
         {"vector directions 0, 4, 8 and 12", {1, 0x20, 0x24, 0x28, 0x2C, 2}, 1, 0, 0},
         {"vector with half steps", {1, 0x21, 2}, 1, 2, 1},
         {"pen up moves draw nothing", {2, 0x40, 1, 0x10, 2}, 1, 5, 0},
         {"scale down then up", {3, 2, 1, 0x40, 4, 2, 0x10, 2}, 1, 3, 0},
         {"save and restore the point", {5, 1, 0x30, 6, 0x14, 2}, 2, 0, 1},
+        {"restore after a move up", {5, 1, 0x34, 6, 0x10, 2}, 2, 1, 0},
         {"many moves", {1, 9, 1, 0, 0, 1, 0xFF, 0, 0, 0, 2}, 1, 0, 1},
         {"fractional arc skipped", {1, 11, 1, 2, 3, 4, 5, 0x10, 2}, 1, 1, 0},
         {"vertical-only move skipped", {1, 14, 8, 5, 5, 0x10, 2}, 1, 1, 0},
         {"vertical-only vector skipped", {1, 14, 0x40, 0x10, 2}, 1, 1, 0},
+        {"vertical text saves and restores the point", {14, 5, 1, 0x34, 14, 6, 0x10, 2}, 1, 1, 0, 1},
         {"bulge arc with bulge 0 is straight", {1, 12, 4, 0, 0, 2}, 1, 4, 0},
         {"bulge arcs end at (0, 0)", {1, 13, 4, 0, 127, 4, 0, 0x81, 0, 0, 2}, 1, 8, 0},
     };
@@ -226,6 +229,7 @@ TEST_F(ExplodTextTest, ShapeCommands)
         SCOPED_TRACE(c.what);
         CZorvExplodText x;
         x.SetBase(0, 0, 0, 0, 0);
+        x.SetVertical(c.vertical);
         const auto out = explode(x, {{'A', c.bytes}}, "A");
         EXPECT_EQ(out.size(), c.strokes);
         EXPECT_NEAR(x.getTextLength(), c.endX, 1e-9);

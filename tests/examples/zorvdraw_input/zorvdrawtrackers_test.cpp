@@ -73,6 +73,46 @@ TEST_F(ZorvDrawTrackersTest, ATrueTypeTextDraggedLeavesNoTrail)
     EXPECT_NEAR(static_cast<CZorvDbText*>(texts[0])->position().x, 250, 1.0);
 }
 
+TEST_F(ZorvDrawTrackersTest, EnterAfterArrowKeysTakesTheTextWhereTheMouseWentButNotTheLine)
+{
+    // A grip dragged, nudged with the arrow keys, the mouse moved on and Enter pressed: a text
+    // goes to the current point; a line is left as it was (the mouse move took back what the
+    // keys did).
+    Type("t\n");
+    Click(100, 100);
+    Type("8\n0\nWALL\n");
+    Type("l\n100,200\n200,200\n");
+    struct Case {
+        const char* what;
+        double selectX, selectY; // a click that selects the entity
+        double gripX, gripY;     // its grip pressed
+        bool moves;
+    } cases[] = {{"text", 106, 103, 100, 100, true}, {"line", 150, 200, 100, 200, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Click(c.selectX, c.selectY);
+        Press(c.gripX, c.gripY);
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Up);
+        // The cursor moves that the keys made reach the loop before the hand moves the mouse.
+        Do([] {});
+        DragTo(c.gripX + 40, c.gripY + 30);
+        Key(Qt::Key_Return);
+        Release(c.gripX + 40, c.gripY + 30);
+        Type("\x1b");
+        Play();
+    }
+    const auto texts = EntitiesOf(ZorvDb::kText);
+    ASSERT_EQ(texts.size(), 1u);
+    const CZorvGePoint2d p = static_cast<CZorvDbText*>(texts[0])->position();
+    EXPECT_NEAR(p.x, 140, 1.0);
+    EXPECT_NEAR(p.y, 130, 1.0);
+    const auto lines = EntitiesOf(ZorvDb::kLine);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(static_cast<CZorvDbLine*>(lines[0])->StartPoint(), CZorvGePoint2d(100, 200));
+    EXPECT_EQ(static_cast<CZorvDbLine*>(lines[0])->EndPoint(), CZorvGePoint2d(200, 200));
+}
+
 TEST_F(ZorvDrawTrackersTest, EscBetweenCommandsTakesTheGripsOffTheScreen)
 {
     Type("l\n100,100\n200,100\n");

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_set>
 
 namespace {
 // Smallest entity record in a block: class type (4), object header (13), entity part (26).
@@ -219,17 +220,43 @@ void CZorvDbBlockTableRecord::OnCurveChanged(CZorvDbCurve* curve, int mode)
     }
 }
 
+void CZorvDbBlockTableRecord::keepHatchBoundaries(std::vector<CZorvDbObject*>& kept) const
+{
+    CZorvDbDatabase* db = database();
+    CZorvDbEntityTableRecord* hatches = nullptr;
+    if (!db || !db->entityTable()->getRecord(L"HATCH", hatches) || !hatches) return;
+    // The file stores a hatch's boundaries by their ids: a boundary left out would leave the
+    // hatch without lines when the drawing is read.
+    std::unordered_set<const CZorvDbObject*> unseen;
+    for (const CZorvDbObjectId& id : hatches->entities()) {
+        CZorvDbObject* object = id.getPObject();
+        if (!object || object->isErased() || object->ownerId() != objectId()) continue;
+        const auto* owner = dynamic_cast<const IZorvDbBoundaryOwner*>(static_cast<CZorvDbEntity*>(object));
+        if (!owner) continue;
+        for (const CZorvDbEntity* b : owner->Boundaries())
+            if (b && b->isErased()) unseen.insert(b);
+    }
+    if (unseen.empty()) return;
+    kept.clear();
+    for (const CZorvDbObjectId& id : m_entities) {
+        CZorvDbObject* object = id.getPObject();
+        if (object && (!object->isErased() || unseen.count(object))) kept.push_back(object);
+    }
+}
+
 void CZorvDbBlockTableRecord::save()
 {
     CZorvDbTableRecord::save();
     CZorvDbFiler* f = filer();
     if (!f) return;
-    // The count of the entities that are not erased comes first: one walk over the set
-    // gathers them.
+    // The count of the entities that are not erased (and of the erased boundaries that hatches
+    // still use) comes first: one walk over the set gathers them.
     std::vector<CZorvDbObject*> kept;
     for (const ZorvDbIdSet* set : {&m_entities, &m_attdefs}) {
         kept.clear();
-        const std::size_t n = set->collectLive(kept);
+        set->collectLive(kept);
+        if (set == &m_entities) keepHatchBoundaries(kept);
+        const std::size_t n = kept.size();
         f->writeU32(static_cast<std::uint32_t>(n));
         for (std::size_t i = 0; i < n; ++i) {
             if (f->failed()) return;

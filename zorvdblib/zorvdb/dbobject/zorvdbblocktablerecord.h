@@ -63,6 +63,11 @@ public:
     void read() override;
 
 private:
+    // Adds to the live entities of the record (in set order) the erased curves that one of
+    // them, a hatch, still has as its boundaries, keeping the set's order: the file keeps them
+    // with their erased mark.
+    void keepHatchBoundaries(std::vector<CZorvDbObject*>& kept) const;
+
     ZorvDbIdSet m_attdefs;
     ZorvDbIdSet m_entities;
     CZorvDbDisplayTableRecord* m_display = nullptr;

@@ -214,7 +214,7 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip, c
             m_prevEnd = m_current;
             CPoint cursor = MousePoint(msg.lParam);
             if (!client.PtInRect(cursor)) break;
-            m_arrowUsed = false;
+            if (style.mouseForgetsArrowKeys) m_arrowUsed = false;
             m_handled = true;
             if (m_dc && m_dc->m_hDC) m_dc->DPtoLP(&cursor);
             wnd->SendMessage(ZORV_WM_TRACK_MOUSE, reinterpret_cast<WPARAM>(&m_start), reinterpret_cast<LPARAM>(&cursor));

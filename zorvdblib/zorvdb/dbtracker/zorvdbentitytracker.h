@@ -133,6 +133,10 @@ protected:
         bool cursorAtCurrent = false;
         // The loop starts unsnapped.
         bool startUnsnapped = false;
+        // A mouse move forgets that the arrow keys placed the cursor, so that a bare Enter
+        // after it commits nothing; when false, a bare Enter after the arrow keys commits at
+        // the current point even when the mouse has moved since.
+        bool mouseForgetsArrowKeys = true;
     };
     // The loop of every entity tracker: create (the work copy follows the cursor), drag a grip,
     // or move, rotate, mirror or scale the entity from the start point to the cursor.

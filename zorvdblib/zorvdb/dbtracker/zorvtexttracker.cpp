@@ -38,7 +38,10 @@ int CZorvTextTracker::TrackHandle(CWnd* wnd, CPoint point, int grip)
     if (grip < 0 && text) SetStartPoint(text->position(), false);
     const bool wasCreate = m_create;
     m_create = false;
-    const int r = EntityTrackHandle(wnd, point, grip);
+    // After the arrow keys a bare Enter takes the current point, wherever the mouse went since.
+    LoopStyle style;
+    style.mouseForgetsArrowKeys = false;
+    const int r = EntityTrackHandle(wnd, point, grip, style);
     m_create = wasCreate;
     return r;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Roles that some entity classes play for the block records and the database, so that these
 // can serve them without knowing their classes: a hatch is told when a curve that may bound it
-// changed, a text table is found by its name and lends its texts, a text names its style and a
+// changed and names its boundaries, a text table is found by its name and lends its texts, a text names its style and a
 // block insert its block definition (block files and block copies re-point them by name).
 #include "mfc/cstring.h"
 #include "zorvdb/dbobject/zorvdbtablerecord.h"
@@ -20,6 +20,12 @@ public:
     // False when `curve` is not one of its boundaries; otherwise it marks itself for
     // regeneration and answers whether regenerating its pattern succeeded.
     virtual bool OnBoundaryChanged(CZorvDbCurve* curve) = 0;
+    // Its boundaries, in the order they were added (an erased one among them still bounds it).
+    virtual const std::vector<CZorvDbEntity*>& Boundaries() const
+    {
+        static const std::vector<CZorvDbEntity*> none;
+        return none;
+    }
 };
 
 // Played by the text table (class type 31).

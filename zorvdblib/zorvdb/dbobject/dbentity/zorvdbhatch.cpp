@@ -106,6 +106,8 @@ void CZorvDbHatch::CopyBoundary(const CZorvDbHatch& other)
         CZorvDbEntity* copy = b ? b->CopyEntity() : nullptr;
         if (!copy) continue;
         copy->SetBoundary(1);
+        // An unseen boundary stays unseen in the copy.
+        if (b->isErased()) copy->setErased();
         m_boundaries.push_back(copy);
         m_owned.insert(copy);
     }
@@ -234,7 +236,7 @@ std::vector<CZorvDbEntity*> CZorvDbHatch::cuttingBoundaries() const
 {
     std::vector<CZorvDbEntity*> out;
     for (CZorvDbEntity* e : m_boundaries)
-        if (e && !e->isErased() && e->IsClosedCurve()) out.push_back(e);
+        if (e && e->IsClosedCurve()) out.push_back(e);
     return out;
 }
 

@@ -11,6 +11,12 @@
 // Ownership: a boundary in the database belongs to the database. A boundary that was not in
 // the database when it was added, and the copies the hatch makes of another hatch's
 // boundaries, belong to the hatch until they are added to the database (AddBoundaryToDb).
+//
+// A boundary that is erased (by itself, or exploded into pieces) stays the hatch's boundary,
+// unseen: the hatch keeps its lines, and the drawing file keeps that boundary with the hatch
+// (with its erased mark) for as long as the hatch is not erased, so that the hatch the view
+// shows is the hatch that comes back when the drawing is opened again. A copy of the hatch
+// copies such a boundary as an erased one.
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityroles.h"
 #include "zorvdb/dbobject/dbentity/zorvdbhatchpattern.h"
@@ -85,7 +91,7 @@ public:
     // After its block record was read: the boundaries from the stored ids, each the first
     // entity of `ids` with that hard id; ids that match nothing are dropped.
     void LoadLoopEntity(ZorvDbIdSet* ids) override;
-    const std::vector<CZorvDbEntity*>& Boundaries() const { return m_boundaries; }
+    const std::vector<CZorvDbEntity*>& Boundaries() const override { return m_boundaries; }
     const std::vector<std::uint64_t>& BoundaryIds() const { return m_boundaryIds; }
 
     // Generation.
@@ -148,7 +154,7 @@ private:
     void setClassInfo();
     void SetBoundaryValue(const CZorvDbHatch& other);
     void forEachBoundary(void (*op)(CZorvDbEntity&, const void*), const void* arg, bool grips);
-    // The boundaries that cut lines: closed curves that are not erased.
+    // The boundaries that cut lines: the closed curves among them, erased or not.
     std::vector<CZorvDbEntity*> cuttingBoundaries() const;
     bool overBudget();
 
