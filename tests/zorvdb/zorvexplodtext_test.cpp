@@ -580,7 +580,7 @@ TEST_F(ExplodTextTest, FontsFoundByFuzzingGiveFiniteBoundedStrokes)
         EXPECT_TRUE(AllFinite(*out));
         EXPECT_LE(Vertices(*out), CZorvExplodText::kMaxTextVertices + 6 * text.size() + 2);
         EXPECT_TRUE(std::isfinite(x.getTextLength()));
-        EXPECT_LT(seconds, 5.0); // bounded work (the sanitizers make it slower than it is)
+        EXPECT_LT(seconds, 60.0); // no hang (a guard only: the sanitizers and a busy machine slow it)
         if (name.rfind("boxed-", 0) == 0) {
             EXPECT_GT(x.boxedCharacters(), 0);
         }

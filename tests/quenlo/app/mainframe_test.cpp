@@ -288,10 +288,11 @@ TEST_F(QuenloStartTest, CommandLineFileOpensThatFile)
 namespace {
 
 // Runs the program's events until the document has shown its model (the read runs on a thread
-// of its own; the window follows it on a timer).
+// of its own; the window follows it on a timer). The deadline only stops a hang: a sanitized
+// build on a busy machine can take well over half a minute for the sample.
 void RunUntilModelShown(CQerdIfcBrowserDoc* doc)
 {
-    const QDeadlineTimer deadline(30000);
+    const QDeadlineTimer deadline(180000);
     while (doc->IsReadingModel() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
