@@ -23,6 +23,9 @@ namespace {
 
 enum Column { kName, kOnOff, kLock, kColor, kLinetype, kWidth };
 
+// The pictures of the On/Off and Lock cells are squares of this size.
+constexpr int kIconSize = 14;
+
 // The colour's name as the list shows it: the seven pure colours by name, pure white as
 // "ByBlock" (index 0), "ByLayer" (256) or "white"; any other colour its index text.
 CStringW ColourName(int index, const CStringW& text)
@@ -81,17 +84,23 @@ BOOL CDlgLayer::OnInitDialog()
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     if (!m_pImageList) {
         m_pImageList = new CImageList;
-        m_pImageList->Create(14, 14, ILC_COLOR16 | ILC_MASK, 6, 1);
+        m_pImageList->Create(kIconSize, kIconSize, ILC_COLOR16 | ILC_MASK, 6, 1);
         const QImage strip = ZorvDbLayerIconStrip();
-        for (int i = 0; i < strip.width() / 14; ++i) {
-            QImage image = strip.copy(i * 14, 0, 14, 14).convertToFormat(QImage::Format_ARGB32);
-            for (int y = 0; y < 14; ++y)
-                for (int x = 0; x < 14; ++x)
+        for (int i = 0; i < strip.width() / kIconSize; ++i) {
+            QImage image = strip.copy(i * kIconSize, 0, kIconSize, kIconSize).convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < kIconSize; ++y)
+                for (int x = 0; x < kIconSize; ++x)
                     if (image.pixel(x, y) == qRgb(255, 255, 255)) image.setPixel(x, y, qRgba(0, 0, 0, 0));
             m_pImageList->Add(image);
         }
     }
     makeList();
+    // The last column takes what the others leave of the list's width: at its own 150 pixels
+    // the six columns (600 pixels) run past the right edge of the list (394 dialog units, about
+    // 587 pixels inside its edge with the 6 x 13 dialog font).
+    m_list.SetColumnWidth(kWidth, LVSCW_AUTOSIZE_USEHEADER);
+    // The list always shows every layer.
+    m_btnAll.SetCheck(BST_CHECKED);
     return TRUE;
 }
 
@@ -316,7 +325,10 @@ void CDlgLayer::drawCell(NMLVCUSTOMDRAW* draw)
     SetTextColor(dc, textColour);
     const CStringW text = ZorvDbListText(m_list, row, column);
     const UINT imageStyle = ILD_TRANSPARENT | (selected && focusedList ? ILD_BLEND50 : 0);
-    const POINT iconAt{cell.left - 7 + cell.Width() / 2, cell.top};
+    // The bulb and the padlock sit in the middle of the cell: drawn from its top, as high as
+    // they are (14 pixels), they would run into the next row of a list whose rows are only as
+    // high as a line of its font and a pixel either side (14 pixels with the dialog font).
+    const POINT iconAt{cell.left - 7 + cell.Width() / 2, cell.top + (cell.Height() - kIconSize) / 2};
     switch (column) {
     case kOnOff:
         if (m_pImageList) m_pImageList->Draw(CDC::FromHandle(dc), _wtoi(text.GetString()) ? 1 : 0, iconAt, imageStyle);
