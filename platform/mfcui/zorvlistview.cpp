@@ -192,7 +192,10 @@ int CZorvListViewWidget::ListWidth() const
         rows += topLevelItem(i)->sizeHint(0).height();
     const int headerHeight = isHeaderHidden() ? 0 : header()->sizeHint().height();
     const int room = client.bottom - 2 * frameWidth() - headerHeight;
-    const bool bar = verticalScrollBar()->isVisible() || (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && rows > room);
+    // Counted from the rows, not from the bar's visibility, which follows only at the next
+    // layout (rows just deleted would still leave room for a bar that is about to go).
+    const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+    const bool bar = policy == Qt::ScrollBarAlwaysOn || (policy != Qt::ScrollBarAlwaysOff && rows > room);
     return std::max(0, inside - (bar ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0));
 }
 

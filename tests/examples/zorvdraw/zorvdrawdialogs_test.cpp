@@ -17,16 +17,20 @@
 #include "zorvdb/dbdialog/dlghatchpattern.h"
 #include "zorvdb/dbdialog/zorvdbhatchresources.h"
 #include "zorvdb/dbdialog/zorvdbpropertyresources.h"
+#include "zorvdb/dbdialog/zorvdbweightsample.h"
 #include "zorvdb/dbobject/zorvdbcolorpalette.h"
 #include "zorvdb/dbobject/zorvdbcolortable.h"
+#include "zorvdb/dbobject/zorvdblayertable.h"
 #include "zorvdb/zorvdbdatabase.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -248,11 +252,13 @@ TEST_F(ZorvDrawDialogsTest, HatchPreviewIsThereOnOpeningAndAfterBeingCovered)
 }
 
 // Format > Layer...: every row is as high as a line of the list's font and the pictures drawn in
-// it, the columns end inside the list, and "All layer" is chosen (the list shows every layer).
+// it, the columns end inside the list, also once "Add" has made rows enough for the scroll bar
+// (and the line widths' texts still fit their cells), and "All layer" is chosen (the list shows
+// every layer).
 TEST_F(ZorvDrawDialogsTest, LayerRowsHoldTheirTextAndTheColumnsFitTheList)
 {
     Start({});
-    int rows = 0, fontHeight = 0, columns = 0, client = 0, viewport = 0, header = 0;
+    int rows = 0, fontHeight = 0, columns = 0, client = 0, viewport = 0, header = 0, added = 0;
     std::vector<int> rowHeights, labelHeights;
     int all = -1, used = -1;
     CZorvInputScript script;
@@ -284,10 +290,43 @@ TEST_F(ZorvDrawDialogsTest, LayerRowsHoldTheirTextAndTheColumnsFitTheList)
         client = r.right;
         if (auto* tree = qobject_cast<QTreeView*>(ZorvEmbeddedWidgetOf(listWnd))) {
             viewport = tree->viewport()->width();
+            // As many new rows as make the list one row longer than it shows.
+            added = std::max(1, tree->viewport()->height() / std::max(1, rowHeights.empty() ? 1 : rowHeights.front()) + 1 - rows);
             header = tree->header()->length();
         }
         all = static_cast<int>(::SendMessageW(::GetDlgItem(dlg, 8012), BM_GETCHECK, 0, 0));
         used = static_cast<int>(::SendMessageW(::GetDlgItem(dlg, 8013), BM_GETCHECK, 0, 0));
+    });
+    // "Add" until the rows need the vertical scroll bar: the columns still end inside the list.
+    script.Do([&] {
+        for (int i = 0; i < added; ++i) Click(::GetDlgItem(ShownWindow(L"Layer"), 8010));
+    });
+    int rowsAdded = 0, viewportAdded = 0, headerAdded = 0, weightTextRoom = 1000;
+    bool bar = false;
+    script.Do([&] {
+        HWND dlg = ShownWindow(L"Layer");
+        ASSERT_NE(dlg, nullptr);
+        HWND listWnd = ::GetDlgItem(dlg, 8004);
+        auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(listWnd));
+        ASSERT_NE(list, nullptr);
+        rowsAdded = list->GetItemCount();
+        // The line width's text is drawn 90 pixels into its cell, after the sample.
+        HDC dc = ::GetDC(listWnd);
+        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(listWnd, WM_GETFONT, 0, 0)));
+        for (int row = 0; row < rowsAdded; ++row) {
+            const CStringW shown = _getStrWeight(ZorvDbListText(*list, row, 5));
+            SIZE size{};
+            ::GetTextExtentPoint32W(dc, shown.GetString(), shown.GetLength(), &size);
+            weightTextRoom = std::min(weightTextRoom, list->GetColumnWidth(5) - 2 - 90 - static_cast<int>(size.cx));
+        }
+        ::SelectObject(dc, old);
+        ::ReleaseDC(listWnd, dc);
+        if (auto* tree = qobject_cast<QTreeView*>(ZorvEmbeddedWidgetOf(listWnd))) {
+            QApplication::processEvents();
+            bar = tree->verticalScrollBar()->isVisible();
+            viewportAdded = tree->viewport()->width();
+            headerAdded = tree->header()->length();
+        }
         Click(::GetDlgItem(dlg, IDCANCEL));
     });
     ASSERT_TRUE(zorvtest::ChooseMenuCommand(frame->QtWindow(), ID_FORMAT_LAYER));
@@ -306,6 +345,11 @@ TEST_F(ZorvDrawDialogsTest, LayerRowsHoldTheirTextAndTheColumnsFitTheList)
     EXPECT_LE(header, viewport) << "the columns run past what the list shows";
     EXPECT_EQ(all, BST_CHECKED);
     EXPECT_EQ(used, BST_UNCHECKED);
+    EXPECT_EQ(rowsAdded, rows + added);
+    EXPECT_TRUE(bar) << "the added rows need the scroll bar";
+    EXPECT_GT(viewportAdded, 0);
+    EXPECT_LE(headerAdded, viewportAdded) << "after Add, the columns run under the scroll bar";
+    EXPECT_GE(weightTextRoom, 0) << "a line width's text is cut at its cell's edge";
 }
 
 } // namespace

@@ -429,6 +429,13 @@ TEST_F(ListCtrlTest, RowsHoldALineOfTextAndTheLastColumnFillsTheWidth)
     QApplication::processEvents();
     EXPECT_TRUE(Widget()->verticalScrollBar()->isVisible());
     EXPECT_LE(120 + 120 + m_list->GetColumnWidth(2), Widget()->viewport()->width());
+    // Rows deleted until none needs the bar: the column takes the bar's room back at once, before
+    // the bar is hidden.
+    while (m_list->GetItemCount() > 3) m_list->DeleteItem(m_list->GetItemCount() - 1);
+    EXPECT_TRUE(m_list->SetColumnWidth(2, LVSCW_AUTOSIZE_USEHEADER));
+    EXPECT_EQ(m_list->GetColumnWidth(2), inside - 240);
+    QApplication::processEvents();
+    EXPECT_FALSE(Widget()->verticalScrollBar()->isVisible());
 
     // The parent draws the cells with the list's font, the one the rows are made high for.
     HFONT font = CreateFontW(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Shell Dlg");
