@@ -275,8 +275,30 @@ public:
                 return false;
             Paint();
             return true;
-        case WM_LBUTTONDOWN:
+        case WM_NCHITTEST:
+            // A group box only frames its group: the pointer goes through it to the controls.
+            if (TypeOf(Style()) != BS_GROUPBOX)
+                return false;
+            result = HTTRANSPARENT;
+            return true;
         case WM_LBUTTONDBLCLK:
+            // The second click of a double click on an owner-drawn, user or radio button (or
+            // one that asks for notifications) is a double click, not another press.
+            if (SendsDoubleClicks()) {
+                // Qt presses the button again just before it reports the double click: that
+                // press belongs to the double click and clicks nothing.
+                if (m_pressed) {
+                    m_pressed = false;
+                    if (GetCapture() == m_hwnd)
+                        ReleaseCapture();
+                    if (!Widget())
+                        SendMessageW(m_hwnd, BM_SETSTATE, FALSE, 0);
+                }
+                NotifyCommand(BN_DOUBLECLICKED);
+                return true;
+            }
+            [[fallthrough]];
+        case WM_LBUTTONDOWN:
             // Input that reached the window itself (scripted, or an owner-drawn button).
             m_pressed = true;
             if (!Widget())
@@ -317,6 +339,13 @@ public:
         }
         default: return false;
         }
+    }
+
+    bool SendsDoubleClicks() const
+    {
+        const DWORD style = Style();
+        const DWORD type = TypeOf(style);
+        return (style & BS_NOTIFY) || type == BS_OWNERDRAW || type == BS_USERBUTTON || type == BS_RADIOBUTTON;
     }
 
     void ClickNow()

@@ -3,7 +3,9 @@
 // radio buttons (automatic ones check themselves and clear the others of their group: the
 // sibling controls from the nearest WS_GROUP control before it up to the next WS_GROUP
 // control), group boxes, bitmap buttons and owner-drawn buttons. A click sends BN_CLICKED to
-// the parent after an automatic button has changed its state.
+// the parent after an automatic button has changed its state; the second click of a double click
+// on an owner-drawn, user or radio button (or any with BS_NOTIFY) sends BN_DOUBLECLICKED instead.
+// Group boxes let the pointer through to the controls they frame.
 #include "gdi/gdidefs.h"
 #include "mfcui/winstdctrls.h"
 #include "mfcui/zorvcontrolwnd.h"

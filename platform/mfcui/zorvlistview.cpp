@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -175,8 +176,27 @@ void CZorvListViewWidget::FitRowHeight(QTreeWidgetItem* item) const
     int cx = 0, cy = 0;
     if (CImageList* images = RowImages())
         images->GetIconSize(&cx, &cy);
-    const int text = QFontMetrics(font()).height() + 2;
-    item->setSizeHint(0, cy + 4 > text ? QSize(0, cy + 4) : QSize());
+    // A row holds a line of the list's font (the items keep no text of their own, so the view
+    // would make them only as high as its margins) or its picture, whichever is higher.
+    item->setSizeHint(0, QSize(0, std::max(QFontMetrics(font()).height() + 2, cy + 4)));
+}
+
+int CZorvListViewWidget::ListWidth() const
+{
+    // The window's size holds before the widget is laid out (a dialog being initialised).
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    const int inside = client.right - 2 * frameWidth();
+    int rows = 0;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        rows += topLevelItem(i)->sizeHint(0).height();
+    const int headerHeight = isHeaderHidden() ? 0 : header()->sizeHint().height();
+    const int room = client.bottom - 2 * frameWidth() - headerHeight;
+    // Counted from the rows, not from the bar's visibility, which follows only at the next
+    // layout (rows just deleted would still leave room for a bar that is about to go).
+    const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+    const bool bar = policy == Qt::ScrollBarAlwaysOn || (policy != Qt::ScrollBarAlwaysOff && rows > room);
+    return std::max(0, inside - (bar ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0));
 }
 
 void CZorvListViewWidget::SyncStyle()
@@ -202,6 +222,15 @@ void CZorvListViewWidget::SyncColumns()
             width = std::max(viewport()->width(), ColumnCount() > 0 ? m_columns[0].width : 0);
         header()->resizeSection(i, std::max(0, width));
     }
+}
+
+void CZorvListViewWidget::changeEvent(QEvent* event)
+{
+    QTreeWidget::changeEvent(event);
+    // Rows follow a new font (WM_SETFONT).
+    if (event->type() == QEvent::FontChange)
+        for (int i = 0; i < topLevelItemCount(); ++i)
+            FitRowHeight(topLevelItem(i));
 }
 
 void CZorvListViewWidget::resizeEvent(QResizeEvent* event)
@@ -251,7 +280,13 @@ bool CZorvListViewWidget::SetColumnWidth(int index, int width)
         return false;
     if (ColumnCount() == 0)
         m_columns.push_back(Column{});
-    if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
+    if (width == LVSCW_AUTOSIZE_USEHEADER && Report() && index == ColumnCount() - 1) {
+        // The last column fills what the others leave of the list's width.
+        int left = 0;
+        for (int i = 0; i < index; ++i)
+            left += m_columns[static_cast<std::size_t>(i)].width;
+        width = std::max(0, ListWidth() - left);
+    } else if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
         const QFontMetrics fm(font());
         int widest = width == LVSCW_AUTOSIZE_USEHEADER ? fm.horizontalAdvance(m_columns[static_cast<std::size_t>(index)].text) : 0;
         for (int r = 0; r < Count(); ++r)
@@ -649,6 +684,9 @@ void CZorvListViewWidget::paintEvent(QPaintEvent* event)
     cycle.bitmap = bitmap;
     if (cycle.hdc && bitmap) {
         cycle.oldBitmap = SelectObject(cycle.hdc, bitmap);
+        // The parent draws with the list's font selected, as it would write the list's texts.
+        auto font = reinterpret_cast<HFONT>(SendMessageW(m_hwnd, WM_GETFONT, 0, 0));
+        cycle.oldFont = SelectObject(cycle.hdc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
         PatBlt(cycle.hdc, 0, 0, size.width(), size.height(), WHITENESS);
         NMLVCUSTOMDRAW nm{};
         nm.nmcd.dwDrawStage = CDDS_PREPAINT;
@@ -680,6 +718,8 @@ void CZorvListViewWidget::paintEvent(QPaintEvent* event)
     if (cycle.hdc) {
         if (cycle.oldBitmap)
             SelectObject(cycle.hdc, cycle.oldBitmap);
+        if (cycle.oldFont)
+            SelectObject(cycle.hdc, cycle.oldFont);
         DeleteDC(cycle.hdc);
     }
     if (bitmap)

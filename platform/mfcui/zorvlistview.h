@@ -39,6 +39,9 @@ public:
     int ColumnCount() const { return static_cast<int>(m_columns.size()); }
     int ColumnWidth(int index) const;
     bool SetColumnWidth(int index, int width);
+    // The width the rows have: inside the frame, less the vertical scroll bar when the rows need
+    // one.
+    int ListWidth() const;
 
     // Rows
     int Count() const { return static_cast<int>(m_rows.size()); }
@@ -86,6 +89,7 @@ protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -105,7 +109,7 @@ private:
     // The pictures shown beside the labels: the large ones in icon view when the control has
     // them, else the small ones.
     CImageList* RowImages() const;
-    // Rows as high as the pictures they show.
+    // Rows as high as a line of text or the pictures they show, whichever is higher.
     void FitRowHeight(QTreeWidgetItem* item) const;
     void SyncColumns();
     void SyncStyle();
@@ -145,6 +149,7 @@ private:
         HDC__* hdc = nullptr;
         void* bitmap = nullptr;
         void* oldBitmap = nullptr;
+        void* oldFont = nullptr;
     };
     mutable PaintCycle m_cycle;
 };

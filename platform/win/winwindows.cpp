@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -769,14 +770,17 @@ HWND ChildFromPoint(CZorvWindowState& st, HWND hwnd, POINT screen)
     CZorvWindow* w = st.Find(hwnd);
     if (!w)
         return nullptr;
-    // Later children lie on top.
-    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
-        CZorvWindow* c = st.Find(*it);
+    // Later children lie on top. A child that answers the hit test as transparent (a group box)
+    // lets the point through to the siblings under it.
+    const std::vector<HWND> children(w->children.rbegin(), w->children.rend());
+    for (HWND child : children) {
+        CZorvWindow* c = st.Find(child);
         if (!c || !(c->style & WS_VISIBLE))
             continue;
         POINT o = st.ClientOriginOnScreen(*c);
-        if (screen.x >= o.x && screen.y >= o.y && screen.x < o.x + c->size.cx && screen.y < o.y + c->size.cy)
-            return ChildFromPoint(st, *it, screen);
+        if (screen.x >= o.x && screen.y >= o.y && screen.x < o.x + c->size.cx && screen.y < o.y + c->size.cy
+            && SendMessageW(child, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) != HTTRANSPARENT)
+            return ChildFromPoint(st, child, screen);
     }
     return hwnd;
 }

@@ -84,12 +84,15 @@ CZorvHostWidget::~CZorvHostWidget()
 
 HWND CZorvHostWidget::ChildUnder(HWND parent, POINT screen)
 {
-    // Later children lie on top. A disabled child takes no input: its clicks go to its parent.
+    // Later children lie on top. A disabled child takes no input: its clicks go to its parent. A
+    // child that answers the hit test as transparent (a group box) lets the pointer through to the
+    // siblings under it.
     for (HWND c = ::GetWindow(::GetWindow(parent, GW_CHILD), GW_HWNDLAST); c; c = ::GetWindow(c, GW_HWNDPREV)) {
         RECT r{};
         if (!IsWindowVisible(c) || !IsWindowEnabled(c) || !GetWindowRect(c, &r))
             continue;
-        if (screen.x >= r.left && screen.y >= r.top && screen.x < r.right && screen.y < r.bottom)
+        if (screen.x >= r.left && screen.y >= r.top && screen.x < r.right && screen.y < r.bottom
+            && SendMessageW(c, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) != HTTRANSPARENT)
             return ChildUnder(c, screen);
     }
     return parent;

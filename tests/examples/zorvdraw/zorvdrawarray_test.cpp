@@ -7,6 +7,7 @@
 #include "zorvdrawqtinput.h"
 #include "zorvdrawresources.h"
 
+#include "mfcui/ddx.h"
 #include "win/zorvinputscript.h"
 #include "winhost/zorvqtpump.h"
 #include "zorvdb/dbdialog/dlgarray.h"
@@ -124,6 +125,15 @@ TEST_F(ZorvDrawArrayTest, PickButtonsHideTheDialogAndBringBackWhatWasPicked)
         EXPECT_TRUE(window->isVisible());
         EXPECT_NEAR(Number(page, IDC_ZORV_ARRAY_COLOFFSET), 50.0, 2 * Pixel());
         EXPECT_NEAR(Number(page, IDC_ZORV_ARRAY_ROWOFFSET), 30.0, 2 * Pixel());
+        // Both offsets are shown alike, as the dialog shows every double: up to 15 significant
+        // digits, all of them when the picked difference is no round number (the first point
+        // is read from the view's scale, the second in hundredths of a unit).
+        auto shown = [](double v) {
+            const std::string text = ZorvFormatDouble(v, 15);
+            return std::wstring(text.begin(), text.end());
+        };
+        EXPECT_EQ(Text(page, IDC_ZORV_ARRAY_COLOFFSET), shown(page->m_dColumnOffset));
+        EXPECT_EQ(Text(page, IDC_ZORV_ARRAY_ROWOFFSET), shown(page->m_dRowOffset));
     }
     const std::wstring rowOffset = Text(page, IDC_ZORV_ARRAY_ROWOFFSET);
     {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include <memory>
 #include <string>
@@ -394,4 +396,65 @@ TEST_F(ListCtrlTest, IconViewWrapsTheLargePicturesInAGrid)
     EXPECT_EQ(second.left, first.left);
     m_list->SetImageList(nullptr, LVSIL_NORMAL);
     m_list.reset();
+}
+
+// Report rows hold a line of the list's font (and the small pictures when the list has them); the
+// last column given LVSCW_AUTOSIZE_USEHEADER fills what the other columns leave of the width the
+// rows have, less the vertical scroll bar once the rows need one.
+TEST_F(ListCtrlTest, RowsHoldALineOfTextAndTheLastColumnFillsTheWidth)
+{
+    Create(LVS_REPORT);
+    Fill();
+    const int line = QFontMetrics(Widget()->font()).height();
+    RECT row{};
+    ASSERT_TRUE(m_list->GetItemRect(0, &row, LVIR_BOUNDS));
+    EXPECT_GE(row.bottom - row.top, line + 2) << "a row without pictures";
+    CImageList images;
+    images.Create(24, 24, ILC_COLOR24, 1, 1);
+    m_list->SetImageList(&images, LVSIL_SMALL);
+    ASSERT_TRUE(m_list->GetItemRect(0, &row, LVIR_BOUNDS));
+    EXPECT_GE(row.bottom - row.top, 24) << "a row with 24-pixel pictures";
+    m_list->SetImageList(nullptr, LVSIL_SMALL);
+
+    m_list->InsertColumn(2, "Last", LVCFMT_LEFT, 400);
+    QApplication::processEvents();
+    const int inside = Widget()->viewport()->width();
+    EXPECT_TRUE(m_list->SetColumnWidth(2, LVSCW_AUTOSIZE_USEHEADER));
+    EXPECT_EQ(m_list->GetColumnWidth(2), inside - 240);
+    EXPECT_EQ(m_list->GetColumnWidth(0), 120) << "only the last column fills";
+
+    // Rows enough to need a vertical scroll bar: the column leaves room for it.
+    for (int i = 3; i < 60; ++i) m_list->InsertItem(i, "more");
+    EXPECT_TRUE(m_list->SetColumnWidth(2, LVSCW_AUTOSIZE_USEHEADER));
+    QApplication::processEvents();
+    EXPECT_TRUE(Widget()->verticalScrollBar()->isVisible());
+    EXPECT_LE(120 + 120 + m_list->GetColumnWidth(2), Widget()->viewport()->width());
+    // Rows deleted until none needs the bar: the column takes the bar's room back at once, before
+    // the bar is hidden.
+    while (m_list->GetItemCount() > 3) m_list->DeleteItem(m_list->GetItemCount() - 1);
+    EXPECT_TRUE(m_list->SetColumnWidth(2, LVSCW_AUTOSIZE_USEHEADER));
+    EXPECT_EQ(m_list->GetColumnWidth(2), inside - 240);
+    QApplication::processEvents();
+    EXPECT_FALSE(Widget()->verticalScrollBar()->isVisible());
+
+    // The parent draws the cells with the list's font, the one the rows are made high for.
+    HFONT font = CreateFontW(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Shell Dlg");
+    m_list->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    ASSERT_TRUE(m_list->GetItemRect(0, &row, LVIR_BOUNDS));
+    EXPECT_GE(row.bottom - row.top, QFontMetrics(Widget()->font()).height() + 2) << "rows follow a new font";
+    EXPECT_GT(QFontMetrics(Widget()->font()).height(), line);
+    std::vector<HGDIOBJ> fonts;
+    CtlSetNotifyHandler([&](NMHDR* h) -> LRESULT {
+        if (h->code != NM_CUSTOMDRAW) return 0;
+        auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(h);
+        if (cd->nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) fonts.push_back(GetCurrentObject(cd->nmcd.hdc, OBJ_FONT));
+        return cd->nmcd.dwDrawStage == CDDS_PREPAINT ? CDRF_NOTIFYITEMDRAW
+            : cd->nmcd.dwDrawStage == CDDS_ITEMPREPAINT ? CDRF_NOTIFYSUBITEMDRAW : CDRF_DODEFAULT;
+    });
+    Widget()->grab();
+    ASSERT_FALSE(fonts.empty());
+    for (HGDIOBJ f : fonts) EXPECT_EQ(f, font);
+    CtlSetNotifyHandler(nullptr);
+    m_list->SendMessage(WM_SETFONT, 0, FALSE);
+    DeleteObject(font);
 }

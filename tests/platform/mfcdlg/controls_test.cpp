@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QWindow>
 
 #include "dlgtestenv.h"
 #include "gdi/wingdi.h"
@@ -34,6 +35,7 @@
 #include "win/zorvinput.h"
 #include "winhost/zorvembeddedwidget.h"
 #include "winhost/zorvhostwidget.h"
+#include "winhost/zorvqtpump.h"
 
 #include <algorithm>
 #include <string>
@@ -626,6 +628,81 @@ TEST_F(ControlsTest, OwnerDrawnButtonIsDrawnByItsOwnerAndClicksLikeAnyButton)
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"bn-clicked"}));
     swatch.DestroyWindow();
+}
+
+// A row of owner-drawn swatches inside a group box that comes after them in the template (so it
+// lies over them), as colour pickers have it: the user's clicks on the dialog's Qt window reach
+// the swatches through the group box, and a double click is one click and one double click.
+class CSwatchDlg : public CDialog {
+public:
+    enum : UINT { IDD = 601, IDC_FIRST = 2101, IDC_SECOND = 2102, IDC_GROUP = 2103 };
+    CSwatchDlg() : CDialog(IDD) {}
+    std::vector<std::pair<UINT, UINT>> commands; // (id, notification)
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+        return CDialog::OnCommand(wParam, lParam);
+    }
+};
+
+TEST_F(ControlsTest, OwnerDrawnButtonsUnderAGroupBoxTakeClicksAndDoubleClicksFromQt)
+{
+    ZorvDialogTemplate t;
+    t.style = WS_POPUP | WS_VISIBLE;
+    t.cx = 120;
+    t.cy = 60;
+    t.items = {
+        Item::Control("", CSwatchDlg::IDC_FIRST, "BUTTON", BS_OWNERDRAW | BS_FLAT | WS_TABSTOP, 10, 20, 15, 15),
+        Item::Control("", CSwatchDlg::IDC_SECOND, "BUTTON", BS_OWNERDRAW | BS_FLAT | WS_TABSTOP, 30, 20, 15, 15),
+        Item::GroupBox("Standard", CSwatchDlg::IDC_GROUP, 4, 8, 100, 34),
+    };
+    zorvres::RegisterDialog(CSwatchDlg::IDD, t);
+    CSwatchDlg swatches;
+    ASSERT_TRUE(swatches.Create(CSwatchDlg::IDD, nullptr));
+    QWidget* host = swatches.HostWidget();
+    ASSERT_NE(host, nullptr);
+    // The user's mouse reaches the dialog's Qt window, which hands it to the widget under it.
+    QWindow* window = host->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    auto centre = [&](UINT id) {
+        RECT r{};
+        ::GetWindowRect(::GetDlgItem(swatches.m_hWnd, static_cast<int>(id)), &r);
+        return host->window()->mapFromGlobal(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    };
+    // The group box is no target of its own.
+    RECT group{};
+    ::GetWindowRect(::GetDlgItem(swatches.m_hWnd, CSwatchDlg::IDC_GROUP), &group);
+    EXPECT_EQ(::SendMessageW(::GetDlgItem(swatches.m_hWnd, CSwatchDlg::IDC_GROUP), WM_NCHITTEST, 0,
+                  MAKELPARAM(group.left + 2, group.top + 2)),
+        HTTRANSPARENT);
+    using Log = std::vector<std::pair<UINT, UINT>>;
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(CSwatchDlg::IDC_FIRST));
+    CZorvQtPump::Install().Drain();
+    EXPECT_EQ(swatches.commands, (Log{{CSwatchDlg::IDC_FIRST, BN_CLICKED}}));
+    EXPECT_EQ(GetCapture(), nullptr);
+    swatches.commands.clear();
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centre(CSwatchDlg::IDC_SECOND));
+    CZorvQtPump::Install().Drain();
+    EXPECT_EQ(swatches.commands, (Log{{CSwatchDlg::IDC_SECOND, BN_CLICKED}, {CSwatchDlg::IDC_SECOND, BN_DOUBLECLICKED}}));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(::SendMessageW(::GetDlgItem(swatches.m_hWnd, CSwatchDlg::IDC_SECOND), BM_GETSTATE, 0, 0) & BST_PUSHED);
+    // The same double click as Win32 delivers it (no second press): one click, one double click.
+    swatches.commands.clear();
+    HWND first = ::GetDlgItem(swatches.m_hWnd, CSwatchDlg::IDC_FIRST);
+    for (UINT m : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        ::SendMessageW(first, m, m == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(swatches.commands, (Log{{CSwatchDlg::IDC_FIRST, BN_CLICKED}, {CSwatchDlg::IDC_FIRST, BN_DOUBLECLICKED}}));
+    // A push button has no double clicks: its second press is another click.
+    CButton push;
+    ASSERT_TRUE(push.Create(L"Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, RECT{0, 0, 40, 20}, &swatches, 2104));
+    swatches.commands.clear();
+    for (UINT m : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        ::SendMessageW(push.m_hWnd, m, m == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(swatches.commands, (Log{{2104u, BN_CLICKED}, {2104u, BN_CLICKED}}));
+    push.DestroyWindow();
+    swatches.DestroyWindow();
 }
 
 // A parent that destroys the control that is notifying it.

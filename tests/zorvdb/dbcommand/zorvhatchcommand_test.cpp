@@ -158,7 +158,8 @@ std::vector<double> DarkRuns(const QImage& image, QPoint from, QPoint step, int 
 
 // The list pictures show each pattern's lines at its spacing: the sample's unit is the family's
 // spacing (the offset across the lines), so vertical and diagonal families are drawn like the
-// horizontal one, and a dense family is drawn between whole units.
+// horizontal one, and a dense family (SOLID, 0.05 apart) like one of unit spacing, over the whole
+// picture.
 TEST_F(ZorvHatchCommandTest, ListPicturesShowTheLinesAtThePatternsSpacing)
 {
     CDlgHatchPattern dlg(nullptr);
@@ -198,11 +199,10 @@ TEST_F(ZorvHatchCommandTest, ListPicturesShowTheLinesAtThePatternsSpacing)
         EXPECT_EQ(shown[c.name], c.spacing == 1.0 ? L"1" : L"0.05");
         const QImage picture = dlg.m_images->ZorvImage(i);
         ASSERT_EQ(picture.size(), QSize(50, 40));
-        // The sample box is (width x height) x spacing drawing units (whole units) and one more
-        // on each side, drawn to scale; the lines are 10 spacings apart (list scale 10).
-        const double unitsAcross = std::trunc(50 * c.spacing) + 2, unitsDown = std::trunc(40 * c.spacing) + 2;
-        const double pixelsPerUnit = std::min(50 / unitsAcross, 40 / unitsDown);
-        const double expected = 10 * c.spacing * pixelsPerUnit * c.along;
+        // The sample box is width x height pixels of one spacing each and one more on each side,
+        // drawn to scale; the lines are 10 spacings apart (list scale 10), whatever the spacing.
+        const double pixelsPerSpacing = std::min(50 / 52.0, 40 / 42.0);
+        const double expected = 10 * pixelsPerSpacing * c.along;
         const std::vector<double> runs = c.rows ? DarkRuns(picture, QPoint(20, 0), QPoint(0, 1), 40, 4)
                                                 : DarkRuns(picture, QPoint(0, 20), QPoint(1, 0), 50, 4);
         ASSERT_GE(runs.size(), 3u) << "lines across the picture";
@@ -219,7 +219,8 @@ TEST_F(ZorvHatchCommandTest, PreviewKeepsTheFramesBorder)
     bool border = false, inside = false;
     CZorvInputScript script;
     script.Do([&] {
-        SetItemText(dlg, IDC_ZORV_HATCH_SCALE, L"2");
+        // SOLID's lines 26 pixels apart.
+        SetItemText(dlg, IDC_ZORV_HATCH_SCALE, L"40");
         HWND frame = ::GetDlgItem(dlg.m_hWnd, IDC_ZORV_HATCH_PREVIEW);
         const QImage* image = ZorvWindowSurface(frame);
         RECT rc{};
@@ -330,6 +331,33 @@ TEST_F(ZorvHatchCommandTest, MissingPatternFileIsReportedOnceAndTheCommandEnds)
     EXPECT_EQ(count, 0);
     EXPECT_EQ(Shown(), std::vector<std::wstring>{L"Hatch pattern file open error."});
     EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+// A pattern name typed into the combo that the file does not hold leaves the preview empty, as
+// the frame is painted again and as the scale changes, and shows no message.
+TEST_F(ZorvHatchCommandTest, PreviewOfANameTheFileDoesNotHoldIsEmptyAndSilent)
+{
+    CDlgHatchPattern dlg(nullptr);
+    int dark = -1;
+    CZorvInputScript script;
+    script.Do([&] {
+        dlg.m_combo.SetCurSel(-1);
+        dlg.m_combo.SetWindowText(L"NOSUCH");
+        SetItemText(dlg, IDC_ZORV_HATCH_SCALE, L"2");
+        HWND frame = ::GetDlgItem(dlg.m_hWnd, IDC_ZORV_HATCH_PREVIEW);
+        ::InvalidateRect(frame, nullptr, TRUE);
+        ::UpdateWindow(frame);
+        const QImage* image = ZorvWindowSurface(frame);
+        RECT rc{};
+        ::GetClientRect(frame, &rc);
+        dark = 0;
+        for (int y = 2; image && y < rc.bottom - 2; ++y)
+            for (int x = 2; x < rc.right - 2; ++x) dark += qGray(image->pixel(x, y)) < 128;
+        ::SendMessageW(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dark, 0);
+    EXPECT_TRUE(Shown().empty());
 }
 
 } // namespace

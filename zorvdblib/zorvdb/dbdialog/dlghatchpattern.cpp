@@ -20,6 +20,16 @@ namespace {
 CDlgHatchPattern* g_open = nullptr;
 } // namespace
 
+BEGIN_MESSAGE_MAP(CHatchPreviewFrame, CStatic)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+void CHatchPreviewFrame::OnPaint()
+{
+    Default();
+    if (m_owner) m_owner->DrawPreview();
+}
+
 BEGIN_MESSAGE_MAP(CDlgHatchPattern, CDialog)
     ON_BN_CLICKED(IDOK, &CDlgHatchPattern::OnOk)
     ON_CBN_SELCHANGE(IDC_ZORV_HATCH_PATTERN, &CDlgHatchPattern::OnSelchangeCombo)
@@ -31,6 +41,7 @@ END_MESSAGE_MAP()
 CDlgHatchPattern::CDlgHatchPattern(CWnd* parent) : CDialog(IDD_ZORV_HATCH, parent)
 {
     ZorvDbRegisterHatchDialogResources();
+    m_preview.m_owner = this;
 }
 
 CDlgHatchPattern::~CDlgHatchPattern()
@@ -111,7 +122,7 @@ void CDlgHatchPattern::MakePictures()
         m_memDC.SetWindowOrg(0, 0);
         m_memDC.SetViewportOrg(0, 0);
         m_memDC.PatBlt(0, 0, kIconWidth, kIconHeight, WHITENESS);
-        m_distances.push_back(hatch.DrawPreview(&m_memDC, kIconWidth, kIconHeight, 10.0));
+        m_distances.push_back(hatch.DrawPreview(&m_memDC, kIconWidth, kIconHeight, kPictureScale));
         m_memDC.SelectObject(old);
         m_images->Add(m_bitmap.get(), static_cast<CBitmap*>(nullptr));
     }
@@ -188,7 +199,11 @@ CStringW CDlgHatchPattern::ChosenPattern() const
 void CDlgHatchPattern::DrawPreview()
 {
     if (!(m_dScale > 0.0) || !m_preview.m_hWnd) return;
-    CZorvDbHatch hatch(ChosenPattern(), m_dScale, _degreeToRadian(_wtof(m_strAngle.GetString())));
+    // Only a pattern of the list is drawn: a name the file does not hold (typed, or none read)
+    // leaves the frame empty, without the message a hatch of an unknown pattern shows.
+    const int listed = m_combo.FindStringExact(-1, ChosenPattern().GetString());
+    CStringW pattern;
+    if (listed >= 0) m_combo.GetLBText(listed, pattern);
     CRect client;
     m_preview.GetClientRect(&client);
     // The sample goes inside the frame's black border, which stays as the frame drew it.
@@ -201,10 +216,18 @@ void CDlgHatchPattern::DrawPreview()
         if (memory.CreateCompatibleDC(dc) && picture.CreateCompatibleBitmap(dc, width, height)) {
             CBitmap* old = memory.SelectObject(&picture);
             memory.PatBlt(0, 0, width, height, WHITENESS); // what the sample's box leaves out
-            hatch.DrawPreview(&memory, width, height, m_dScale * 1.3);
-            memory.SetMapMode(MM_TEXT);
-            memory.SetWindowOrg(0, 0);
-            memory.SetViewportOrg(0, 0);
+            if (listed >= 0) {
+                CZorvDbHatch hatch(pattern, m_dScale, _degreeToRadian(_wtof(m_strAngle.GetString())));
+                // A sample puts the lines of its pattern's first family `scale` pixels apart,
+                // however far apart they are in the drawing (the pattern's unit, which the first
+                // call gives); times the unit, they are 13 pixels a drawing unit apart at hatch
+                // scale 1: the hatch as large as it is in the drawing.
+                const double unit = hatch.DrawPreview(nullptr, width, height, 1.0);
+                hatch.DrawPreview(&memory, width, height, kPictureScale * 1.3 * m_dScale * unit);
+                memory.SetMapMode(MM_TEXT);
+                memory.SetWindowOrg(0, 0);
+                memory.SetViewportOrg(0, 0);
+            }
             dc->BitBlt(1, 1, width, height, &memory, 0, 0, SRCCOPY);
             memory.SelectObject(old);
         }

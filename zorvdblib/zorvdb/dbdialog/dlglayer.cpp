@@ -23,6 +23,18 @@ namespace {
 
 enum Column { kName, kOnOff, kLock, kColor, kLinetype, kWidth };
 
+// The pictures of the On/Off and Lock cells are squares of this size.
+constexpr int kIconSize = 14;
+
+// The columns' headings and widths in pixels.
+constexpr struct {
+    const wchar_t* heading;
+    int width;
+} kColumns[] = {{L"Name", 90}, {L"On/Off", 70}, {L"Lock", 70}, {L"Color", 70}, {L"Linetype", 150}, {L"Line Width", 150}};
+
+// A line width's text starts this far into its cell, after the sample.
+constexpr int kWeightTextAt = 90;
+
 // The colour's name as the list shows it: the seven pure colours by name, pure white as
 // "ByBlock" (index 0), "ByLayer" (256) or "white"; any other colour its index text.
 CStringW ColourName(int index, const CStringW& text)
@@ -73,26 +85,64 @@ void CDlgLayer::DoDataExchange(CDataExchange* dx)
 BOOL CDlgLayer::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    const struct {
-        const wchar_t* heading;
-        int width;
-    } columns[] = {{L"Name", 90}, {L"On/Off", 70}, {L"Lock", 70}, {L"Color", 70}, {L"Linetype", 150}, {L"Line Width", 150}};
-    for (int i = 0; i < 6; ++i) m_list.InsertColumn(i, columns[i].heading, LVCFMT_LEFT, columns[i].width);
+    for (int i = 0; i < 6; ++i) m_list.InsertColumn(i, kColumns[i].heading, LVCFMT_LEFT, kColumns[i].width);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     if (!m_pImageList) {
         m_pImageList = new CImageList;
-        m_pImageList->Create(14, 14, ILC_COLOR16 | ILC_MASK, 6, 1);
+        m_pImageList->Create(kIconSize, kIconSize, ILC_COLOR16 | ILC_MASK, 6, 1);
         const QImage strip = ZorvDbLayerIconStrip();
-        for (int i = 0; i < strip.width() / 14; ++i) {
-            QImage image = strip.copy(i * 14, 0, 14, 14).convertToFormat(QImage::Format_ARGB32);
-            for (int y = 0; y < 14; ++y)
-                for (int x = 0; x < 14; ++x)
+        for (int i = 0; i < strip.width() / kIconSize; ++i) {
+            QImage image = strip.copy(i * kIconSize, 0, kIconSize, kIconSize).convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < kIconSize; ++y)
+                for (int x = 0; x < kIconSize; ++x)
                     if (image.pixel(x, y) == qRgb(255, 255, 255)) image.setPixel(x, y, qRgba(0, 0, 0, 0));
             m_pImageList->Add(image);
         }
     }
     makeList();
+    fitLastColumn();
+    // The list always shows every layer.
+    m_btnAll.SetCheck(BST_CHECKED);
     return TRUE;
+}
+
+void CDlgLayer::fitLastColumn()
+{
+    // The last column takes what the others leave of the list's width: at its own 150 pixels
+    // the six columns (600 pixels) run past the right edge of the list (394 dialog units, about
+    // 587 pixels inside its edge with the 6 x 13 dialog font). Rows added or deleted can bring
+    // or take away the vertical scroll bar, so the column is fitted again after each.
+    //
+    // A line width's text is drawn 90 pixels into its cell, after the sample; when what is left
+    // is too narrow for it (the scroll bar shown: about 120 pixels, and "0.00 mm" needs about
+    // 135), the Linetype column gives up what its names do not need.
+    if (!m_list.m_hWnd) return;
+    HDC dc = ::GetDC(m_list.m_hWnd);
+    HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(m_list.SendMessage(WM_GETFONT, 0, 0)));
+    auto textWidth = [dc](const CStringW& text) {
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, text.GetString(), text.GetLength(), &size);
+        return static_cast<int>(size.cx);
+    };
+    int widest = textWidth(L"Line Width") - kWeightTextAt;
+    int widestLinetype = textWidth(L"Linetype");
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        const CStringW weight = ZorvDbListText(m_list, row, kWidth);
+        widest = std::max(widest, textWidth(weight == L"Default" ? weight : _getStrWeight(weight)));
+        widestLinetype = std::max(widestLinetype, textWidth(ZorvDbListText(m_list, row, kLinetype)));
+    }
+    ::SelectObject(dc, oldFont);
+    ::ReleaseDC(m_list.m_hWnd, dc);
+
+    constexpr int kMargin = 8; // the cell's inset and a little air
+    m_list.SetColumnWidth(kLinetype, kColumns[kLinetype].width);
+    m_list.SetColumnWidth(kWidth, LVSCW_AUTOSIZE_USEHEADER);
+    const int missing = kWeightTextAt + widest + kMargin - m_list.GetColumnWidth(kWidth);
+    const int spare = kColumns[kLinetype].width - (widestLinetype + kMargin);
+    if (missing > 0 && spare > 0) {
+        m_list.SetColumnWidth(kLinetype, kColumns[kLinetype].width - std::min(missing, spare));
+        m_list.SetColumnWidth(kWidth, LVSCW_AUTOSIZE_USEHEADER);
+    }
 }
 
 BOOL CDlgLayer::DestroyWindow()
@@ -174,6 +224,7 @@ void CDlgLayer::OnBtnNew()
     rec->setLineWeight(ZorvDb::kLnWt000);
     rec->resetStatus();
     insertListItem(rec);
+    fitLastColumn();
 }
 
 void CDlgLayer::OnBtnDelete()
@@ -203,6 +254,7 @@ void CDlgLayer::OnBtnDelete()
         if (!inTable) delete rec;
         row = m_list.GetNextItem(-1, LVNI_SELECTED);
     }
+    fitLastColumn();
 }
 
 void CDlgLayer::OnClickLstLayerInfo(NMHDR* header, LRESULT* result)
@@ -232,10 +284,12 @@ void CDlgLayer::OnClickLstLayerInfo(NMHDR* header, LRESULT* result)
         m_dlgLinetype.setDatabase(m_pDatabase);
         if (m_dlgLinetype.DoModal() == IDOK && m_dlgLinetype.getSelLinetypeRec())
             m_list.SetItemText(row, kLinetype, m_dlgLinetype.getSelLinetypeRec()->getName());
+        fitLastColumn();
         break;
     case kWidth:
         if (m_dlgLineWidth.DoModal() == IDOK)
             m_list.SetItemText(row, kWidth, CDlgLineWidth::getStrWeight(m_dlgLineWidth.m_lineWeight).GetString());
+        fitLastColumn();
         break;
     default: break;
     }
@@ -316,7 +370,10 @@ void CDlgLayer::drawCell(NMLVCUSTOMDRAW* draw)
     SetTextColor(dc, textColour);
     const CStringW text = ZorvDbListText(m_list, row, column);
     const UINT imageStyle = ILD_TRANSPARENT | (selected && focusedList ? ILD_BLEND50 : 0);
-    const POINT iconAt{cell.left - 7 + cell.Width() / 2, cell.top};
+    // The bulb and the padlock sit in the middle of the cell: drawn from its top, as high as
+    // they are (14 pixels), they would run into the next row of a list whose rows are only as
+    // high as a line of its font and a pixel either side (14 pixels with the dialog font).
+    const POINT iconAt{cell.left - 7 + cell.Width() / 2, cell.top + (cell.Height() - kIconSize) / 2};
     switch (column) {
     case kOnOff:
         if (m_pImageList) m_pImageList->Draw(CDC::FromHandle(dc), _wtoi(text.GetString()) ? 1 : 0, iconAt, imageStyle);
@@ -345,7 +402,7 @@ void CDlgLayer::drawCell(NMLVCUSTOMDRAW* draw)
         CRect sample = cell;
         if (sample.Width() > 80) sample.right = sample.left + 80;
         ZorvDbDrawWeightSample(dc, sample, weight);
-        CRect label(cell.left + 90, cell.top + 1, cell.right, cell.bottom);
+        CRect label(cell.left + kWeightTextAt, cell.top + 1, cell.right, cell.bottom);
         const CStringW shown = byDefault ? text : _getStrWeight(text);
         DrawTextW(dc, shown.GetString(), -1, &label, DT_SINGLELINE | DT_VCENTER);
         break;

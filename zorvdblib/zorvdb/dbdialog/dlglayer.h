@@ -52,4 +52,6 @@ private:
     // to case). False, with a message, when one is refused.
     bool checkNames();
     void drawCell(NMLVCUSTOMDRAW* draw);
+    // The last column fills the list's width left by the others.
+    void fitLastColumn();
 };

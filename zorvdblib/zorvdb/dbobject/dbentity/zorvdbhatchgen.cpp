@@ -50,19 +50,6 @@ int ToLogical(double v)
     return static_cast<int>(std::clamp(std::trunc(v), static_cast<double>(std::numeric_limits<int>::min()),
                                        static_cast<double>(std::numeric_limits<int>::max())));
 }
-// Logical units per drawing unit for a sample: fine enough that a logical unit is at most an
-// eighth of a device pixel, so lines keep their places between pixels (the sample's drawing
-// units can be far larger than a pixel), and small enough that the box stays within int.
-int FineUnits(const CRect& box, int width, int height)
-{
-    const double across = std::max(1, box.Width());
-    const double down = std::max(1, box.Height());
-    const double pixelsPerUnit = std::min(width / across, height / down);
-    const double limit = static_cast<double>(1 << 24) / std::max(across, down);
-    const double fine = std::clamp(std::ceil(8.0 * pixelsPerUnit), 1.0, std::max(1.0, std::floor(limit)));
-    return std::isfinite(fine) ? static_cast<int>(fine) : 1;
-}
-
 } // namespace
 
 bool CZorvDbHatch::MakeHatch()
@@ -261,37 +248,35 @@ double CZorvDbHatch::DrawPreview(CDC* dc, int width, int height, double scale)
         }
         if (!std::isfinite(m)) m = 0.0;
     }
-    const int right = ToLogical(static_cast<double>(width) * m);
-    const int bottom = ToLogical(static_cast<double>(height) * m);
-    const CRect logical(-1, -1, right >= std::numeric_limits<int>::max() ? right : right + 1,
-                        bottom >= std::numeric_limits<int>::max() ? bottom : bottom + 1);
-
+    // The box is width x height device pixels of m drawing units each, and one pixel more on
+    // every side; the square runs one pixel inside it. (Counted in whole drawing units instead,
+    // the box of a dense pattern -- SOLID, m 0.05, in a 50 x 40 picture: 2 x 2 units and a margin
+    // of 1 -- is a few units wide and fills only a corner of the picture.) A pattern without a
+    // unit gets an empty square over the whole box.
+    const double unit = m > 0.0 ? m : 1.0;
+    const double r = (width + 1) * unit, t = (height + 1) * unit;
+    const CZorvGePoint2d corners[4] = {CZorvGePoint2d(unit, unit), CZorvGePoint2d(r - unit, unit),
+                                       CZorvGePoint2d(r - unit, t - unit), CZorvGePoint2d(unit, t - unit)};
     auto* square = new CZorvDbPolyline(0, nullptr);
-    const double r = logical.right, t = logical.bottom;
-    square->AppendVertex(CZorvGePoint2d(m, m), 0.0, -1.0, -1.0);
-    square->AppendVertex(CZorvGePoint2d(r - m, m), 0.0, -1.0, -1.0);
-    square->AppendVertex(CZorvGePoint2d(r - m, t - m), 0.0, -1.0, -1.0);
-    square->AppendVertex(CZorvGePoint2d(m, t - m), 0.0, -1.0, -1.0);
+    for (const CZorvGePoint2d& c : corners) square->AppendVertex(c, 0.0, -1.0, -1.0);
     square->SetClosed(true);
     AddBoundary(square);
     MakeHatch();
 
     if (dc) {
-        // The box in drawing units, mapped in finer logical units so that lines closer than a
-        // drawing unit (a dense pattern) are not rounded onto each other.
-        const int fine = FineUnits(logical, width, height);
-        auto at = [fine](double v) { return ToLogical(std::round(v * fine)); };
-        const CRect fineBox(-fine, -fine, at(logical.right), at(logical.bottom));
+        // Logical units of an eighth of a pixel, so that lines closer than a pixel keep their
+        // places between pixels.
+        constexpr int kSub = 8;
+        auto at = [unit](double v) { return ToLogical(std::round(v / unit * kSub)); };
+        const CRect box(-kSub, -kSub, (width + 1) * kSub, (height + 1) * kSub);
         dc->SetMapMode(MM_ISOTROPIC);
-        dc->SetWindowOrg(-fine, -fine);
+        dc->SetWindowOrg(box.left, box.top);
         dc->SetViewportOrg(0, height);
-        dc->SetWindowExt(fineBox.Width(), fineBox.Height());
+        dc->SetWindowExt(box.Width(), box.Height());
         dc->SetViewportExt(width, -height);
-        dc->FillSolidRect(&fineBox, RGB(255, 255, 255));
+        dc->FillSolidRect(&box, RGB(255, 255, 255));
         CPen pen(PS_SOLID, 0, RGB(0, 0, 0));
         CPen* old = dc->SelectObject(&pen);
-        const CZorvGePoint2d corners[4] = {CZorvGePoint2d(m, m), CZorvGePoint2d(r - m, m), CZorvGePoint2d(r - m, t - m),
-                                           CZorvGePoint2d(m, t - m)};
         dc->MoveTo(at(corners[3].x), at(corners[3].y));
         for (const CZorvGePoint2d& c : corners) dc->LineTo(at(c.x), at(c.y));
         for (const CZorvGeLine2d& l : m_lines) {
