@@ -459,15 +459,19 @@ bool CZorvDbDatabase::SaveAs(const CStringW& path)
     const std::string target(CStringA(path).GetString());
     const bool existed = CFile::Exists(target.c_str());
     // Whatever failed, the user learns that nothing was saved and whether the previous file is
-    // still there (it always is: only a complete save replaces it).
+    // still there (it always is: only a complete save replaces it); a folder of that name is
+    // never touched.
     const auto failed = [&](FileFailure kind, const std::wstring& reason) {
-        setFileFailure(kind, reason + (existed ? L": the drawing was not saved; the previous file is kept"
-                                               : L": the drawing was not saved"));
+        setFileFailure(kind, reason + (kind == FileFailure::kNotAFile ? L": the drawing was not saved; it was left as it was"
+                                       : existed ? L": the drawing was not saved; the previous file is kept"
+                                                 : L": the drawing was not saved"));
         return false;
     };
     const auto failureOf = [](const CZorvAtomicFile& f) {
         switch (f.FailureKind()) {
         case CZorvAtomicFile::kReadOnly: return FileFailure::kReadOnly;
+        case CZorvAtomicFile::kNotPermitted: return FileFailure::kNotPermitted;
+        case CZorvAtomicFile::kNotAFile: return FileFailure::kNotAFile;
         case CZorvAtomicFile::kDiskFull: return FileFailure::kDiskFull;
         case CZorvAtomicFile::kQuotaExceeded: return FileFailure::kQuotaExceeded;
         default: return FileFailure::kOther;

@@ -90,8 +90,9 @@ public:
                       const std::vector<CZorvDbEntity*>* entities, const CStringW& description);
     const std::wstring& LastFileError() const { return m_lastError; }
     // What kind of failure the last file operation met, for hosts that act on it (offer to save
-    // under another name when the file is read-only, say).
-    enum class FileFailure { kNone, kReadOnly, kDiskFull, kQuotaExceeded, kNotADrawing, kOther };
+    // under another name when the file is read-only, say): a read-only file, a file or folder
+    // the user may not write, a name taken by a folder (or something else that is no file).
+    enum class FileFailure { kNone, kReadOnly, kNotPermitted, kNotAFile, kDiskFull, kQuotaExceeded, kNotADrawing, kOther };
     FileFailure LastFileFailure() const { return m_lastFailure; }
 
     void InitDatabase(bool withPaperSpace);
