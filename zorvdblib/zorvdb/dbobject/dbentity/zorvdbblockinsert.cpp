@@ -304,6 +304,9 @@ void CZorvDbBlockInsert::read()
         position.read(&file);
     }
     if (!f->readF64(sx) || !f->readF64(sy)) return;
+    if (!f->checkFinite({rotation, slant, position.x, position.y, sx, sy},
+                        L"a block insert record holds a value that is not a finite number"))
+        return;
     ClearInsertEntitySet();
     CopyName(m_name, name);
     m_rotation = rotation;
