@@ -65,6 +65,11 @@ public:
     bool SaveAs(const CStringW& path);
     // Reads the drawing file at `path`.
     bool ReadFrom(const CStringW& path);
+    // Every insert keeps its own copies of its block's entities, and each nested insert among
+    // them its own in turn: blocks inserted many times inside one another multiply the copies
+    // (seven levels of blocks, each inserting the next eight times, make over a million from a
+    // file of 42 KB). Reading refuses a drawing whose inserts would make more than this many.
+    static constexpr std::uint64_t kMaxInsertCopies = 1'000'000;
     // Keeps the file at `path` as its backup ("house.qdx" -> "house.bak"). While `path` is
     // being written through a temporary file, the backup is made when that file replaces it;
     // the file being written itself is never moved.
@@ -216,6 +221,11 @@ private:
     std::vector<std::pair<const CZorvDbObject*, std::uint64_t>> storedRecords() const;
     bool endFile();
     void restoreCurrentProperties();
+    // A drawing read fails, with the reason, when its block inserts would make more copies of
+    // entities than kMaxInsertCopies (see below).
+    void checkInsertCopies();
+    // Builds the copies of the inserts of model and paper space once a drawing is read.
+    void buildShownInserts();
 
     CDC* m_viewDC = nullptr;
     CZorvBuffDC* m_buffDC = nullptr;

@@ -68,7 +68,7 @@ TEST_F(ZorvDrawSaveTest, AFolderIsLeftAloneAndALinkIsWrittenThrough)
     Start({"--sample"});
     auto* doc = dynamic_cast<CZorvDrawDoc*>(view->GetDocument());
     ASSERT_NE(doc, nullptr);
-    const std::string folder = m_dir.filePath("plans").toStdString();
+    const std::string folder = m_dir.filePath("plans.qdx").toStdString();
     const std::string other = m_dir.filePath("plan.qdx").toStdString();
     std::filesystem::create_directories(folder + "/old");
     {
