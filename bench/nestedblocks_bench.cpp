@@ -34,9 +34,10 @@ struct Shape {
     bool linePerBlock;
 };
 
-const Shape kShapes[] = {{"5 levels x 8", 5, 8, false},  {"6 levels x 8", 6, 8, false},
-                         {"7 levels x 8", 7, 8, false},  {"8 levels x 8", 8, 8, false},
-                         {"chain of 200", 200, 1, true}};
+// 5 levels of 22 counts 982,080 copies, just below the limit a drawing may make and still read:
+// about the most a drawing read costs.
+const Shape kShapes[] = {{"5 levels x 8", 5, 8, false}, {"6 levels x 8", 6, 8, false}, {"5 levels x 22", 5, 22, false},
+                         {"7 levels x 8", 7, 8, false}, {"8 levels x 8", 8, 8, false}, {"chain of 200", 200, 1, true}};
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 

@@ -6,9 +6,13 @@
 #include "entityfixture.h"
 #include "nestedblockdrawing.h"
 
+#include "zorvdb/dbcommand/zorvediting.h"
 #include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 
 using namespace entitytest;
@@ -37,10 +41,35 @@ std::vector<CZorvDbBlockInsert*> Inserts(CZorvDbDatabase& d)
     return out;
 }
 
+// The lines the current space shows, its own and those its inserts hold at every level, as
+// their end points (rounded, sorted): what the window draws.
+using ShownLine = std::array<long long, 4>;
+void CollectShown(const ZorvDbIdSet& ids, std::vector<ShownLine>& out)
+{
+    for (const CZorvDbObjectId& id : ids) {
+        auto* entity = static_cast<CZorvDbEntity*>(id.getPObject());
+        if (!entity || entity->isErased()) continue;
+        if (auto* line = dynamic_cast<CZorvDbLine*>(entity)) {
+            const auto at = [](double v) { return std::llround(v * 1e6); };
+            out.push_back({at(line->StartPoint().x), at(line->StartPoint().y), at(line->EndPoint().x),
+                           at(line->EndPoint().y)});
+        }
+        if (auto* inner = dynamic_cast<CZorvDbBlockInsert*>(entity)) CollectShown(*inner->GetInsertEntity(), out);
+    }
+}
+std::vector<ShownLine> Shown(CZorvDbDatabase& d)
+{
+    std::vector<ShownLine> out;
+    CollectShown(d.blockTable()->currentSpace()->entities(), out);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 CZorvDbBlockInsert* ModelInsert(CZorvDbDatabase& d)
 {
     for (const CZorvDbObjectId& id : d.blockTable()->currentSpace()->entities())
-        if (auto* insert = dynamic_cast<CZorvDbBlockInsert*>(static_cast<CZorvDbEntity*>(id.getPObject()))) return insert;
+        if (auto* insert = dynamic_cast<CZorvDbBlockInsert*>(static_cast<CZorvDbEntity*>(id.getPObject())))
+            if (!insert->isErased()) return insert;
     return nullptr;
 }
 
@@ -156,6 +185,31 @@ TEST_F(NestedBlocksTest, NestedDrawingsBelowTheLimitReadShowAndSaveAsBefore)
         EXPECT_TRUE(saveBytes(*back) == bytes);
         _gpDatabase = db.get();
     }
+}
+
+TEST_F(NestedBlocksTest, ANestedDrawingShowsAfterExplodeWhatItsSaveReopensTo)
+{
+    // Read from a file, the top insert exploded, then one of the inserts it left in model space
+    // exploded in turn: what the window shows is what the saved file shows once reopened.
+    auto source = nestedblocks::Drawing(4, 3, true);
+    auto read = readBack(saveBytes(*source));
+    _gpDatabase = read.get();
+    const std::vector<ShownLine> before = Shown(*read);
+    // 1 + 3 + 9 + 27 lines, one per block copy.
+    ASSERT_EQ(before.size(), 40u);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the top insert exploded" : "a nested insert exploded");
+        CZorvDbBlockInsert* insert = ModelInsert(*read);
+        ASSERT_NE(insert, nullptr);
+        ASSERT_TRUE(ZorvEditing::ExplodeEntity(insert, false));
+        // Exploding changes how the drawing is held, never what it shows.
+        EXPECT_EQ(Shown(*read), before);
+        auto reopened = readBack(saveBytes(*read));
+        _gpDatabase = reopened.get();
+        EXPECT_EQ(Shown(*reopened), before);
+        _gpDatabase = read.get();
+    }
+    _gpDatabase = db.get();
 }
 
 TEST_F(NestedBlocksTest, EveryLevelOfNestedBlocksIsBuiltOnce)
