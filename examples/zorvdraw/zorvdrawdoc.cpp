@@ -5,6 +5,7 @@
 #include "zorvdrawframes.h"
 #include "zorvdrawsample.h"
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -63,9 +64,14 @@ BOOL CZorvDrawDoc::OnOpenDocument(const char* path)
 BOOL CZorvDrawDoc::OnSaveDocument(const char* path)
 {
     if (!path || !m_db->SaveAs(CStringW(path))) {
-        if (path && m_db->LastFileFailure() == CZorvDbDatabase::FileFailure::kReadOnly) {
-            const std::string text = std::string("The drawing could not be saved: ") + path +
-                                     "\nThe file is read-only; it was left as it was.\n\nSave the drawing under another name?";
+        // A target the user cannot replace here: another name may do.
+        const auto kind = path ? m_db->LastFileFailure() : CZorvDbDatabase::FileFailure::kOther;
+        if (kind == CZorvDbDatabase::FileFailure::kReadOnly || kind == CZorvDbDatabase::FileFailure::kNotPermitted ||
+            kind == CZorvDbDatabase::FileFailure::kNotAFile) {
+            std::string why = CStringA(CStringW(m_db->LastFileError().c_str())).GetString();
+            if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+            const std::string text = std::string("The drawing could not be saved: ") + path + "\n" + why +
+                                     ".\n\nSave the drawing under another name?";
             m_saveAsInstead = AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
             return FALSE;
         }
@@ -83,7 +89,8 @@ BOOL CZorvDrawDoc::DoSave(const char* path, BOOL replace)
 {
     m_saveAsInstead = false;
     BOOL saved = CDocument::DoSave(path, replace);
-    // After a read-only file: Save As, for as long as the user agrees to choose another file.
+    // After a target that cannot be replaced: Save As, for as long as the user agrees to choose
+    // another file.
     while (!saved && m_saveAsInstead) {
         m_saveAsInstead = false;
         saved = CDocument::DoSave(nullptr, replace);

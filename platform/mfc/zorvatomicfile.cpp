@@ -39,20 +39,35 @@ std::string ZorvBackupPath(const std::string& path)
     return path.substr(0, dot) + ".bak";
 }
 
-bool ZorvMakeBackup(const std::string& path)
+bool ZorvFollowLinks(const std::string& path, std::string& target, std::string* reason)
 {
-    if (!CFile::Exists(path.c_str())) return false;
-    const std::string backup = ZorvBackupPath(path);
-    if (CFile::Exists(backup.c_str())) CFile::Remove(backup.c_str());
-    return CFile::Rename(path.c_str(), backup.c_str());
+    // As many links as the system itself follows in one path.
+    constexpr int kMostLinks = 40;
+    target = path;
+    for (int hops = 0; hops < kMostLinks; ++hops) {
+        struct stat st {};
+        if (target.empty() || ::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = ::readlink(target.c_str(), buffer.data(), buffer.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) {
+            if (reason) *reason = "the symbolic link could not be read";
+            return false;
+        }
+        const std::string link(buffer.data(), static_cast<std::size_t>(n));
+        target = link.front() == '/' ? link : FolderOf(target) + "/" + link;
+    }
+    if (reason) *reason = "its symbolic links go round in a loop or too deep";
+    return false;
 }
 
-bool ZorvIsReadOnlyFile(const std::string& path)
+bool ZorvMakeBackup(const std::string& path)
 {
+    std::string target;
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
-    return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+    if (!ZorvFollowLinks(path, target) || ::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const std::string backup = ZorvBackupPath(target);
+    if (CFile::Exists(backup.c_str())) CFile::Remove(backup.c_str());
+    return CFile::Rename(target.c_str(), backup.c_str());
 }
 
 CZorvAtomicFile::Failure CZorvAtomicFile::FailureOf(int errorNumber)
@@ -63,9 +78,9 @@ CZorvAtomicFile::Failure CZorvAtomicFile::FailureOf(int errorNumber)
 #ifdef EDQUOT
     case EDQUOT: return kQuotaExceeded;
 #endif
-    case EROFS:
+    case EROFS: return kReadOnly;
     case EACCES:
-    case EPERM: return kReadOnly;
+    case EPERM: return kNotPermitted;
     default: return kOtherFailure;
     }
 }
@@ -87,20 +102,46 @@ bool CZorvAtomicFile::OpenFor(const std::string& path)
         fail(kOtherFailure, "no file name");
         return false;
     }
-    // A desktop program does not replace a file its owner has made read-only.
-    if (ZorvIsReadOnlyFile(path)) {
-        fail(kReadOnly, "the file is read-only");
+    // The file a link names is written, and the link stays.
+    std::string target, reason;
+    if (!ZorvFollowLinks(path, target, &reason)) {
+        fail(kOtherFailure, reason);
         return false;
     }
-    const std::size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string pattern = FolderOf(path) + "/." + name + ".XXXXXX";
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        // Only a file is replaced: a folder of that name (or a device, a pipe) is left alone.
+        if (S_ISDIR(st.st_mode)) {
+            fail(kNotAFile, "it is a folder, not a file");
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            fail(kNotAFile, "it is not a file but a device, a pipe or a socket");
+            return false;
+        }
+        // A desktop program does not replace a file its owner has made read-only.
+        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+            fail(kReadOnly, "the file is read-only");
+            return false;
+        }
+        if (::access(target.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+            if (errno == EROFS) fail(kReadOnly, "the file is on a read-only file system");
+            else fail(kNotPermitted, "you may not write this file");
+            return false;
+        }
+    }
+    const std::size_t slash = target.find_last_of('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string pattern = FolderOf(target) + "/." + name + ".XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     const int fd = ::mkstemp(buffer.data());
     if (fd < 0) {
         const int error = errno;
-        fail(FailureOf(error), std::string("the temporary file could not be made: ") + std::strerror(error));
+        const Failure kind = FailureOf(error);
+        fail(kind, kind == kNotPermitted ? "you may not write in the file's folder"
+                   : kind == kReadOnly   ? "the file's folder is on a read-only file system"
+                                         : std::string("the temporary file could not be made: ") + std::strerror(error));
         return false;
     }
     ::close(fd);
@@ -111,7 +152,7 @@ bool CZorvAtomicFile::OpenFor(const std::string& path)
         fail(kOtherFailure, "the temporary file could not be opened");
         return false;
     }
-    m_target = path;
+    m_target = target;
     m_path = path;
     m_keepBackup = false;
     return true;

@@ -2,23 +2,29 @@
 // CZorvAtomicFile: saving without risk to the file being replaced. Everything is written to a
 // temporary file in the same folder; only a complete, flushed write replaces the target (the
 // previous file is kept as its backup first, when asked). A write that fails, or a file that is
-// never committed, leaves the target as it was and removes the temporary file. A read-only
-// target is never replaced: OpenFor refuses it. The framework's documents and the drawing
-// library save through it.
+// never committed, leaves the target as it was and removes the temporary file. A target that is
+// a symbolic link is written through: the file the link names is replaced (its backup beside
+// it) and the link stays. OpenFor refuses a target that may not be replaced: a read-only file,
+// a file or folder this user may not write, a folder or anything else that is not a file. The
+// framework's documents and the drawing library save through it.
 #include "mfc/afxfile.h"
 
 #include <string>
 
 class CZorvAtomicFile : public CFile {
 public:
-    // Why the last OpenFor or Commit failed, as far as the user can act on it.
-    enum Failure { kNoFailure, kReadOnly, kDiskFull, kQuotaExceeded, kOtherFailure };
+    // Why the last OpenFor or Commit failed, as far as the user can act on it: a file whose
+    // permissions (or file system) allow no writing, a file or folder the system does not let
+    // this user write, a name that is a folder or another thing that is not a file, a full disk,
+    // an exceeded quota.
+    enum Failure { kNoFailure, kReadOnly, kNotPermitted, kNotAFile, kDiskFull, kQuotaExceeded, kOtherFailure };
 
     CZorvAtomicFile() = default;
     ~CZorvAtomicFile() override;
 
-    // Creates the temporary file beside `path` (UTF-8); GetFilePathA() then answers `path`.
-    // False (kReadOnly) when `path` is an existing file that may not be written.
+    // Creates the temporary file beside the file `path` names (UTF-8; through symbolic links);
+    // GetFilePathA() then answers `path` as given. False, with the reason, when the target may
+    // not be replaced (see the failures above) or the temporary file cannot be made.
     bool OpenFor(const std::string& path);
     // Asks Commit to keep the previous target as its backup (ZorvBackupPath).
     void KeepBackupOnCommit(bool keep = true) { m_keepBackup = keep; }
@@ -30,9 +36,12 @@ public:
     void Discard();
 
     const std::string& TemporaryPath() const { return m_temp; }
+    // The file that Commit replaces: `path` with its symbolic links followed.
+    const std::string& TargetPath() const { return m_target; }
     const std::string& FailureReason() const { return m_reason; }
     Failure FailureKind() const { return m_failure; }
-    // The kind of a system error number (ENOSPC a full disk, EDQUOT an exceeded quota).
+    // The kind of a system error number (ENOSPC a full disk, EDQUOT an exceeded quota, EROFS
+    // read-only, EACCES and EPERM not permitted).
     static Failure FailureOf(int errorNumber);
 
 private:
@@ -47,10 +56,11 @@ private:
 // The backup name of a path: its file name's extension replaced by ".bak" (".bak"
 // appended when the file name has none); the folder is never touched.
 std::string ZorvBackupPath(const std::string& path);
-// True when `path` is an existing file that may not be written: none of its write permissions
-// is set (so that even a user who could overrule them is refused), or the system refuses this
-// user to write it.
-bool ZorvIsReadOnlyFile(const std::string& path);
-// Keeps the file at `path` as its backup (an older backup is replaced); false when there was
-// nothing to keep or it could not be moved.
+// The name `path` ends at once its symbolic links are followed (the last one may name nothing
+// yet); `path` itself when it is no link. False, with the reason, for links that go round or
+// cannot be read.
+bool ZorvFollowLinks(const std::string& path, std::string& target, std::string* reason = nullptr);
+// Keeps the file at `path` (through symbolic links) as its backup (an older backup is
+// replaced); false when there was no file to keep (nothing, or a folder) or it could not be
+// moved.
 bool ZorvMakeBackup(const std::string& path);

@@ -125,7 +125,11 @@ BOOL CDocument::OnSaveDocument(const char* path)
     // complete and flushed: a save that fails leaves the previous file as it was.
     CZorvAtomicFile file;
     if (!path || !file.OpenFor(path)) {
-        AfxMessageBox(AFX_IDP_FAILED_TO_SAVE_DOC, MB_OK | MB_ICONEXCLAMATION);
+        // The user learns why: a folder of that name, a read-only file, a missing folder.
+        std::string text = AfxLoadString(AFX_IDP_FAILED_TO_SAVE_DOC);
+        if (path && !file.FailureReason().empty())
+            text += std::string("\n") + path + ": " + file.FailureReason() + ".";
+        AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     bool written = true;

@@ -1,5 +1,6 @@
 #include "win/unicodeconv.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <locale.h>
@@ -57,9 +58,88 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& pos)
     return cp;
 }
 
-std::string Iconv(std::string_view in, const char* to, const char* from, const char* bad, bool* ok)
+// The most bytes one character takes in the encodings converted here (UTF-8 and CP949).
+constexpr std::size_t kMaxCharBytes = 4;
+
+// How many bytes of `in` (which starts with bytes that convert to no character) the mark of one
+// bad character stands for.
+using BadLength = std::size_t (*)(std::string_view in);
+
+// CP949: a lead byte whose trail byte is missing or plain ASCII is bad alone (the ASCII byte is
+// read again); a lead byte with a trail byte of the upper half that makes no character is bad
+// together with it (as the web's EUC-KR decoder counts); any other byte is bad alone.
+std::size_t BadCp949Length(std::string_view in)
 {
-    bool allOk = true;
+    const auto lead = static_cast<unsigned char>(in[0]);
+    if (lead < 0x81 || lead > 0xFE || in.size() < 2) return 1;
+    return static_cast<unsigned char>(in[1]) < 0x80 ? 1 : 2;
+}
+
+// UTF-8: a well-formed character the target cannot hold is bad whole; a malformed sequence is
+// bad one byte at a time (as Utf8ToWide counts).
+std::size_t BadUtf8Length(std::string_view in)
+{
+    std::size_t pos = 0;
+    const char32_t cp = DecodeUtf8(in, pos);
+    if (cp == kReplacement && !(pos == 3 && in.substr(0, 3) == "\xEF\xBF\xBD")) return 1;
+    return pos;
+}
+
+// The whole text in one pass; false (and `out` left partial) at the first bytes that do not
+// convert.
+bool IconvWhole(iconv_t cd, std::string_view in, std::string& out)
+{
+    char* inPtr = const_cast<char*>(in.data());
+    std::size_t inLeft = in.size();
+    char buf[1024];
+    for (;;) {
+        char* outPtr = buf;
+        std::size_t outLeft = sizeof buf;
+        // After the input, a last call with no input ends any shift state.
+        const std::size_t r = inLeft > 0 ? iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft)
+                                         : iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+        out.append(buf, static_cast<std::size_t>(outPtr - buf));
+        if (r != static_cast<std::size_t>(-1)) {
+            if (inLeft == 0 && outPtr == buf) return true;
+            continue;
+        }
+        // A full buffer that took something is emptied and the call repeated.
+        if (errno != E2BIG || outPtr == buf) return false;
+    }
+}
+
+// Converts the one character at the start of `in`, appending it to `out`: the bytes it took, or
+// 0 when the bytes there make no character. Each call starts afresh, so no decoder state (nor a
+// decoder that consumes bad bytes before it fails) carries over.
+std::size_t IconvOne(iconv_t cd, std::string_view in, std::string& out)
+{
+    const std::size_t most = std::min(in.size(), kMaxCharBytes);
+    for (std::size_t length = 1; length <= most; ++length) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char* inPtr = const_cast<char*>(in.data());
+        std::size_t inLeft = length;
+        char buf[64];
+        char* outPtr = buf;
+        std::size_t outLeft = sizeof buf;
+        const std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        if (r != static_cast<std::size_t>(-1) && inLeft == 0 &&
+            iconv(cd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) {
+            out.append(buf, static_cast<std::size_t>(outPtr - buf));
+            return length;
+        }
+        // Only a character cut short may take one more byte.
+        if (r != static_cast<std::size_t>(-1) || errno != EINVAL) return 0;
+    }
+    return 0;
+}
+
+// Converts `in` with iconv from `from` to `to`. Text that converts cleanly takes one pass;
+// otherwise the text is converted a character at a time, and each bad character (as
+// `badLength` counts its bytes) becomes `bad`. Every step moves on by at least one byte and never
+// past the end, whatever the decoder reports.
+std::string Iconv(std::string_view in, const char* to, const char* from, const char* bad, BadLength badLength,
+                  bool* ok)
+{
     std::string out;
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
@@ -67,28 +147,19 @@ std::string Iconv(std::string_view in, const char* to, const char* from, const c
         return out;
     }
     out.reserve(in.size() * 2 + 8);
-    char* inPtr = const_cast<char*>(in.data());
-    std::size_t inLeft = in.size();
-    char buf[1024];
-    while (inLeft > 0) {
-        char* outPtr = buf;
-        std::size_t outLeft = sizeof buf;
-        const std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(buf, static_cast<std::size_t>(outPtr - buf));
-        if (r == static_cast<std::size_t>(-1)) {
-            if (errno == E2BIG) continue;
-            // An invalid or truncated sequence: mark it and go on after its first byte.
-            allOk = false;
-            out += bad;
-            ++inPtr;
-            --inLeft;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    bool allOk = IconvWhole(cd, in, out);
+    if (!allOk) {
+        out.clear();
+        for (std::size_t pos = 0; pos < in.size();) {
+            const std::string_view rest = in.substr(pos);
+            std::size_t used = IconvOne(cd, rest, out);
+            if (used == 0) {
+                out += bad;
+                used = std::clamp<std::size_t>(badLength(rest), 1, rest.size());
+            }
+            pos += used;
         }
     }
-    char* outPtr = buf;
-    std::size_t outLeft = sizeof buf;
-    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-    out.append(buf, static_cast<std::size_t>(outPtr - buf));
     iconv_close(cd);
     if (ok) *ok = allOk;
     return out;
@@ -228,12 +299,12 @@ bool EqualNoCaseUtf8(std::string_view a, std::string_view b)
 
 std::string Cp949ToUtf8(std::string_view cp949, bool* ok)
 {
-    return Iconv(cp949, "UTF-8", "CP949", "\xEF\xBF\xBD", ok);
+    return Iconv(cp949, "UTF-8", "CP949", "\xEF\xBF\xBD", &BadCp949Length, ok);
 }
 
 std::string Utf8ToCp949(std::string_view utf8, bool* ok)
 {
-    return Iconv(utf8, "CP949", "UTF-8", "?", ok);
+    return Iconv(utf8, "CP949", "UTF-8", "?", &BadUtf8Length, ok);
 }
 
 } // namespace unicode

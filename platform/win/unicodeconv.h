@@ -43,7 +43,10 @@ bool IsValidUtf8(std::string_view bytes);
 
 // Text in the Korean code page (CP949, a superset of EUC-KR) to UTF-8 and back, through iconv.
 // `ok` (when given) tells whether every byte converted; bytes that do not convert become U+FFFD
-// (or "?" toward CP949) so the result is always usable.
+// (or "?" toward CP949) so the result is always usable: in CP949 a lead byte with a missing or
+// ASCII trail byte is one bad character (the ASCII byte is kept), a lead byte with another trail
+// byte that makes no character is one bad character with it; toward CP949 a character it cannot
+// hold is one "?", and malformed UTF-8 one "?" per byte.
 std::string Cp949ToUtf8(std::string_view cp949, bool* ok = nullptr);
 std::string Utf8ToCp949(std::string_view utf8, bool* ok = nullptr);
 

@@ -780,6 +780,104 @@ TEST_F(FileTest, ReadOnlyDrawingsAreNeverReplaced)
     EXPECT_NE(fileBytes(file), before);
 }
 
+TEST_F(FileTest, AFolderOrAnotherThingThatIsNoFileIsNeverReplaced)
+{
+    CZorvDbDatabase db;
+    addSegment(db, 0, 0, 1, 1);
+    const std::string folder = path("plans.qdx");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/inside.txt") << "kept";
+    const auto mode = std::filesystem::status(folder).permissions();
+    const std::string pipe = path("pipe.qdx");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    std::filesystem::create_directory_symlink("plans.qdx", path("folder-link.qdx"));
+    struct Case {
+        const char* name;
+        std::string target;
+        const wchar_t* reason;
+    } cases[] = {{"a folder", folder, L"it is a folder, not a file"},
+                 {"a link to a folder", path("folder-link.qdx"), L"it is a folder, not a file"},
+                 {"a pipe", pipe, L"not a file"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(db.SaveAs(CStringW(c.target.c_str())));
+        EXPECT_EQ(db.LastFileFailure(), CZorvDbDatabase::FileFailure::kNotAFile);
+        EXPECT_TRUE(Contains(db.LastFileError(), c.reason)) << CStringA(db.LastFileError().c_str()).GetString();
+        EXPECT_TRUE(Contains(db.LastFileError(), L"the drawing was not saved; it was left as it was"));
+        EXPECT_FALSE(Contains(db.LastFileError(), L"previous file"));
+    }
+    // Nothing moved: the folder with its file, the pipe, the link; no backup, no temporary file.
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(std::filesystem::status(folder).permissions(), mode);
+    EXPECT_EQ(fileBytes(folder + "/inside.txt").size(), 4u);
+    EXPECT_EQ(FolderEntries(folder), 1);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("folder-link.qdx")));
+    EXPECT_EQ(FolderEntries(m_dir), 3);
+    // Outside a save, the backup step leaves a folder where it is too.
+    db.MakeBakFile(CStringW(folder.c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_FALSE(std::filesystem::exists(path("plans.bak")));
+}
+
+TEST_F(FileTest, SavingThroughALinkWritesTheFileItNamesAndKeepsTheLink)
+{
+    CZorvDbDatabase db;
+    std::filesystem::create_directories(path("store"));
+    const std::string real = path("store/house.qdx");
+    ASSERT_TRUE(db.SaveAs(CStringW(real.c_str())));
+    const auto before = fileBytes(real);
+    // A relative link in another folder, and a link to that link.
+    const std::string link = path("house-link.qdx");
+    const std::string chain = path("chain.qdx");
+    std::filesystem::create_symlink("store/house.qdx", link);
+    std::filesystem::create_symlink(link, chain);
+    struct Case {
+        const char* name;
+        std::string target;
+    } cases[] = {{"a link", link}, {"a link to a link", chain}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto previous = fileBytes(real);
+        addSegment(db, 0, 0, 3, 4);
+        ASSERT_TRUE(db.SaveAs(CStringW(c.target.c_str()))) << CStringA(db.LastFileError().c_str()).GetString();
+        EXPECT_TRUE(std::filesystem::is_symlink(c.target));
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(std::filesystem::read_symlink(link), "store/house.qdx");
+        EXPECT_NE(fileBytes(real), previous);
+        EXPECT_EQ(fileBytes(c.target), fileBytes(real));
+        // The backup is beside the file written, never beside the link.
+        EXPECT_EQ(fileBytes(path("store/house.bak")), previous);
+        EXPECT_FALSE(std::filesystem::exists(path("house-link.bak")));
+        EXPECT_FALSE(std::filesystem::exists(path("chain.bak")));
+        EXPECT_EQ(FolderEntries(path("store")), 2);
+        // Read back through the link, the drawing is the one saved.
+        CZorvDbDatabase again;
+        ASSERT_TRUE(again.ReadFrom(CStringW(c.target.c_str())));
+        int entities = 0;
+        again.forEachEntity([&](CZorvDbEntity*) { ++entities; });
+        int saved = 0;
+        db.forEachEntity([&](CZorvDbEntity*) { ++saved; });
+        EXPECT_EQ(entities, saved);
+    }
+    EXPECT_NE(fileBytes(real), before);
+
+    // A link that names no file yet: the file is made where it points.
+    const std::string dangling = path("new-link.qdx");
+    std::filesystem::create_symlink("store/new.qdx", dangling);
+    ASSERT_TRUE(db.SaveAs(CStringW(dangling.c_str())));
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_EQ(fileBytes(path("store/new.qdx")).size(), fileBytes(real).size());
+
+    // Links that go round: refused with the reason, nothing made.
+    std::filesystem::create_symlink("loop-b.qdx", path("loop-a.qdx"));
+    std::filesystem::create_symlink("loop-a.qdx", path("loop-b.qdx"));
+    const int entries = FolderEntries(m_dir);
+    EXPECT_FALSE(db.SaveAs(CStringW(path("loop-a.qdx").c_str())));
+    EXPECT_TRUE(Contains(db.LastFileError(), L"symbolic links go round")) << CStringA(db.LastFileError().c_str()).GetString();
+    EXPECT_EQ(FolderEntries(m_dir), entries);
+}
+
 TEST_F(FileTest, AFullDiskIsReportedAndKeepsThePreviousFile)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "a full disk is simulated with a small tmpfs, which only root may mount";

@@ -2,8 +2,10 @@
 
 #include "mfc/afxfile.h"
 #include "mfc/carchive.h"
+#include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/zorvdbfiler.h"
+#include "zorvdb/dbobject/zorvdbtable.h"
 #include "zorvdb/zorvdbreferencecache.h"
 #include "zorvdb/zorvdbhost.h"
 #include "zorvdb/zorvbuffdc.h"
@@ -439,8 +441,41 @@ bool CZorvDbDatabase::Read(CFile& file)
     m_projectInfoTable.read();
     m_revisionTable.read();
     m_blockTable.read();
-    if (!f.failed()) restoreCurrentProperties();
+    if (!f.failed()) checkInsertCopies();
+    if (!f.failed()) {
+        restoreCurrentProperties();
+        buildShownInserts();
+    }
     return endFile();
+}
+
+void CZorvDbDatabase::buildShownInserts()
+{
+    // The inserts of the spaces are built as entities added to the drawing are, now that every
+    // block is there; those inside block definitions are built when first used.
+    for (const auto& [name, id] : m_blockTable.nameMap()) {
+        auto* record = static_cast<CZorvDbBlockTableRecord*>(id.getPObject());
+        if (!record) continue;
+        const std::wstring recordName = record->getName();
+        if (!ZorvDbEqualNoCase(recordName.c_str(), L"MODEL_SPACE") && recordName.rfind(L"PAPER_SPACE", 0) != 0) continue;
+        for (const CZorvDbObjectId& e : record->entities()) {
+            auto* entity = static_cast<CZorvDbEntity*>(e.getPObject());
+            if (entity && entity->classType() == ZorvDb::kBlockInsert) entity->setGripPoints();
+        }
+    }
+}
+
+void CZorvDbDatabase::checkInsertCopies()
+{
+    std::uint64_t copies = 0;
+    const CZorvDbBlockTableRecord* largest = nullptr;
+    if (CZorvDbBlockInsert::CountDrawingCopies(*this, kMaxInsertCopies, copies, largest)) return;
+    std::wstring reason = L"the drawing is too large to show: its block inserts would make more than " +
+                          std::to_wstring(kMaxInsertCopies) +
+                          L" copies of entities (blocks inserted many times inside blocks inserted many times";
+    if (largest) reason += std::wstring(L", block \"") + largest->getName() + L"\" the largest";
+    reason += L")";
+    m_filer->fail(reason.c_str());
 }
 
 void CZorvDbDatabase::restoreCurrentProperties()
@@ -459,15 +494,19 @@ bool CZorvDbDatabase::SaveAs(const CStringW& path)
     const std::string target(CStringA(path).GetString());
     const bool existed = CFile::Exists(target.c_str());
     // Whatever failed, the user learns that nothing was saved and whether the previous file is
-    // still there (it always is: only a complete save replaces it).
+    // still there (it always is: only a complete save replaces it); a folder of that name is
+    // never touched.
     const auto failed = [&](FileFailure kind, const std::wstring& reason) {
-        setFileFailure(kind, reason + (existed ? L": the drawing was not saved; the previous file is kept"
-                                               : L": the drawing was not saved"));
+        setFileFailure(kind, reason + (kind == FileFailure::kNotAFile ? L": the drawing was not saved; it was left as it was"
+                                       : existed ? L": the drawing was not saved; the previous file is kept"
+                                                 : L": the drawing was not saved"));
         return false;
     };
     const auto failureOf = [](const CZorvAtomicFile& f) {
         switch (f.FailureKind()) {
         case CZorvAtomicFile::kReadOnly: return FileFailure::kReadOnly;
+        case CZorvAtomicFile::kNotPermitted: return FileFailure::kNotPermitted;
+        case CZorvAtomicFile::kNotAFile: return FileFailure::kNotAFile;
         case CZorvAtomicFile::kDiskFull: return FileFailure::kDiskFull;
         case CZorvAtomicFile::kQuotaExceeded: return FileFailure::kQuotaExceeded;
         default: return FileFailure::kOther;

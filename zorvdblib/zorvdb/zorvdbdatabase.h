@@ -65,6 +65,11 @@ public:
     bool SaveAs(const CStringW& path);
     // Reads the drawing file at `path`.
     bool ReadFrom(const CStringW& path);
+    // Every insert keeps its own copies of its block's entities, and each nested insert among
+    // them its own in turn: blocks inserted many times inside one another multiply the copies
+    // (seven levels of blocks, each inserting the next eight times, make over a million from a
+    // file of 42 KB). Reading refuses a drawing whose inserts would make more than this many.
+    static constexpr std::uint64_t kMaxInsertCopies = 1'000'000;
     // Keeps the file at `path` as its backup ("house.qdx" -> "house.bak"). While `path` is
     // being written through a temporary file, the backup is made when that file replaces it;
     // the file being written itself is never moved.
@@ -90,8 +95,9 @@ public:
                       const std::vector<CZorvDbEntity*>* entities, const CStringW& description);
     const std::wstring& LastFileError() const { return m_lastError; }
     // What kind of failure the last file operation met, for hosts that act on it (offer to save
-    // under another name when the file is read-only, say).
-    enum class FileFailure { kNone, kReadOnly, kDiskFull, kQuotaExceeded, kNotADrawing, kOther };
+    // under another name when the file is read-only, say): a read-only file, a file or folder
+    // the user may not write, a name taken by a folder (or something else that is no file).
+    enum class FileFailure { kNone, kReadOnly, kNotPermitted, kNotAFile, kDiskFull, kQuotaExceeded, kNotADrawing, kOther };
     FileFailure LastFileFailure() const { return m_lastFailure; }
 
     void InitDatabase(bool withPaperSpace);
@@ -215,6 +221,11 @@ private:
     std::vector<std::pair<const CZorvDbObject*, std::uint64_t>> storedRecords() const;
     bool endFile();
     void restoreCurrentProperties();
+    // A drawing read fails, with the reason, when its block inserts would make more copies of
+    // entities than kMaxInsertCopies (see below).
+    void checkInsertCopies();
+    // Builds the copies of the inserts of model and paper space once a drawing is read.
+    void buildShownInserts();
 
     CDC* m_viewDC = nullptr;
     CZorvBuffDC* m_buffDC = nullptr;

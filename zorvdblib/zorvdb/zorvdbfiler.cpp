@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -199,6 +200,17 @@ bool CZorvDbFiler::readUnits(std::wstring& out, std::size_t count)
     std::vector<BYTE> bytes(count * 2);
     if (!readBytes(bytes.data(), bytes.size())) return false;
     out = utf16::DecodeLE(bytes.data(), bytes.size());
+    return true;
+}
+
+bool CZorvDbFiler::checkFinite(std::initializer_list<double> values, const wchar_t* what)
+{
+    if (failed()) return false;
+    for (double v : values)
+        if (!std::isfinite(v)) {
+            fail(what && *what ? what : L"a record holds a value that is not a finite number");
+            return false;
+        }
     return true;
 }
 

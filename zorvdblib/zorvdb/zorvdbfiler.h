@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ public:
     bool readUnits(std::wstring& out, std::size_t count);
     // Checks that `count` records of at least `minBytes` bytes each can still be in the file.
     bool checkCount(std::uint64_t count, std::uint64_t minBytes, const wchar_t* what);
+    // Checks that every value read is a finite number (a coordinate of infinity or NaN is
+    // damage, never something the library writes); otherwise the file fails with `what`.
+    bool checkFinite(std::initializer_list<double> values, const wchar_t* what);
 
     // Bytes left to read (reading) or written so far (writing).
     std::uint64_t remaining() const { return m_length > m_position ? m_length - m_position : 0; }

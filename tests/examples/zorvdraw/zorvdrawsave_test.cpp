@@ -1,5 +1,6 @@
-// ZorvDraw's File > Save onto a read-only drawing: the file is left as it was, the user is told
-// and may save the drawing under another name.
+// ZorvDraw's File > Save onto a read-only drawing or a folder: the file or folder is left as it
+// was, the user is told and may save the drawing under another name. Saving through a link writes
+// the drawing it names.
 #include "zorvdrawhostfixture.h"
 #include "zorvdrawdoc.h"
 
@@ -60,6 +61,45 @@ TEST_F(ZorvDrawSaveTest, AReadOnlyDrawingIsKeptAndSaveAsOffered)
             EXPECT_TRUE(doc->IsModified());
         }
     }
+}
+
+TEST_F(ZorvDrawSaveTest, AFolderIsLeftAloneAndALinkIsWrittenThrough)
+{
+    Start({"--sample"});
+    auto* doc = dynamic_cast<CZorvDrawDoc*>(view->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    const std::string folder = m_dir.filePath("plans.qdx").toStdString();
+    const std::string other = m_dir.filePath("plan.qdx").toStdString();
+    std::filesystem::create_directories(folder + "/old");
+    {
+        CZorvModalScript script;
+        script.ChooseFile(folder);
+        script.AnswerBox(IDYES);
+        script.ChooseFile(other);
+        frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+        EXPECT_TRUE(script.Unanswered().empty());
+        ASSERT_EQ(script.Boxes().size(), 1u);
+        const std::string& text = script.Boxes()[0].text;
+        EXPECT_NE(text.find("It is a folder, not a file"), std::string::npos) << text;
+        EXPECT_NE(text.find("it was left as it was"), std::string::npos) << text;
+        EXPECT_NE(text.find("another name"), std::string::npos) << text;
+        EXPECT_EQ(script.Boxes()[0].type & 0xFu, static_cast<UINT>(MB_YESNO));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/old"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.filePath("plans.bak").toStdString()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(other));
+    EXPECT_EQ(std::string(doc->GetPathName().GetString()), other);
+
+    // Saved through a link, the drawing it names changes and the link stays.
+    const std::string link = m_dir.filePath("link.qdx").toStdString();
+    std::filesystem::create_symlink("plan.qdx", link);
+    const std::string before = Bytes(other);
+    doc->SetModifiedFlag(TRUE);
+    ASSERT_TRUE(doc->DoSave(link.c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Bytes(link), Bytes(other));
+    EXPECT_EQ(Bytes(m_dir.filePath("plan.bak").toStdString()), before);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.filePath("link.bak").toStdString()));
 }
 
 } // namespace

@@ -70,6 +70,43 @@ TEST(Unicode, Cp949)
     EXPECT_EQ(broken.substr(0, 1), "a");
 }
 
+TEST(Unicode, Cp949BadBytesAreMarkedOnceAndNothingElseIsLost)
+{
+    const std::string mark = "\xEF\xBF\xBD";
+    const struct {
+        const char* name;
+        std::string in;
+        std::string out;
+    } cases[] = {
+        // The system's decoder takes A2 E8 whole before it refuses it.
+        {"A2 E8 at the end", "a\xA2\xE8", "a" + mark},
+        {"A2 E8 before text", "\xA2\xE8" "b", mark + "b"},
+        {"A2 E8 twice", "\xA2\xE8\xA2\xE8", mark + mark},
+        {"lead byte at the end", "a\xC7", "a" + mark},
+        {"lead byte before ASCII", "\xC8\x21!", mark + "!!"},
+        {"lead byte before a bad upper byte", "\xC9\xFF" "c", mark + "c"},
+        {"no lead byte", "\x80\xFF" "d", mark + mark + "d"},
+        {"good text after a bad pair", "\xA2\xE8\xC7\xD1", mark + "\xED\x95\x9C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = true;
+        EXPECT_EQ(unicode::Cp949ToUtf8(c.in, &ok), c.out);
+        EXPECT_FALSE(ok);
+    }
+    // Toward CP949: one "?" for a character it cannot hold, one per byte of malformed UTF-8.
+    bool ok = true;
+    EXPECT_EQ(unicode::Utf8ToCp949("x\xF0\x9F\x98\x80y\xC3", &ok), "x?y?");
+    EXPECT_FALSE(ok);
+    // Every lead byte with every trail byte, and alone: the result is UTF-8 whatever comes.
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+        for (int trail = -1; trail <= 0xFF; ++trail) {
+            std::string in(1, static_cast<char>(lead));
+            if (trail >= 0) in += static_cast<char>(trail);
+            ASSERT_TRUE(unicode::IsValidUtf8(unicode::Cp949ToUtf8(in))) << lead << " " << trail;
+        }
+}
+
 TEST(Utf16Fixed, ExactSizesAndPadding)
 {
     EXPECT_EQ(utf16::FieldBytes(81), 162u);

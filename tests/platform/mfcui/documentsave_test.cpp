@@ -117,3 +117,32 @@ TEST_F(DocumentSaveTest, ADocumentThatGivesUpLeavesTheOldFileIntact)
     // A folder that does not exist: refused, nothing made.
     EXPECT_FALSE(doc.OnSaveDocument((m_dir.path().toStdString() + "/missing/plan.txt").c_str()));
 }
+
+TEST_F(DocumentSaveTest, AFolderIsRefusedWithTheReasonAndALinkIsWrittenThrough)
+{
+    CBytesDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.size = 10;
+    std::string shown;
+    ZorvModalHandlers h;
+    h.messageBox = [&](const std::string& text, const std::string&, UINT) {
+        shown = text;
+        return IDOK;
+    };
+    const ZorvModalHandlers before = CZorvModal::SetHandlers(h);
+    const std::string folder = m_dir.filePath("plans").toStdString();
+    std::filesystem::create_directories(folder + "/inner");
+    EXPECT_FALSE(doc.OnSaveDocument(folder.c_str()));
+    EXPECT_NE(shown.find("it is a folder, not a file"), std::string::npos) << shown;
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/inner"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.filePath("plans.bak").toStdString()));
+
+    // Through a link: the linked file is replaced and the link stays.
+    const std::string link = m_dir.filePath("link.txt").toStdString();
+    std::filesystem::create_symlink("plan.txt", link);
+    EXPECT_TRUE(doc.OnSaveDocument(link.c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Contents(m_path), std::string(10, 'x'));
+    EXPECT_EQ(FilesIn(m_dir.path().toStdString()), 2u); // plan.txt and the link to it: no temporary file
+    CZorvModal::SetHandlers(before);
+}

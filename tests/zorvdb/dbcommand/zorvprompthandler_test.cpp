@@ -54,6 +54,53 @@ TEST_F(ZorvPromptFileTest, MissingShortAndHugeFilesNeverThrow)
     EXPECT_EQ(odd.getPrompt(1).GetLength(), ZorvDbTableFile::kMaxLineChars);
 }
 
+// Lines that are not UTF-8 are read in the Korean code page. A lead byte at a line's end whose
+// trail byte is missing or makes no character (A2 E8 is one the system's decoder takes whole and
+// then refuses) is marked and the reading goes on with the next line.
+TEST_F(ZorvPromptFileTest, BadKoreanBytesAtALinesEndAreMarkedAndReadingGoesOn)
+{
+    const CStringW mark(L"\uFFFD");
+    {
+        SCOPED_TRACE("A2 E8 as a prompt file");
+        CZorvPromptHandler h(write("a2e8.txt", "First\xA2\xE8\nSecond:\n\xA2\xE8"));
+        ASSERT_EQ(h.GetCount(), 4);
+        EXPECT_EQ(h.getPrompt(1), CStringW(L"First") + mark);
+        EXPECT_EQ(h.getPrompt(2), CStringW(L"Second:"));
+        EXPECT_EQ(h.getPrompt(3), mark);
+    }
+    {
+        SCOPED_TRACE("A2 E8 in the alias file");
+        CZorvCommandHandler h;
+        const int before = h.addCommand(CStringW(L""));
+        EXPECT_EQ(h.LoadCommandFile(write("a2e8.cmd", "1 lq\xA2\xE8\r\n3 cq\n4 \xA2\xE8")), before + 3);
+        EXPECT_EQ(h.getCommandId(CStringW(L"lq") + mark), 1u);
+        EXPECT_EQ(h.getCommandId(CStringW(L"cq")), 3u);
+        EXPECT_EQ(h.getCommandId(mark), 4u);
+    }
+    // Every lead byte, alone at a line's end and followed by each trail byte: whatever the pair
+    // gives, the line keeps its text before it and the next line is read whole.
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        SCOPED_TRACE(lead);
+        std::string text = std::string("x") + static_cast<char>(lead) + "\nEnd:\n";
+        int lines = 2;
+        for (int trail = 0; trail <= 0xFF; ++trail) {
+            if (trail == '\n' || trail == '\r' || trail == ';') continue;
+            text += std::string("x") + static_cast<char>(lead) + static_cast<char>(trail) + "\nEnd:\n";
+            lines += 2;
+        }
+        CZorvPromptHandler h(write("leads.txt", text));
+        ASSERT_EQ(h.GetCount(), lines + 1);
+        for (int n = 1; n <= lines; n += 2) {
+            const CStringW bad = h.getPrompt(n);
+            ASSERT_GE(bad.GetLength(), 2) << n;
+            ASSERT_LE(bad.GetLength(), 3) << n;
+            EXPECT_EQ(bad[0], L'x') << n;
+            EXPECT_EQ(h.getPrompt(n + 1), CStringW(L"End:")) << n;
+        }
+        EXPECT_EQ(h.getPrompt(1), CStringW(L"x") + mark);
+    }
+}
+
 TEST_F(ZorvPromptFileTest, ShippedPromptFileHoldsEveryNumberWithColons)
 {
     CZorvPromptHandler h(CStringW(ZORV_SOURCE_DIR "/data/ZorvDbPrompt.txt"));

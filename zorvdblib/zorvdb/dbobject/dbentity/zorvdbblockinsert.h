@@ -6,12 +6,15 @@
 // copies to the database as ordinary entities.
 //
 // A block that holds (directly or through other blocks) an insert of itself is expanded once:
-// the inner insert stays empty, so no drawing makes the rebuild recurse without end.
+// the inner insert stays empty, so no drawing makes the rebuild recurse without end. Blocks are
+// expanded 16 levels deep at most.
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityroles.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgevector2d.h"
+
+#include <cstdint>
 
 class ZORVDB_EXPORT CZorvDbBlockInsert : public CZorvDbEntity, public IZorvDbBlockReference {
 public:
@@ -49,6 +52,14 @@ public:
     void SetInsertEntity();
     ZorvDbIdSet* GetInsertEntity();
     void ClearInsertEntitySet();
+    // The block of the insert: the one it is bound to, or the one its name finds (unbound).
+    static const CZorvDbBlockTableRecord* blockOf(const CZorvDbBlockInsert& insert);
+    // The copies that rebuilding every insert of the drawing (in every block record) would
+    // make, those of nested inserts included, as SetInsertEntity makes them: false as soon as
+    // they are more than `limit` (counting stops there, so the cost is bounded by the limit).
+    // `largest` is the block whose insert makes the most copies.
+    static bool CountDrawingCopies(CZorvDbDatabase& db, std::uint64_t limit, std::uint64_t& copies,
+                                   const CZorvDbBlockTableRecord*& largest);
     // Adds the copies to the database with one undo step; the insert no longer owns them
     // (whatever `clearSet` says) and the caller erases the insert.
     void Explode(bool clearSet);

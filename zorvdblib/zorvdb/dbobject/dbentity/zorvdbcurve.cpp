@@ -187,7 +187,57 @@ void CZorvDbCurve::readCurveRecord()
     // The kernel leaves a record that does not fit unread: what follows would be misread.
     if (!f->failed() && f->position() == before) f->fail(L"a curve record does not fit in the drawing file");
     m_displayPointsValid = false;
-    if (!f->failed()) setGripPoints();
+    if (!f->failed() && ZorvDbCheckFiniteCurve(*f, *m_geometry)) setGripPoints();
+}
+
+bool ZorvDbCheckFiniteCurve(CZorvDbFiler& f, const CZorvGeEntity2d& curve)
+{
+    const auto point = [&](const CZorvGePoint2d& p, const wchar_t* what) { return f.checkFinite({p.x, p.y}, what); };
+    if (const auto* line = dynamic_cast<const CZorvGeLine2d*>(&curve)) {
+        constexpr const wchar_t* kWhat = L"a line record holds a value that is not a finite number";
+        return point(line->startPoint(), kWhat) && point(line->endPoint(), kWhat);
+    }
+    if (const auto* arc = dynamic_cast<const CZorvGeCircArc2d*>(&curve)) {
+        constexpr const wchar_t* kWhat = L"an arc or circle record holds a value that is not a finite number";
+        return f.checkFinite({arc->radius(), arc->startAng(), arc->endAng()}, kWhat) && point(arc->center(), kWhat);
+    }
+    if (const auto* rect = dynamic_cast<const CZorvGeRect2d*>(&curve)) {
+        constexpr const wchar_t* kWhat = L"a box record holds a value that is not a finite number";
+        return f.checkFinite({rect->width(), rect->height(), rect->rotation()}, kWhat) && point(rect->basePoint(), kWhat);
+    }
+    if (const auto* pline = dynamic_cast<const CZorvGePolyline2d*>(&curve)) {
+        constexpr const wchar_t* kWhat = L"a polyline record holds a value that is not a finite number";
+        for (unsigned int i = 0; i < pline->numVerts(); ++i) {
+            CZorvGePoint2d p;
+            double bulge = 0.0, startWidth = 0.0, endWidth = 0.0;
+            pline->getPointAt(i, p);
+            pline->getBulgeAt(i, bulge);
+            pline->getWidthsAt(i, startWidth, endWidth);
+            if (!point(p, kWhat) || !f.checkFinite({bulge, startWidth, endWidth}, kWhat)) return false;
+        }
+        return true;
+    }
+    if (const auto* spline = dynamic_cast<const CZorvGeSpline*>(&curve)) {
+        constexpr const wchar_t* kWhat = L"a spline record holds a value that is not a finite number";
+        if (!f.checkFinite({spline->getFitParam()}, kWhat)) return false;
+        for (unsigned int i = 0; i < spline->numCtrlVerts(); ++i) {
+            CZorvGePoint2d p;
+            spline->getCtrlPtAt(i, p);
+            if (!point(p, kWhat)) return false;
+        }
+        return ZorvDbCheckFiniteCurve(f, spline->polyline());
+    }
+    if (const auto* cspline = dynamic_cast<const CZorvGeCSpline2d*>(&curve)) {
+        constexpr const wchar_t* kWhat = L"a cubic spline record holds a value that is not a finite number";
+        for (unsigned int i = 0; i < cspline->numCtrlVerts(); ++i) {
+            CZorvGePoint2d p;
+            cspline->getCtrlPtAt(i, p);
+            if (!point(p, kWhat)) return false;
+        }
+        return true;
+    }
+    // Ellipses and spirals check their own records.
+    return true;
 }
 
 bool CZorvDbCurve::intersectEntity(CZorvDbEntity& other, int& count, std::vector<CZorvGePoint2d>& points,

@@ -105,6 +105,11 @@ private:
     CZorvGeEntity2d* m_geometry = nullptr;
 };
 
+class CZorvDbFiler;
+// Reading a drawing: true when every coordinate and measure of the curve record just read is a
+// finite number; otherwise the reading fails with the reason (a vertex at infinity is damage).
+bool ZorvDbCheckFiniteCurve(CZorvDbFiler& f, const CZorvGeEntity2d& curve);
+
 // World to logical units: times _dDispScale, truncated toward zero, clamped to the int range.
 ZORVDB_EXPORT LONG ZorvDbLogical(double world);
 ZORVDB_EXPORT CPoint ZorvDbLogical(const CZorvGePoint2d& world);

@@ -337,7 +337,12 @@ int CZorvDbEntity::GetGripNumber(CZorvGePoint2d pt, double& size, CZorvGePoint2d
 void CZorvDbEntity::SetDbEntity(bool inDatabase)
 {
     m_inDatabase = inDatabase;
-    if (inDatabase) setGripPoints();
+    // An insert read from a drawing file is built once the whole drawing is read (its blocks
+    // may come later in the file, and the drawing may be refused for the copies its inserts
+    // would make): see CZorvDbDatabase::Read.
+    if (!inDatabase) return;
+    if (classType() == ZorvDb::kBlockInsert && database() && database()->readReferences()) return;
+    setGripPoints();
 }
 
 bool CZorvDbEntity::OnErased()

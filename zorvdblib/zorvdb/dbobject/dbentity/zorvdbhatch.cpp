@@ -278,7 +278,9 @@ void CZorvDbHatch::read()
         CZorvDbFilerFile file(f);
         base.read(&file);
     }
-    if (f->failed() || !f->readF64(scale) || !f->readF64(rotation) || !f->readU16(n) || !f->checkCount(n, 8, L"a hatch's boundary count is larger than the file"))
+    if (f->failed() || !f->readF64(scale) || !f->readF64(rotation) ||
+        !f->checkFinite({base.x, base.y, scale, rotation}, L"a hatch record holds a value that is not a finite number") ||
+        !f->readU16(n) || !f->checkCount(n, 8, L"a hatch's boundary count is larger than the file"))
         return;
     m_boundaryIds.clear();
     for (std::uint16_t i = 0; i < n; ++i) {

@@ -93,7 +93,9 @@ void CZorvDbPoint::read()
         CZorvDbFilerFile file(f);
         position.read(&file);
     }
-    if (f->failed()) return;
+    if (f->failed() ||
+        !f->checkFinite({size, position.x, position.y}, L"a point record holds a value that is not a finite number"))
+        return;
     m_size = size;
     m_fill = fill != 0;
     m_flag = flag;

@@ -307,7 +307,7 @@ void CZorvDbPolyline::read()
     }
     std::uint8_t fill = 0;
     std::int32_t style = 0;
-    if (f->failed() || !f->readU8(fill) || !f->readI32(style)) return;
+    if (f->failed() || !f->readU8(fill) || !f->readI32(style) || !ZorvDbCheckFiniteCurve(*f, m_pline)) return;
     m_fill = fill != 0;
     m_fillStyle = style;
     m_displayPointsValid = false;

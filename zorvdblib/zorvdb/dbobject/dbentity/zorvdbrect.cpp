@@ -218,6 +218,7 @@ void CZorvDbRect::read()
     if (!f) return;
     double v[4] = {};
     if (!f->readF64(v[0]) || !f->readF64(v[1]) || !f->readF64(v[2]) || !f->readF64(v[3])) return;
+    if (!f->checkFinite({v[0], v[1], v[2], v[3]}, L"a rectangle record holds a value that is not a finite number")) return;
     top = v[0];
     bottom = v[1];
     left = v[2];

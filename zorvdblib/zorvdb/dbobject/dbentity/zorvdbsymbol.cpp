@@ -201,6 +201,10 @@ void CZorvDbSymbol::read()
     double rotation = 0.0, slant = 0.0;
     std::uint8_t fixed = 0;
     if (f->failed() || !f->readF64(rotation) || !f->readF64(slant) || !f->readU8(fixed)) return;
+    if (!f->checkFinite({position.x, position.y, direction.x, direction.y, midpoint.x, midpoint.y, midDirection.x,
+                         midDirection.y, scale.x, scale.y, rotation, slant},
+                        L"a symbol record holds a value that is not a finite number"))
+        return;
     setName(name);
     m_record = nullptr;
     m_position = position;

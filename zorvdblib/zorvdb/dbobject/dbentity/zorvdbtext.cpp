@@ -624,6 +624,9 @@ void CZorvDbText::read()
     if (!f->readF64(height) || !f->readF64(wf) || !f->readF64(oblique) || !f->readF64(rotation) ||
         !f->readU16(hMode) || !f->readU16(vMode) || !f->readU8(box) || !f->readU8(ttf) || !f->readU64(hard))
         return;
+    if (!f->checkFinite({position.x, position.y, align.x, align.y, height, wf, oblique, rotation},
+                        L"a text record holds a value that is not a finite number"))
+        return;
     CopyUnits(m_text, text);
     m_position = position;
     m_alignPoint = align;

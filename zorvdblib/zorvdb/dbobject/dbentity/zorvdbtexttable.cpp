@@ -356,6 +356,10 @@ void CZorvDbTextTable::read()
     if (!f->readText(name, kNameUnits) || !f->readF64(rowHeight) || !f->readI32(rowCount) || !f->readI32(maxRows) ||
         !f->readU8(f1) || !f->readU8(f2))
         return;
+    if (!f->checkFinite({m_tableCorner1.x, m_tableCorner1.y, m_tableCorner2.x, m_tableCorner2.y, m_drawCorner1.x,
+                         m_drawCorner1.y, m_drawCorner2.x, m_drawCorner2.y, rowHeight},
+                        L"a text table record holds a value that is not a finite number"))
+        return;
     std::wmemcpy(m_name, name, kNameUnits);
     m_rowHeight = rowHeight;
     m_rowCount = rowCount;

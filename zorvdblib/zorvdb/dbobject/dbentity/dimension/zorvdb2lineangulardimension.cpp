@@ -210,6 +210,8 @@ void CZorvDb2LineAngularDimension::read()
         for (CZorvGePoint2d& p : points) p.read(&file);
     }
     if (f->failed()) return;
+    for (const CZorvGePoint2d& p : points)
+        if (!f->checkFinite({p.x, p.y}, L"a dimension record holds a value that is not a finite number")) return;
     m_l1s = points[0];
     m_l1e = points[1];
     m_l2s = points[2];

@@ -184,7 +184,9 @@ void CZorvDb3PointAngularDimension::read()
         end.read(&file);
         arc.read(&file);
     }
-    if (f->failed()) return;
+    if (f->failed() ||
+        !f->checkFinite({center.x, center.y, start.x, start.y, end.x, end.y, arc.x, arc.y}, L"a dimension record holds a value that is not a finite number"))
+        return;
     m_center = center;
     m_start = start;
     m_end = end;

@@ -287,7 +287,9 @@ bool CZorvDbAlignedDimension::readAlignedFields()
         second.read(&file);
         dimLine.read(&file);
     }
-    if (f->failed()) return false;
+    if (f->failed() ||
+        !f->checkFinite({oblique, first.x, first.y, second.x, second.y, dimLine.x, dimLine.y}, L"a dimension record holds a value that is not a finite number"))
+        return false;
     m_oblique = oblique;
     m_first = first;
     m_second = second;

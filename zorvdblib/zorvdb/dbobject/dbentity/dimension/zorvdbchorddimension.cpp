@@ -156,7 +156,9 @@ void CZorvDbChordDimension::read()
         chord.read(&file);
     }
     double length = 0.0;
-    if (f->failed() || !f->readF64(length)) return;
+    if (f->failed() || !f->readF64(length) ||
+        !f->checkFinite({center.x, center.y, chord.x, chord.y, length}, L"a dimension record holds a value that is not a finite number"))
+        return;
     m_center = center;
     m_chord = chord;
     m_leaderLength = length;

@@ -241,6 +241,9 @@ void CZorvDbDimension::read()
     }
     std::array<wchar_t, kTextUnits> text {};
     if (f->failed() || !f->readText(text.data(), kTextUnits)) return;
+    if (!f->checkFinite({rotation, position.x, position.y, offset.x, offset.y},
+                        L"a dimension record holds a value that is not a finite number"))
+        return;
     // Every kind knows its own type; a stored one that disagrees is not taken, so that the
     // transforms and the assignment never treat the dimension as a kind it is not.
     if (m_dimType == kNoDimension) m_dimType = static_cast<DimType>(type);

@@ -385,7 +385,8 @@ void CZorvDbLeaderDimension::read()
         defPoint.read(&file);
         leadEnd.read(&file);
     }
-    if (f->failed()) return;
+    if (f->failed() || !f->checkFinite({direction.x, direction.y, defPoint.x, defPoint.y, leadEnd.x, leadEnd.y}, L"a dimension record holds a value that is not a finite number"))
+        return;
     m_useX = useX != 0;
     m_useY = useY != 0;
     m_kind = kind;

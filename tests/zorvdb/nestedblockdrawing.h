@@ -1,0 +1,68 @@
+#pragma once
+// Drawings of blocks nested in blocks, as the library writes them: for the tests of how far
+// inserts copy their blocks, and for the benchmark of reading and showing such drawings.
+#include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
+#include "zorvdb/dbobject/dbentity/zorvdbline.h"
+#include "zorvdb/dbobject/zorvdbblocktable.h"
+#include "zorvdb/dbobject/zorvdbblocktablerecord.h"
+#include "zorvdb/zorvdbdatabase.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nestedblocks {
+
+// A drawing of `levels` blocks named `prefix`1, `prefix`2, ...: each inserts the next `fanout`
+// times side by side (in a row along x on odd levels, along y on even ones) and holds a short
+// line of its own when `linePerBlock` is set; the last holds only its line. Model space holds
+// one insert of the first block. With a fan-out of 1 the blocks form a chain. Nothing is built:
+// every insert is left to be built on first use.
+inline std::unique_ptr<CZorvDbDatabase> Drawing(int levels, int fanout, bool linePerBlock, const wchar_t* prefix = L"L")
+{
+    auto db = std::make_unique<CZorvDbDatabase>();
+    CZorvDbDatabase* previous = _gpDatabase;
+    _gpDatabase = db.get();
+    std::vector<CZorvDbBlockTableRecord*> blocks;
+    for (int i = 1; i <= levels; ++i) {
+        auto* b = new CZorvDbBlockTableRecord(db.get());
+        b->setName((prefix + std::to_wstring(i)).c_str());
+        b->setOwnerId(db->blockTable()->objectId());
+        db->blockTable()->add(b);
+        b->initDisplayRec();
+        blocks.push_back(b);
+    }
+    // The size of a block along x and y, from the last level up.
+    std::vector<double> width(static_cast<std::size_t>(levels) + 1, 1.0), height(width);
+    for (int i = levels - 1; i >= 1; --i) {
+        const auto at = static_cast<std::size_t>(i);
+        const bool alongX = i % 2 == 1;
+        width[at - 1] = alongX ? width[at] * fanout : width[at];
+        height[at - 1] = alongX ? height[at] : height[at] * fanout;
+    }
+    for (int i = 0; i < levels; ++i) {
+        CZorvDbBlockTableRecord* b = blocks[static_cast<std::size_t>(i)];
+        CZorvDbObjectId id;
+        if (linePerBlock || i + 1 == levels)
+            db->addEntityToBlock(b, new CZorvDbLine(CZorvGePoint2d(0.1, 0.1), CZorvGePoint2d(0.8, 0.8)), id);
+        if (i + 1 == levels) continue;
+        const bool alongX = (i + 1) % 2 == 1;
+        for (int k = 0; k < fanout; ++k) {
+            // Bound once added, so that nothing is built while the drawing is made.
+            auto* insert = new CZorvDbBlockInsert(db.get());
+            db->addEntityToBlock(b, insert, id);
+            insert->SetBlockTableRecord(blocks[static_cast<std::size_t>(i) + 1]);
+            const double step = alongX ? width[static_cast<std::size_t>(i) + 1] : height[static_cast<std::size_t>(i) + 1];
+            insert->SetPosition(alongX ? CZorvGePoint2d(k * step, fanout == 1 ? 0.5 : 0.0)
+                                       : CZorvGePoint2d(fanout == 1 ? 0.5 : 0.0, k * step));
+        }
+    }
+    auto* top = new CZorvDbBlockInsert(db.get());
+    CZorvDbObjectId id;
+    db->addEntity(top, id);
+    top->SetBlockTableRecord(blocks.front());
+    _gpDatabase = previous;
+    return db;
+}
+
+} // namespace nestedblocks

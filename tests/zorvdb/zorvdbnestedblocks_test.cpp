@@ -1,0 +1,232 @@
+// Blocks inserted many times inside blocks inserted many times: every insert keeps its own
+// copies, nested ones included, so a small file can stand for copies without end. Reading
+// counts them (by the rules the inserts copy by) and refuses a drawing that would make too many;
+// drawings below the limit read, show and save as before, and each level of nested blocks is
+// built once.
+#include "entityfixture.h"
+#include "nestedblockdrawing.h"
+
+#include "zorvdb/dbcommand/zorvediting.h"
+#include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
+#include "zorvdb/dbobject/dbentity/zorvdbline.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+using namespace entitytest;
+using NestedBlocksTest = EntityTest;
+
+namespace {
+
+// Copies held by an insert, those of its nested inserts included (rebuilding them as needed),
+// and the lines among them.
+void CountHeld(CZorvDbBlockInsert& insert, std::uint64_t& copies, std::uint64_t& lines)
+{
+    for (const CZorvDbObjectId& id : *insert.GetInsertEntity()) {
+        ++copies;
+        auto* entity = static_cast<CZorvDbEntity*>(id.getPObject());
+        if (entity->classType() == ZorvDb::kLine) ++lines;
+        if (auto* inner = dynamic_cast<CZorvDbBlockInsert*>(entity)) CountHeld(*inner, copies, lines);
+    }
+}
+
+std::vector<CZorvDbBlockInsert*> Inserts(CZorvDbDatabase& d)
+{
+    std::vector<CZorvDbBlockInsert*> out;
+    d.forEachEntity([&](CZorvDbEntity* e) {
+        if (auto* insert = dynamic_cast<CZorvDbBlockInsert*>(e)) out.push_back(insert);
+    });
+    return out;
+}
+
+// The lines the current space shows, its own and those its inserts hold at every level, as
+// their end points (rounded, sorted): what the window draws.
+using ShownLine = std::array<long long, 4>;
+void CollectShown(const ZorvDbIdSet& ids, std::vector<ShownLine>& out)
+{
+    for (const CZorvDbObjectId& id : ids) {
+        auto* entity = static_cast<CZorvDbEntity*>(id.getPObject());
+        if (!entity || entity->isErased()) continue;
+        if (auto* line = dynamic_cast<CZorvDbLine*>(entity)) {
+            const auto at = [](double v) { return std::llround(v * 1e6); };
+            out.push_back({at(line->StartPoint().x), at(line->StartPoint().y), at(line->EndPoint().x),
+                           at(line->EndPoint().y)});
+        }
+        if (auto* inner = dynamic_cast<CZorvDbBlockInsert*>(entity)) CollectShown(*inner->GetInsertEntity(), out);
+    }
+}
+std::vector<ShownLine> Shown(CZorvDbDatabase& d)
+{
+    std::vector<ShownLine> out;
+    CollectShown(d.blockTable()->currentSpace()->entities(), out);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+CZorvDbBlockInsert* ModelInsert(CZorvDbDatabase& d)
+{
+    for (const CZorvDbObjectId& id : d.blockTable()->currentSpace()->entities())
+        if (auto* insert = dynamic_cast<CZorvDbBlockInsert*>(static_cast<CZorvDbEntity*>(id.getPObject())))
+            if (!insert->isErased()) return insert;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(NestedBlocksTest, DrawingsWhoseInsertsWouldMakeTooManyCopiesAreRefusedWithTheReason)
+{
+    struct Case {
+        const char* name;
+        int levels, fanout;
+    } cases[] = {{"7 levels of 8", 7, 8}, {"8 levels of 8", 8, 8}, {"20 levels of 3", 20, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = nestedblocks::Drawing(c.levels, c.fanout, false);
+        const std::vector<unsigned char> bytes = saveBytes(*source);
+        if (c.levels == 7) {
+            EXPECT_LT(bytes.size(), 50'000u);
+        }
+        CZorvDbDatabase target;
+        CMemFile in(bytes);
+        EXPECT_FALSE(target.Read(in));
+        const std::wstring why = target.LastFileError();
+        EXPECT_NE(why.find(L"too large to show"), std::wstring::npos) << CStringA(why.c_str()).GetString();
+        EXPECT_NE(why.find(L"more than 1000000 copies"), std::wstring::npos);
+        EXPECT_NE(why.find(L"block \"L1\""), std::wstring::npos);
+    }
+}
+
+TEST_F(NestedBlocksTest, CopiesAreCountedAsTheInsertsMakeThem)
+{
+    // Two blocks that insert each other, besides the nested drawings.
+    const auto mutual = [] {
+        auto d = nestedblocks::Drawing(2, 2, true);
+        CZorvDbBlockTableRecord *first = nullptr, *second = nullptr;
+        d->blockTable()->getRecord(L"L1", first);
+        d->blockTable()->getRecord(L"L2", second);
+        CZorvDbDatabase* previous = _gpDatabase;
+        _gpDatabase = d.get();
+        auto* back = new CZorvDbBlockInsert(d.get());
+        CZorvDbObjectId id;
+        d->addEntityToBlock(second, back, id);
+        back->SetBlockTableRecord(first);
+        _gpDatabase = previous;
+        return d;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CZorvDbDatabase>()> make;
+        std::uint64_t copies;
+    } cases[] = {
+        // Model space 8 * (1 + 8 * (1 + 8 * (1 + 8 * 2))) = 8776; the definitions' inserts
+        // 8 * 1096 + 8 * 136 + 8 * 16 + 8 * 1.
+        {"5 levels of 8", [] { return nestedblocks::Drawing(5, 8, false); }, 8776 + 8768 + 1088 + 128 + 8},
+        // 16 levels of a line and an insert at most: model space 32; the inserts in blocks 1 to
+        // 4 reach 16 levels (the last ending at block 20, which holds a line only), the others
+        // one level fewer each.
+        {"chain of 20", [] { return nestedblocks::Drawing(20, 1, true); },
+         32 + 32 + 32 + 32 + 31 + 29 + 27 + 25 + 23 + 21 + 19 + 17 + 15 + 13 + 11 + 9 + 7 + 5 + 3 + 1},
+        {"blocks that insert each other", mutual, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = c.make();
+        _gpDatabase = d.get();
+        std::uint64_t counted = 0;
+        const CZorvDbBlockTableRecord* largest = nullptr;
+        ASSERT_TRUE(CZorvDbBlockInsert::CountDrawingCopies(*d, CZorvDbDatabase::kMaxInsertCopies, counted, largest));
+        // What the inserts hold once rebuilt is what was counted.
+        std::uint64_t held = 0, lines = 0;
+        for (CZorvDbBlockInsert* insert : Inserts(*d)) CountHeld(*insert, held, lines);
+        EXPECT_EQ(held, counted);
+        if (c.copies) {
+            EXPECT_EQ(counted, c.copies);
+        }
+        ASSERT_NE(largest, nullptr);
+        EXPECT_EQ(std::wstring(largest->getName()), L"L1");
+        // Counting stops past the limit.
+        std::uint64_t partial = 0;
+        EXPECT_FALSE(CZorvDbBlockInsert::CountDrawingCopies(*d, counted - 1, partial, largest));
+        EXPECT_GE(partial, counted);
+        _gpDatabase = db.get();
+    }
+}
+
+TEST_F(NestedBlocksTest, NestedDrawingsBelowTheLimitReadShowAndSaveAsBefore)
+{
+    struct Case {
+        const char* name;
+        int levels, fanout;
+        bool linePerBlock;
+        std::uint64_t modelLines;
+    } cases[] = {{"5 levels of 8", 5, 8, false, 8 * 8 * 8 * 8},
+                 {"6 levels of 8", 6, 8, false, 8 * 8 * 8 * 8 * 8},
+                 // Sixteen levels are shown, one line each.
+                 {"chain of 200", 200, 1, true, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = nestedblocks::Drawing(c.levels, c.fanout, c.linePerBlock);
+        const std::vector<unsigned char> bytes = saveBytes(*source);
+        auto back = readBack(bytes);
+        _gpDatabase = back.get();
+        CZorvDbBlockInsert* top = ModelInsert(*back);
+        ASSERT_NE(top, nullptr);
+        std::uint64_t copies = 0, lines = 0;
+        CountHeld(*top, copies, lines);
+        EXPECT_EQ(lines, c.modelLines);
+        // The copies lie where the blocks put them: inside the extents of the whole.
+        const CZorvDbRect r = top->GetOutRect();
+        EXPECT_GE(r.left, 0.0);
+        EXPECT_GE(r.top, 0.0);
+        EXPECT_GT(r.right, 0.8);
+        // Saved again, the drawing is the file it was read from.
+        EXPECT_TRUE(saveBytes(*back) == bytes);
+        _gpDatabase = db.get();
+    }
+}
+
+TEST_F(NestedBlocksTest, ANestedDrawingShowsAfterExplodeWhatItsSaveReopensTo)
+{
+    // Read from a file, the top insert exploded, then one of the inserts it left in model space
+    // exploded in turn: what the window shows is what the saved file shows once reopened.
+    auto source = nestedblocks::Drawing(4, 3, true);
+    auto read = readBack(saveBytes(*source));
+    _gpDatabase = read.get();
+    const std::vector<ShownLine> before = Shown(*read);
+    // 1 + 3 + 9 + 27 lines, one per block copy.
+    ASSERT_EQ(before.size(), 40u);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the top insert exploded" : "a nested insert exploded");
+        CZorvDbBlockInsert* insert = ModelInsert(*read);
+        ASSERT_NE(insert, nullptr);
+        ASSERT_TRUE(ZorvEditing::ExplodeEntity(insert, false));
+        // Exploding changes how the drawing is held, never what it shows.
+        EXPECT_EQ(Shown(*read), before);
+        auto reopened = readBack(saveBytes(*read));
+        _gpDatabase = reopened.get();
+        EXPECT_EQ(Shown(*reopened), before);
+        _gpDatabase = read.get();
+    }
+    _gpDatabase = db.get();
+}
+
+TEST_F(NestedBlocksTest, EveryLevelOfNestedBlocksIsBuiltOnce)
+{
+    // Were each nested copy built once more as it is copied, 18 levels would take 2^18 builds.
+    auto d = nestedblocks::Drawing(18, 1, true);
+    _gpDatabase = d.get();
+    CZorvDbBlockInsert* top = ModelInsert(*d);
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(top->isDirty());
+    const std::uint64_t before = CTestSegment(d.get()).getCreatedTime();
+    top->setGripPoints();
+    const std::uint64_t objects = CTestSegment(d.get()).getCreatedTime() - before;
+    std::uint64_t copies = 0, lines = 0;
+    CountHeld(*top, copies, lines);
+    EXPECT_EQ(copies, 32u);
+    // The copies and the few rectangles their extents are measured with.
+    EXPECT_LT(objects, 40u * copies) << objects;
+    _gpDatabase = db.get();
+}
