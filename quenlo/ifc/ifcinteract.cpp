@@ -200,9 +200,12 @@ void CIfcInteract::ReadFileProblems()
         m_report.fileProblems.push_back("the file ends early: its end section is missing, records after the cut are lost");
     }
     if (file.badRecords > 0) {
+        const std::string where =
+            file.firstBadRecordLine > 0 ? " (the first on line " + std::to_string(file.firstBadRecordLine) + ")" : "";
         if (m_report.damage.empty())
-            m_report.damage = std::to_string(file.badRecords) + " record(s) do not parse";
-        m_report.fileProblems.push_back(std::to_string(file.badRecords) + " record(s) do not parse and were skipped");
+            m_report.damage = std::to_string(file.badRecords) + " record(s) do not parse" + where;
+        m_report.fileProblems.push_back(std::to_string(file.badRecords) + " record(s) do not parse and were skipped" +
+                                        where);
     }
     if (file.duplicateIds > 0)
         m_report.fileProblems.push_back(std::to_string(file.duplicateIds) +
