@@ -506,7 +506,8 @@ void CQerdIfcBrowserDoc::LoadMemos()
 
 void CQerdIfcBrowserDoc::RedisplayTemplate()
 {
-    if (!m_hAISContext.IsNull()) m_hAISContext->RemoveAll(Standard_True);
+    // The view is drawn once, when the template is shown again.
+    if (!m_hAISContext.IsNull()) m_hAISContext->RemoveAll(Standard_False);
     if (m_pTemplate) {
         try {
             m_pTemplate->Build(m_hAISContext);

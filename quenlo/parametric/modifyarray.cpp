@@ -153,7 +153,7 @@ void CModifyArray::Display(Handle(AIS_InteractiveContext) context)
     if (context.IsNull())
         return;
     if (m_ifcModel)
-        m_ifcModel->Display(context);
+        m_ifcModel->Display(context, false);
     const CBuJea* source = SourceMember();
     for (const TopoDS_Shape& copy : m_copies) {
         Handle(AIS_Shape) presentation = new AIS_Shape(copy);

@@ -406,7 +406,7 @@ void CTemplate::Display(Handle(AIS_InteractiveContext) context)
     // IFC models are shown only in a context (members keep their presentation without one).
     if (!context.IsNull())
         for (const auto& entry : m_ifcModels)
-            static_cast<CIfcInteract*>(entry.value)->Display(context);
+            static_cast<CIfcInteract*>(entry.value)->Display(context, false);
     for (const auto& entry : m_arrays)
         static_cast<CModifyArray*>(entry.value)->Display(context);
     for (const auto& entry : m_rotations)
