@@ -13,6 +13,7 @@
 #include "ifc/ifcunplacedelements.h"
 #include "ifc/ifcunits.h"
 #include "shell/parametertable.h"
+#include "shell/templatefaults.h"
 #include "ifc/parampointread.h"
 #include "shell/xmlnodeaccess.h"
 #include "shell/ifcschemapath.h"
@@ -306,8 +307,10 @@ bool CIfcInteract::ReadThreeValues(const IXMLDOMNodeListPtr& list, std::array<do
             return false;
         v[k] = XmlNodeAccess::Number(node);
         CStringA attribute;
-        if (XmlNodeAccess::Attribute(node, 0, attribute))
+        if (XmlNodeAccess::Attribute(node, 0, attribute)) {
             e[k] = attribute;
+            CTemplateFaults::NoteExpression(node, attribute);
+        }
     }
     values = v;
     expressions = e;

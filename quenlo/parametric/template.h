@@ -117,7 +117,8 @@ public:
     static const char* const kShortValueListFormat;
 
 private:
-    void ReadInsert(const IXMLDOMNodePtr& node, const CStringA& folder, CMapStringToPtr* tables);
+    // `number`: the insert's place among the file's inserts (from 1), to name one without a name.
+    void ReadInsert(const IXMLDOMNodePtr& node, const CStringA& folder, CMapStringToPtr* tables, int number);
     void ReadRotate(const IXMLDOMNodePtr& node);
     void ReadArray(const IXMLDOMNodePtr& node);
     // Remembers that `child` was read with `table`.
