@@ -233,7 +233,9 @@ std::string CZorvModal::DescribeDialog(HWND dialog)
         text.resize(static_cast<std::size_t>(std::max(GetWindowTextW(window, text.data(), length + 1), 0)));
         return unicode::WideToUtf8(text);
     };
-    std::string line = "[" + textOf(dialog) + "]";
+    // A dialog without a title is named as a box without a caption is: by the application.
+    const std::string title = textOf(dialog);
+    std::string line = "[" + (title.empty() ? Caption() : title) + "]";
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t className[32] = {};
         GetClassNameW(child, className, 32);

@@ -78,8 +78,9 @@ public:
     // cancelled; file, colour and framework dialogs, text questions and popup menus write what
     // they ask and are cancelled. Answers the handlers that were installed before.
     static ZorvModalHandlers AnswerBoxesOnStandardError();
-    // The line an unattended run writes for a dialog made from a template: "[caption] " and the
-    // texts of its static and edit controls, one after the other.
+    // The line an unattended run writes for a dialog made from a template: "[caption] " (the
+    // default caption for a dialog without one) and the texts of its static and edit controls,
+    // one after the other.
     static std::string DescribeDialog(HWND dialog);
     // The caption boxes get when they have none (the application's title).
     static void SetDefaultCaption(std::string caption);

@@ -99,14 +99,14 @@ std::string DefinitionDamage(SdaiInstance product)
 // Why member `i` of a representation list cannot be read; empty when it is a representation.
 std::string ListMemberDamage(SdaiAggr representations, SdaiInteger i)
 {
+    const SdaiInstance member = IfcRead::Element(representations, i);
+    if (member != 0)
+        return IfcRead::IsKindOf(member, "IfcRepresentation")
+                   ? std::string()
+                   : "representation list holds " + IfcRead::EntityName(member) + ", not a representation";
     if (IfcRead::IsUnresolvedElement(representations, i))
         return "representation list refers to a missing instance";
-    const SdaiInstance member = IfcRead::Element(representations, i);
-    if (member == 0)
-        return "representation list holds a value that is no reference to a representation";
-    if (!IfcRead::IsKindOf(member, "IfcRepresentation"))
-        return "representation list holds " + IfcRead::EntityName(member) + ", not a representation";
-    return std::string();
+    return "representation list holds a value that is no reference to a representation";
 }
 
 // Why the list of representations of a product definition cannot be read, as a whole.

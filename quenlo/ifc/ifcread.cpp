@@ -129,18 +129,19 @@ bool IsUnresolvedElement(SdaiAggr aggregate, SdaiInteger index)
 
 std::string WrongKind(SdaiInstance instance, const char* attribute, const char* entityName)
 {
-    switch (engiGetAttrValueKind(instance, attribute)) {
-    case engiVALUE_NONE:
-    case engiVALUE_UNSET:
-        return std::string();
-    case engiVALUE_REFERENCE: {
-        const SdaiInstance target = Instance(instance, attribute);
-        if (target == 0 || IsKindOf(target, entityName))
+    // Most values are references to what they should be: those are told first.
+    if (const SdaiInstance target = Instance(instance, attribute); target != 0) {
+        if (IsKindOf(target, entityName))
             return std::string();
         const std::string name = EntityName(target);
         const bool vowel = !name.empty() && std::strchr("AEIOU", name[0]) != nullptr;
         return (vowel ? "an " : "a ") + name;
     }
+    switch (engiGetAttrValueKind(instance, attribute)) {
+    case engiVALUE_NONE:
+    case engiVALUE_UNSET:
+    case engiVALUE_REFERENCE: // to an instance the file does not define
+        return std::string();
     case engiVALUE_ABSENT: return kRecordTooShort;
     case engiVALUE_DERIVED: return "derived (*)";
     case engiVALUE_STRING: return "a text";
