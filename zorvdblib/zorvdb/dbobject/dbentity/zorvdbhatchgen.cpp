@@ -110,12 +110,12 @@ bool CZorvDbHatch::MakeHatch()
             break;
         case Limit::kLinesWalked:
             std::swprintf(text, sizeof(text) / sizeof(text[0]),
-                          L"its lines lie too close for the region: more than %lld of them cross it; %ls.",
+                          L"its lines lie too close for the region: more than the limit of %lld lines cross it; %ls.",
                           kMaxLinesWalked, made);
             break;
         default:
             std::swprintf(text, sizeof(text) / sizeof(text[0]),
-                          L"its dashes and gaps are too short for the region: more than %lld of them along its "
+                          L"its dashes and gaps are too short for the region: more than the limit of %lld along its "
                           L"lines; %ls.",
                           kMaxDashSteps, made);
             break;
