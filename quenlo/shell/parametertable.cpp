@@ -15,7 +15,6 @@
 #include <functional>
 #include <iterator>
 #include <limits>
-#include <regex>
 #include <string>
 
 namespace {
@@ -266,17 +265,50 @@ std::string CParameterTable::UnresolvedReason(const CParameter* param, const CSt
     Substitute(substituted, 0);
     m_quiet = wasQuiet;
     std::string rest = CString(substituted).Trim().Str();
-    static const std::regex exponent("([0-9]*\\.?[0-9]+[eE][+-]?[0-9]+)");
-    std::smatch match;
-    if (std::regex_search(rest, match, exponent))
-        return match.str(1) + " is a number written with an exponent, which expressions do not take";
-    static const std::regex name("[A-Za-z_][A-Za-z_0-9]*");
+    // A number written with an exponent ("1e999"): digits (with a point), 'e' or 'E', a sign
+    // perhaps, digits.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (!digit(rest[i]) || (i > 0 && digit(rest[i - 1])))
+            continue;
+        std::size_t start = i > 0 && rest[i - 1] == '.' ? i - 1 : i;
+        std::size_t j = i;
+        while (j < rest.size() && (digit(rest[j]) || rest[j] == '.'))
+            ++j;
+        if (j < rest.size() && (rest[j] == 'e' || rest[j] == 'E')) {
+            std::size_t k = j + 1;
+            if (k < rest.size() && (rest[k] == '+' || rest[k] == '-'))
+                ++k;
+            const std::size_t digits = k;
+            while (k < rest.size() && digit(rest[k]))
+                ++k;
+            if (k > digits)
+                return rest.substr(start, k - start) +
+                       " is a number written with an exponent, which expressions do not take";
+        }
+        i = j;
+    }
     static const char* const functions[] = {"sin",  "cos",  "tan", "asin",  "acos", "atan",  "sinh", "cosh",
                                             "tanh", "ceil", "abs", "floor", "log",  "log10", "sqrt"};
-    for (auto it = std::sregex_iterator(rest.begin(), rest.end(), name); it != std::sregex_iterator(); ++it) {
-        const std::string word = it->str();
-        if (std::find(std::begin(functions), std::end(functions), word) == std::end(functions))
+    // Names are letters, digits and '_' after a first character that is no digit; letters
+    // beyond ASCII (a Korean name) are taken whole, byte for byte.
+    const auto inName = [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    };
+    for (std::size_t i = 0; i < rest.size();) {
+        if (!inName(rest[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < rest.size() && inName(rest[end]))
+            ++end;
+        const std::string word = rest.substr(i, end - i);
+        const bool number = word[0] >= '0' && word[0] <= '9';
+        if (!number && std::find(std::begin(functions), std::end(functions), word) == std::end(functions))
             return word + " is no parameter";
+        i = end;
     }
     if (rest.find_first_of(" \t\r\n") != std::string::npos)
         return "it holds a blank, which expressions do not take";

@@ -5,6 +5,7 @@
 #include "msxml/msxml6.h"
 #include "shell/zorvlogwriter.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -12,7 +13,8 @@ namespace {
 struct Expression {
     std::string where;
     CString text;
-    CParameterTable* table = nullptr;
+    // The table of the file it was read in first, then those of the files that inserted it.
+    std::vector<CParameterTable*> tables;
     bool count = false;
 };
 
@@ -83,7 +85,13 @@ void CTemplateFaults::NoteExpression(const IXMLDOMNodePtr& element, const CStrin
     Collection& c = Current();
     if (c.open == 0 || c.reading.empty() || !c.reading.back().table || CString(expression).Trim().IsEmpty())
         return;
-    c.expressions.push_back({InFile(c.reading.back().file, Describe(element)), expression, c.reading.back().table, count});
+    // A part's expressions may use the parameters of the templates that insert it: the tables
+    // of the files being read, from the innermost out.
+    std::vector<CParameterTable*> tables;
+    for (auto it = c.reading.rbegin(); it != c.reading.rend(); ++it)
+        if (it->table && std::find(tables.begin(), tables.end(), it->table) == tables.end())
+            tables.push_back(it->table);
+    c.expressions.push_back({InFile(c.reading.back().file, Describe(element)), expression, std::move(tables), count});
 }
 
 std::string CTemplateFaults::Describe(const IXMLDOMNodePtr& element)
@@ -114,12 +122,21 @@ std::vector<std::string> CTemplateFaults::Take()
     std::vector<std::string> faults = std::move(c.faults);
     c.faults.clear();
     for (const Expression& e : c.expressions) {
-        const std::string why = e.table->ExpressionFault(e.text, e.count);
+        std::string why = e.tables.front()->ExpressionFault(e.text, e.count);
+        // One that gives a value with the parameters of a file that inserts it is sound.
+        for (std::size_t k = 1; k < e.tables.size() && !why.empty(); ++k)
+            if (e.tables[k]->ExpressionFault(e.text, e.count).empty())
+                why.clear();
         if (why.empty())
             continue;
         const std::string text = e.where + " = " + e.text.Str() + ": " + why;
         ZorvLogWriter::GetInstance()->Write("%s", text.c_str());
-        faults.push_back(text);
+        // A name that no table of the load holds is only logged: parts are written to be
+        // inserted by templates that give their parameters (the shipped 01.xml inserts
+        // GIDUNG.xml, whose 기둥지름 no table of it holds), and the element keeps its written
+        // value. A value that divides by zero or is below zero where a count is meant is listed.
+        if (why.rfind("cannot be calculated", 0) != 0)
+            faults.push_back(text);
     }
     c.expressions.clear();
     return faults;

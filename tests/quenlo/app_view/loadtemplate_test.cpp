@@ -183,13 +183,15 @@ TEST(LoadTemplate, FaultsOfTheElementsAreReportedWithTheParameterFaults)
         "[faulty_elements.xml] MODIFY_ARRAY \"NotANumber\": its row count \"NaN\" is no number: no copies are made",
         "[post_bad_depth.xml] SOLID_Create_Protrusion_Extrude \"Body\"/end_depth = H/(H-H): divides by zero",
         "[faulty_elements.xml] INSERT \"Div\"/point/x = BAY/0: divides by zero",
-        "[faulty_elements.xml] INSERT \"Div\"/point/y = NOPE*2: cannot be calculated: NOPE is no parameter",
         "[faulty_elements.xml] MODIFY_ARRAY \"Shrinking\"/column = 0-BAY: is below zero (-2000)",
     };
     ASSERT_EQ(views.size(), 1u);
     EXPECT_EQ(views[0], want);
+    // A name that is no parameter is logged only: the element keeps its written value.
+    std::vector<std::string> toLog = want;
+    toLog.push_back("[faulty_elements.xml] INSERT \"Div\"/point/y = NOPE*2: cannot be calculated: NOPE is no parameter");
     const std::vector<std::string> all = ZorvLogWriter::GetInstance()->GetMessages();
-    for (const std::string& message : want)
+    for (const std::string& message : toLog)
         EXPECT_EQ(std::count(all.begin() + static_cast<std::ptrdiff_t>(logged), all.end(), message), 1) << message;
     EXPECT_TRUE(boxes.Boxes().empty());
 
