@@ -389,6 +389,47 @@ int engiIsUnresolvedReference(SdaiInstance instance, const char* attributeName)
     return model->IsUnresolvedReference(v) ? 1 : 0;
 }
 
+int engiGetAttrValueKind(SdaiInstance instance, const char* attributeName)
+{
+    CIfcModel* model = nullptr;
+    std::uint32_t slot = 0;
+    std::uint32_t index = 0;
+    if (!attributeName || !DecodeInstance(instance, model, slot, index))
+        return engiVALUE_NONE;
+    const CExpressSchema::Slot s = model->Schema().Lookup(model->EntityOf(index), model->FindName(attributeName));
+    if (s.kind != CExpressSchema::Slot::Explicit)
+        return engiVALUE_NONE;
+    CIfcModel::Span v;
+    if (!model->Attribute(index, s.index, v))
+        return engiVALUE_ABSENT;
+    switch (stepsyntax::Classify(stepsyntax::SkipSpace(v.begin, v.end), v.end)) {
+    case stepsyntax::ValueKind::Missing: return engiVALUE_ABSENT;
+    case stepsyntax::ValueKind::Unset: return engiVALUE_UNSET;
+    case stepsyntax::ValueKind::Derived: return engiVALUE_DERIVED;
+    case stepsyntax::ValueKind::Reference: return engiVALUE_REFERENCE;
+    case stepsyntax::ValueKind::String: return engiVALUE_STRING;
+    case stepsyntax::ValueKind::Enum: return engiVALUE_ENUM;
+    case stepsyntax::ValueKind::Number: return engiVALUE_NUMBER;
+    case stepsyntax::ValueKind::Binary: return engiVALUE_BINARY;
+    case stepsyntax::ValueKind::List: return engiVALUE_LIST;
+    case stepsyntax::ValueKind::Typed: return engiVALUE_TYPED;
+    case stepsyntax::ValueKind::Bad: break;
+    }
+    return engiVALUE_BAD;
+}
+
+int engiIsUnresolvedAggrElement(SdaiAggr aggregate, SdaiInteger index)
+{
+    const Decoded d = Decode(aggregate);
+    if (!d.model || d.kind != kList || index < 0)
+        return 0;
+    const CIfcModel::Members& members = d.model->ListMembers(d.payload);
+    if (static_cast<std::uint64_t>(index) >= members.starts.size())
+        return 0;
+    const CIfcModel::Span v{members.starts[static_cast<std::size_t>(index)], members.limit};
+    return d.model->IsUnresolvedReference(v) ? 1 : 0;
+}
+
 int engiDropFilePages(SdaiModel model)
 {
     if (model <= 0 || model > static_cast<SdaiModel>(kMaxModels))
@@ -417,6 +458,7 @@ int engiGetFileReport(SdaiModel model, EngiFileReport* report)
     report->duplicateIds = static_cast<SdaiInteger>(r.duplicates);
     report->instanceCount = static_cast<SdaiInteger>(m->Count());
     report->unclosedStringLine = static_cast<SdaiInteger>(r.unclosedStringLine);
+    report->firstBadRecordLine = static_cast<SdaiInteger>(r.firstBadRecordLine);
     const std::size_t n = std::min(r.schemaName.size(), sizeof report->schemaName - 1);
     std::memcpy(report->schemaName, r.schemaName.data(), n);
     report->schemaName[n] = '\0';

@@ -91,15 +91,39 @@ int sdaiIsKindOfBN(SdaiInstance instance, const char* entityName);
 // define; 0 otherwise (set, unset, or not a reference).
 int engiIsUnresolvedReference(SdaiInstance instance, const char* attributeName);
 
+// What an attribute holds as the file writes it (engiGetAttrValueKind).
+typedef enum EngiValueKind {
+    engiVALUE_NONE = 0,  // instance 0, or an attribute the entity does not have
+    engiVALUE_ABSENT,    // the record ends before it, or gives nothing at its place
+    engiVALUE_UNSET,     // $
+    engiVALUE_DERIVED,   // *
+    engiVALUE_REFERENCE, // #123 (defined or not)
+    engiVALUE_STRING,    // 'text'
+    engiVALUE_ENUM,      // .NAME.
+    engiVALUE_NUMBER,    // 12, -3.5E2
+    engiVALUE_BINARY,    // "0A1"
+    engiVALUE_LIST,      // (...)
+    engiVALUE_TYPED,     // IFCLABEL('x')
+    engiVALUE_BAD,       // anything else
+} EngiValueKind;
+
+// The kind of value an explicit attribute of an instance holds (EngiValueKind).
+int engiGetAttrValueKind(SdaiInstance instance, const char* attributeName);
+
+// 1 when member `index` of a list read from the file is a reference ("#123") to an instance
+// number the file does not define; 0 otherwise (other aggregates included).
+int engiIsUnresolvedAggrElement(SdaiAggr aggregate, SdaiInteger index);
+
 // What the opened file tells about its own completeness.
 typedef struct EngiFileReport {
     int hasEnd;                // 1 when "END-ISO-10303-21" closes the file
     int lastRecordUnterminated; // 1 when the last record runs to the end of the file without ';'
-    SdaiInteger badRecords;    // statements starting with '#' that are not instance records
+    SdaiInteger badRecords;    // statements that start as or hold an instance record but are none
     SdaiInteger duplicateIds;  // instance numbers defined more than once
     SdaiInteger instanceCount; // instance records read
     char schemaName[64];       // first name of the header's FILE_SCHEMA, in capitals; "" when none
     SdaiInteger unclosedStringLine; // line (from 1) where a string that is never closed starts; 0 when none
+    SdaiInteger firstBadRecordLine; // line (from 1) of the first statement counted in badRecords; 0 when none
 } EngiFileReport;
 
 // Fills the report; 0 (report zeroed) for model 0 or a closed model, else 1.

@@ -164,6 +164,9 @@ void CIfcModel::ReadReport()
     m_report.hasEnd = memmem(begin + size - tail, tail, kEnd, sizeof kEnd - 1) != nullptr;
     m_report.unterminated = m_index.LastRecordUnterminated();
     m_report.badRecords = m_index.BadRecordCount();
+    if (m_index.FirstBadRecordOffset() < size)
+        m_report.firstBadRecordLine =
+            static_cast<std::size_t>(std::count(begin, begin + m_index.FirstBadRecordOffset(), '\n')) + 1;
     m_report.duplicates = m_index.DuplicateCount();
     if (m_report.unterminated) {
         if (const char* open = stepsyntax::FindUnclosedString(begin, begin + size))

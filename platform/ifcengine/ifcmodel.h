@@ -56,7 +56,8 @@ public:
     struct FileReport {
         bool hasEnd = false;      // "END-ISO-10303-21" closes the file
         bool unterminated = false; // the last record runs to the end without its ';'
-        std::size_t badRecords = 0; // statements starting with '#' that are no instance record
+        std::size_t badRecords = 0; // statements that start as or hold an instance record but are none
+        std::size_t firstBadRecordLine = 0; // line (from 1) of the first of them; 0 when none
         std::size_t duplicates = 0; // instance numbers defined more than once
         // When the last record runs to the end: the line (from 1) where the first string that
         // is never closed starts (a quote is missing there); 0 when none is.

@@ -30,7 +30,12 @@ void CStepIndex::Build(const char* begin, const char* end, CStepIndex::Resolver&
     m_instances.reserve(static_cast<std::size_t>(end - begin) / 48 + 16); // records average 50-60 bytes
     m_duplicates = 0;
     m_badRecords = 0;
+    m_firstBadRecord = kNoOffset;
     m_unterminated = false;
+    const auto badRecord = [&](const char* at) {
+        if (m_badRecords++ == 0)
+            m_firstBadRecord = static_cast<std::uint64_t>(at - begin);
+    };
     // Records of one entity often follow each other: the last name is remembered.
     std::string_view lastName;
     std::uint32_t lastEntity = 0;
@@ -46,7 +51,11 @@ void CStepIndex::Build(const char* begin, const char* end, CStepIndex::Resolver&
         if (p >= end)
             break;
         if (*p != '#') {
-            p = SkipOtherStatement(p, end);
+            bool holdsRecord = false;
+            const char* statement = p;
+            p = SkipOtherStatement(p, end, holdsRecord);
+            if (holdsRecord)
+                badRecord(statement);
             continue;
         }
         // "#id = NAME (" or "#id = (" for a complex instance.
@@ -74,7 +83,7 @@ void CStepIndex::Build(const char* begin, const char* end, CStepIndex::Resolver&
             ok = q < end && *q == '(';
         }
         if (!ok) {
-            ++m_badRecords;
+            badRecord(p);
             p = SkipOtherStatement(p, end);
             continue;
         }

@@ -38,8 +38,12 @@ public:
     // reached only by position).
     std::size_t DuplicateCount() const { return m_duplicates; }
     // Statements that start like an instance record ('#') but are not one ("#12 IFCWALL(" without
-    // '=', "#x=", a name without its attribute list): they are skipped.
+    // '=', "#x=", a name without its attribute list), and statements that hold a record behind
+    // bytes no statement starts with (a NUL, stray text): they are skipped.
     std::size_t BadRecordCount() const { return m_badRecords; }
+    // Offset of the first of those statements; kNoOffset when there is none.
+    static constexpr std::uint64_t kNoOffset = ~std::uint64_t(0);
+    std::uint64_t FirstBadRecordOffset() const { return m_firstBadRecord; }
     // True when the last record runs to the end of the file without its closing ';'.
     bool LastRecordUnterminated() const { return m_unterminated; }
 
@@ -54,5 +58,6 @@ private:
     std::vector<std::uint32_t> m_values;
     std::size_t m_duplicates = 0;
     std::size_t m_badRecords = 0;
+    std::uint64_t m_firstBadRecord = kNoOffset;
     bool m_unterminated = false;
 };

@@ -199,15 +199,36 @@ const char* FindUnclosedString(const char* p, const char* end)
 
 const char* SkipOtherStatement(const char* p, const char* end)
 {
+    bool holdsRecord = false;
+    return SkipOtherStatement(p, end, holdsRecord);
+}
+
+const char* SkipOtherStatement(const char* p, const char* end, bool& holdsRecord)
+{
+    holdsRecord = false;
     bool inString = false;
     while (p < end) {
         const char c = *p++;
         if (c == '\n' || c == '\r')
             return p; // a line without ';' (a "FILEPATH" line) ends at its line end
-        if (c == '\'')
+        if (c == '\'') {
             inString = !inString;
-        else if (c == ';' && !inString)
+        } else if (inString) {
+            continue;
+        } else if (c == ';') {
             return p;
+        } else if (c == '/' && p < end && *p == '*') {
+            p = SkipComment(p - 1, end);
+        } else if (c == '#' && !holdsRecord) {
+            const char* q = p;
+            while (q < end && IsDigit(*q))
+                ++q;
+            if (q > p) {
+                while (q < end && (*q == ' ' || *q == '\t'))
+                    ++q;
+                holdsRecord = q < end && *q == '=';
+            }
+        }
     }
     return end;
 }

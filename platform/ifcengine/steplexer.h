@@ -39,6 +39,10 @@ const char* FindUnclosedString(const char* p, const char* end);
 // Skips a statement that is not an instance record: up to and past the first ';' or line end
 // outside strings.
 const char* SkipOtherStatement(const char* p, const char* end);
+// As above; `holdsRecord` tells whether the statement holds the start of an instance record
+// ("#12=") outside its strings and comments: bytes written in front of a record (a NUL, stray
+// text) make it part of a statement that is no record.
+const char* SkipOtherStatement(const char* p, const char* end, bool& holdsRecord);
 
 // The kind of the value starting at p (after SkipSpace).
 ValueKind Classify(const char* p, const char* end);

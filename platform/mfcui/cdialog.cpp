@@ -376,6 +376,10 @@ INT_PTR CDialog::DoModal()
             restore();
             return -1;
         }
+        // Unattended, or answered by a script, the dialog ends without its loop.
+        INT_PTR answer = IDCANCEL;
+        if (!m_ended && CZorvModal::AnswerTemplateDialog(*this, answer) && !m_ended)
+            EndDialog(static_cast<int>(answer));
         if (!m_ended)
             RunModalLoop();
     } catch (...) {

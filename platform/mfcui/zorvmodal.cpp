@@ -1,6 +1,8 @@
 #include "mfcui/zorvmodal.h"
 
+#include "mfcui/cdialog.h"
 #include "mfcui/winmenu.h"
+#include "mfcui/winstdctrls.h"
 #include "mfcui/zorvfilefilter.h"
 #include "mfcui/zorvqtmenu.h"
 #include "mfcui/zorvwindowflags.h"
@@ -24,7 +26,9 @@
 #include <QPointer>
 #include <QSpacerItem>
 
+#include <algorithm>
 #include <cstdio>
+#include <cwctype>
 
 namespace {
 
@@ -188,12 +192,76 @@ int ZorvDefaultMessageBoxButton(UINT type)
 
 ZorvModalHandlers CZorvModal::AnswerBoxesOnStandardError()
 {
-    ZorvModalHandlers handlers = Current();
+    ZorvModalHandlers handlers;
     handlers.messageBox = [](const std::string& text, const std::string& caption, UINT type) {
         std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
         return ZorvDefaultMessageBoxButton(type);
     };
+    handlers.templateDialog = [](CDialog& dialog, INT_PTR& result) {
+        std::fprintf(stderr, "%s\n", DescribeDialog(dialog.m_hWnd).c_str());
+        result = IDCANCEL;
+        return true;
+    };
+    handlers.fileDialog = [](const ZorvFileDialogRequest& request, std::string&) {
+        Unattended("file dialog", request.title);
+        return false;
+    };
+    handlers.colorDialog = [](COLORREF, COLORREF&) {
+        Unattended("colour dialog", "");
+        return false;
+    };
+    handlers.popupMenu = [](HMENU, POINT) -> UINT {
+        Unattended("popup menu", "");
+        return 0;
+    };
+    handlers.textInput = [](const std::string& title, const std::string& label, std::string&) {
+        Unattended("text input", title + ": " + label);
+        return false;
+    };
+    handlers.dialog = [](QDialog& dialog) {
+        Unattended("dialog", dialog.windowTitle().toStdString());
+        return static_cast<int>(QDialog::Rejected);
+    };
     return SetHandlers(std::move(handlers));
+}
+
+std::string CZorvModal::DescribeDialog(HWND dialog)
+{
+    const auto textOf = [](HWND window) {
+        const int length = GetWindowTextLengthW(window);
+        std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(std::max(GetWindowTextW(window, text.data(), length + 1), 0)));
+        return unicode::WideToUtf8(text);
+    };
+    // A dialog without a title is named as a box without a caption is: by the application.
+    const std::string title = textOf(dialog);
+    std::string line = "[" + (title.empty() ? Caption() : title) + "]";
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[32] = {};
+        GetClassNameW(child, className, 32);
+        std::wstring kind(className);
+        for (wchar_t& c : kind)
+            c = static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
+        if (kind != L"static" && kind != L"edit")
+            continue;
+        // A picture's text names its image, which says nothing.
+        const LONG_PTR type = GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK;
+        if (kind == L"static" && (type == SS_BITMAP || type == SS_ICON))
+            continue;
+        std::string text = textOf(child);
+        // A multi-line text keeps its lines, without the carriage returns.
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        if (!text.empty())
+            line += " " + text;
+    }
+    return line;
+}
+
+bool CZorvModal::AnswerTemplateDialog(CDialog& dialog, INT_PTR& result)
+{
+    return Current().templateDialog && Current().templateDialog(dialog, result);
 }
 
 int CZorvModal::MessageBox(const std::string& text, const std::string& caption, UINT type)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class CDialog;
 class QDialog;
 
 // What a file dialog of the framework (CFileDialog) hears while the chooser is open: the window
@@ -49,6 +50,9 @@ struct ZorvModalHandlers {
     std::function<bool(const std::string& title, const std::string& label, std::string& text)> textInput;
     // A dialog of the framework's own (shown, not yet answered): answers its result.
     std::function<int(QDialog& dialog)> dialog;
+    // A dialog made from a template (CDialog::DoModal), made and initialised but not yet run:
+    // true with the result it ends with, or false to leave it to the user (its modal loop runs).
+    std::function<bool(CDialog& dialog, INT_PTR& result)> templateDialog;
 };
 
 class CZorvModal {
@@ -64,10 +68,20 @@ public:
 
     // Replaces the handlers (an empty one keeps the default of its kind); returns the old ones.
     static ZorvModalHandlers SetHandlers(ZorvModalHandlers handlers);
-    // For unattended runs (nobody is there to answer): message boxes write "[caption] text" to
-    // standard error and answer their default button. Other requests keep their handlers.
-    // Answers the handlers that were installed before.
+    // A dialog made from a template asks here whether it is answered without its modal loop
+    // (TemplateDialog handler); true with its result when it is.
+    static bool AnswerTemplateDialog(CDialog& dialog, INT_PTR& result);
+
+    // For unattended runs (nobody is there to answer), every modal request is answered at once
+    // and told on standard error: message boxes write "[caption] text" and answer their default
+    // button; dialogs made from templates write "[caption] " and the texts they show, and are
+    // cancelled; file, colour and framework dialogs, text questions and popup menus write what
+    // they ask and are cancelled. Answers the handlers that were installed before.
     static ZorvModalHandlers AnswerBoxesOnStandardError();
+    // The line an unattended run writes for a dialog made from a template: "[caption] " (the
+    // default caption for a dialog without one) and the texts of its static and edit controls,
+    // one after the other.
+    static std::string DescribeDialog(HWND dialog);
     // The caption boxes get when they have none (the application's title).
     static void SetDefaultCaption(std::string caption);
     static const std::string& DefaultCaption();

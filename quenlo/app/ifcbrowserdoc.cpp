@@ -13,6 +13,7 @@
 #include "mfcui/cwinapp.h"
 #include "parametric/bujea.h"
 #include "shell/parametertable.h"
+#include "shell/templatefaults.h"
 #include "parametric/template.h"
 #include "parametric/templateloadchain.h"
 #include "parametric/xmlbase.h"
@@ -261,6 +262,8 @@ bool CQerdIfcBrowserDoc::LoadTemplate(CString folder, CString fileName)
 {
     if (!m_pTemplate) m_pTemplate = std::make_unique<CTemplate>();
     if (!m_pParameterTables) m_pParameterTables = std::make_unique<CMapStringToPtr>(10);
+    // What the files read now hold wrongly is told once they are all read.
+    CTemplateFaults faults;
 
     // A part file that points at its part XML (a text file whose name ends in "ifc") is no XML
     // document: it is loaded as a part without being read as a template. Any other file must
@@ -291,7 +294,7 @@ bool CQerdIfcBrowserDoc::LoadTemplate(CString folder, CString fileName)
         member->ReadInsertPoint();
         m_pTemplate->AddMember(member);
     }
-    ReportParameterFaults();
+    ReportParameterFaults(faults);
 
     UpdatePanes();
     // The XML Window shows XML documents only: a part text file would only be reported as malformed.
@@ -299,7 +302,7 @@ bool CQerdIfcBrowserDoc::LoadTemplate(CString folder, CString fileName)
     return true;
 }
 
-void CQerdIfcBrowserDoc::ReportParameterFaults()
+void CQerdIfcBrowserDoc::ReportParameterFaults(CTemplateFaults& faults)
 {
     // Every table checks what the files gave it; a fault is reported once, when it is first met.
     std::vector<std::string> messages;
@@ -308,6 +311,10 @@ void CQerdIfcBrowserDoc::ReportParameterFaults()
         std::vector<std::string> found = static_cast<CParameterTable*>(entry.value)->CheckAtLoad();
         messages.insert(messages.end(), found.begin(), found.end());
     }
+    // Then what the elements of the files hold wrongly (an expression using a faulty parameter
+    // is not told again).
+    const std::vector<std::string> found = faults.Take();
+    messages.insert(messages.end(), found.begin(), found.end());
     if (!messages.empty()) CPropertyGridXML::ShowErrorView(messages);
 }
 
@@ -506,7 +513,8 @@ void CQerdIfcBrowserDoc::LoadMemos()
 
 void CQerdIfcBrowserDoc::RedisplayTemplate()
 {
-    if (!m_hAISContext.IsNull()) m_hAISContext->RemoveAll(Standard_True);
+    // The view is drawn once, when the template is shown again.
+    if (!m_hAISContext.IsNull()) m_hAISContext->RemoveAll(Standard_False);
     if (m_pTemplate) {
         try {
             m_pTemplate->Build(m_hAISContext);

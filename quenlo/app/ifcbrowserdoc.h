@@ -32,6 +32,7 @@ class CCmdUI;
 class CFrameWnd;
 class CQerdIfcBrowserView;
 class CParameterTable;
+class CTemplateFaults;
 class CQerdModelReader;
 class CTemplate;
 class QTimer;
@@ -203,8 +204,9 @@ private:
     // Enters `table` (owned) under `fileName`; a table it replaces is kept until the end.
     void EnterTable(const CString& fileName, CParameterTable* table);
     // Checks the parameters the files just read gave every table; the faults not reported
-    // before go to the log and, together, to one error view.
-    void ReportParameterFaults();
+    // before go to the log and, together with the other faults of the files (`faults`: inserts
+    // without a name or a part, element expressions and array counts), to one error view.
+    void ReportParameterFaults(CTemplateFaults& faults);
 
     std::unique_ptr<CIfcInteract> m_ifcModel = std::make_unique<CIfcInteract>();
     CMapStringToPtr m_memoStore{10};

@@ -88,6 +88,69 @@ bool CIfcBodyBuilder::HasBodyRepresentation(SdaiInstance product)
     return false;
 }
 
+namespace {
+
+// Why the product's own representation attribute cannot be read; empty when it can (or is unset).
+std::string DefinitionDamage(SdaiInstance product)
+{
+    if (IfcRead::IsUnresolved(product, "Representation"))
+        return "representation refers to a missing instance";
+    const std::string wrong = IfcRead::WrongKind(product, "Representation", "IfcProductRepresentation");
+    if (!wrong.empty())
+        return IfcRead::WrongKindReason("representation", wrong, "a product representation");
+    return std::string();
+}
+
+// Why member `i` of a representation list cannot be read; empty when it is a representation.
+std::string ListMemberDamage(SdaiAggr representations, SdaiInteger i)
+{
+    const SdaiInstance member = IfcRead::Element(representations, i);
+    if (member != 0)
+        return IfcRead::IsKindOf(member, "IfcRepresentation")
+                   ? std::string()
+                   : "representation list holds " + IfcRead::EntityName(member) + ", not a representation";
+    if (IfcRead::IsUnresolvedElement(representations, i))
+        return "representation list refers to a missing instance";
+    return "representation list holds a value that is no reference to a representation";
+}
+
+// Why the list of representations of a product definition cannot be read, as a whole.
+std::string ListDamage(SdaiInstance definition)
+{
+    switch (engiGetAttrValueKind(definition, "Representations")) {
+    case engiVALUE_LIST:
+    case engiVALUE_NONE:
+        return std::string();
+    case engiVALUE_UNSET:
+    case engiVALUE_ABSENT:
+        return "product representation has no list of representations";
+    default:
+        return "product representation's list of representations is not a list";
+    }
+}
+
+} // namespace
+
+std::string CIfcBodyBuilder::RepresentationDamage(SdaiInstance product)
+{
+    std::string damage = DefinitionDamage(product);
+    if (!damage.empty())
+        return damage;
+    const SdaiInstance definition = IfcRead::Instance(product, "Representation");
+    if (definition == 0)
+        return std::string();
+    damage = ListDamage(definition);
+    if (!damage.empty())
+        return damage;
+    const SdaiAggr representations = IfcRead::Aggregate(definition, "Representations");
+    for (SdaiInteger i = 0, n = sdaiGetMemberCount(representations); i < n; ++i) {
+        damage = ListMemberDamage(representations, i);
+        if (!damage.empty())
+            return damage;
+    }
+    return std::string();
+}
+
 bool CIfcBodyBuilder::BuildShape(TopoDS_Shape& out, SdaiInstance product)
 {
     m_lastFailure.clear();
@@ -96,8 +159,12 @@ bool CIfcBodyBuilder::BuildShape(TopoDS_Shape& out, SdaiInstance product)
         Note("placement refers to a missing instance");
         return false;
     }
-    if (IfcRead::IsUnresolved(product, "Representation")) {
-        Note("representation refers to a missing instance");
+    if (const std::string wrong = IfcRead::WrongKind(product, "ObjectPlacement", "IfcObjectPlacement"); !wrong.empty()) {
+        Note(IfcRead::WrongKindReason("placement", wrong, "a placement"));
+        return false;
+    }
+    if (const std::string damage = DefinitionDamage(product); !damage.empty()) {
+        Note(damage);
         return false;
     }
     CIfcLocalPlacement placement;
@@ -117,9 +184,16 @@ bool CIfcBodyBuilder::BuildShape(TopoDS_Shape& out, SdaiInstance product)
 
     TopoDS_Shape result;
     bool anyBody = false;
+    // A list, or a member of it, that cannot be read may have held the body: it is told.
+    std::string listDamage = ListDamage(definition);
     const SdaiAggr representations = IfcRead::Aggregate(definition, "Representations");
     const SdaiInteger n = sdaiGetMemberCount(representations);
     for (SdaiInteger i = 0; i < n; ++i) {
+        if (std::string damage = ListMemberDamage(representations, i); !damage.empty()) {
+            if (listDamage.empty())
+                listDamage = std::move(damage);
+            continue;
+        }
         const SdaiInstance representation = IfcRead::Element(representations, i);
         const std::string identifier = IfcRead::Text(representation, "RepresentationIdentifier");
         if (!IfcRead::EqualNoCase(identifier, "BODY") && !IfcRead::EqualNoCase(identifier, "MODEL"))
@@ -129,7 +203,9 @@ bool CIfcBodyBuilder::BuildShape(TopoDS_Shape& out, SdaiInstance product)
         if (BuildRepresentation(representation, shape))
             result = shape;
     }
-    if (!anyBody)
+    if (!listDamage.empty())
+        Note(listDamage);
+    else if (!anyBody)
         Note("no Body representation");
     if (result.IsNull()) {
         if (m_lastFailure.empty())

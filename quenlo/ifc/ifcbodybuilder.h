@@ -57,7 +57,10 @@ public:
 
     // The placed body of a product (an element or an opening). False (out untouched) when the
     // product has no representation, no BODY or MODEL representation builds, or its placement
-    // makes no coordinate system.
+    // makes no coordinate system. A placement or representation that the file gives but that
+    // cannot be read (a missing instance, a value of the wrong type) leaves the product out with
+    // that reason; a member of the representation list that cannot be read is noted and the
+    // others are built.
     bool BuildShape(TopoDS_Shape& out, SdaiInstance product);
     // Cuts the openings of the element ("HasOpenings") out of the body in one boolean
     // operation (box openings right through a box wall without one: ifcboxopenings.h); an
@@ -67,6 +70,12 @@ public:
 
     // True when the product has a shape representation identified "Body" or "Model" (any case).
     static bool HasBodyRepresentation(SdaiInstance product);
+    // Why the representation the file gives the product cannot be read: it refers to an
+    // instance the file does not hold, is a value of the wrong type, or its list of
+    // representations names a missing instance or something other than a representation.
+    // Empty when nothing is wrong (an unset representation included). Such a product counts as
+    // one with a body, left out for that reason.
+    static std::string RepresentationDamage(SdaiInstance product);
     // Why the last BuildShape gave no body: the first reason noted while building it.
     const std::string& GetLastFailure() const { return m_lastFailure; }
 

@@ -13,6 +13,7 @@
 #include "ifc/ifcunplacedelements.h"
 #include "ifc/ifcunits.h"
 #include "shell/parametertable.h"
+#include "shell/templatefaults.h"
 #include "ifc/parampointread.h"
 #include "shell/xmlnodeaccess.h"
 #include "shell/ifcschemapath.h"
@@ -200,9 +201,12 @@ void CIfcInteract::ReadFileProblems()
         m_report.fileProblems.push_back("the file ends early: its end section is missing, records after the cut are lost");
     }
     if (file.badRecords > 0) {
+        const std::string where =
+            file.firstBadRecordLine > 0 ? " (the first on line " + std::to_string(file.firstBadRecordLine) + ")" : "";
         if (m_report.damage.empty())
-            m_report.damage = std::to_string(file.badRecords) + " record(s) do not parse";
-        m_report.fileProblems.push_back(std::to_string(file.badRecords) + " record(s) do not parse and were skipped");
+            m_report.damage = std::to_string(file.badRecords) + " record(s) do not parse" + where;
+        m_report.fileProblems.push_back(std::to_string(file.badRecords) + " record(s) do not parse and were skipped" +
+                                        where);
     }
     if (file.duplicateIds > 0)
         m_report.fileProblems.push_back(std::to_string(file.duplicateIds) +
@@ -303,8 +307,10 @@ bool CIfcInteract::ReadThreeValues(const IXMLDOMNodeListPtr& list, std::array<do
             return false;
         v[k] = XmlNodeAccess::Number(node);
         CStringA attribute;
-        if (XmlNodeAccess::Attribute(node, 0, attribute))
+        if (XmlNodeAccess::Attribute(node, 0, attribute)) {
             e[k] = attribute;
+            CTemplateFaults::NoteExpression(node, attribute);
+        }
     }
     values = v;
     expressions = e;

@@ -89,6 +89,12 @@ void CIfcObject::Read(CIfcBodyBuilder& builder)
     m_ownBody = false;
     ReadParts(builder, m_instance, 0);
     m_productsWithBody = static_cast<int>(m_bodyParts.size());
+    // A representation the file gives but that cannot be read is no body left out silently:
+    // the element is counted and left out with the reason.
+    if (m_bodyParts.empty() && !CIfcBodyBuilder::RepresentationDamage(m_instance).empty()) {
+        m_ownBody = true;
+        m_productsWithBody = 1;
+    }
 }
 
 void CIfcObject::ReadParts(CIfcBodyBuilder& builder, SdaiInstance whole, int depth)
@@ -108,7 +114,7 @@ void CIfcObject::ReadParts(CIfcBodyBuilder& builder, SdaiInstance whole, int dep
             const SdaiInstance part = IfcRead::Element(parts, k);
             if (part == 0 || !builder.ClaimProduct(part))
                 continue;
-            if (!CIfcBodyBuilder::HasBodyRepresentation(part)) {
+            if (!CIfcBodyBuilder::HasBodyRepresentation(part) && CIfcBodyBuilder::RepresentationDamage(part).empty()) {
                 ReadParts(builder, part, depth + 1);
                 continue;
             }

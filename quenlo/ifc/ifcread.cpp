@@ -1,6 +1,7 @@
 #include "ifc/ifcread.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace IfcRead {
 
@@ -119,6 +120,45 @@ bool IsKindOf(SdaiInstance instance, const char* entityName)
 bool IsUnresolved(SdaiInstance instance, const char* attribute)
 {
     return instance != 0 && engiIsUnresolvedReference(instance, attribute) != 0;
+}
+
+bool IsUnresolvedElement(SdaiAggr aggregate, SdaiInteger index)
+{
+    return engiIsUnresolvedAggrElement(aggregate, index) != 0;
+}
+
+std::string WrongKind(SdaiInstance instance, const char* attribute, const char* entityName)
+{
+    // Most values are references to what they should be: those are told first.
+    if (const SdaiInstance target = Instance(instance, attribute); target != 0) {
+        if (IsKindOf(target, entityName))
+            return std::string();
+        const std::string name = EntityName(target);
+        const bool vowel = !name.empty() && std::strchr("AEIOU", name[0]) != nullptr;
+        return (vowel ? "an " : "a ") + name;
+    }
+    switch (engiGetAttrValueKind(instance, attribute)) {
+    case engiVALUE_NONE:
+    case engiVALUE_UNSET:
+    case engiVALUE_REFERENCE: // to an instance the file does not define
+        return std::string();
+    case engiVALUE_ABSENT: return kRecordTooShort;
+    case engiVALUE_DERIVED: return "derived (*)";
+    case engiVALUE_STRING: return "a text";
+    case engiVALUE_ENUM: return "an enumeration";
+    case engiVALUE_NUMBER: return "a number";
+    case engiVALUE_BINARY: return "a binary value";
+    case engiVALUE_LIST: return "a list";
+    case engiVALUE_TYPED: return "a typed value";
+    default: return "unreadable";
+    }
+}
+
+std::string WrongKindReason(const std::string& what, const std::string& wrong, const std::string& expected)
+{
+    if (wrong == kRecordTooShort)
+        return what + " is missing: its record is too short";
+    return what + " is " + wrong + ", not " + expected;
 }
 
 SdaiInstance First(SdaiModel model, const char* entityName)

@@ -38,6 +38,16 @@ bool IsEntity(SdaiInstance instance, const char* entityName);
 bool IsKindOf(SdaiInstance instance, const char* entityName);
 // The attribute refers to an instance number that the file does not define.
 bool IsUnresolved(SdaiInstance instance, const char* attribute);
+// The member of a list refers to an instance number that the file does not define.
+bool IsUnresolvedElement(SdaiAggr aggregate, SdaiInteger index);
+// What the attribute holds when the file gives it a value that is no reference to an instance
+// of `entityName` (or of a subtype), in a few words ("a text", "a number", "an IFCWALL", or
+// kRecordTooShort when the record ends before it); empty when it is unset, of that entity, or a
+// reference to an instance the file does not define (IsUnresolved tells that).
+std::string WrongKind(SdaiInstance instance, const char* attribute, const char* entityName);
+inline constexpr const char* kRecordTooShort = "missing";
+// "<what> is a text, not <expected>", or "<what> is missing: its record is too short".
+std::string WrongKindReason(const std::string& what, const std::string& wrong, const std::string& expected);
 // The first instance of an entity in the model; 0 when there is none.
 SdaiInstance First(SdaiModel model, const char* entityName);
 

@@ -20,9 +20,11 @@ bool IsPartOfAnElement(SdaiInstance element)
     return false;
 }
 
-bool IsSetOrMissing(SdaiInstance element, const char* attribute)
+// The file gives the attribute a value: an instance, one it does not hold, or one of the wrong type.
+bool IsSetOrMissing(SdaiInstance element, const char* attribute, const char* entityName)
 {
-    return IfcRead::Instance(element, attribute) != 0 || IfcRead::IsUnresolved(element, attribute);
+    return IfcRead::Instance(element, attribute) != 0 || IfcRead::IsUnresolved(element, attribute) ||
+           !IfcRead::WrongKind(element, attribute, entityName).empty();
 }
 
 } // namespace
@@ -38,7 +40,8 @@ std::shared_ptr<CIfcRelContainedInSpatialStructure> ReadUnplacedElements(SdaiMod
             IsPartOfAnElement(element))
             continue;
         const bool decomposed = sdaiGetMemberCount(IfcRead::Aggregate(element, "IsDecomposedBy")) > 0;
-        if (!IsSetOrMissing(element, "ObjectPlacement") || (!IsSetOrMissing(element, "Representation") && !decomposed))
+        if (!IsSetOrMissing(element, "ObjectPlacement", "IfcObjectPlacement") ||
+            (!IsSetOrMissing(element, "Representation", "IfcProductRepresentation") && !decomposed))
             continue;
         if (IfcRead::IsUnresolved(element, "ObjectPlacement") || IfcRead::IsUnresolved(element, "Representation")) {
             ++report.withBody;

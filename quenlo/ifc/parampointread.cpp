@@ -1,6 +1,7 @@
 #include "ifc/parampointread.h"
 
 #include "shell/parametertable.h"
+#include "shell/templatefaults.h"
 #include "shell/xmlnodeaccess.h"
 #include "msxml/msxml6.h"
 
@@ -20,8 +21,10 @@ void ReadParamPoint(CParamPoint& point, const IXMLDOMNodeListPtr& list)
             return;
         *values[i] = XmlNodeAccess::Number(node);
         CStringA expression;
-        if (XmlNodeAccess::Attribute(node, 0, expression))
+        if (XmlNodeAccess::Attribute(node, 0, expression)) {
             *expressions[i] = expression;
+            CTemplateFaults::NoteExpression(node, expression);
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "msxml/msxml6.h"
 #include "shell/messagebox.h"
 #include "win/pathutil.h"
+#include "shell/templatefaults.h"
 
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <Standard_Failure.hxx>
@@ -57,8 +58,8 @@ bool NextPlacementValue(const IXMLDOMNodeListPtr& list, double& value, CStringA*
     if (!node)
         return false;
     value = XmlNodeAccess::Number(node);
-    if (expression)
-        XmlNodeAccess::Attribute(node, 0, *expression);
+    if (expression && XmlNodeAccess::Attribute(node, 0, *expression))
+        CTemplateFaults::NoteExpression(node, *expression);
     return true;
 }
 
@@ -175,7 +176,11 @@ void CBuJea::LoadPartTemplate(CBuJea* member, const CStringA& folder, const CStr
         ShowMessageBox(text.Str(), std::string(), MB_OK);
         return;
     }
-    RunCommands(member, xml.GetChildren());
+    {
+        // The part's expressions are checked against the table its parameters go into.
+        const CTemplateFaults::Reading reading(member->m_xmlName.Str(), table);
+        RunCommands(member, xml.GetChildren());
+    }
 
     if (table) {
         // The first child element named exactly "ATTRIBUTE" holds the part's parameters.

@@ -76,7 +76,7 @@ public:
 
     // Shows a new presentation of the display shape in the member's colour, with a plastic
     // material, then prepares the textured presentation. A member without a display shape is
-    // not shown.
+    // not shown. The view is not drawn: whoever shows the model draws it once.
     void Display(Handle(AIS_InteractiveContext) context);
     // False without a texture. Otherwise makes the textured presentation once after each Update
     // and answers true.

@@ -24,7 +24,8 @@ void CBuJea::Display(Handle(AIS_InteractiveContext) context)
     if (!context.IsNull()) {
         context->SetColor(m_aisShape, m_color, Standard_False);
         context->SetMaterial(m_aisShape, Graphic3d_NameOfMaterial_Plastified, Standard_False);
-        context->Display(m_aisShape, Standard_True);
+        // Nothing is drawn here: the model is drawn once, when it is all shown.
+        context->Display(m_aisShape, Standard_False);
     }
     DisplayTexture();
 }

@@ -7,6 +7,7 @@
 #include "msxml/msxml6.h"
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/gemath/zorvgepoint2d.h"
+#include "shell/templatefaults.h"
 
 namespace {
 
@@ -60,8 +61,10 @@ void ReadCircleCenterPoint(CCircleArc& arc, const IXMLDOMNodeListPtr& list)
         } else if (XmlNodeAccess::NameIs(node, "radius")) {
             arc.SetRadius(XmlNodeAccess::Number(node));
             CStringA expression;
-            if (XmlNodeAccess::Attribute(node, 0, expression))
+            if (XmlNodeAccess::Attribute(node, 0, expression)) {
                 arc.SetRadiusExpression(expression);
+                CTemplateFaults::NoteExpression(node, expression);
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "shell/parametertable.h"
 #include "shell/xmlnodeaccess.h"
+#include "shell/templatefaults.h"
 
 #include <cmath>
 #include <limits>
@@ -23,11 +24,13 @@ int TruncatedCount(double value)
 
 namespace ExpressionUpdate {
 
-void ReadExpression(const IXMLDOMNodePtr& node, CStringA& expression)
+void ReadExpression(const IXMLDOMNodePtr& node, CStringA& expression, bool count)
 {
     CStringA value;
-    if (XmlNodeAccess::Attribute(node, 0, value))
+    if (XmlNodeAccess::Attribute(node, 0, value)) {
         expression = value;
+        CTemplateFaults::NoteExpression(node, value, count);
+    }
 }
 
 void Evaluate(CParameterTable* table, const CStringA& expression, double& value)

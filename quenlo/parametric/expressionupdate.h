@@ -9,7 +9,8 @@ class CParameterTable;
 namespace ExpressionUpdate {
 
 // The expression of a value element: its first attribute; `expression` stays as it was without one.
-void ReadExpression(const IXMLDOMNodePtr& node, CStringA& expression);
+// It is checked once the template is read (CTemplateFaults); a count must not be below zero.
+void ReadExpression(const IXMLDOMNodePtr& node, CStringA& expression, bool count = false);
 
 // `value` from a non-empty `expression`; a value that does not evaluate stays as it was, and
 // nothing happens without a table.

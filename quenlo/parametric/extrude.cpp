@@ -6,6 +6,7 @@
 #include "parametric/sketch.h"
 #include "shell/xmlnodeaccess.h"
 #include "msxml/msxml6.h"
+#include "shell/templatefaults.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -34,10 +35,12 @@ void CExtrude::Read(const IXMLDOMNodeListPtr& list)
             m_profileSketch = XmlNodeAccess::Text(node);
         } else if (XmlNodeAccess::NameIs(node, "start_depth")) {
             m_startDepthText = XmlNodeAccess::Text(node);
-            XmlNodeAccess::Attribute(node, 0, m_startDepthExpression);
+            if (XmlNodeAccess::Attribute(node, 0, m_startDepthExpression))
+                CTemplateFaults::NoteExpression(node, m_startDepthExpression);
         } else if (XmlNodeAccess::NameIs(node, "end_depth")) {
             m_endDepthText = XmlNodeAccess::Text(node);
-            XmlNodeAccess::Attribute(node, 0, m_endDepthExpression);
+            if (XmlNodeAccess::Attribute(node, 0, m_endDepthExpression))
+                CTemplateFaults::NoteExpression(node, m_endDepthExpression);
         } else if (XmlNodeAccess::NameIs(node, "flip")) {
             const IXMLDOMNodeListPtr children = XmlNodeAccess::Children(node);
             if (XmlNodeAccess::Length(children) == 1 && XmlNodeAccess::Type(children->item(0)) == NODE_TEXT)

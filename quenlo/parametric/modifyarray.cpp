@@ -9,6 +9,8 @@
 #include "parametric/template.h"
 #include "shell/xmlnodeaccess.h"
 #include "msxml/msxml6.h"
+#include "shell/numbertext.h"
+#include "shell/templatefaults.h"
 #include "shell/zorvlogwriter.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
@@ -49,6 +51,18 @@ CModifyArray::~CModifyArray() = default;
 
 void CModifyArray::Read(const IXMLDOMNodeListPtr& list)
 {
+    // A column or row count that is no number or below zero makes no copies: the file is told to
+    // be at fault.
+    std::vector<std::string> badCounts;
+    const auto count = [&badCounts](const IXMLDOMNodePtr& node, int& target, CStringA& expression, const char* what) {
+        const CStringA text = XmlNodeAccess::Text(node);
+        target = XmlNodeAccess::Integer(node);
+        if (what && !CNumberText::IsNumber(text.Str()))
+            badCounts.push_back(std::string(what) + " count \"" + text.Str() + "\" is no number");
+        else if (what && CNumberText::ToDouble(text.Str()) < 0.0)
+            badCounts.push_back(std::string(what) + " count " + text.Str() + " is below zero");
+        ReadExpression(node, expression, what != nullptr);
+    };
     const long n = XmlNodeAccess::Length(list);
     for (long i = 0; i < n; ++i) {
         const IXMLDOMNodePtr node = list->item(i);
@@ -70,19 +84,18 @@ void CModifyArray::Read(const IXMLDOMNodeListPtr& list)
             m_zOffset = XmlNodeAccess::Number(node);
             ReadExpression(node, m_zOffsetExpr);
         } else if (XmlNodeAccess::NameIs(node, "column") || XmlNodeAccess::NameIs(node, "x")) {
-            m_columns = XmlNodeAccess::Integer(node);
-            ReadExpression(node, m_columnsExpr);
+            count(node, m_columns, m_columnsExpr, "column");
         } else if (XmlNodeAccess::NameIs(node, "row") || XmlNodeAccess::NameIs(node, "y")) {
-            m_rows = XmlNodeAccess::Integer(node);
-            ReadExpression(node, m_rowsExpr);
+            count(node, m_rows, m_rowsExpr, "row");
         } else if (XmlNodeAccess::NameIs(node, "z")) {
-            m_zCount = XmlNodeAccess::Integer(node);
-            ReadExpression(node, m_zCountExpr);
+            count(node, m_zCount, m_zCountExpr, nullptr);
         } else if (XmlNodeAccess::NameIs(node, "column_slope")) {
             m_slope = XmlNodeAccess::Number(node);
             ReadExpression(node, m_slopeExpr);
         }
     }
+    for (const std::string& bad : badCounts)
+        CTemplateFaults::Note("MODIFY_ARRAY \"" + std::string(m_name.Str()) + "\": its " + bad + ": no copies are made");
 }
 
 CBuJea* CModifyArray::SourceMember() const
@@ -153,7 +166,7 @@ void CModifyArray::Display(Handle(AIS_InteractiveContext) context)
     if (context.IsNull())
         return;
     if (m_ifcModel)
-        m_ifcModel->Display(context);
+        m_ifcModel->Display(context, false);
     const CBuJea* source = SourceMember();
     for (const TopoDS_Shape& copy : m_copies) {
         Handle(AIS_Shape) presentation = new AIS_Shape(copy);

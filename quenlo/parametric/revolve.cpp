@@ -5,6 +5,7 @@
 #include "parametric/sketch.h"
 #include "shell/xmlnodeaccess.h"
 #include "msxml/msxml6.h"
+#include "shell/templatefaults.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -48,10 +49,12 @@ void CRevolve::Read(const IXMLDOMNodeListPtr& list)
             m_endCondition = XmlNodeAccess::Text(node);
         } else if (XmlNodeAccess::NameIs(node, "start_angle")) {
             m_startAngle = XmlNodeAccess::Number(node);
-            XmlNodeAccess::Attribute(node, 0, m_startAngleExpression);
+            if (XmlNodeAccess::Attribute(node, 0, m_startAngleExpression))
+                CTemplateFaults::NoteExpression(node, m_startAngleExpression);
         } else if (XmlNodeAccess::NameIs(node, "end_angle")) {
             m_endAngle = XmlNodeAccess::Number(node);
-            XmlNodeAccess::Attribute(node, 0, m_endAngleExpression);
+            if (XmlNodeAccess::Attribute(node, 0, m_endAngleExpression))
+                CTemplateFaults::NoteExpression(node, m_endAngleExpression);
         }
     }
 }

@@ -86,7 +86,7 @@ void CRotate::Display(Handle(AIS_InteractiveContext) context)
     if (m_member)
         m_member->Display(context);
     if (m_ifcModel && !context.IsNull())
-        m_ifcModel->Display(context);
+        m_ifcModel->Display(context, false);
     if (m_template)
         m_template->Display(context);
     if (m_array)

@@ -49,7 +49,7 @@ gp_Trsf CSolid::InsertionTranslation() const
 void CSolid::RemovePresentation(const Handle(AIS_InteractiveContext)& context)
 {
     if (!context.IsNull() && !m_presentation.IsNull())
-        context->Remove(m_presentation, Standard_True);
+        context->Remove(m_presentation, Standard_False);
 }
 
 void CSolid::FinishBuild(const Handle(AIS_InteractiveContext)& context)

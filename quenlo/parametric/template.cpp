@@ -12,6 +12,7 @@
 #include "msxml/msxml6.h"
 #include "shell/messagebox.h"
 #include "win/pathutil.h"
+#include "shell/templatefaults.h"
 
 #include <string>
 #include <type_traits>
@@ -65,8 +66,10 @@ bool ReadTriple(CParamTriple& triple, const IXMLDOMNodeListPtr& list, const char
         const IXMLDOMNodePtr node = XmlNodeAccess::NextValueNode(list);
         *values[i] = XmlNodeAccess::Number(node);
         CStringA expression;
-        if (XmlNodeAccess::Attribute(node, 0, expression))
+        if (XmlNodeAccess::Attribute(node, 0, expression)) {
             *expressions[i] = expression;
+            CTemplateFaults::NoteExpression(node, expression);
+        }
     }
     return true;
 }
@@ -107,16 +110,22 @@ void CTemplate::ReadElements(const IXMLDOMNodeListPtr& list, const CStringA& fol
         }
     }
 
+    // Faults of this file are told with its name; its expressions evaluate against its table.
+    const std::vector<std::string>& files = CTemplateLoadChain::Files();
+    const CTemplateFaults::Reading reading(files.empty() ? std::string(m_name.Str()) : files.back(), m_table);
+    int inserts = 0;
     const long n = XmlNodeAccess::Length(list);
     for (long i = 0; i < n; ++i) {
         const IXMLDOMNodePtr node = list->item(i);
         if (!XmlNodeAccess::IsElement(node))
             continue;
+        if (XmlNodeAccess::NameIs(node, "INSERT"))
+            ++inserts;
         if (XmlNodeAccess::NameIs(node, "ATTRIBUTE")) {
             if (m_table)
                 m_table->ReadAttributes(node);
         } else if (XmlNodeAccess::NameIs(node, "INSERT")) {
-            ReadInsert(node, folder, tables);
+            ReadInsert(node, folder, tables, inserts);
         } else if (XmlNodeAccess::NameIs(node, "ROTATE")) {
             ReadRotate(node);
         } else if (XmlNodeAccess::NameIs(node, "MODIFY_ARRAY")) {
@@ -125,14 +134,16 @@ void CTemplate::ReadElements(const IXMLDOMNodeListPtr& list, const CStringA& fol
     }
 }
 
-void CTemplate::ReadInsert(const IXMLDOMNodePtr& insert, const CStringA& folder, CMapStringToPtr* tables)
+void CTemplate::ReadInsert(const IXMLDOMNodePtr& insert, const CStringA& folder, CMapStringToPtr* tables, int number)
 {
     std::unique_ptr<CBuJea> member = std::make_unique<CBuJea>();
     std::unique_ptr<CTemplate> sub;
     std::unique_ptr<CIfcInteract> ifc;
     CStringA resultName;
+    bool nameGiven = false;
     CStringA subFile;
     bool subFileGiven = false;
+    bool partGiven = false;
 
     const IXMLDOMNodeListPtr children = XmlNodeAccess::Children(insert);
     const long n = XmlNodeAccess::Length(children);
@@ -153,8 +164,10 @@ void CTemplate::ReadInsert(const IXMLDOMNodePtr& insert, const CStringA& folder,
             }
         } else if (XmlNodeAccess::NameIs(node, "result_object_name")) {
             resultName = XmlNodeAccess::Text(node);
+            nameGiven = !resultName.IsEmpty();
         } else if (XmlNodeAccess::NameIs(node, "selected_part")) {
             const CStringA file = XmlNodeAccess::Text(node);
+            partGiven = !file.IsEmpty();
             if (sub) {
                 // The sub-template is read once its result name is known, so that its
                 // parameter table gets a key of its own.
@@ -200,6 +213,17 @@ void CTemplate::ReadInsert(const IXMLDOMNodePtr& insert, const CStringA& folder,
         }
     }
 
+    // An insert is entered all the same, but one without a name or a part builds nothing the
+    // file meant: the file is told to be at fault.
+    CStringA which;
+    if (nameGiven)
+        which.Format("INSERT \"%s\"", resultName.GetString());
+    else
+        which.Format("INSERT number %d", number);
+    if (!nameGiven)
+        CTemplateFaults::Note(std::string(which.Str()) + " has no name (result_object_name)");
+    if (!partGiven)
+        CTemplateFaults::Note(std::string(which.Str()) + " names no part (selected_part): it shows nothing");
     if (sub) {
         NoteChildTable(sub.get(), m_table);
         if (subFileGiven) {
@@ -406,7 +430,7 @@ void CTemplate::Display(Handle(AIS_InteractiveContext) context)
     // IFC models are shown only in a context (members keep their presentation without one).
     if (!context.IsNull())
         for (const auto& entry : m_ifcModels)
-            static_cast<CIfcInteract*>(entry.value)->Display(context);
+            static_cast<CIfcInteract*>(entry.value)->Display(context, false);
     for (const auto& entry : m_arrays)
         static_cast<CModifyArray*>(entry.value)->Display(context);
     for (const auto& entry : m_rotations)

@@ -71,6 +71,8 @@ public:
     // Passes the update on to every child, each with the table it was read with (this
     // template's own table, else `table`, for a child entered without one).
     void Update(CStringA name, CParameterTable* table) override;
+    // Shows every child in the context without drawing the view: the caller draws it once, when
+    // the whole model is shown (a fan-out of a thousand members is one picture, not a thousand).
     void Display(Handle(AIS_InteractiveContext) context);
     // Turns the template's contents, as a rotation that selected it asks: sub-templates get
     // (insertion point + p) and (rotation + angles) and pass them on; members are turned by
@@ -115,7 +117,8 @@ public:
     static const char* const kShortValueListFormat;
 
 private:
-    void ReadInsert(const IXMLDOMNodePtr& node, const CStringA& folder, CMapStringToPtr* tables);
+    // `number`: the insert's place among the file's inserts (from 1), to name one without a name.
+    void ReadInsert(const IXMLDOMNodePtr& node, const CStringA& folder, CMapStringToPtr* tables, int number);
     void ReadRotate(const IXMLDOMNodePtr& node);
     void ReadArray(const IXMLDOMNodePtr& node);
     // Remembers that `child` was read with `table`.

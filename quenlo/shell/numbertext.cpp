@@ -27,6 +27,15 @@ double CNumberText::ToDouble(const std::string& text)
     return ToDouble(text.c_str());
 }
 
+bool CNumberText::IsNumber(const std::string& text)
+{
+    if (text.empty() || text.find_first_of("eEnNiIxX \t") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    const double value = strtod_l(text.c_str(), &end, CLocale());
+    return end == text.c_str() + text.size() && value == value && value - value == 0.0;
+}
+
 int CNumberText::ToInt(const std::string& text)
 {
     long v = strtol_l(text.c_str(), nullptr, 10, CLocale());

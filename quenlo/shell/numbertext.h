@@ -9,4 +9,6 @@ public:
     static double ToDouble(const std::string& text);
     static double ToDouble(const char* text);
     static int ToInt(const std::string& text);
+    // True when the whole text is one finite number (no blanks around it, no exponent).
+    static bool IsNumber(const std::string& text);
 };

@@ -33,4 +33,5 @@ public:
     double m_dLower = 0.0;
     double m_dUpper = 0.0;  // lower and upper both 0.0: no range
     int m_nFaultAtLoad = 0;  // 1 when the file gave it a fault (reported then) not yet edited away
+    bool m_bUpperGiven = false;  // the file gave the upper end of the range (its second attribute)
 };

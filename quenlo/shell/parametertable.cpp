@@ -12,6 +12,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -88,6 +90,7 @@ void CParameterTable::ReadAttributes(const IXMLDOMNodePtr& node)
         const CString name = XmlNodeAccess::Name(child);
         param->Set(name, XmlNodeAccess::Text(child), hasLower ? CNumberText::ToDouble(lower.Str()) : 0.0,
                    hasUpper ? CNumberText::ToDouble(upper.Str()) : 0.0);
+        param->m_bUpperGiven = hasUpper;
         void* replaced = nullptr;
         if (group->Lookup(name, replaced))
             delete static_cast<CParameter*>(replaced);
@@ -194,16 +197,126 @@ double CParameterTable::EvaluateQuietly(const CString& expression, Fault& fault)
 
 std::string CParameterTable::FaultMessage(const CParameter& param, const CString& text, Fault fault)
 {
-    const char* why = nullptr;
+    std::string why;
     switch (fault) {
     case Fault::kNone: return std::string();
-    case Fault::kUnresolved: why = "cannot be calculated: it refers to itself or to a name that is no parameter"; break;
+    case Fault::kUnresolved: why = "cannot be calculated: " + UnresolvedReason(&param, text); break;
     case Fault::kDivisionByZero: why = "divides by zero"; break;
     case Fault::kNotFinite: why = "has no finite value"; break;
     }
-    CString message;
-    message.Format("[%s = %s] %s", param.m_strName.GetString(), text.GetString(), why);
-    return message.Str();
+    return "[" + std::string(param.m_strName.Str()) + " = " + text.Str() + "] " + why;
+}
+
+std::vector<const CParameter*> CParameterTable::ReferencesOf(const CString& text) const
+{
+    std::vector<const CParameter*> found;
+    ForEachParameter([&](const CParameter& param) {
+        if (!param.m_strName.IsEmpty() && text.Find(param.m_strName) >= 0)
+            found.push_back(&param);
+        return true;
+    });
+    return found;
+}
+
+std::string CParameterTable::UnresolvedReason(const CParameter* param, const CString& text)
+{
+    // Parameters that refer to each other, reached from the expression: the first cycle found
+    // (names are found in value texts as substitution finds them, as plain substrings).
+    std::vector<const CParameter*> path;
+    std::vector<const CParameter*> done;
+    std::vector<const CParameter*> cycle;
+    const auto onPath = [&](const CParameter* p) { return std::find(path.begin(), path.end(), p); };
+    std::function<bool(const CParameter*)> visit = [&](const CParameter* p) {
+        if (const auto at = onPath(p); at != path.end()) {
+            cycle.assign(at, path.end());
+            cycle.push_back(p);
+            return true;
+        }
+        if (std::find(done.begin(), done.end(), p) != done.end())
+            return false;
+        path.push_back(p);
+        for (const CParameter* next : ReferencesOf(p->GetValueText()))
+            if (visit(next))
+                return true;
+        path.pop_back();
+        done.push_back(p);
+        return false;
+    };
+    bool found = false;
+    if (param)
+        found = visit(param);
+    else
+        for (const CParameter* p : ReferencesOf(text))
+            if ((found = visit(p)))
+                break;
+    if (found) {
+        std::string chain;
+        for (const CParameter* p : cycle)
+            chain += (chain.empty() ? "" : " → ") + std::string(p->m_strName.Str());
+        if (param && std::find(cycle.begin(), cycle.end(), param) != cycle.end())
+            return "it refers to itself (" + chain + ")";
+        return "the parameters " + chain + " refer to each other";
+    }
+
+    // Otherwise something is left that substitution cannot replace.
+    CString substituted(text);
+    const bool wasQuiet = m_quiet;
+    m_quiet = true;
+    Substitute(substituted, 0);
+    m_quiet = wasQuiet;
+    std::string rest = CString(substituted).Trim().Str();
+    // A number written with an exponent ("1e999"): digits (with a point), 'e' or 'E', a sign
+    // perhaps, digits.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (!digit(rest[i]) || (i > 0 && digit(rest[i - 1])))
+            continue;
+        std::size_t start = i > 0 && rest[i - 1] == '.' ? i - 1 : i;
+        std::size_t j = i;
+        while (j < rest.size() && (digit(rest[j]) || rest[j] == '.'))
+            ++j;
+        if (j < rest.size() && (rest[j] == 'e' || rest[j] == 'E')) {
+            std::size_t k = j + 1;
+            if (k < rest.size() && (rest[k] == '+' || rest[k] == '-'))
+                ++k;
+            const std::size_t digits = k;
+            while (k < rest.size() && digit(rest[k]))
+                ++k;
+            if (k > digits)
+                return rest.substr(start, k - start) +
+                       " is a number written with an exponent, which expressions do not take";
+        }
+        i = j;
+    }
+    static const char* const functions[] = {"sin",  "cos",  "tan", "asin",  "acos", "atan",  "sinh", "cosh",
+                                            "tanh", "ceil", "abs", "floor", "log",  "log10", "sqrt"};
+    // Names are letters, digits and '_' after a first character that is no digit; letters
+    // beyond ASCII (a Korean name) are taken whole, byte for byte.
+    const auto inName = [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    };
+    for (std::size_t i = 0; i < rest.size();) {
+        if (!inName(rest[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < rest.size() && inName(rest[end]))
+            ++end;
+        const std::string word = rest.substr(i, end - i);
+        const bool number = word[0] >= '0' && word[0] <= '9';
+        if (!number && std::find(std::begin(functions), std::end(functions), word) == std::end(functions))
+            return word + " is no parameter";
+        i = end;
+    }
+    if (rest.find_first_of(" \t\r\n") != std::string::npos)
+        return "it holds a blank, which expressions do not take";
+    for (const char c : rest)
+        if (!((c >= '0' && c <= '9') || std::strchr(".*/+-()^%", c) != nullptr ||
+              (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'))
+            return std::string("the character \"") + c + "\" is not taken in expressions";
+    return "it refers to itself or to a name that is no parameter";
 }
 
 bool CParameterTable::CheckRanges()
@@ -241,20 +354,32 @@ std::vector<std::string> CParameterTable::CheckAtLoad()
         std::string message;
         Fault fault = Fault::kNone;
         const double value = EvaluateQuietly(text, fault);
-        if (param.m_dLower > param.m_dUpper) {
-            CString m;
+        const bool hasRange = !(param.m_dLower == 0.0 && param.m_dUpper == 0.0);
+        const bool outside = fault == Fault::kNone && hasRange && !(param.m_dLower <= value && value <= param.m_dUpper);
+        // The name and the value: "[W = 12]" for a plain number, "[W = L*2 = 24]" for an expression.
+        CString named;
+        if (CNumberText::IsNumber(CString(text).Trim().Str()))
+            named.Format("[%s = %s]", param.m_strName.GetString(), CString(text).Trim().GetString());
+        else
+            named.Format("[%s = %s = %g]", param.m_strName.GetString(), text.GetString(), value);
+        CString m;
+        if (!param.m_bUpperGiven && param.m_dLower != 0.0 && (param.m_dLower > param.m_dUpper || outside)) {
+            // Only the first attribute was given: the upper end counts as 0.
+            if (param.m_dLower > param.m_dUpper)
+                m.Format("[%s] the valid data range has no upper end: only its lower end %g is given, so no value is "
+                         "valid", param.m_strName.GetString(), param.m_dLower);
+            else
+                m.Format("%s the valid data range has no upper end: only its lower end %g is given, so it is %g~0",
+                         named.GetString(), param.m_dLower, param.m_dLower);
+        } else if (param.m_dLower > param.m_dUpper) {
             m.Format("[%s] the valid data range %g~%g is empty: its lower end is above its upper end",
                      param.m_strName.GetString(), param.m_dLower, param.m_dUpper);
-            message = m.Str();
         } else if (fault != Fault::kNone) {
-            message = FaultMessage(param, text, fault);
-        } else if (!(param.m_dLower == 0.0 && param.m_dUpper == 0.0) &&
-                   !(param.m_dLower <= value && value <= param.m_dUpper)) {
-            CString m;
-            m.Format("[%s = %s = %g] this valid data range is %g~%g", param.m_strName.GetString(), text.GetString(),
-                     value, param.m_dLower, param.m_dUpper);
-            message = m.Str();
+            m = FaultMessage(param, text, fault).c_str();
+        } else if (outside) {
+            m.Format("%s this valid data range is %g~%g", named.GetString(), param.m_dLower, param.m_dUpper);
         }
+        message = m.Str();
         if (message.empty() || param.m_nFaultAtLoad)
             return true;
         param.m_nFaultAtLoad = 1;
@@ -265,6 +390,30 @@ std::vector<std::string> CParameterTable::CheckAtLoad()
         return true;
     });
     return messages;
+}
+
+std::string CParameterTable::ExpressionFault(const CString& expression, bool count)
+{
+    Fault fault = Fault::kNone;
+    const double value = EvaluateQuietly(expression, fault);
+    if (fault == Fault::kNone) {
+        if (!count || value >= 0.0)
+            return std::string();
+        CString text;
+        text.Format("is below zero (%g)", value);
+        return text.Str();
+    }
+    for (const CParameter* param : ReferencesOf(expression)) {
+        Fault own = Fault::kNone;
+        EvaluateQuietly(param->GetValueText(), own);
+        if (own != Fault::kNone)
+            return std::string();
+    }
+    switch (fault) {
+    case Fault::kUnresolved: return "cannot be calculated: " + UnresolvedReason(nullptr, expression);
+    case Fault::kDivisionByZero: return "divides by zero";
+    default: return "has no finite value";
+    }
 }
 
 CParameter* CParameterTable::FindParameter(const CString& name) const

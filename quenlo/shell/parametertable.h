@@ -57,6 +57,11 @@ public:
     // parameters at fault are marked. Once a cycle was reported here, Evaluate shows no box of
     // its own for an expression that does not resolve.
     std::vector<std::string> CheckAtLoad();
+    // Why the expression of a template element gives no value to use: it does not resolve,
+    // divides by zero or has no finite value, or (for a count) is below zero. Empty when it
+    // gives a value, and when the fault lies in a parameter it uses (that parameter is reported
+    // by CheckAtLoad). No box is shown.
+    std::string ExpressionFault(const CString& expression, bool count = false);
     // Stores `text` as the pending value of the first parameter of that name, then checks
     // the whole table.
     bool SetValue(const CString& name, const CString& text);
@@ -74,7 +79,13 @@ private:
     // Evaluates without a message box; `fault` says why there is no finite value.
     double EvaluateQuietly(const CString& expression, Fault& fault);
     // The message for a parameter without a finite value; empty for Fault::kNone.
-    static std::string FaultMessage(const CParameter& param, const CString& text, Fault fault);
+    std::string FaultMessage(const CParameter& param, const CString& text, Fault fault);
+    // Why `text` (the value text of `param`, or null for another expression) does not resolve:
+    // the parameters that refer to each other, a name that is no parameter, a number written with
+    // an exponent, a blank or a character that expressions do not take.
+    std::string UnresolvedReason(const CParameter* param, const CString& text);
+    // The parameters whose names occur in `text`, in the table's order.
+    std::vector<const CParameter*> ReferencesOf(const CString& text) const;
 
     template <class F>
     void ForEachParameter(F&& f) const;

@@ -212,7 +212,10 @@ TEST_F(HatchTest, TooManyLinesAreCutOffAtTheLimitAndLogged)
     CZorvDbHatch* gaps = hatch(L"GapsOnly", {square(0, 0, 1000)});
     gaps->MakeHatch();
     EXPECT_TRUE(gaps->Lines().empty());
-    EXPECT_EQ(logs().size(), 1u);
+    ASSERT_EQ(logs().size(), 1u);
+    // The message names the limit that stopped it, and says that nothing was made.
+    EXPECT_NE(logs()[0].find(L"dashes and gaps are too short for the region"), std::wstring::npos) << logs()[0];
+    EXPECT_NE(logs()[0].find(L"no line was generated"), std::wstring::npos) << logs()[0];
 }
 
 TEST_F(HatchTest, BoundaryCasesGiveADefinedResult)

@@ -281,3 +281,73 @@ TEST(IfcRobustness, ForgedHandlesAreRejected)
         (void)engiGetInstanceClassInfoUC(bits);
     }
 }
+
+// A record behind bytes that no statement starts with (a NUL, stray text, the rest of a line
+// after another record) cannot be read: it is counted among the records that do not parse, and
+// the report names the line of the first one. Strings, comments and the lines a part file adds
+// are no records.
+TEST(IfcRobustness, ARecordBehindStrayBytesIsCountedWithItsLine)
+{
+    struct Case {
+        const char* name;
+        std::string data;
+        std::size_t records;
+        SdaiInteger bad;
+        SdaiInteger line; // of the first, counting the 7 lines of the header
+    } cases[] = {
+        {"nul", "#1=IFCCARTESIANPOINT((1.,2.));\n" + std::string(1, '\0') + "#2=IFCCARTESIANPOINT((3.,4.));\n", 1, 1, 9},
+        {"text", "#1=IFCCARTESIANPOINT((1.,2.));\nxx #2=IFCCARTESIANPOINT((3.,4.));\n", 1, 1, 9},
+        {"two", "\x01#1=IFCCARTESIANPOINT((1.,2.));\n#2=IFCCARTESIANPOINT((3.,4.)); x #3=IFCDIRECTION((1.,0.));\n",
+         1, 2, 8},
+        {"clean", "FILEPATH, 'a.xml'\n!SCALE, '2'\n/* #5=IFCWALL(); */#1=IFCCARTESIANPOINT((1.,2.));\n", 1, 0, 0},
+        {"string", "#1=IFCPROJECT('#2=IFCWALL();',$,$,$,$,$,$,$,$);\n", 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempModel m(std::string(c.name) + "_stray.ifc", c.data);
+        ASSERT_NE(m.get(), 0);
+        EXPECT_EQ(CountOf(m), c.records);
+        EngiFileReport report;
+        ASSERT_EQ(engiGetFileReport(m.get(), &report), 1);
+        EXPECT_EQ(report.badRecords, c.bad);
+        EXPECT_EQ(report.firstBadRecordLine, c.line);
+    }
+}
+
+// What an attribute holds as written, and list members that name missing instances.
+TEST(IfcRobustness, ValueKindsAndMissingListMembers)
+{
+    TempModel m("kinds.ifc",
+                "#1=IFCCARTESIANPOINT((0.,0.,0.));\n#2=IFCAXIS2PLACEMENT3D(#1,$,$);\n"
+                "#3=IFCLOCALPLACEMENT($,#2);\n#4=IFCPRODUCTDEFINITIONSHAPE($,$,(#9,#3,'x'));\n"
+                "#5=IFCWALL('a',*,'w',.X.,IFCLABEL('t'),'#3',12.,\"0F\");\n#6=IFCWALL('b',$,'v');\n");
+    ASSERT_NE(m.get(), 0);
+    const SdaiInstance wall = m.ById("IFCWALL", 5);
+    const SdaiInstance shortWall = m.ById("IFCWALL", 6);
+    struct Case {
+        SdaiInstance instance;
+        const char* attribute;
+        int kind;
+    } cases[] = {
+        {wall, "GlobalId", engiVALUE_STRING},       {wall, "OwnerHistory", engiVALUE_DERIVED},
+        {wall, "Description", engiVALUE_ENUM},      {wall, "ObjectType", engiVALUE_TYPED},
+        {wall, "ObjectPlacement", engiVALUE_STRING}, {wall, "Representation", engiVALUE_NUMBER},
+        {wall, "Tag", engiVALUE_BINARY},            {wall, "Width", engiVALUE_NONE},
+        {shortWall, "OwnerHistory", engiVALUE_UNSET}, {shortWall, "ObjectPlacement", engiVALUE_ABSENT},
+        {m.ById("IFCPRODUCTDEFINITIONSHAPE", 4), "Representations", engiVALUE_LIST},
+        {m.ById("IFCLOCALPLACEMENT", 3), "RelativePlacement", engiVALUE_REFERENCE},
+        {0, "Name", engiVALUE_NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        EXPECT_EQ(engiGetAttrValueKind(c.instance, c.attribute), c.kind);
+    }
+    SdaiAggr list = 0;
+    sdaiGetAttrBN(m.ById("IFCPRODUCTDEFINITIONSHAPE", 4), "Representations", sdaiAGGR, &list);
+    ASSERT_EQ(sdaiGetMemberCount(list), 3);
+    EXPECT_EQ(engiIsUnresolvedAggrElement(list, 0), 1);
+    EXPECT_EQ(engiIsUnresolvedAggrElement(list, 1), 0);
+    EXPECT_EQ(engiIsUnresolvedAggrElement(list, 2), 0);
+    EXPECT_EQ(engiIsUnresolvedAggrElement(list, 3), 0);
+    EXPECT_EQ(engiIsUnresolvedAggrElement(sdaiGetEntityExtentBN(m.get(), "IFCWALL"), 0), 0);
+}

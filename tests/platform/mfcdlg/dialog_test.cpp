@@ -688,3 +688,35 @@ TEST_F(DialogTest, ReflectedNotificationGoesToTheControlInstead)
 }
 
 } // namespace
+
+// Unattended (nobody is there to answer), every modal request ends at once and says on standard
+// error what it asked: a dialog made from a template is cancelled without its modal loop (an
+// empty input script would end a loop with an exception) and writes its caption and texts.
+TEST_F(DialogTest, UnattendedRunsAnswerEveryModalRequestOnStandardError)
+{
+    ZorvModalHandlers previous = CZorvModal::AnswerBoxesOnStandardError();
+    CZorvInputScript script;
+    testing::internal::CaptureStderr();
+    CValuesDlg dlg;
+    dlg.m_name = "two\r\nlines";
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.m_log, std::vector<std::string>{"init"});
+    EXPECT_EQ(CZorvModal::MessageBox("Replace it?", "Save", MB_YESNO | MB_DEFBUTTON2), IDNO);
+    ZorvFileDialogRequest request;
+    request.title = "Open";
+    std::string path;
+    EXPECT_FALSE(CZorvModal::FileDialog(request, path));
+    COLORREF colour = 0;
+    EXPECT_FALSE(CZorvModal::ColorDialog(RGB(1, 2, 3), colour));
+    std::string text = "proposal";
+    EXPECT_FALSE(CZorvModal::TextInput("Memo", "Title:", text));
+    EXPECT_EQ(CZorvModal::PopupMenu(nullptr, POINT{0, 0}), 0u);
+    const std::string err = testing::internal::GetCapturedStderr();
+    CZorvModal::SetHandlers(std::move(previous));
+    EXPECT_NE(err.find("[Values] 0 1.5 two\nlines\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("[Save] Replace it?"), std::string::npos) << err;
+    EXPECT_NE(err.find("file dialog: Open"), std::string::npos) << err;
+    EXPECT_NE(err.find("colour dialog"), std::string::npos) << err;
+    EXPECT_NE(err.find("text input: Memo: Title:"), std::string::npos) << err;
+    EXPECT_NE(err.find("popup menu"), std::string::npos) << err;
+}

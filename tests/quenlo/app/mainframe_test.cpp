@@ -544,6 +544,48 @@ TEST_F(QuenloStartTest, DamagedFileIsToldOnTheStatusBar)
     EXPECT_EQ(std::count(logged.begin(), logged.end(), text), 1) << text;
 }
 
+// One-line edits of a file of four columns, each losing one column: the status bar counts the
+// loss and names it, and so does the log (no box is raised).
+TEST_F(QuenloStartTest, DamageThatLosesAProductIsToldOnTheStatusBarAndInTheLog)
+{
+    struct Case {
+        const char* file;
+        const char* status;
+        const char* logged;
+    } cases[] = {
+        {"four_products.ifc", ": 4 products shown", nullptr},
+        {"four_products_missing_representation.ifc", ": 3 products shown, 1 left out (see the log)",
+         ": 1 product(s) left out: representation list refers to a missing instance"},
+        {"four_products_wrong_types.ifc", ": 3 products shown, 1 left out (see the log)",
+         ": 1 product(s) left out: placement is a text, not a placement"},
+        {"four_products_nul_byte.ifc",
+         ": 3 products shown; the file is damaged: 1 record(s) do not parse (the first on line 41) (see the log)",
+         ": 1 record(s) do not parse and were skipped (the first on line 41)"},
+    };
+    CZorvModalScript script;
+    ASSERT_TRUE(Start());
+    ZorvLogWriter::GetInstance()->StartCollecting();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::size_t loggedBefore = ZorvLogWriter::GetInstance()->GetMessages().size();
+        const std::string path = std::string(ZORV_FIXTURES) + "/ifc/" + c.file;
+        auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(App()->OpenDocumentFile(path.c_str()));
+        ASSERT_NE(doc, nullptr);
+        RunUntilModelShown(doc);
+        ASSERT_FALSE(doc->IsReadingModel());
+        const std::string text = Frame()->GetStatusBar().GetPaneText(0);
+        EXPECT_EQ(text, c.file + std::string(c.status));
+        if (!c.logged)
+            continue;
+        const std::vector<std::string> all = ZorvLogWriter::GetInstance()->GetMessages();
+        const std::vector<std::string> logged(all.begin() + static_cast<std::ptrdiff_t>(loggedBefore), all.end());
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), text), 1) << testing::PrintToString(logged);
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), c.file + std::string(c.logged)), 1)
+            << testing::PrintToString(logged);
+    }
+    EXPECT_TRUE(script.Boxes().empty());
+}
+
 TEST_F(QuenloStartTest, ClosingWhileTheFileIsReadStopsTheRead)
 {
     const std::string file = std::string(ZORV_SHARED_DATA) + "/ifc/Office_A_20110811.ifc";

@@ -30,7 +30,7 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunQuenlo(const QStringList& args, const QProcessEnvironment& env)
+RunResult RunQuenlo(const QStringList& args, const QProcessEnvironment& env, int timeoutMs = 300000)
 {
     RunResult result;
     QProcess process;
@@ -39,7 +39,7 @@ RunResult RunQuenlo(const QStringList& args, const QProcessEnvironment& env)
     process.start(QString::fromStdString(GetModuleFolder() + "/Quenlo"), args);
     if (!process.waitForStarted(30000))
         return result;
-    result.finished = process.waitForFinished(300000);
+    result.finished = process.waitForFinished(timeoutMs);
     if (!result.finished) {
         process.kill();
         process.waitForFinished();
@@ -194,4 +194,26 @@ TEST(QuenloProcess, TemplateOnTheCommandLineShowsTheHouse)
     EXPECT_GT(ViewBackgroundPixels(image), 20000) << "the 3D view is not in the picture of the main window";
     // The house's coloured members cover a good part of the view.
     EXPECT_GT(ModelPixels(image), 15000) << "the house is not in the picture";
+}
+
+// Unattended, nobody answers a dialog: a template whose parameters are at fault when it is
+// loaded opens, its fault dialog (and the splash before it) is answered at once with its text
+// on standard error, and the program ends by itself.
+TEST(QuenloProcess, AFaultyTemplateEndsByItselfWhenUnattended)
+{
+    quenlotest::EnsureQtApp();
+    if (!quenlotest::HasDisplay())
+        GTEST_SKIP() << "no X display";
+    if (!std::filesystem::exists(GetModuleFolder() + "/Quenlo"))
+        GTEST_SKIP() << "the Quenlo program is not built beside the tests";
+    const std::string faulty = std::string(ZORV_FIXTURES) + "/templates/faulty_parameter.xml";
+    QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    QProcessEnvironment env = ProgramEnvironment(profile.path(), ShotsFolder(profile, "faulty"));
+    env.remove("ZORV_SCREENSHOT");
+    // The splash is shown too: it is a dialog shown at start-up.
+    RunResult run = RunQuenlo({QString::fromStdString(faulty)}, env, 120000);
+    ASSERT_TRUE(run.finished) << "the program waits for an answer:\n" << run.output;
+    ExpectCleanExit(run);
+    EXPECT_NE(run.output.find("[Error] [BAD = BAY/0] divides by zero"), std::string::npos) << run.output;
 }

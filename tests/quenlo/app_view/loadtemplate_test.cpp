@@ -1,17 +1,21 @@
 // Loading templates and single parts into a document that has no viewer (no display needed).
 #include "app/ifcbrowserdoc.h"
+#include "app/panes/propertygridxml.h"
 #include "support/testtempdir.h"
 
 #include "parametric/bujea.h"
 #include "shell/parametertable.h"
 #include "parametric/template.h"
 #include "shell/messagebox.h"
+#include "shell/zorvlogwriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -155,4 +159,67 @@ TEST(OpenDocument, ConnectionPointsResolveAgainstTheDocumentsTemplate)
     const auto none = h.doc.ResolveConnectionPoint("Model\\P1");
     ASSERT_TRUE(none.has_value());
     EXPECT_DOUBLE_EQ(none->x, 0.0);
+}
+
+// What the elements of the files hold wrongly is reported as the parameters' faults are: in the
+// log and, together, in one error view once the template is loaded. An expression that uses a
+// faulty parameter is not told again.
+TEST(LoadTemplate, FaultsOfTheElementsAreReportedWithTheParameterFaults)
+{
+    HeadlessDoc h;
+    MessageBoxRecorder boxes;
+    std::vector<std::vector<std::string>> views;
+    CPropertyGridXML::ErrorViewHandler previous =
+        CPropertyGridXML::SetErrorViewHandler([&](const std::vector<std::string>& m) { views.push_back(m); });
+    ZorvLogWriter::GetInstance()->StartCollecting();
+    const std::size_t logged = ZorvLogWriter::GetInstance()->GetMessages().size();
+    ASSERT_TRUE(h.doc.LoadTemplate(kTemplates.c_str(), "faulty_elements.xml"));
+    CPropertyGridXML::SetErrorViewHandler(std::move(previous));
+    const std::vector<std::string> want = {
+        "[BAD = BAY/0] divides by zero",
+        "[faulty_elements.xml] INSERT number 1 has no name (result_object_name)",
+        "[faulty_elements.xml] INSERT \"NoPart\" names no part (selected_part): it shows nothing",
+        "[faulty_elements.xml] MODIFY_ARRAY \"Negative\": its column count -3 is below zero: no copies are made",
+        "[faulty_elements.xml] MODIFY_ARRAY \"NotANumber\": its row count \"NaN\" is no number: no copies are made",
+        "[post_bad_depth.xml] SOLID_Create_Protrusion_Extrude \"Body\"/end_depth = H/(H-H): divides by zero",
+        "[faulty_elements.xml] INSERT \"Div\"/point/x = BAY/0: divides by zero",
+        "[faulty_elements.xml] MODIFY_ARRAY \"Shrinking\"/column = 0-BAY: is below zero (-2000)",
+    };
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0], want);
+    // A name that is no parameter is logged only: the element keeps its written value.
+    std::vector<std::string> toLog = want;
+    toLog.push_back("[faulty_elements.xml] INSERT \"Div\"/point/y = NOPE*2: cannot be calculated: NOPE is no parameter");
+    const std::vector<std::string> all = ZorvLogWriter::GetInstance()->GetMessages();
+    for (const std::string& message : toLog)
+        EXPECT_EQ(std::count(all.begin() + static_cast<std::ptrdiff_t>(logged), all.end(), message), 1) << message;
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    // A sound template reports nothing.
+    HeadlessDoc sound;
+    views.clear();
+    previous = CPropertyGridXML::SetErrorViewHandler([&](const std::vector<std::string>& m) { views.push_back(m); });
+    ASSERT_TRUE(sound.doc.LoadTemplate(kTemplates.c_str(), "assembly.xml"));
+    CPropertyGridXML::SetErrorViewHandler(std::move(previous));
+    EXPECT_TRUE(views.empty()) << testing::PrintToString(views);
+}
+
+// The sample templates beside the program hold no fault.
+TEST(LoadTemplate, SampleTemplatesHoldNoFault)
+{
+    const std::string folder = std::string(ZORV_SOURCE_DIR) + "/data/Sample/01_zud";
+    if (!std::filesystem::exists(folder + "/01_Template.xml")) GTEST_SKIP() << "no sample template";
+    for (const char* file : {"01_Template.xml", "01_GUJO_Template.xml", "01_IBMYEON_Template.xml",
+                             "01_PYEONGMYEON_Template.xml", "01_SEOKKARAE_Template.xml"}) {
+        SCOPED_TRACE(file);
+        HeadlessDoc h;
+        MessageBoxRecorder boxes;
+        std::vector<std::string> shown;
+        CPropertyGridXML::ErrorViewHandler previous =
+            CPropertyGridXML::SetErrorViewHandler([&](const std::vector<std::string>& m) { shown = m; });
+        EXPECT_TRUE(h.doc.LoadTemplate(folder.c_str(), file));
+        CPropertyGridXML::SetErrorViewHandler(std::move(previous));
+        EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
 }

@@ -11,6 +11,9 @@
 #include "ifc/ifcunplacedelements.h"
 #include "shell/messagebox.h"
 
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -381,4 +384,72 @@ TEST(IfcDamagedFile, ABodyPartLeftOutOfAShownWallIsCounted)
     const std::vector<std::string> expected = {"Project [x]", std::string("  ") + kUnplacedGroupName + " [x]",
                                                "    Walls [x]", "      Wall [x] *"};
     EXPECT_EQ(DumpTree(tree), expected);
+}
+
+// One line of a file of four columns edited: what cannot be read of a column's placement or
+// representation leaves that column out with the reason (never at the origin, never silently);
+// a member of a representation list that cannot be read beside a body that builds is a body
+// part left out; a record behind a NUL byte is a record that does not parse.
+TEST(IfcDamagedFile, UnreadablePlacementsAndRepresentationsAreCountedAndNamed)
+{
+    const std::string base = ReadAll(modeltest::Fixture("four_products.ifc"));
+    ASSERT_FALSE(base.empty());
+    const std::string column4 = "#44=IFCCOLUMN('COL4',$,'Column 4',$,$,#39,#24,$);";
+    const std::string shape4 = "#24=IFCPRODUCTDEFINITIONSHAPE($,$,(#18));";
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string edited;
+        int shown;
+        std::map<std::string, int> leftOut;
+        int bodyParts;
+        std::string problem;
+    } cases[] = {
+        {"whole", column4, column4, 4, {}, 0, ""},
+        {"missing representation", shape4, "#24=IFCPRODUCTDEFINITIONSHAPE($,$,(#98));", 3,
+         {{"representation list refers to a missing instance", 1}}, 0, ""},
+        {"missing beside the body", shape4, "#24=IFCPRODUCTDEFINITIONSHAPE($,$,(#98,#18));", 4, {}, 1, ""},
+        {"list of a text", shape4, "#24=IFCPRODUCTDEFINITIONSHAPE($,$,'#18');", 3,
+         {{"product representation's list of representations is not a list", 1}}, 0, ""},
+        {"list member not a representation", shape4, "#24=IFCPRODUCTDEFINITIONSHAPE($,$,(#16));", 3,
+         {{"representation list holds IFCEXTRUDEDAREASOLID, not a representation", 1}}, 0, ""},
+        {"wrong types", column4, "#44=IFCCOLUMN('COL4',$,'Column 4',$,$,'#39',24.,$);", 3,
+         {{"placement is a text, not a placement", 1}}, 0, ""},
+        {"representation a number", column4, "#44=IFCCOLUMN('COL4',$,'Column 4',$,$,#39,24.,$);", 3,
+         {{"representation is a number, not a product representation", 1}}, 0, ""},
+        {"swapped references", column4, "#44=IFCCOLUMN('COL4',$,'Column 4',$,$,#24,#39,$);", 3,
+         {{"placement is an IFCPRODUCTDEFINITIONSHAPE, not a placement", 1}}, 0, ""},
+        {"record too short", column4, "#44=IFCCOLUMN('COL4',$,'Column 4');", 3,
+         {{"placement is missing: its record is too short", 1}}, 0, ""},
+        {"nul byte", column4, std::string(1, '\0') + column4, 3, {}, 0,
+         "1 record(s) do not parse and were skipped (the first on line 41)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = base;
+        const std::size_t at = text.find(c.line);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.line.size(), c.edited);
+        MessageBoxRecorder boxes;
+        const auto model = OpenModel(WriteTemp("four.ifc", text));
+        ASSERT_NE(model->GetModel(), 0);
+        const CIfcLoadReport& report = model->GetLoadReport();
+        EXPECT_EQ(report.shown, c.shown);
+        EXPECT_EQ(report.leftOut, c.leftOut);
+        EXPECT_EQ(report.bodyPartsLeftOut, c.bodyParts);
+        if (c.problem.empty())
+            EXPECT_TRUE(report.fileProblems.empty()) << testing::PrintToString(report.fileProblems);
+        else
+            EXPECT_EQ(report.fileProblems, std::vector<std::string>{c.problem});
+        EXPECT_TRUE(boxes.Boxes().empty());
+        // No column is put at the origin in place of its own place.
+        int atOrigin = 0;
+        for (const auto& element : model->GetElements())
+            if (!element->GetBody().IsNull() && element->GetName() != "Column 1") {
+                Bnd_Box box;
+                BRepBndLib::Add(element->GetBody(), box);
+                atOrigin += box.CornerMin().X() < 1000.0 && box.CornerMin().Y() < 1000.0;
+            }
+        EXPECT_EQ(atOrigin, 0);
+    }
 }

@@ -29,10 +29,21 @@ TEST(ParameterFaults, EachFaultOfTheFileIsReportedOnceAtLoad)
     const Case cases[] = {
         {"division by zero", "<A>10/0</A><B>1</B>", "[A = 10/0] divides by zero"},
         {"no finite value", "<A>10^400</A><B>1</B>", "[A = 10^400] has no finite value"},
-        {"cycle", "<A>A+1</A><B>1</B>", "[A = A+1] cannot be calculated"},
-        {"unknown name", "<A>NOPE*2</A><B>1</B>", "[A = NOPE*2] cannot be calculated"},
+        {"cycle", "<A>A+1</A><B>1</B>", "[A = A+1] cannot be calculated: it refers to itself (A → A)"},
+        {"unknown name", "<A>NOPE*2</A><B>1</B>", "[A = NOPE*2] cannot be calculated: NOPE is no parameter"},
+        {"upper-case function", "<A>SQRT(16)</A><B>1</B>", "[A = SQRT(16)] cannot be calculated: SQRT is no parameter"},
+        {"exponent", "<A>1e999*1e999</A><B>1</B>",
+         "[A = 1e999*1e999] cannot be calculated: 1e999 is a number written with an exponent, which expressions "
+         "do not take"},
+        {"blank", "<A>1 + 2</A><B>1</B>", "[A = 1 + 2] cannot be calculated: it holds a blank, which expressions do not take"},
         {"out of range", "<A min='0' max='10'>4*5</A><B>1</B>", "[A = 4*5 = 20] this valid data range is 0~10"},
-        {"empty range", "<A min='10' max='0'>5</A><B>1</B>", "[A] the valid data range 10~0 is empty"},
+        {"a number out of range", "<A min='1' max='100'>99999</A><B>1</B>", "[A = 99999] this valid data range is 1~100"},
+        {"empty range", "<A min='10' max='0'>5</A><B>1</B>",
+         "[A] the valid data range 10~0 is empty: its lower end is above its upper end"},
+        {"lower end only", "<A min='1'>5</A><B>1</B>",
+         "[A] the valid data range has no upper end: only its lower end 1 is given, so no value is valid"},
+        {"negative lower end only", "<A min='-5'>3</A><B>1</B>",
+         "[A = 3] the valid data range has no upper end: only its lower end -5 is given, so it is -5~0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,7 +54,7 @@ TEST(ParameterFaults, EachFaultOfTheFileIsReportedOnceAtLoad)
         ReadAttributeXml(table, Group(c.parameters));
         const std::vector<std::string> messages = table.CheckAtLoad();
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
+        EXPECT_EQ(messages[0], c.message);
         const auto log = ZorvLogWriter::GetInstance()->GetMessages();
         ASSERT_EQ(log.size(), logged + 1);
         EXPECT_EQ(log.back(), messages[0]);
@@ -63,11 +74,13 @@ TEST(ParameterFaults, EveryParameterOfACycleIsNamed)
 {
     MessageBoxRecorder boxes;
     CParameterTable table;
-    ReadAttributeXml(table, Group("<U>V*2</U><V>U+1</V><W>3</W>"));
+    ReadAttributeXml(table, Group("<U>V*2</U><V>U+1</V><W>3</W><X>U*3</X>"));
     const std::vector<std::string> messages = table.CheckAtLoad();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].rfind("[U = V*2]", 0), 0u);
-    EXPECT_EQ(messages[1].rfind("[V = U+1]", 0), 0u);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], "[U = V*2] cannot be calculated: it refers to itself (U → V → U)");
+    EXPECT_EQ(messages[1], "[V = U+1] cannot be calculated: it refers to itself (V → U → V)");
+    // One that only uses them is not part of the cycle.
+    EXPECT_EQ(messages[2], "[X = U*3] cannot be calculated: the parameters U → V → U refer to each other");
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_TRUE(table.CheckAtLoad().empty());
 }

@@ -77,7 +77,7 @@ TEST(TemplateRead, MapsOwnersAndValues)
     EXPECT_EQ(left->GetName(), "Left");
     EXPECT_DOUBLE_EQ(left->m_insertPoint.z, 30.0);
     EXPECT_DOUBLE_EQ(left->m_rotation.x, 1.0);
-    EXPECT_EQ(left->m_rotation.exprX, "A");
+    EXPECT_EQ(left->m_rotation.exprX, "BAY/2000");
     EXPECT_DOUBLE_EQ(left->m_rotation.y, 2.0);
     EXPECT_DOUBLE_EQ(left->m_rotation.z, 3.0);
     EXPECT_DOUBLE_EQ(left->m_scale.x, 1.0);

@@ -174,4 +174,12 @@ private:
     long long m_linesWalked = 0;
     long long m_dashSteps = 0;
     bool m_cutOff = false;
+    // Which limit stopped it.
+    enum class Limit { kNone, kLinesWalked, kLines, kDashSteps };
+    Limit m_limit = Limit::kNone;
+    void CutOff(Limit limit)
+    {
+        m_cutOff = true;
+        m_limit = limit;
+    }
 };

@@ -64,6 +64,7 @@ bool CZorvDbHatch::MakeHatch()
     m_linesWalked = 0;
     m_dashSteps = 0;
     m_cutOff = false;
+    m_limit = Limit::kNone;
 
     ZorvDbHatchCrossings crossings(cuttingBoundaries());
     m_crossings = &crossings;
@@ -80,9 +81,32 @@ bool CZorvDbHatch::MakeHatch()
     }
     m_crossings = nullptr;
     if (m_cutOff) {
-        wchar_t text[160];
-        std::swprintf(text, sizeof(text) / sizeof(text[0]),
-                      L"the region needs more lines than the limit; only the first %zu lines are generated.", m_lines.size());
+        // Each limit is named: the lines made before it may be none at all.
+        wchar_t made[64];
+        if (m_lines.empty())
+            std::swprintf(made, sizeof(made) / sizeof(made[0]), L"no line was generated");
+        else
+            std::swprintf(made, sizeof(made) / sizeof(made[0]), L"%zu line%ls generated", m_lines.size(),
+                          m_lines.size() == 1 ? L" was" : L"s were");
+        wchar_t text[256];
+        switch (m_limit) {
+        case Limit::kLines:
+            std::swprintf(text, sizeof(text) / sizeof(text[0]),
+                          L"the region needs more lines than the limit; only the first %zu lines are generated.",
+                          m_lines.size());
+            break;
+        case Limit::kLinesWalked:
+            std::swprintf(text, sizeof(text) / sizeof(text[0]),
+                          L"its lines lie too close for the region: more than the limit of %lld lines cross it; %ls.",
+                          kMaxLinesWalked, made);
+            break;
+        default:
+            std::swprintf(text, sizeof(text) / sizeof(text[0]),
+                          L"its dashes and gaps are too short for the region: more than the limit of %lld along its "
+                          L"lines; %ls.",
+                          kMaxDashSteps, made);
+            break;
+        }
         LogFor(m_patternName, text);
     }
     m_dirty = false;
@@ -132,7 +156,7 @@ int CZorvDbHatch::GetHatchLines(PatDefinition_tag& def, double reach)
         cuts.clear();
         if (!crossings->cut(k, s, seedEnd + t, cuts)) return false;
         if (++m_linesWalked > kMaxLinesWalked) {
-            m_cutOff = true;
+            CutOff(Limit::kLinesWalked);
             return false;
         }
         if (def.dashCount == 0) MakeAContinueHatchLine(cuts);
@@ -155,7 +179,7 @@ void CZorvDbHatch::MakeAContinueHatchLine(std::map<double, CZorvGePoint2d>& cuts
     const std::vector<CZorvGePoint2d> points = Merged(cuts);
     for (std::size_t i = 0; i < points.size() && !m_cutOff; i += 2) {
         if (m_lines.size() >= kMaxHatchLines) {
-            m_cutOff = true;
+            CutOff(Limit::kLines);
             return;
         }
         // An odd last point is a line of no length.
@@ -175,7 +199,7 @@ void CZorvDbHatch::MakeADashedHatchLine(const PatDefinition_tag& def, std::map<d
     const double period = def.patternLength;
     auto append = [&](const CZorvGePoint2d& from, const CZorvGePoint2d& to) {
         if (m_lines.size() >= kMaxHatchLines) {
-            m_cutOff = true;
+            CutOff(Limit::kLines);
             return;
         }
         m_lines.emplace_back(from, to);
@@ -210,7 +234,7 @@ void CZorvDbHatch::MakeADashedHatchLine(const PatDefinition_tag& def, std::map<d
         double walked = rem;
         while (walked < piece && !m_cutOff) {
             if (++m_dashSteps > kMaxDashSteps) {
-                m_cutOff = true;
+                CutOff(Limit::kDashSteps);
                 return;
             }
             current = (current + 1) % n;

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Opens a template that fans out to 1,000 posts (bench/make_template_fanout.py: four files of
+# under 1.7 KB, each inserting the next ten times) in Quenlo, unattended (the program closes once
+# the template is built and shown), on its own Xvfb display, pinned to the cores BENCH_CPUS
+# names (0,1 by default). Prints the wall time of each run from start to exit and their median.
+# REFERENCE=<another Quenlo executable> times that one too, run for run beside this build's.
+# Usage: bench/run_template_fanout_bench.sh [runs, 5 by default] [fan-out, 10 by default]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+RUNS=${1:-5}
+FAN_OUT=${2:-10}
+CPUS=${BENCH_CPUS:-0,1}
+BUILD_DIR=${BUILD_DIR:-build-bench}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_SANITIZE=OFF \
+      -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF > /dev/null
+cmake --build "$BUILD_DIR" -j4 --target Quenlo runtime_data > /dev/null
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+cleanup() {
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2> /dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+python3 bench/make_template_fanout.py "$WORK/template" "$FAN_OUT"
+N=90
+while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
+taskset -c "$CPUS" Xvfb ":$N" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$N"
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+
+# Seconds from start to exit of one unattended run of the program $1 on the fan-out.
+run_once() {
+    local start end
+    start=$(date +%s.%N)
+    QUENLO_EXIT_AFTER_OPEN=1 ZORV_REGISTRY_HKCU="$WORK/profile" taskset -c "$CPUS" \
+        "$1" --no-splash "$WORK/template/fanout_0.xml" > "$WORK/run.log" 2>&1 ||
+        { echo "the program failed:" >&2; cat "$WORK/run.log" >&2; exit 1; }
+    end=$(date +%s.%N)
+    echo "$end - $start" | bc
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+PROGRAMS=("$BUILD_DIR/bin/Quenlo")
+[ -n "${REFERENCE:-}" ] && PROGRAMS+=("$REFERENCE")
+declare -A TIMES
+for _ in $(seq "$RUNS"); do
+    for program in "${PROGRAMS[@]}"; do TIMES[$program]+="$(run_once "$program") "; done
+done
+for program in "${PROGRAMS[@]}"; do
+    printf '%s: %s posts, runs %s s, median %s s\n' "$program" "$((FAN_OUT * FAN_OUT * FAN_OUT))" \
+        "${TIMES[$program]% }" "$(printf '%s\n' ${TIMES[$program]} | median)"
+done
