@@ -24,7 +24,8 @@ QFont CellFont(const QAbstractItemView* view, const QModelIndex& index)
 
 } // namespace
 
-CZorvCellTip::CZorvCellTip(QAbstractItemView* view) : QObject(view), m_view(view)
+CZorvCellTip::CZorvCellTip(QAbstractItemView* view)
+    : QObject(view), m_view(view), m_alive(view), m_viewport(view->viewport())
 {
     view->viewport()->setMouseTracking(true);
     view->viewport()->installEventFilter(this);
@@ -70,9 +71,9 @@ bool CZorvCellTip::IsCut(const QAbstractItemView* view, const QModelIndex& index
 
 bool CZorvCellTip::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_view)
+    if (!m_alive)
         return false;
-    if (watched == m_view->viewport()) {
+    if (watched == m_viewport) {
         switch (event->type()) {
         case QEvent::MouseMove:
             Follow(static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -87,7 +88,7 @@ bool CZorvCellTip::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-    } else if (watched == m_view.data()) {
+    } else if (watched == m_alive.data()) {
         if (event->type() == QEvent::Hide || event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut)
             Hide();
     }

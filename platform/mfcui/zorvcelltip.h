@@ -37,7 +37,12 @@ private:
     void Follow(const QPoint& pos);
     void Show(const QModelIndex& index);
 
-    QPointer<QAbstractItemView> m_view;
+    // The view and its viewport, watched while they live. The view is reached through its
+    // QObject only (it may be part way through its destruction when its viewport reports
+    // going), and as a view only once it is known to be alive.
+    QAbstractItemView* m_view = nullptr;
+    QPointer<QObject> m_alive;
+    QObject* m_viewport = nullptr;
     QPointer<QLabel> m_tip;
     QPersistentModelIndex m_index;
 };
