@@ -19,5 +19,7 @@ double MemoViewPort::ScaleShowing(double aspect) const
     if (!(aspect > 0.0)) return 0.0;
     const double height = sizeY > 0.0 ? sizeY : 0.0;
     const double width = sizeX > 0.0 ? sizeX : 0.0;
-    return std::max(height, width / aspect);
+    // The camera's scale is the shorter side of what it shows: the height of a wide window, the
+    // width of a tall one.
+    return aspect > 1.0 ? std::max(height, width / aspect) : std::max(width, height * aspect);
 }

@@ -224,7 +224,11 @@ TEST_F(PaneInputTest, KeypadStarUnfoldsTheSelectedSubtreeAndPlusMinusOneLevel)
     // A click on the project's row selects it; the keys go to the tree.
     QTreeWidgetItem* row = widget->topLevelItem(0);
     ASSERT_NE(row, nullptr);
-    QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier, widget->visualItemRect(row).center());
+    // On the item's text (a click beside the text selects nothing).
+    RECT label{};
+    ASSERT_TRUE(tree.GetItemRect(project, &label, TRUE));
+    const QPoint onText = widget->viewport()->mapFrom(widget, QPoint(label.left + 4, (label.top + label.bottom) / 2));
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier, onText);
     Pump();
     ASSERT_EQ(tree.GetSelectedItem(), project);
     QTest::keyClick(widget, Qt::Key_Asterisk, Qt::KeypadModifier);

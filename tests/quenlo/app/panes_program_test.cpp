@@ -9,6 +9,7 @@
 #include "app/panes/dlgmsglog.h"
 #include "app/panes/dlgtemplatemgr.h"
 #include "app/panes/dlgxmltreeview.h"
+#include "app/memoviewport.h"
 #include "app/res/resource.h"
 #include "mfcui/cmdichildwnd.h"
 #include "mfcui/zorvtreeview.h"
@@ -202,12 +203,15 @@ struct CameraState {
     gp_Pnt eye, at;
     gp_Dir up;
     double scale = 0.0;
+    double width = 0.0, height = 0.0; // the extent shown
 };
 
 CameraState CameraOf(CQerdIfcBrowserView* view)
 {
     const Handle(Graphic3d_Camera)& camera = view->GetCurrentView()->Camera();
-    return {camera->Eye(), camera->Center(), camera->Up(), camera->Scale()};
+    double width = 0.0, height = 0.0;
+    view->GetCurrentView()->Size(width, height);
+    return {camera->Eye(), camera->Center(), camera->Up(), camera->Scale(), width, height};
 }
 
 // A click on the view toolbar's button of command `id`.
@@ -224,12 +228,19 @@ bool ClickViewButton(CMainFrame* frame, UINT id)
     return false;
 }
 
-void ExpectSameCamera(const CameraState& got, const CameraState& want)
+// The same camera; its scale the recorded one, or, when the document window changed shape since
+// (the panes settle their widths as they fill), the one that shows the whole recorded extent.
+void ExpectSameCamera(CQerdIfcBrowserView* view, const CameraState& got, const CameraState& want)
 {
     EXPECT_NEAR(got.eye.Distance(want.eye), 0.0, 1e-6);
     EXPECT_NEAR(got.at.Distance(want.at), 0.0, 1e-6);
     EXPECT_NEAR(got.up.Angle(want.up), 0.0, 1e-6);
-    EXPECT_NEAR(got.scale, want.scale, 1e-6 * want.scale);
+    MemoViewPort extent;
+    extent.sizeX = want.width;
+    extent.sizeY = want.height;
+    EXPECT_NEAR(got.scale, extent.ScaleShowing(view->GetCurrentView()->Camera()->Aspect()), 1e-6 * want.scale);
+    EXPECT_GE(got.width, want.width * (1.0 - 1e-9));
+    EXPECT_GE(got.height, want.height * (1.0 - 1e-9));
 }
 
 } // namespace
@@ -252,7 +263,8 @@ TEST_F(PanesProgramTest, AMemoOfAViewBringsThatViewBackEachTimeItIsSelected)
     auto* doc = view->GetDocument();
     for (const QDeadlineTimer deadline(30000); doc->IsReadingModel() && !deadline.hasExpired();)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    Pump(200);
+    // The window settled at its size (the panes take their widths from what they show).
+    Pump(600);
 
     // The north-east view, zoomed in by the wheel about a point off the middle.
     ASSERT_TRUE(ClickViewButton(frame, ID_VIEWPORT_NE_ISO));
@@ -285,7 +297,9 @@ TEST_F(PanesProgramTest, AMemoOfAViewBringsThatViewBackEachTimeItIsSelected)
     auto clickRow = [&](const char* title) {
         QTreeWidgetItem* row = rowOf(title);
         ASSERT_NE(row, nullptr) << title;
-        QTest::mouseClick(memoTree->viewport(), Qt::LeftButton, Qt::NoModifier, memoTree->visualItemRect(row).center());
+        // On the title's text: a click beside it selects nothing.
+        const QRect rect = memoTree->visualItemRect(row);
+        QTest::mouseClick(memoTree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.left() + 8, rect.center().y()));
         Pump(100);
     };
 
@@ -295,13 +309,13 @@ TEST_F(PanesProgramTest, AMemoOfAViewBringsThatViewBackEachTimeItIsSelected)
     clickRow("북동 확대");
     {
         SCOPED_TRACE("first");
-        ExpectSameCamera(CameraOf(view), recorded);
+        ExpectSameCamera(view, CameraOf(view), recorded);
     }
     clickRow("정면");
     clickRow("북동 확대");
     {
         SCOPED_TRACE("again");
-        ExpectSameCamera(CameraOf(view), recorded);
+        ExpectSameCamera(view, CameraOf(view), recorded);
     }
 }
 

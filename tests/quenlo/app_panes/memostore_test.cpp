@@ -186,8 +186,9 @@ TEST_F(MemoStoreTest, AddMemoStoresOneMessageAndReplacesATitle)
     EXPECT_DOUBLE_EQ(memo->viewport.eyeX, 12.0);
 }
 
-// The height of view that shows a memo's whole recorded extent again: the recorded height in a
-// window of the recorded shape, more in a narrower one; never the extent's diagonal.
+// The camera scale that shows a memo's whole recorded extent again: the recorded one in a window
+// of the recorded shape, wide or tall, more in a window of another shape; never the extent's
+// diagonal.
 TEST(MemoViewPortScale, TheRecordedExtentFitsTheWindowWhole)
 {
     struct Case {
@@ -198,6 +199,8 @@ TEST(MemoViewPortScale, TheRecordedExtentFitsTheWindowWhole)
         {"same shape", 1000.0, 500.0, 2.0, 500.0},
         {"narrower window", 1000.0, 500.0, 1.0, 1000.0},
         {"wider window", 1000.0, 500.0, 4.0, 500.0},
+        {"tall window, same shape", 500.0, 1000.0, 0.5, 500.0},
+        {"square window, tall view", 500.0, 1000.0, 1.0, 1000.0},
         {"no width", 0.0, 500.0, 2.0, 500.0},
         {"no height", 1000.0, 0.0, 2.0, 500.0},
         {"no extent", 0.0, -1.0, 2.0, 0.0},
