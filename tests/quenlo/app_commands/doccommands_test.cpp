@@ -16,7 +16,7 @@
 #include "parametric/template.h"
 
 #include <QCoreApplication>
-#include <QTest>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -294,13 +294,19 @@ TEST_F(CommandsTest, OneClickOnAnEdgeDimensionsItBesideTheEdgeAtAnyScale)
         // The middle of the edge from (0, 0, 30) to (12.34, 0, 30).
         const gp_Pnt middle(6.17 * unit, 0.0, 30.0 * unit);
         const CPoint at = PixelOf(middle.X(), middle.Y(), middle.Z());
-        QTest::mouseMove(widget, QPoint(at.x, at.y));
+        const QPoint point(at.x, at.y);
+        auto send = [widget, point](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)), button, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(widget, &event);
+        };
+        send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
         pump();
         Command(ID_UTIL_INSERT_DIMENSION);
 
         CZorvModalScript script;
         script.AnswerBox(IDOK);
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(at.x, at.y));
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
         pump();
         ASSERT_EQ(script.Boxes().size(), 1u);
         const std::vector<Handle(PrsDim_LengthDimension)> dimensions = Dimensions(m_context);
