@@ -149,3 +149,8 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
 // System colours (a fixed classic Windows scheme)
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
+// System parameters: only SPI_GETICONTITLELOGFONT, which fills the LOGFONTW at `value` (`param`
+// its size, or 0) with the font the desktop writes its icon titles in: the desktop's interface
+// font (at 96 pixels per inch), or 9-point "Segoe UI" without a graphical application. Other
+// actions fail (FALSE).
+BOOL SystemParametersInfoW(UINT action, UINT param, void* value, UINT winIni);

@@ -504,7 +504,14 @@ void CFrameWnd::SetMessageText(const char* text)
 
 void CFrameWnd::SetMessageText(UINT id)
 {
-    SetMessageText(AfxCommandPrompt(id).c_str());
+    std::string message;
+    GetMessageString(id, message);
+    SetMessageText(message.c_str());
+}
+
+void CFrameWnd::GetMessageString(UINT id, std::string& message) const
+{
+    message = AfxCommandPrompt(id);
 }
 
 void CFrameWnd::ShowIdleMessage()

@@ -75,9 +75,15 @@ public:
     const std::vector<CControlBar*>& ControlBars() const { return m_bars; }
     // Runs update-UI for the buttons and panes of every bar (the framework's idle update).
     void UpdateControlBarsUI();
-    // The status bar's message pane: a text, or a command's prompt (its string before "\n").
+    // The status bar's message pane: a text, or the message of string `id` (GetMessageString).
     void SetMessageText(const char* text);
     void SetMessageText(UINT id);
+    // The message shown for string `id`: a command's prompt (its string before "\n"), and for
+    // AFX_IDS_IDLEMESSAGE the idle text ("Ready"). A frame whose idle text tells more overrides it.
+    virtual void GetMessageString(UINT id, std::string& message) const;
+    // The idle text in the message pane: after a menu closes, when the pointer leaves a toolbar
+    // button, and when another document window becomes active or the last one closes.
+    void ShowIdleMessage();
     // Saves or restores where the bars are (profile section `section`), with the window's place;
     // a first start (no place saved) maximises the window over the screen's work area.
     virtual void SaveBarState(const char* section) const;
@@ -123,7 +129,6 @@ protected:
     // Connects a QMenu (and its submenus) to update-UI and fly-by prompts.
     void HookMenu(QMenu* menu);
     void RebuildMenuBar();
-    void ShowIdleMessage();
     // Whether the frame is the application's main window.
     bool IsMainWindow() const;
 

@@ -153,6 +153,7 @@ void CMDIFrameWnd::RemoveChild(CMDIChildWnd* child)
         } else {
             ShowMenuForActive();
             OnUpdateFrameTitle(TRUE);
+            ShowIdleMessage();
         }
     }
 }
@@ -176,6 +177,8 @@ void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child)
     m_bActivating = false;
     ShowMenuForActive();
     OnUpdateFrameTitle(TRUE);
+    // The idle text may tell of the active document.
+    ShowIdleMessage();
 }
 
 void CMDIFrameWnd::ShowMenuForActive()

@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kPropRole = Qt::UserRole + 1;
 constexpr UINT kInPlaceId = 1;
+// The description area's height when the grid has room for it (about three lines).
+constexpr int kDescriptionHeight = 56;
 
 QString Q(const std::string& text)
 {
@@ -175,14 +177,15 @@ BOOL CMFCPropertyGridCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, U
     description->setTextFormat(Qt::RichText);
     description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     description->setFrameShape(QFrame::StyledPanel);
-    description->setMinimumHeight(48);
-    description->setMaximumHeight(64);
+    description->setFixedHeight(kDescriptionHeight);
     description->setMargin(3);
     layout->addWidget(tree, 1);
     layout->addWidget(description, 0);
     m_container = container;
     m_tree = tree;
     m_description = description;
+    // A name or value cut short by its column shows whole under the pointer.
+    m_cellTip = new CZorvCellTip(tree);
 
     m_connections.push_back(QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
         [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnCurrentChanged(current); }));
@@ -269,7 +272,6 @@ void CMFCPropertyGridCtrl::SyncItem(CMFCPropertyGridProperty* prop)
     QBrush text = m_tree->palette().brush(prop->m_bEnabled ? QPalette::Active : QPalette::Disabled, QPalette::Text);
     item->setForeground(0, text);
     item->setForeground(1, text);
-    item->setToolTip(1, item->text(1));
     item->setHidden(!prop->m_bVisible);
     if (item->isExpanded() != (prop->m_bExpanded != FALSE))
         item->setExpanded(prop->m_bExpanded != FALSE);
@@ -464,6 +466,7 @@ void CMFCPropertyGridCtrl::EnableDescriptionArea(BOOL enable)
     m_bDescriptionArea = enable;
     if (m_description)
         m_description->setVisible(enable != FALSE);
+    AdjustLayout();
 }
 
 void CMFCPropertyGridCtrl::SetVSDotNetLook(BOOL set)
@@ -515,6 +518,15 @@ void CMFCPropertyGridCtrl::AdjustLayout()
     ::GetClientRect(m_hWnd, &rc);
     int width = m_nLeftColumnWidth > 0 ? m_nLeftColumnWidth : std::max(40, (rc.right - rc.left) / 2);
     m_tree->setColumnWidth(0, width);
+    if (m_description) {
+        // The rows come first: the description takes at most a third of a short grid, and none
+        // when that would not hold a line of its text.
+        const int height = std::min(kDescriptionHeight, static_cast<int>(rc.bottom - rc.top) / 3);
+        const int line = m_description->fontMetrics().height() + 2 * m_description->margin() + 2;
+        const bool shown = m_bDescriptionArea && height >= line;
+        m_description->setFixedHeight(shown ? height : 0);
+        m_description->setVisible(shown);
+    }
 }
 
 void CMFCPropertyGridCtrl::ExpandAll(BOOL expand)
@@ -569,6 +581,8 @@ BOOL CMFCPropertyGridCtrl::EditItem(CMFCPropertyGridProperty* prop, LPPOINT)
     SetCurSel(prop);
     if (m_pSel != prop)
         return FALSE;
+    if (m_cellTip)
+        m_cellTip->Hide();
     m_tree->openPersistentEditor(prop->m_item, 1);
     if (!m_pInPlace || !m_editor) {
         m_tree->closePersistentEditor(prop->m_item, 1);

@@ -2,12 +2,15 @@
 // CMFCPropertyGridCtrl: a two-column list of named values in groups (a property grid). It is a
 // child window of ours presented by a Qt tree (names on the left, values on the right, groups
 // that expand and collapse) with an optional header and a description area under it showing
-// the selected row's name and description. A row's value is edited in place: clicking the value
+// the selected row's name and description (it gives way to the rows: at most a third of a short
+// grid, none where a line of it would not fit). A row's value is edited in place: clicking the value
 // of an enabled row opens an editor (a drop-down for rows with options); Enter commits it
 // through the row's OnUpdateValue (which may refuse and keep the editor open), Escape cancels.
 // A committed change is announced to the grid's owner with AFX_WM_PROPERTY_CHANGED (wParam the
-// grid's id, lParam the row).
+// grid's id, lParam the row). A name or value cut short by its column shows whole in a tip over
+// it while the pointer rests on it.
 #include "mfcui/cmfcpropertygridproperty.h"
+#include "mfcui/zorvcelltip.h"
 #include "mfcwnd/wnd.h"
 #include "mfcwnd/wndmsgmap.h"
 
@@ -87,6 +90,8 @@ public:
     // The Qt widgets presenting the grid (nullptr before Create).
     QWidget* QtWidget() const;
     QTreeWidget* QtTree() const;
+    // The tip that shows a name or value cut short by its column whole, under the pointer.
+    CZorvCellTip* GetCellTip() const { return m_cellTip; }
     QTreeWidgetItem* QtItemOf(const CMFCPropertyGridProperty* prop) const { return prop ? prop->m_item : nullptr; }
 
 protected:
@@ -132,5 +137,6 @@ private:
     QPointer<QLabel> m_description;
     QPointer<QWidget> m_editor;
     QPointer<QObject> m_delegate;
+    QPointer<CZorvCellTip> m_cellTip;
     std::vector<QMetaObject::Connection> m_connections;
 };

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QPoint>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,8 @@ private:
     UINT m_nResourceId = 0;
     BOOL m_bTextLabels = FALSE;
     QWidget* m_childHost = nullptr; // owned by the Qt toolbar
+    // Expires with the bar: the Qt toolbar's buttons may outlive it a moment and report a leave.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };
 
 // The feature pack's names for the same bars.

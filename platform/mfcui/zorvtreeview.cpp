@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "mfcui/cimagelist.h"
 #include "mfcui/zorvcommoncontrols.h"
@@ -540,11 +541,43 @@ bool CZorvTreeViewWidget::Key(int vk)
         if (caret && (m_style & TVS_CHECKBOXES))
             t->SetCheck(caret, !t->GetCheck(caret));
         return true;
+    // The keypad's + and - unfold and fold the caret item one level; its * unfolds the caret
+    // item's whole subtree.
+    case VK_ADD:
+        if (caret && t->ItemHasChildren(caret))
+            t->Expand(caret, TVE_EXPAND);
+        return true;
+    case VK_SUBTRACT:
+        if (caret && t->ItemHasChildren(caret))
+            t->Expand(caret, TVE_COLLAPSE);
+        return true;
+    case VK_MULTIPLY:
+        if (caret)
+            ExpandSubtree(caret);
+        return true;
     default: return false;
     }
     if (target && target != caret)
         t->SelectItemBy(target, TVC_BYKEYBOARD);
     return true;
+}
+
+void CZorvTreeViewWidget::ExpandSubtree(HTREEITEM item)
+{
+    // Depth first, each item unfolded before its children are asked for (a parent may fill
+    // them as it unfolds); a parent that empties the tree meanwhile ends the walk.
+    std::vector<HTREEITEM> pending{item};
+    while (!pending.empty() && m_model) {
+        const HTREEITEM h = pending.back();
+        pending.pop_back();
+        if (!m_model->IsItem(h) || !m_model->ItemHasChildren(h))
+            continue;
+        m_model->Expand(h, TVE_EXPAND);
+        if (!m_model)
+            return;
+        for (HTREEITEM child = m_model->GetChildItem(h); child; child = m_model->GetNextSiblingItem(child))
+            pending.push_back(child);
+    }
 }
 
 // Mouse input goes to the window as messages first, so a subclass of the control sees it.

@@ -32,7 +32,9 @@ public:
     void Press(int button, POINT client);
     void Release(int button, POINT client);
     void DoubleClick(int button, POINT client);
-    // A navigation key (virtual-key code); true when the tree used it.
+    // A navigation key (virtual-key code); true when the tree used it. Besides the arrows,
+    // Home, End and Space: the keypad's + and - unfold and fold the caret item, its * unfolds
+    // the caret item's whole subtree.
     bool Key(int virtualKey);
 
     void OnTreeChanged(int change, HTREEITEM item) override;
@@ -53,6 +55,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Unfolds `item` and every item below it.
+    void ExpandSubtree(HTREEITEM item);
     void Rebuild();
     QTreeWidgetItem* MakeItem(HTREEITEM handle, QTreeWidgetItem* parent, int index);
     void UpdateItem(HTREEITEM handle, QTreeWidgetItem* item);

@@ -96,7 +96,8 @@ POINT CZorvWindowState::ClientOriginOnScreen(const CZorvWindow& window)
         return window.screenOrigin();
     POINT pt = window.origin;
     const CZorvWindow* w = &window;
-    while (w->parent) {
+    // A child lies in its parent's client area; an owned pop-up lies on the screen itself.
+    while (w->parent && (w->style & WS_CHILD)) {
         const CZorvWindow* p = Find(w->parent);
         if (!p)
             break;

@@ -20,8 +20,10 @@
 #include "mfc/ctreectrl.h"
 #include "mfcui/cview.h"
 #include "shell/messagebox.h"
+#include "shell/zorvlogwriter.h"
 #include "win/pathutil.h"
 
+#include <Graphic3d_Camera.hxx>
 #include <Graphic3d_TypeOfShadingModel.hxx>
 #include <Quantity_Color.hxx>
 #include <Standard_Failure.hxx>
@@ -39,6 +41,13 @@ IMPLEMENT_DYNCREATE(CQerdIfcBrowserDoc, CDocument)
 namespace {
 // Documents whose IFC file is being read.
 int g_readsUnderWay = 0;
+
+// Where the program's log is, for the texts that send the user there.
+std::string LogFileName()
+{
+    const ZorvLogWriter* log = ZorvLogWriter::GetInstance();
+    return log ? log->GetLogFilePath() : std::string();
+}
 // How often the status bar is told how far a read has got.
 constexpr int kReadFollowMs = 100;
 } // namespace
@@ -431,8 +440,18 @@ void CQerdIfcBrowserDoc::StartModelRead()
 void CQerdIfcBrowserDoc::FollowModelRead()
 {
     if (!m_reader) return;
-    const std::string text = OpeningMessage(m_strPath, m_reader->GetProgress().Text());
-    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) frame->SetMessageText(text.c_str());
+    SetStatusText(OpeningMessage(m_strPath, m_reader->GetProgress().Text()));
+}
+
+void CQerdIfcBrowserDoc::SetStatusText(const std::string& text)
+{
+    m_strStatus = text;
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (!frame || frame->GetActiveDocument() != this) return;
+    if (text.empty())
+        frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    else
+        frame->SetMessageText(text.c_str());
 }
 
 bool CQerdIfcBrowserDoc::IsModelReadUnderWay() const { return m_reader && !m_reader->IsDone(); }
@@ -453,7 +472,7 @@ void CQerdIfcBrowserDoc::FinishModelRead()
     try {
         if (!failure.empty()) {
             ShowMessageBox("The model could not be built: " + failure, "Quenlo", MB_OK | MB_ICONERROR);
-            if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+            SetStatusText(std::string());
         } else {
             ShowModel(std::move(model));
         }
@@ -466,7 +485,6 @@ void CQerdIfcBrowserDoc::FinishModelRead()
 
 void CQerdIfcBrowserDoc::ShowModel(std::unique_ptr<CIfcInteract> model)
 {
-    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     bool opened = false;
     if (model) {
         m_ifcModel = std::move(model);
@@ -477,19 +495,17 @@ void CQerdIfcBrowserDoc::ShowModel(std::unique_ptr<CIfcInteract> model)
         opened = m_ifcModel->Open(m_strPath);
     }
     if (!opened) {
-        if (frame) frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+        SetStatusText(std::string());
         return;
     }
-    if (frame)
-        frame->SetMessageText(
-            OpeningMessage(m_strPath, CIfcReadProgress::StageText(CIfcReadProgress::Stage::kDone)).c_str());
+    SetStatusText(OpeningMessage(m_strPath, CIfcReadProgress::StageText(CIfcReadProgress::Stage::kDone)));
     m_ifcModel->Build(m_hAISContext);
     // The picture is drawn once, when FinishBuild fits the view to the model.
     m_ifcModel->Display(m_hAISContext, false);
     // Told once after loading: products shown and left out, and what the file lacks.
     m_ifcModel->LogLoadReport();
     const std::string name = std::filesystem::path(m_strPath.GetString()).filename().string();
-    if (frame) frame->SetMessageText(m_ifcModel->GetLoadReport().Summary(name).c_str());
+    SetStatusText(m_ifcModel->GetLoadReport().Summary(name, LogFileName()));
 }
 
 void CQerdIfcBrowserDoc::FinishBuild()
@@ -537,12 +553,23 @@ void CQerdIfcBrowserDoc::ApplyMemoCamera(const MemoViewPort& vp)
         v->SetAt(vp.atX, vp.atY, vp.atZ);
         v->SetUp(vp.upX, vp.upY, vp.upZ);
         v->SetEye(vp.eyeX, vp.eyeY, vp.eyeZ);
-        viewcentre::Offset(v, vp.centerX, vp.centerY);
-        const double size = std::sqrt(vp.sizeX * vp.sizeX + vp.sizeY * vp.sizeY);
-        if (size > 0.0) v->SetSize(size);
-        if (vp.sizeZ > 0.0) v->SetZSize(vp.sizeZ);
+        // Setting the eye keeps the twist the camera had before, which depends on where it
+        // looked until now; the recorded twist puts the up direction back where it was.
         v->SetTwist(vp.twist);
+        // Only once the camera is turned as recorded do its side and up directions say where
+        // the centre lies: shifting earlier would move it along another camera's axes, and a
+        // second showing of the same memo would differ from the first.
+        viewcentre::Offset(v, vp.centerX, vp.centerY);
+        // The recorded extent, whole, in the window as it is now. (Its diagonal taken as the
+        // view's size shows more than was recorded: a memo of a view 1000 wide and 500 high
+        // would come back 1118 by 559, the model 12% smaller.) A perspective camera's extent
+        // follows from its eye and at point, already set.
+        const Handle(Graphic3d_Camera)& camera = v->Camera();
+        const double scale = vp.ScaleShowing(camera->Aspect());
+        if (camera->IsOrthographic() && scale > 0.0) camera->SetScale(scale);
+        if (vp.sizeZ > 0.0) v->SetZSize(vp.sizeZ);
         v->ZFitAll(1.0);
+        v->Redraw();
     } catch (const Standard_Failure&) {
         // A viewport whose eye coincides with its at point is not a camera: the view stays.
     }

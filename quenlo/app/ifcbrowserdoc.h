@@ -92,6 +92,11 @@ public:
     static int ReadsUnderWay();
     // The status bar's text while the IFC file at `path` is read ("Opening <path>... <stage> <n>%").
     static std::string OpeningMessage(const CStringA& path, const std::string& progressText);
+    // What the status bar tells of this document while it is the active one: the read under
+    // way, then how many products are shown (empty: nothing, the frame's idle text stands).
+    const std::string& GetStatusText() const { return m_strStatus; }
+    // Keeps `text` as the document's status and shows it at once when the document is active.
+    void SetStatusText(const std::string& text);
     // After a parameter edit: everything out of the context, the template built and shown again,
     // the active view repainted.
     void RedisplayTemplate();
@@ -224,4 +229,5 @@ private:
     // The read of the IFC file under way, and the timer that follows it.
     std::unique_ptr<CQerdModelReader> m_reader;
     std::unique_ptr<QTimer> m_readTimer;
+    std::string m_strStatus;
 };

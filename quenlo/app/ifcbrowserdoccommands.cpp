@@ -9,6 +9,7 @@
 #include "app/ifcbrowserdoc.h"
 
 #include "app/dimensiontext.h"
+#include "app/edgedimension.h"
 #include "app/ifcbrowserview.h"
 #include "app/namedcolorsnap.h"
 #include "app/res/resource.h"
@@ -26,18 +27,15 @@
 #include <AIS_Shape.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRep_Tool.hxx>
-#include <GC_MakePlane.hxx>
-#include <Geom_Plane.hxx>
 #include <Graphic3d_NameOfMaterial.hxx>
 #include <PrsDim_LengthDimension.hxx>
-#include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
-#include <gp_Lin.hxx>
 
 #include <iostream>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -131,22 +129,6 @@ void OpenEdgeSelection(const Handle(AIS_InteractiveContext)& context)
     }
 }
 
-// The plane a dimension between p1 and p2 lies in: through p1, p2 and p2 + (10, 10, 10), or,
-// when those three are on one line (an edge along (1, 1, 1)), through p2 + (10, 10, -10).
-bool DimensionPlane(const gp_Pnt& p1, const gp_Pnt& p2, gp_Pln& plane)
-{
-    const gp_Vec offsets[] = {gp_Vec(10.0, 10.0, 10.0), gp_Vec(10.0, 10.0, -10.0)};
-    for (const gp_Vec& offset : offsets) {
-        const gp_Pnt p3 = p2.Translated(offset);
-        if (gp_Lin(p1, gp_Dir(gp_Vec(p1, p2))).Distance(p3) <= Precision::Confusion()) continue;
-        GC_MakePlane maker(p1, p2, p3);
-        if (!maker.IsDone()) continue;
-        plane = maker.Value()->Pln();
-        return true;
-    }
-    return false;
-}
-
 // Materials of the popup's "Material" submenu, in id order.
 const Graphic3d_NameOfMaterial kPopupMaterials[] = {
     Graphic3d_NameOfMaterial_Aluminum,     // Aluminium
@@ -217,12 +199,10 @@ void CQerdIfcBrowserDoc::Click()
         const gp_Pnt p2 = BRep_Tool::Pnt(v2);
         ShowMessageBox(DimensionValueMessage(d));
         // A closed edge (its two vertices in one place) has no length to show.
-        gp_Pln plane;
-        if (p1.Distance(p2) <= Precision::Confusion() || !DimensionPlane(p1, p2, plane)) return;
+        const std::optional<gp_Pln> plane = EdgeDimensionPlane(p1, p2);
+        if (!plane) return;
         try {
-            Handle(PrsDim_LengthDimension) dimension = new PrsDim_LengthDimension(v1, v2, plane);
-            dimension->SetCustomValue(d);
-            dimension->SetCustomValue(DimensionText(d));
+            Handle(PrsDim_LengthDimension) dimension = MakeEdgeDimension(v1, v2, *plane, d, DimensionText(d));
             context->Display(dimension, Standard_False);
             // Edges stay the only selectable things while the mode lasts.
             context->Deactivate(dimension);

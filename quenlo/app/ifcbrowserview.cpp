@@ -532,6 +532,11 @@ void CQerdIfcBrowserView::OnLButtonUp(UINT flags, CPoint point)
             if (point.x == m_nPressX && point.y == m_nPressY) {
                 m_nLastX = point.x;
                 m_nLastY = point.y;
+                // What lies under the click is detected now: the last movement over the view
+                // may have come before the selectable parts changed (edges only in dimension
+                // mode) or before the model moved under a resting pointer.
+                if (doc && !doc->GetAISContext().IsNull() && !m_hView.IsNull())
+                    doc->GetAISContext()->MoveTo(point.x, point.y, m_hView, Standard_False);
                 if (doc) doc->Click();
             } else {
                 DrawRectangle(m_nPressX, m_nPressY, m_nLastX, m_nLastY, FALSE, 4);

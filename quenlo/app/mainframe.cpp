@@ -1,9 +1,12 @@
 #include "app/mainframe.h"
 
 #include "app/ifcbrowserapp.h"
+#include "app/ifcbrowserdoc.h"
 #include "app/panes/panedialogfactories.h"
 #include "app/res/resource.h"
 
+#include "mfcui/afxres.h"
+#include "mfcui/cmdichildwnd.h"
 #include "mfcui/cmfctoolbarscustomizedialog.h"
 #include "mfcui/zorvlooks.h"
 #include "mfcui/zorvresources.h"
@@ -245,4 +248,17 @@ QImage CMainFrame::LoadUserImages(const std::string& path)
     if (!image.load(QString::fromStdString(path)))
         return {};
     return image;
+}
+
+void CMainFrame::GetMessageString(UINT id, std::string& message) const
+{
+    if (id == AFX_IDS_IDLEMESSAGE) {
+        CMDIChildWnd* child = MDIGetActive();
+        const auto* doc = child ? dynamic_cast<const CQerdIfcBrowserDoc*>(child->GetActiveDocument()) : nullptr;
+        if (doc && !doc->GetStatusText().empty()) {
+            message = doc->GetStatusText();
+            return;
+        }
+    }
+    CMDIFrameWndEx::GetMessageString(id, message);
 }

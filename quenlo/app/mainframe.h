@@ -63,6 +63,10 @@ public:
     static QImage LoadUserImages(const std::string& path);
     static constexpr std::uintmax_t kMaxUserImagesBytes = 819200;
 
+    // The idle text is what the active document tells (its file being read, the products it
+    // shows), else the framework's "Ready".
+    void GetMessageString(UINT id, std::string& message) const override;
+
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnApplicationLook(UINT id);

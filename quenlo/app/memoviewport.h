@@ -16,4 +16,10 @@ struct MemoViewPort {
     // True when the projection and up directions are non-zero and not parallel, so that a
     // camera can be set from them.
     bool IsUsable() const;
+    // The camera scale (the shorter side of the view: its height in a wide window, its width in
+    // a tall one) that shows the whole recorded extent (width sizeX, height sizeY) in a window
+    // of `aspect` (width / height): the recorded one in a window of the recorded shape, more
+    // when the window is narrower or flatter than the recorded view was. A side that is not positive asks for nothing; 0 when
+    // neither asks or the aspect is not positive.
+    double ScaleShowing(double aspect) const;
 };

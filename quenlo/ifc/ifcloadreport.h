@@ -39,8 +39,8 @@ public:
 
     // One line for the status bar: "<file>: 12 products shown" and, when something was lost,
     // how many products and body parts were left out and how the file is damaged, pointing at
-    // the log.
-    std::string Summary(const std::string& fileName) const
+    // the log ("(see the log)", or "(see the log in <logPath>)" when the log's file is given).
+    std::string Summary(const std::string& fileName, const std::string& logPath = std::string()) const
     {
         std::string text = fileName + ": " + std::to_string(shown) + " product" + (shown == 1 ? "" : "s") + " shown";
         const int left = LeftOutCount();
@@ -54,7 +54,7 @@ public:
         else if (!fileProblems.empty())
             text += "; the file is damaged or not IFC2X3";
         if (!IsClean())
-            text += " (see the log)";
+            text += logPath.empty() ? std::string(" (see the log)") : " (see the log in " + logPath + ")";
         return text;
     }
 };

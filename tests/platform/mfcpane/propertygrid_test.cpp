@@ -224,6 +224,51 @@ TEST_F(PropertyGridTest, DescriptionAreaShowsTheSelectedRow)
     EXPECT_EQ(m_grid.GetLeftColumnWidth(), 150);
 }
 
+// The rows come first: the description takes its three lines in a tall grid, at most a third
+// of a short one, and none where a line of it would not fit.
+TEST_F(PropertyGridTest, DescriptionAreaGivesWayToTheRowsOfAShortGrid)
+{
+    Fill();
+    auto* label = m_grid.QtWidget()->findChild<QLabel*>("ZorvPropertyDescription");
+    ASSERT_NE(label, nullptr);
+    struct Case {
+        int height;
+        bool shown;
+        int labelHeight;
+    };
+    for (const Case& c : {Case{500, true, 56}, Case{120, true, 40}, Case{45, false, 0}, Case{500, true, 56}}) {
+        SCOPED_TRACE(c.height);
+        m_grid.MoveWindow(0, 0, 400, c.height, TRUE);
+        PumpQt(2);
+        EXPECT_EQ(label->isVisibleTo(m_grid.QtWidget()), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(label->height(), c.labelHeight);
+        }
+        // The rows have the rest.
+        EXPECT_GE(m_grid.QtTree()->height(), c.height - c.labelHeight - 2);
+    }
+}
+
+// A name cut short by its column is told apart from one shown whole; the grid's tip shows it.
+TEST_F(PropertyGridTest, ANameCutByItsColumnIsToldApart)
+{
+    Fill();
+    m_grid.ExpandAll(TRUE);
+    QTreeWidget* tree = m_grid.QtTree();
+    // Attributes > House > Height(HEIGHT), the second row of the house.
+    const QAbstractItemModel* model = tree->model();
+    const QModelIndex name = model->index(1, 0, model->index(0, 0, model->index(0, 0)));
+    ASSERT_EQ(name.data().toString().toStdString(), "Height(HEIGHT)");
+    m_grid.SetLeftColumnWidth(300);
+    PumpQt(2);
+    EXPECT_FALSE(CZorvCellTip::IsCut(tree, name));
+    m_grid.SetLeftColumnWidth(40);
+    PumpQt(2);
+    EXPECT_TRUE(CZorvCellTip::IsCut(tree, name));
+    ASSERT_NE(m_grid.GetCellTip(), nullptr);
+    EXPECT_FALSE(m_grid.GetCellTip()->IsShown());
+}
+
 TEST_F(PropertyGridTest, RefusedEditKeepsTheEditorOpenWithTheResetText)
 {
     Fill();

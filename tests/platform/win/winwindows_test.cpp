@@ -201,4 +201,28 @@ TEST_F(WinWindowsTest, WindowFromPointFindsTheDeepestChild)
     EXPECT_EQ(p.y, 110);
 }
 
+// A pop-up owned by a window (a label tip) stands where it is put on the screen, wherever its
+// owner is; a child follows its parent.
+TEST_F(WinWindowsTest, AnOwnedPopupIsPlacedOnTheScreenNotInItsOwner)
+{
+    HWND owner = CreateWindowExW(0, L"TreeList", L"", WS_VISIBLE, 300, 200, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExW(0, L"TreeList", L"", WS_CHILD | WS_VISIBLE, 10, 20, 50, 50, owner, nullptr, nullptr, nullptr);
+    HWND popup = CreateWindowExW(0, L"TreeList", L"", WS_POPUP, 0, 0, 1, 1, child, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(owner && child && popup);
+    EXPECT_TRUE(SetWindowPos(popup, nullptr, 330, 240, 80, 16, SWP_NOACTIVATE | SWP_NOZORDER));
+    RECT r{};
+    ASSERT_TRUE(GetWindowRect(popup, &r));
+    EXPECT_EQ(r.left, 330);
+    EXPECT_EQ(r.top, 240);
+    EXPECT_EQ(r.right, 410);
+    EXPECT_EQ(r.bottom, 256);
+    POINT p{0, 0};
+    ClientToScreen(popup, &p);
+    EXPECT_EQ(p.x, 330);
+    EXPECT_EQ(p.y, 240);
+    ASSERT_TRUE(GetWindowRect(child, &r));
+    EXPECT_EQ(r.left, 310);
+    EXPECT_EQ(r.top, 220);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "app/panes/dlgproperty.h"
 
 #include "mfcui/cmdichildwnd.h"
+#include "mfcui/cmfcpropertygridctrl.h"
 
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -17,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTreeWidget>
 
 
 using quenlotest::QuenloAppTest;
@@ -70,6 +72,20 @@ TEST_F(QuenloFirstStartTest, PanesShareTheRightSideAndTheDocumentLiesInTheClient
     auto* memo = dynamic_cast<CDlgMsgLog*>(frame->GetPane(4)->GetCurrentDialog());
     ASSERT_NE(memo, nullptr);
     EXPECT_GE(ClientHeight(memo->GetTab()), ClientHeight(*memo) / 2 - 10);
+    // The Messages tab shows a memo's rows, several at once, not one.
+    CMFCPropertyGridCtrl* grid = memo->GetGrid();
+    auto* message = new CMFCPropertyGridProperty("Memo");
+    for (const char* name : {"날짜", "작성자", "내용"})
+        message->AddSubItem(new CMFCPropertyGridProperty(name, COleVariant("x")));
+    grid->AddProperty(message);
+    grid->ExpandAll(TRUE);
+    QCoreApplication::processEvents();
+    QTreeWidget* rows = grid->QtTree();
+    ASSERT_NE(rows, nullptr);
+    const int rowHeight = rows->visualItemRect(rows->topLevelItem(0)).height();
+    ASSERT_GT(rowHeight, 0);
+    EXPECT_GE(rows->viewport()->height() / rowHeight, 3) << rows->viewport()->height() << " / " << rowHeight;
+    grid->RemoveAll();
 
     // The new document's window: at the top left of the client area, as large as the client
     // area less the desktop's cascade steps (two thirds of it at least).

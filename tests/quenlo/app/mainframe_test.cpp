@@ -330,9 +330,10 @@ TEST_F(QuenloStartTest, WindowIsShownAtOnceAndTellsHowFarTheFileIsRead)
     ASSERT_FALSE(doc->IsReadingModel());
     EXPECT_TRUE(doc->IsBuilt());
     EXPECT_FALSE(doc->GetIfcModel().GetElements().empty());
-    // Then the status bar tells what was loaded, as the log does, once.
+    // Then the status bar tells what was loaded (naming the log's file), as the log does, once.
     const std::string summary = doc->GetIfcModel().GetLoadReport().Summary("duplex.ifc");
-    EXPECT_EQ(Frame()->GetStatusBar().GetPaneText(0), summary);
+    EXPECT_EQ(Frame()->GetStatusBar().GetPaneText(0),
+              doc->GetIfcModel().GetLoadReport().Summary("duplex.ifc", ZorvLogWriter::GetInstance()->GetLogFilePath()));
     const std::vector<std::string> logged = ZorvLogWriter::GetInstance()->GetMessages();
     EXPECT_EQ(std::count(logged.begin(), logged.end(), summary), 1) << summary;
 }
@@ -536,12 +537,16 @@ TEST_F(QuenloStartTest, DamagedFileIsToldOnTheStatusBar)
     ASSERT_FALSE(doc->IsReadingModel());
     const CIfcLoadReport& report = doc->GetIfcModel().GetLoadReport();
     EXPECT_GT(report.shown, 0);
+    // The status bar names where the log is: the program's folder, "Log/Quenlo.log".
+    const std::string log = ZorvLogWriter::GetInstance()->GetLogFilePath();
+    EXPECT_EQ(std::filesystem::path(log).lexically_normal(),
+              (std::filesystem::path(GetModuleFolder()) / "Log" / "Quenlo.log").lexically_normal());
     const std::string text = Frame()->GetStatusBar().GetPaneText(0);
-    EXPECT_EQ(text, report.Summary("cut30.ifc"));
+    EXPECT_EQ(text, report.Summary("cut30.ifc", log));
     EXPECT_EQ(text.rfind("cut30.ifc: " + std::to_string(report.shown) + " products shown", 0), 0u) << text;
-    EXPECT_NE(text.find("; the file is damaged: it ends early (see the log)"), std::string::npos) << text;
+    EXPECT_NE(text.find("; the file is damaged: it ends early (see the log in " + log + ")"), std::string::npos) << text;
     const std::vector<std::string> logged = ZorvLogWriter::GetInstance()->GetMessages();
-    EXPECT_EQ(std::count(logged.begin(), logged.end(), text), 1) << text;
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), report.Summary("cut30.ifc")), 1) << text;
 }
 
 // One-line edits of a file of four columns, each losing one column: the status bar counts the

@@ -1,21 +1,35 @@
 // The panes and the 3D view through the input a user gives them (Qt's mouse, key and wheel
 // events on the program's own widgets): the XML Window's rows, docked and floating; the frame's
-// shortcuts with the keyboard focus in a pane; the wheel over the 3D view with the focus elsewhere.
+// shortcuts with the keyboard focus in a pane; the wheel over the 3D view with the focus elsewhere;
+// the keypad's keys in the IFC Tree; a property name cut short, shown whole under the pointer.
+#include "app/ifcbrowserdoc.h"
 #include "app/ifcbrowserview.h"
 #include "app/mainframe.h"
+#include "app/panes/dlgproperty.h"
 #include "app/panes/dlgxmltreeview.h"
+#include "app/panes/propertygridxml.h"
 #include "app/res/resource.h"
 #include "mfcui/cmdichildwnd.h"
+#include "mfcui/zorvcelltip.h"
 #include "mfcui/zorvtreeview.h"
 #include "quenloapptest.h"
+#include "shell/modulefolder.h"
 #include "winhost/zorvembeddedwidget.h"
+#include "winhost/zorvpopuphost.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -173,3 +187,178 @@ TEST_F(PaneInputTest, WheelOverTheViewZoomsItWhateverHasTheFocus)
     Pump();
     EXPECT_NE(view->GetCurrentView()->Scale(), before);
 }
+
+// The IFC Tree as a desktop's tree: the keypad's * unfolds the selected item's whole subtree,
+// its - folds the item and its + unfolds it again (one level: what lay unfolded below stays so).
+TEST_F(PaneInputTest, KeypadStarUnfoldsTheSelectedSubtreeAndPlusMinusOneLevel)
+{
+    if (!quenlotest::HasDisplay()) GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(Start({GetModuleFolder() + "/Sample/quenlo_sample.ifc"}));
+    auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    for (const QDeadlineTimer deadline(30000); doc->IsReadingModel() && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    Pump();
+    CTreeCtrl& tree = Frame()->GetPane(0)->GetPropertyDialog().GetTree();
+    auto* widget = Frame()->GetPane(0)->QtDock()->findChild<CZorvTreeViewWidget*>();
+    ASSERT_NE(widget, nullptr);
+    const HTREEITEM project = tree.GetRootItem();
+    ASSERT_NE(project, nullptr);
+    ASSERT_TRUE(tree.ItemHasChildren(project));
+    auto expanded = [&tree](HTREEITEM item) { return (tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0; };
+    // Every item with children below (and at) `item`, and whether all are unfolded.
+    std::function<bool(HTREEITEM, int&)> allUnfolded = [&](HTREEITEM item, int& parents) {
+        bool all = true;
+        if (tree.ItemHasChildren(item)) {
+            ++parents;
+            all = expanded(item);
+        }
+        for (HTREEITEM child = tree.GetChildItem(item); child; child = tree.GetNextSiblingItem(child))
+            all = allUnfolded(child, parents) && all;
+        return all;
+    };
+    int parents = 0;
+    ASSERT_FALSE(allUnfolded(project, parents));
+    EXPECT_GE(parents, 4); // project, site, building, storey and its categories
+
+    // A click on the project's row selects it; the keys go to the tree.
+    QTreeWidgetItem* row = widget->topLevelItem(0);
+    ASSERT_NE(row, nullptr);
+    // On the item's text (a click beside the text selects nothing).
+    RECT label{};
+    ASSERT_TRUE(tree.GetItemRect(project, &label, TRUE));
+    const QPoint onText = widget->viewport()->mapFrom(widget, QPoint(label.left + 4, (label.top + label.bottom) / 2));
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier, onText);
+    Pump();
+    ASSERT_EQ(tree.GetSelectedItem(), project);
+    QTest::keyClick(widget, Qt::Key_Asterisk, Qt::KeypadModifier);
+    Pump();
+    parents = 0;
+    EXPECT_TRUE(allUnfolded(project, parents));
+    QTest::keyClick(widget, Qt::Key_Minus, Qt::KeypadModifier);
+    Pump();
+    EXPECT_FALSE(expanded(project));
+    QTest::keyClick(widget, Qt::Key_Plus, Qt::KeypadModifier);
+    Pump();
+    parents = 0;
+    EXPECT_TRUE(allUnfolded(project, parents));
+    EXPECT_EQ(tree.GetSelectedItem(), project);
+}
+
+// The IFC Tree pane's property grid: a parameter's name cut short by its column shows whole in a
+// tip over it while the pointer rests on it; a name that fits shows none; the tip goes with the
+// pointer.
+TEST_F(PaneInputTest, ACutPropertyNameShowsWholeUnderThePointer)
+{
+    if (!quenlotest::HasDisplay()) GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(Start());
+    if (QMainWindow* window = Frame()->QtWindow())
+        window->resize(1400, 900);
+    Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_UNIT_TEMPLATE_ZUD, 0), 0);
+    Pump();
+    CPropertyGridCtrlXML* grid = Frame()->GetPane(0)->GetPropertyDialog().GetGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GT(grid->GetPropertyCount(), 0);
+    grid->ExpandAll(TRUE);
+    QTreeWidget* view = grid->QtTree();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(grid->GetCellTip(), nullptr);
+
+    // Where a name lies in the viewport: the middle of the name column's cell on the row.
+    auto nameAt = [view](QTreeWidgetItem* item) {
+        const QRect row = view->visualItemRect(item);
+        return QPoint(view->columnViewportPosition(0) + view->columnWidth(0) - 4, row.center().y());
+    };
+    // The first shown parameter row whose name the column cuts (or, with `cut` false, shows whole).
+    auto findRow = [&](bool cut) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(view); *it; ++it) {
+            QTreeWidgetItem* item = *it;
+            if (item->childCount() > 0 || item->text(0).isEmpty() || !view->visualItemRect(item).isValid() ||
+                !view->viewport()->rect().contains(nameAt(item)))
+                continue;
+            if (CZorvCellTip::IsCut(view, view->indexAt(nameAt(item))) == cut) return item;
+        }
+        return nullptr;
+    };
+    // A narrow name column cuts the long names.
+    grid->SetLeftColumnWidth(70);
+    Pump();
+    QTreeWidgetItem* cut = findRow(true);
+    ASSERT_NE(cut, nullptr);
+    QTest::mouseMove(view->viewport(), nameAt(cut));
+    Pump();
+    EXPECT_TRUE(grid->GetCellTip()->IsShown());
+    EXPECT_EQ(grid->GetCellTip()->Text(), cut->text(0));
+    // The tip lies over the name's cell, as wide as the whole name needs.
+    QLabel* tip = grid->GetCellTip()->TipWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->geometry().top(), view->viewport()->mapToGlobal(view->visualItemRect(cut).topLeft()).y());
+    EXPECT_GT(tip->width(), view->columnWidth(0) - view->indentation());
+
+    // The pointer leaves the grid: the tip goes.
+    QWidget* area = Frame()->MdiArea()->viewport();
+    QTest::mouseMove(area, area->rect().center());
+    Pump();
+    EXPECT_FALSE(grid->GetCellTip()->IsShown());
+
+    // A wide column shows the names whole: no tip.
+    grid->SetLeftColumnWidth(view->viewport()->width() - 20);
+    Pump();
+    QTreeWidgetItem* whole = findRow(false);
+    ASSERT_NE(whole, nullptr);
+    QTest::mouseMove(view->viewport(), nameAt(whole));
+    Pump();
+    EXPECT_FALSE(grid->GetCellTip()->IsShown());
+}
+
+// The XML Window: a name cut short by its column shows whole in the label tip, a window of its own
+// on the screen over the label; a row whose name fits shows none.
+TEST_F(PaneInputTest, XmlWindowShowsACutNameWholeOnTheScreen)
+{
+    if (!quenlotest::HasDisplay()) GTEST_SKIP() << "no X display";
+    CDlgXMLTreeview* xml = StartWithXml();
+    ASSERT_NE(xml, nullptr);
+    CQuenloPane* pane = Frame()->GetPane(3);
+    QWidget* host = pane->QtDock() ? pane->QtDock()->widget() : nullptr;
+    ASSERT_NE(host, nullptr);
+    CTreeListCtrl& tree = xml->GetTree();
+    HTREEITEM insert = tree.GetRootItem();
+    ASSERT_NE(insert, nullptr);
+    tree.Expand(insert, TVE_EXPAND);
+    Pump();
+    HTREEITEM longName = nullptr, shortName = nullptr;
+    for (HTREEITEM item = tree.GetChildItem(insert); item; item = tree.GetNextSiblingItem(item)) {
+        if (tree.GetItemText(item) == "result_object_name") longName = item;
+        if (tree.GetItemText(item) == "TYPE") shortName = item;
+    }
+    ASSERT_TRUE(longName && shortName);
+    auto labelStart = [&](HTREEITEM item) {
+        RECT r{};
+        EXPECT_TRUE(tree.GetItemRect(item, &r, TRUE));
+        POINT p{r.left + 3, (r.top + r.bottom) / 2};
+        ::ClientToScreen(tree.GetSafeHwnd(), &p);
+        ::ScreenToClient(pane->GetSafeHwnd(), &p);
+        return QPoint(p.x, p.y);
+    };
+    const auto tip = reinterpret_cast<HWND>(tree.SendMessage(TVM_GETTOOLTIPS));
+    ASSERT_NE(tip, nullptr);
+    CZorvPopupHost* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* popup = dynamic_cast<CZorvPopupHost*>(w); popup && popup->Window() == tip) shown = popup;
+    ASSERT_NE(shown, nullptr);
+
+    QTest::mouseMove(host, labelStart(longName));
+    Pump();
+    ASSERT_TRUE(IsWindowVisible(tip));
+    wchar_t text[64] = {};
+    GetWindowTextW(tip, text, 64);
+    EXPECT_STREQ(text, L"result_object_name");
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->geometry().contains(host->mapToGlobal(labelStart(longName))));
+
+    QTest::mouseMove(host, labelStart(shortName));
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(tip));
+    EXPECT_FALSE(shown->isVisible());
+}
+

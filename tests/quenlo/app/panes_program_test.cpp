@@ -9,13 +9,17 @@
 #include "app/panes/dlgmsglog.h"
 #include "app/panes/dlgtemplatemgr.h"
 #include "app/panes/dlgxmltreeview.h"
+#include "app/memoviewport.h"
 #include "app/res/resource.h"
 #include "mfcui/cmdichildwnd.h"
+#include "mfcui/zorvtreeview.h"
 #include "quenloapptest.h"
 #include "shell/modulefolder.h"
+#include "support/qtuserinput.h"
 #include "win/zorvinputscript.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -23,7 +27,15 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
+#include <QToolBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWheelEvent>
 #include <QWidget>
+
+#include <Graphic3d_Camera.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Pnt.hxx>
 
 #include <cstdlib>
 #include <filesystem>
@@ -183,3 +195,127 @@ TEST_F(PanesProgramTest, SampleHouseTemplateShowsItsXmlInTheXmlWindow)
     Pump(600);
     Shot(window, "xml-window");
 }
+
+namespace {
+
+// What a camera shows: where it stands, what it looks at, which way is up and how tall a view.
+struct CameraState {
+    gp_Pnt eye, at;
+    gp_Dir up;
+    double scale = 0.0;
+    double width = 0.0, height = 0.0; // the extent shown
+};
+
+CameraState CameraOf(CQerdIfcBrowserView* view)
+{
+    const Handle(Graphic3d_Camera)& camera = view->GetCurrentView()->Camera();
+    double width = 0.0, height = 0.0;
+    view->GetCurrentView()->Size(width, height);
+    return {camera->Eye(), camera->Center(), camera->Up(), camera->Scale(), width, height};
+}
+
+// A click on the view toolbar's button of command `id`.
+bool ClickViewButton(CMainFrame* frame, UINT id)
+{
+    CMFCToolBar& bar = frame->GetViewToolBar();
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        if (bar.GetItemID(i) != id) continue;
+        QWidget* button = bar.QtToolBar()->widgetForAction(bar.GetButtonAction(i));
+        if (!button) return false;
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        return true;
+    }
+    return false;
+}
+
+// The same camera; its scale the recorded one, or, when the document window changed shape since
+// (the panes settle their widths as they fill), the one that shows the whole recorded extent.
+void ExpectSameCamera(CQerdIfcBrowserView* view, const CameraState& got, const CameraState& want)
+{
+    EXPECT_NEAR(got.eye.Distance(want.eye), 0.0, 1e-6);
+    EXPECT_NEAR(got.at.Distance(want.at), 0.0, 1e-6);
+    EXPECT_NEAR(got.up.Angle(want.up), 0.0, 1e-6);
+    MemoViewPort extent;
+    extent.sizeX = want.width;
+    extent.sizeY = want.height;
+    EXPECT_NEAR(got.scale, extent.ScaleShowing(view->GetCurrentView()->Camera()->Aspect()), 1e-6 * want.scale);
+    EXPECT_GE(got.width, want.width * (1.0 - 1e-9));
+    EXPECT_GE(got.height, want.height * (1.0 - 1e-9));
+}
+
+} // namespace
+
+// A user turns and zooms the view, adds a memo of it, looks elsewhere and selects the memo: the
+// view it was made from comes back, eye, point looked at, up and zoom, and again the same after
+// another memo was shown in between.
+TEST_F(PanesProgramTest, AMemoOfAViewBringsThatViewBackEachTimeItIsSelected)
+{
+    if (!quenlotest::HasDisplay()) GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(Start({GetModuleFolder() + "/Sample/quenlo_sample.ifc"}));
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    QMainWindow* window = frame->QtWindow();
+    ASSERT_NE(window, nullptr);
+    window->resize(1500, 950);
+    CMDIChildWnd* child = frame->MDIGetActive();
+    auto* view = child ? dynamic_cast<CQerdIfcBrowserView*>(child->GetActiveView()) : nullptr;
+    ASSERT_NE(view, nullptr);
+    auto* doc = view->GetDocument();
+    for (const QDeadlineTimer deadline(30000); doc->IsReadingModel() && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The window settled at its size (the panes take their widths from what they show).
+    Pump(600);
+
+    // The north-east view, zoomed in by the wheel about a point off the middle.
+    ASSERT_TRUE(ClickViewButton(frame, ID_VIEWPORT_NE_ISO));
+    QWidget* graphic = view->GetGraphicWidget();
+    ASSERT_NE(graphic, nullptr);
+    const QPoint off(graphic->width() / 3, graphic->height() / 3);
+    QWheelEvent wheel(off, graphic->mapToGlobal(off), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(graphic, &wheel);
+    Pump(200);
+    const CameraState recorded = CameraOf(view);
+
+    // 메모 > 추가, the dialog filled in and confirmed.
+    {
+        CZorvInputScript script;
+        script.Do([] { SetWindowTextW(GetDlgItem(GetParent(GetFocus()), IDC_MEMO_TITLE), L"북동 확대"); });
+        script.Key(nullptr, VK_RETURN);
+        ASSERT_TRUE(zorvtest::ChooseMenuCommand(window, ID_MEMO_ADD));
+    }
+    Pump(200);
+    auto* memos = dynamic_cast<CDlgMsgLog*>(frame->GetPane(4)->GetCurrentDialog());
+    ASSERT_NE(memos, nullptr);
+    auto* memoTree = frame->GetPane(4)->QtDock()->findChild<CZorvTreeViewWidget*>();
+    ASSERT_NE(memoTree, nullptr);
+    auto rowOf = [&](const char* title) -> QTreeWidgetItem* {
+        for (int i = 0; i < memoTree->topLevelItemCount(); ++i)
+            if (memoTree->topLevelItem(i)->text(0).toStdString() == title) return memoTree->topLevelItem(i);
+        return nullptr;
+    };
+    auto clickRow = [&](const char* title) {
+        QTreeWidgetItem* row = rowOf(title);
+        ASSERT_NE(row, nullptr) << title;
+        // On the title's text: a click beside it selects nothing.
+        const QRect rect = memoTree->visualItemRect(row);
+        QTest::mouseClick(memoTree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.left() + 8, rect.center().y()));
+        Pump(100);
+    };
+
+    // The view turned elsewhere, then the memo selected: its view, twice over.
+    ASSERT_TRUE(ClickViewButton(frame, ID_VIEWPORT_FRONT));
+    Pump(100);
+    clickRow("북동 확대");
+    {
+        SCOPED_TRACE("first");
+        ExpectSameCamera(view, CameraOf(view), recorded);
+    }
+    clickRow("정면");
+    clickRow("북동 확대");
+    {
+        SCOPED_TRACE("again");
+        ExpectSameCamera(view, CameraOf(view), recorded);
+    }
+}
+

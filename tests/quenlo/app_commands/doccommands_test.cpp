@@ -3,6 +3,7 @@
 #include "commandstestapp.h"
 
 #include "app/dimensiontext.h"
+#include "app/edgedimension.h"
 #include "app/documentpanes.h"
 #include "app/mainframe.h"
 #include "app/panes/dlgproperty.h"
@@ -14,10 +15,16 @@
 #include "mfcui/zorvmodal.h"
 #include "parametric/template.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRep_Tool.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <gp_Circ.hxx>
+#include <Prs3d_ArrowAspect.hxx>
+#include <Prs3d_DimensionAspect.hxx>
 #include <PrsDim_LengthDimension.hxx>
 #include <StdSelect_BRepOwner.hxx>
 #include <TCollection_AsciiString.hxx>
@@ -263,6 +270,58 @@ TEST_F(CommandsTest, DimensionOnABoxEdgeShowsTheRoundedLength)
     // Leaving the mode makes whole objects selectable again.
     Command(ID_UTIL_ERASE_SELECTED);
     EXPECT_EQ(m_doc->GetUtilityMode(), 2);
+}
+
+// A user rests the pointer on an edge, chooses the dimension command and clicks without moving:
+// the click dimensions that edge at once, on a model drawn in millimetres as in metres, the
+// dimension beside its edge with arrows and text at the edge's scale, over the model.
+TEST_F(CommandsTest, OneClickOnAnEdgeDimensionsItBesideTheEdgeAtAnyScale)
+{
+    QWidget* widget = m_view->GetGraphicWidget();
+    ASSERT_NE(widget, nullptr);
+    auto pump = [] {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::processEvents();
+            AfxGetApp()->PumpWaitingMessages();
+        }
+    };
+    for (const double unit : {1.0, 1000.0}) {
+        SCOPED_TRACE(unit);
+        m_context->RemoveAll(Standard_False);
+        Show(BRepPrimAPI_MakeBox(12.34 * unit, 20.0 * unit, 30.0 * unit).Shape());
+        Command(ID_VIEWPORT_SW_ISO);
+        m_view->FitAll();
+        // The middle of the edge from (0, 0, 30) to (12.34, 0, 30).
+        const gp_Pnt middle(6.17 * unit, 0.0, 30.0 * unit);
+        const CPoint at = PixelOf(middle.X(), middle.Y(), middle.Z());
+        const QPoint point(at.x, at.y);
+        auto send = [widget, point](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)), button, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(widget, &event);
+        };
+        send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+        pump();
+        Command(ID_UTIL_INSERT_DIMENSION);
+
+        CZorvModalScript script;
+        script.AnswerBox(IDOK);
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        pump();
+        ASSERT_EQ(script.Boxes().size(), 1u);
+        const std::vector<Handle(PrsDim_LengthDimension)> dimensions = Dimensions(m_context);
+        ASSERT_EQ(dimensions.size(), 1u);
+        const Handle(PrsDim_LengthDimension)& dimension = dimensions[0];
+        EXPECT_NEAR(dimension->GetValue(), 12.34 * unit, 1e-6 * unit);
+        const double length = 12.34 * unit;
+        EXPECT_NEAR(dimension->GetFlyout(), EdgeDimensionFlyout(length), 1e-9 * unit);
+        EXPECT_NEAR(dimension->DimensionAspect()->ArrowAspect()->Length(), length / 10.0, 1e-9 * unit);
+        EXPECT_EQ(dimension->DimensionAspect()->TextHorizontalPosition(), Prs3d_DTHP_Center);
+        EXPECT_EQ(dimension->ZLayer(), Graphic3d_ZLayerId_Topmost);
+        // The text stands beside the edge's middle, not off beyond one of its ends.
+        EXPECT_LT(dimension->GetTextPosition().Distance(middle), 0.5 * length);
+        Command(ID_UTIL_ERASE_SELECTED); // leaves the dimension mode
+    }
 }
 
 TEST_F(CommandsTest, DimensionOnAnEdgeAlongTheSpaceDiagonalStillGetsAPlane)

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -180,10 +181,13 @@ TEST_F(DlgMsgLogTest, ShowingAMemoSetsTheViewsCameraToItsEyeTargetAndUp)
         EXPECT_NEAR(y, c.up[1], 1e-9);
         EXPECT_NEAR(z, c.up[2], 1e-9);
     }
-    // Size 3, 4 and 10: the view's size 5 and Z size 10 (the depth range refitted after).
+    // Size 3, 4 and 10: the view shows the whole extent of 3 by 4, filling it in one direction
+    // (the depth range refitted after).
     double w = 0.0, h = 0.0;
     env.view->GetCurrentView()->Size(w, h);
-    EXPECT_NEAR(std::max(w, h), 5.0, 1e-6);
+    EXPECT_GE(w, 3.0 - 1e-6);
+    EXPECT_GE(h, 4.0 - 1e-6);
+    EXPECT_NEAR(std::min(w - 3.0, h - 4.0), 0.0, 1e-6);
 }
 
 TEST_F(DlgMsgLogTest, TheViewsMemoCommandAddsAMemoWithTheCurrentCameraToTheTree)

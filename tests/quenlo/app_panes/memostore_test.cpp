@@ -185,3 +185,32 @@ TEST_F(MemoStoreTest, AddMemoStoresOneMessageAndReplacesATitle)
     EXPECT_EQ(memo->messages[0].content, "c2");
     EXPECT_DOUBLE_EQ(memo->viewport.eyeX, 12.0);
 }
+
+// The camera scale that shows a memo's whole recorded extent again: the recorded one in a window
+// of the recorded shape, wide or tall, more in a window of another shape; never the extent's
+// diagonal.
+TEST(MemoViewPortScale, TheRecordedExtentFitsTheWindowWhole)
+{
+    struct Case {
+        const char* name;
+        double width, height, aspect, scale;
+    };
+    const Case cases[] = {
+        {"same shape", 1000.0, 500.0, 2.0, 500.0},
+        {"narrower window", 1000.0, 500.0, 1.0, 1000.0},
+        {"wider window", 1000.0, 500.0, 4.0, 500.0},
+        {"tall window, same shape", 500.0, 1000.0, 0.5, 500.0},
+        {"square window, tall view", 500.0, 1000.0, 1.0, 1000.0},
+        {"no width", 0.0, 500.0, 2.0, 500.0},
+        {"no height", 1000.0, 0.0, 2.0, 500.0},
+        {"no extent", 0.0, -1.0, 2.0, 0.0},
+        {"no window", 1000.0, 500.0, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoViewPort vp;
+        vp.sizeX = c.width;
+        vp.sizeY = c.height;
+        EXPECT_DOUBLE_EQ(vp.ScaleShowing(c.aspect), c.scale);
+    }
+}

@@ -1,6 +1,8 @@
-// The pictures the tree-list control makes itself: its own check boxes and the drag image of a cell.
+// The pictures the tree-list control makes itself: its own check boxes and the drag image of a cell;
+// the line pen and default fonts that every control shares.
 #include <gtest/gtest.h>
 
+#include "app/panes/treelist/treelistshared.h"
 #include "app/panes/treelist/treelistwnd.h"
 #include "mfcui/cimagelist.h"
 #include "treelisttestenv.h"
@@ -138,3 +140,72 @@ TEST(TreeListDragImage, OnePictureOfTheCellWithinTheLimits)
 }
 
 } // namespace
+
+// Every control draws its lines with one pen, alternate pixels in the button shadow colour, and
+// writes with the desktop's icon-title font at normal and bold weight; they live while a control
+// does.
+TEST(TreeListShared, ControlsShareOneAlternatePenAndTheIconTitleFonts)
+{
+    TreeListTestEnv env(kStyle & ~TVS_CHECKBOXES, 300, 200);
+    const int holders = CTreeListShared::Holders();
+    ASSERT_GE(holders, 1);
+    const HPEN pen = CTreeListShared::LinePen();
+    ASSERT_NE(pen, nullptr);
+    HWND second = CreateWindowExW(0, TREELIST_CLASSW, L"", WS_CHILD | WS_VISIBLE | kStyle, 0, 0, 100, 100, env.Parent(),
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(CTreeListShared::Holders(), holders + 1);
+    EXPECT_EQ(CTreeListShared::LinePen(), pen);
+
+    EXTLOGPEN line{};
+    ASSERT_GT(GetObjectW(pen, sizeof line, &line), 0);
+    EXPECT_EQ(line.elpPenStyle & PS_TYPE_MASK, static_cast<DWORD>(PS_COSMETIC));
+    EXPECT_EQ(line.elpPenStyle & PS_STYLE_MASK, static_cast<DWORD>(PS_ALTERNATE));
+    EXPECT_EQ(line.elpColor, GetSysColor(COLOR_BTNSHADOW));
+
+    LOGFONTW icon{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof icon, &icon, 0));
+    struct Weight {
+        HFONT font;
+        LONG weight;
+    };
+    for (const Weight& w : {Weight{CTreeListShared::DefaultFont(), FW_NORMAL}, Weight{CTreeListShared::BoldFont(), FW_BOLD}}) {
+        SCOPED_TRACE(w.weight);
+        LOGFONTW lf{};
+        ASSERT_GT(GetObjectW(w.font, sizeof lf, &lf), 0);
+        EXPECT_EQ(std::wstring(lf.lfFaceName), std::wstring(icon.lfFaceName));
+        EXPECT_EQ(lf.lfHeight, icon.lfHeight);
+        EXPECT_EQ(lf.lfWeight, w.weight);
+    }
+    DestroyWindow(second);
+    EXPECT_EQ(CTreeListShared::Holders(), holders);
+
+    // The lines of the tree: the root's line runs on past its child's row to the next root, one
+    // pixel in two.
+    HTREEITEM a = env.Insert("a");
+    env.Insert("a1", a);
+    env.Insert("b");
+    env.Send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(a));
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 300, 200);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    env.Send(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    RECT child{};
+    ASSERT_TRUE(env.Ctrl().GetItemRect(env.Ctrl().GetChildItem(a), &child, FALSE));
+    const int x = 7; // the root level's junction: the button offset in the first indent step
+    int drawn = 0;
+    bool previous = false;
+    for (int y = child.top; y < child.bottom; ++y) {
+        const bool on = GetPixel(dc, x, y) == GetSysColor(COLOR_BTNSHADOW);
+        EXPECT_FALSE(on && previous) << "two pixels in a row at y " << y;
+        drawn += on ? 1 : 0;
+        previous = on;
+    }
+    EXPECT_GE(drawn, (child.bottom - child.top) / 2 - 1);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+

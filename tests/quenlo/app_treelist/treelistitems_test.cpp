@@ -1,7 +1,9 @@
 // The tree-list control through its messages: items, rows, expansion, selection, columns, cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/panes/treelist/treelistwnd.h"
 #include "treelisttestenv.h"
@@ -39,6 +41,65 @@ TEST(TreeListItems, InsertsCountsAndWalksTheTree)
     // The parent shows a button once it has a child.
     EXPECT_TRUE(env.Ctrl().ItemHasChildren(a));
     EXPECT_FALSE(env.Ctrl().ItemHasChildren(b));
+}
+
+// The siblings under `parent`, walked forward from the first and backward from the last.
+std::vector<HTREEITEM> Forward(CTreeListCtrl& tree, HTREEITEM parent)
+{
+    std::vector<HTREEITEM> order;
+    for (HTREEITEM h = tree.GetChildItem(parent); h; h = tree.GetNextSiblingItem(h))
+        order.push_back(h);
+    return order;
+}
+
+std::vector<HTREEITEM> Backward(CTreeListCtrl& tree, const std::vector<HTREEITEM>& forward)
+{
+    std::vector<HTREEITEM> order;
+    for (HTREEITEM h = forward.empty() ? nullptr : forward.back(); h && order.size() <= forward.size();
+         h = tree.GetPrevSiblingItem(h))
+        order.push_back(h);
+    return order;
+}
+
+TEST(TreeListItems, SiblingsWalkBackAfterInsertsAtTheFrontMiddleAndEnd)
+{
+    TreeListTestEnv env(kStyle, 300, 200);
+    HTREEITEM folder = env.Insert("folder");
+    for (HTREEITEM parent : {TVI_ROOT, folder}) {
+        SCOPED_TRACE(parent == TVI_ROOT ? "root" : "child");
+        HTREEITEM b = env.Insert("b", parent);
+        env.Insert("d", parent);
+        struct Step {
+            const char* name;
+            const char* text;
+            HTREEITEM after;
+        };
+        std::vector<HTREEITEM> expected = Forward(env.Ctrl(), parent);
+        const Step steps[] = {{"front", "a", TVI_FIRST}, {"middle", "c", b}, {"end", "e", TVI_LAST}};
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            HTREEITEM added = env.Insert(step.text, parent, step.after);
+            ASSERT_NE(added, nullptr);
+            const auto at = step.after == TVI_FIRST ? expected.begin()
+                            : step.after == TVI_LAST ? expected.end()
+                                                     : std::find(expected.begin(), expected.end(), step.after) + 1;
+            expected.insert(at, added);
+            const std::vector<HTREEITEM> forward = Forward(env.Ctrl(), parent);
+            EXPECT_EQ(forward, expected);
+            EXPECT_EQ(Backward(env.Ctrl(), forward), std::vector<HTREEITEM>(expected.rbegin(), expected.rend()));
+            EXPECT_EQ(env.Ctrl().GetPrevSiblingItem(expected.front()), nullptr);
+        }
+        // Shown rows follow the same order (the back links place a row after its previous
+        // sibling's subtree).
+        if (parent != TVI_ROOT) {
+            env.Send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder));
+            const LRESULT folderRow = env.Send(TLM_GETITEMROW, 0, reinterpret_cast<LPARAM>(folder));
+            ASSERT_GE(folderRow, 0);
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(env.Send(TLM_GETROWITEM, 0, folderRow + 1 + static_cast<LPARAM>(i)),
+                          static_cast<LRESULT>(U(expected[i])));
+        }
+    }
 }
 
 TEST(TreeListItems, SortedInsertionPutsEqualTextsBehind)

@@ -521,6 +521,31 @@ TEST(IfcInteract, ModelWalkPlacesEveryProductOnce)
     EXPECT_EQ(report.Summary("model_walk.ifc"), "model_walk.ifc: 6 products shown, 1 left out (see the log)");
 }
 
+// A wall with a body of its own, and a part aggregated into it that nothing contains: the wall's
+// body shows the part; it is not shown (or listed) a second time as an element no spatial
+// structure places.
+TEST(IfcInteract, APartOfAWallWithABodyIsShownOnceByItsWall)
+{
+    MessageBoxRecorder boxes;
+    const auto model = OpenModel(Fixture("part_of_wall_with_body.ifc"));
+    ASSERT_NE(model->GetModel(), 0);
+    CTreeCtrl tree;
+    model->FillTree(&tree);
+    const std::vector<std::string> want = {
+        "Project [x]", "  Site", "    Building B", "      Level 1 [x]", "        Walls [x]", "          Wall [x] *",
+    };
+    EXPECT_EQ(DumpTree(tree), want);
+    const CIfcLoadReport& report = model->GetLoadReport();
+    EXPECT_EQ(report.shown, 1);
+    EXPECT_TRUE(report.IsClean());
+    EXPECT_EQ(modeltest::FindElement(*model, "Wall layer"), nullptr);
+    const auto wall = modeltest::FindElement(*model, "Wall");
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->GetProductsShown(), 1);
+    EXPECT_NEAR(shapetest::Volume(wall->GetBody()), 4000.0 * 200 * 3000, 1.0);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 // A file cut short opens as far as it goes and says so; so does a file with a record that does
 // not parse and a header that names another schema.
 TEST(IfcInteract, DamagedFilesOpenPartiallyAndReportIt)

@@ -2,6 +2,7 @@
 // that was given no state images, and the drag image of a cell.
 #include "app/panes/treelist/treelistwnd.h"
 
+#include "app/panes/treelist/treelistshared.h"
 #include "mfcui/cimagelist.h"
 #include "mfcwnd/dc.h"
 
@@ -116,7 +117,7 @@ LRESULT CTreeListWnd::CreateDragImage(unsigned h, int column)
             images->Draw(CDC::FromHandle(dc), image, POINT{0, (height - m_normalH) / 2}, ILD_TRANSPARENT);
         x = m_normalW + 2;
     }
-    HGDIOBJ oldFont = SelectObject(dc, bold ? (m_boldFont ? m_boldFont : m_ownBoldFont) : (m_font ? m_font : m_ownDefaultFont));
+    HGDIOBJ oldFont = SelectObject(dc, bold ? (m_boldFont ? m_boldFont : CTreeListShared::BoldFont()) : (m_font ? m_font : CTreeListShared::DefaultFont()));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, m_colours[4]);
     TextOutA(dc, x, (height - m_textHeight) / 2, text.c_str(), static_cast<int>(text.size()));

@@ -1,10 +1,14 @@
 // The tree-list control's input: mouse buttons, movement, keys, wheel and scroll bars, the
 // in-place editor (an edit field or a combo box over the label) and the label tip.
+#include <QApplication>
+
 #include "app/panes/treelist/treelistwnd.h"
 
+#include "app/panes/treelist/treelistshared.h"
 #include "mfcui/winstdctrls.h"
 #include "mfcui/zorvcontrolwnd.h"
 #include "win/unicodeconv.h"
+#include "winhost/zorvpopuphost.h"
 
 #include <algorithm>
 #include <cstring>
@@ -437,7 +441,7 @@ LRESULT CTreeListWnd::EditLabel(unsigned h, WPARAM mode)
     m_editItem = h;
     m_editColumn = column;
     SetWindowTextW(m_editor, unicode::Utf8ToWide(text).c_str());
-    SendMessageW(m_editor, WM_SETFONT, reinterpret_cast<WPARAM>(m_font ? m_font : m_ownDefaultFont), 0);
+    SendMessageW(m_editor, WM_SETFONT, reinterpret_cast<WPARAM>(m_font ? m_font : CTreeListShared::DefaultFont()), 0);
     SendMessageW(m_editor, EM_SETSEL, 0, -1);
     MoveWindow(m_editor, x + 2, y, width, height, TRUE);
     ShowWindow(m_editor, SW_SHOW);
@@ -543,6 +547,9 @@ void CTreeListWnd::CreateTipWindow()
     }
     m_tip = CreateWindowExW(WS_EX_TOOLWINDOW, L"TreeListTip", L"", 0x84800000, 0, 0, 1, 1, m_hwnd,
         reinterpret_cast<HMENU>(kTipId), nullptr, nullptr);
+    // On the screen the tip is a window of its own (it goes with the tip window).
+    if (m_tip && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        new CZorvPopupHost(m_tip);
 }
 
 void CTreeListWnd::HideLabelTip()
@@ -597,7 +604,7 @@ void CTreeListWnd::UpdateLabelTip(POINT pt)
                           TVIS_BOLD) != 0;
     SetWindowTextW(m_tip, unicode::Utf8ToWide(text).c_str());
     SendMessageW(m_tip, WM_SETFONT,
-        reinterpret_cast<WPARAM>(bold ? (m_font ? m_font : m_ownBoldFont) : (m_font ? m_font : m_ownDefaultFont)), 0);
+        reinterpret_cast<WPARAM>(bold ? (m_font ? m_font : CTreeListShared::BoldFont()) : (m_font ? m_font : CTreeListShared::DefaultFont())), 0);
     POINT origin{rect.left - 3, rect.top + (m_itemHeight - m_textHeight - 3) / 2};
     ClientToScreen(m_hwnd, &origin);
     SetWindowPos(m_tip, nullptr, origin.x, origin.y, width + 5, m_textHeight + 3, SWP_NOACTIVATE | SWP_NOZORDER);

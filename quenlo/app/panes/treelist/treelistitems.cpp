@@ -1,6 +1,8 @@
 // The tree-list control's items, cells, rows, selection, columns and colours.
 #include "app/panes/treelist/treelistwnd.h"
 
+#include "app/panes/treelist/treelistshared.h"
+
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
@@ -1151,7 +1153,7 @@ LRESULT CTreeListWnd::InsertColumn(int index, const LVCOLUMNA* col)
             m_headerH = 0;
             return -1;
         }
-        SendMessageW(m_header, WM_SETFONT, reinterpret_cast<WPARAM>(m_font ? m_font : m_ownDefaultFont), 0);
+        SendMessageW(m_header, WM_SETFONT, reinterpret_cast<WPARAM>(m_font ? m_font : CTreeListShared::DefaultFont()), 0);
         if (m_normalImages)
             SendMessageW(m_header, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_normalImages));
         UpdatePageSize();

@@ -3,6 +3,7 @@
 // that follows the horizontal offset.
 #include "app/panes/treelist/treelistwnd.h"
 
+#include "app/panes/treelist/treelistshared.h"
 #include "mfcui/cimagelist.h"
 #include "mfcwnd/dc.h"
 
@@ -43,7 +44,7 @@ void CTreeListWnd::TakeFontMetrics()
 {
     if (!m_measureDc)
         return;
-    SelectObject(m_measureDc, m_font ? m_font : m_ownDefaultFont);
+    SelectObject(m_measureDc, m_font ? m_font : CTreeListShared::DefaultFont());
     TEXTMETRICW tm{};
     if (GetTextMetricsW(m_measureDc, &tm)) {
         m_textHeight = tm.tmHeight;
@@ -64,7 +65,7 @@ int CTreeListWnd::TextWidth(const std::string& text, bool bold)
 {
     if (!m_measureDc || text.empty())
         return 0;
-    SelectObject(m_measureDc, bold ? (m_font ? m_font : m_ownBoldFont) : (m_font ? m_font : m_ownDefaultFont));
+    SelectObject(m_measureDc, bold ? (m_font ? m_font : CTreeListShared::BoldFont()) : (m_font ? m_font : CTreeListShared::DefaultFont()));
     SIZE size{};
     GetTextExtentPoint32A(m_measureDc, text.c_str(), static_cast<int>(text.size()), &size);
     return size.cx;
@@ -433,7 +434,7 @@ void CTreeListWnd::Paint(HDC dc, const RECT& update)
     COLORREF background = m_colours[0];
     if (!m_enabled)
         background = GetSysColor(COLOR_SCROLLBAR);
-    SelectObject(dc, m_font ? m_font : m_ownDefaultFont);
+    SelectObject(dc, m_font ? m_font : CTreeListShared::DefaultFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP);
     SetTextColor(dc, m_colours[4]);
@@ -490,7 +491,7 @@ void CTreeListWnd::PaintRow(HDC dc, unsigned rowIndex, const RECT& update)
     if (fullRowSelected && m_enabled)
         rowColour = (m_exStyle & TVS_EX_ALTERNATEROWS) ? (odd ? m_colours[8] : m_colours[9]) : m_colours[8];
 
-    HPEN linePen = CreatePen(PS_DOT, 1, m_colours[5]);
+    const HPEN linePen = CTreeListShared::LinePen();
     const int columns = std::max(1, m_columnCount);
     for (int c = 0; c < columns; ++c) {
         const int left = ColumnLeft(c);
@@ -581,7 +582,7 @@ void CTreeListWnd::PaintRow(HDC dc, unsigned rowIndex, const RECT& update)
         if (text.empty() && !(h == m_caret && c == m_caretColumn))
             continue;
         const bool bold = ((c == 0 ? item->state : (cell ? cell->state : 0)) & TVIS_BOLD) != 0;
-        SelectObject(dc, bold ? (m_font ? m_font : m_ownBoldFont) : (m_font ? m_font : m_ownDefaultFont));
+        SelectObject(dc, bold ? (m_font ? m_font : CTreeListShared::BoldFont()) : (m_font ? m_font : CTreeListShared::DefaultFont()));
         const bool dropTarget = (c == 0 ? (item->flags & kDropCell) : (cell && (cell->flags & kDropCell))) != 0;
         const bool caretCell = h == m_caret && c == m_caretColumn;
         RECT textRect{textX, top, textX + textW, top + m_itemHeight};
@@ -618,5 +619,4 @@ void CTreeListWnd::PaintRow(HDC dc, unsigned rowIndex, const RECT& update)
             Rectangle(dc, textRect.left - 2, top, textRect.right + 2, top + m_itemHeight);
         }
     }
-    DeleteObject(linePen);
 }

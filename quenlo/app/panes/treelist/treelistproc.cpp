@@ -2,6 +2,7 @@
 // the control record, and the dispatch of every message to it.
 #include "app/panes/treelist/treelistproc.h"
 
+#include "app/panes/treelist/treelistshared.h"
 #include "app/panes/treelist/treelistwnd.h"
 #include "mfcui/cimagelist.h"
 #include "mfcui/winstdctrls.h"
@@ -87,22 +88,16 @@ CTreeListWnd::~CTreeListWnd()
     ReleaseOwnCheckBoxes();
     if (m_measureDc)
         DeleteDC(m_measureDc);
-    if (m_ownDefaultFont)
-        DeleteObject(m_ownDefaultFont);
-    if (m_ownBoldFont)
-        DeleteObject(m_ownBoldFont);
+    if (m_holdsShared)
+        CTreeListShared::Release();
 }
 
 bool CTreeListWnd::Create(const CREATESTRUCTW& cs)
 {
     m_style = static_cast<DWORD>(cs.style);
     m_enabled = !(m_style & WS_DISABLED);
-    LOGFONTW lf{};
-    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
-    lf.lfWeight = FW_NORMAL;
-    m_ownDefaultFont = CreateFontIndirectW(&lf);
-    lf.lfWeight = FW_BOLD;
-    m_ownBoldFont = CreateFontIndirectW(&lf);
+    CTreeListShared::Hold();
+    m_holdsShared = true;
     m_measureDc = CreateCompatibleDC(nullptr);
     RECT client{};
     GetClientRect(m_hwnd, &client);

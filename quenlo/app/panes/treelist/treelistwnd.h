@@ -171,7 +171,8 @@ private:
     HIMAGELIST m_normalImages = nullptr;
     HFONT m_font = nullptr;
     HFONT m_boldFont = nullptr;
-    HFONT m_ownDefaultFont = nullptr, m_ownBoldFont = nullptr;
+    // Whether the control holds the shared line pen and default fonts (CTreeListShared).
+    bool m_holdsShared = false;
     HDC m_measureDc = nullptr;
     HWND m_editor = nullptr;
     HWND m_header = nullptr;

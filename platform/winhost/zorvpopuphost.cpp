@@ -1,0 +1,57 @@
+#include "winhost/zorvpopuphost.h"
+
+#include "win/zorvinput.h"
+
+CZorvPopupHost::CZorvPopupHost(HWND popup) : CZorvHostWidget(popup, nullptr)
+{
+    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                   Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    // The window keeps the place its owner gives it; this widget follows.
+    ZorvSetWindowScreenOriginSource(popup, {});
+    Follow();
+    setVisible(IsWindowVisible(popup) != FALSE);
+}
+
+void CZorvPopupHost::OnWindowDestroyed(HWND hwnd)
+{
+    const bool ours = hwnd == Window();
+    CZorvHostWidget::OnWindowDestroyed(hwnd);
+    if (ours) {
+        hide();
+        deleteLater();
+    }
+}
+
+void CZorvPopupHost::OnWindowMoved(HWND hwnd)
+{
+    if (hwnd == Window())
+        Follow();
+    CZorvHostWidget::OnWindowMoved(hwnd);
+}
+
+void CZorvPopupHost::OnWindowShown(HWND hwnd, bool visible)
+{
+    if (hwnd != Window())
+        return;
+    if (visible) {
+        Follow();
+        show();
+        raise();
+    } else {
+        hide();
+    }
+}
+
+void CZorvPopupHost::Follow()
+{
+    RECT r{};
+    if (!Window() || !GetWindowRect(Window(), &r) || r.right <= r.left || r.bottom <= r.top)
+        return;
+    if (pos() != QPoint(r.left, r.top))
+        move(r.left, r.top);
+    if (size() != QSize(r.right - r.left, r.bottom - r.top))
+        resize(r.right - r.left, r.bottom - r.top);
+}
