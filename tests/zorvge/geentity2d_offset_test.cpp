@@ -516,7 +516,8 @@ TEST(PolylineOffset, DegenerateInputGivesADefinedResult)
         {"coincident vertices", makePolyline({{1, 1}, {1, 1}, {1, 1}}, {0, 0.5, 0}), 1.0, false},
         {"zero-length segment", makePolyline({{0, 0}, {10, 0}, {10, 0}, {10, 10}}, {0, 0, 0, 0}), 1.0, true},
         {"huge bulge", makePolyline({{0, 0}, {10, 0}, {10, 10}}, {1e300, 0, 0}), 1.0, true},
-        {"far-out coordinates", makePolyline({{-8e307, 0}, {8e307, 0}, {8e307, 8e307}}, {0, 0, 0}), 1.0, true},
+        // The lengths and parameters of the clipping overflow: nothing is kept.
+        {"far-out coordinates", makePolyline({{-8e307, 0}, {8e307, 0}, {8e307, 8e307}}, {0, 0, 0}), 1.0, false},
         // An arc whose radius squared overflows.
         {"arc out of reach",
          makePolyline({{0, -1.5},

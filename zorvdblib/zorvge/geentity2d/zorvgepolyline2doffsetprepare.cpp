@@ -1,6 +1,7 @@
 // Offset preparation: near-duplicate vertices go, a leading arc that the offset would collapse
 // becomes straight, and a segment that cuts back through the one before it splits that one.
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
+#include "zorvge/geentity2d/zorvgeelliparc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
@@ -30,189 +31,102 @@ bool strictlyInside(double t)
     return kEndParam < t && 1.0 - t > kEndParam;
 }
 
-// Splits the previous segment, the arc from vertex i - 1 to vertex i, halfway (in the arc's
-// parameter) between the crossing at t and the shared vertex i; the two halves' bulges describe
-// them in the direction of travel.
-void splitArc(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges, std::size_t i, double t)
+// Phase 1: a run of vertices within 0.05 of the run's first one shrinks to its last vertex, each
+// removed vertex taking its bulge with it.
+void dropNearDuplicates(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges)
 {
-    // The arc's parameter runs counter-clockwise: from vertex i - 1 for a positive bulge, from
-    // vertex i for a negative one. f is the new vertex's share of the sweep in the direction of
-    // travel; the point and both bulges come from the segment's own chord and bulge, so that
-    // the halves reproduce the arc to the last digits.
-    double const pb = bulges[i - 1];
-    double const f = pb < 0.0 ? 1.0 - t / 2.0 : (1.0 + t) / 2.0;
-    ZorvGeOffsetCurve const seg = ZorvGeOffsetCurve::segment(vertices[i - 1], vertices[i], pb);
-    double x = 0.0, y = 0.0;
-    seg.pointAt(f, x, y);
-    double const sweep = 4.0 * std::atan(pb);
-    bulges[i - 1] = std::tan(sweep * f / 4.0);
-    double const newBulge = std::tan(sweep * (1.0 - f) / 4.0);
-    vertices.insert(vertices.begin() + static_cast<std::ptrdiff_t>(i), CZorvGePoint2d(x, y));
+    std::size_t const n = vertices.size();
+    std::size_t last = 0; // the last vertex kept
+    CZorvGePoint2d R = vertices[0];
+    for (std::size_t k = 1; k < n; ++k) {
+        if (R.isEqualTo(vertices[k], kNearVertex)) {
+            // The vertex before goes with its bulge; this one takes its place.
+            vertices[last] = vertices[k];
+            bulges[last] = bulges[k];
+            continue;
+        }
+        R = vertices[k];
+        ++last;
+        vertices[last] = vertices[k];
+        bulges[last] = bulges[k];
+    }
+    vertices.resize(last + 1);
+    bulges.resize(last + 1);
+}
+
+// The fraction of the arc's sweep, in its direction of travel, at which the direction (vx, vy)
+// from its centre lies; below 0 or above 1 outside the sweep.
+double sweepFraction(ZorvGeOffsetCurve const& arc, double vx, double vy)
+{
+    double const ax = arc.x0 - arc.cx, ay = arc.y0 - arc.cy;
+    double const s = arc.ccw() ? 1.0 : -1.0;
+    double a = std::atan2(s * (ax * vy - ay * vx), ax * vx + ay * vy);
+    double const sweep = 4.0 * std::atan(std::fabs(arc.bulge));
+    // Just before the start rather than far round past the end.
+    if (a < 0.0 && sweep - (a + 2.0 * std::numbers::pi) < -a)
+        a += 2.0 * std::numbers::pi;
+    return a / sweep;
+}
+
+// False when an arc from the shared vertex v cannot cut back through the arc before it strictly
+// inside: the circles meet at v and at most at one more point, v mirrored in the line through the
+// centres, and that point lies outside the previous arc's inner part or off the current arc,
+// with room to spare for the kernel's tolerances. Asking the kernel only where this is true gives
+// its answer: the intersection it is asked for finds no other points.
+bool arcMayCutBack(ZorvGeOffsetCurve const& prev, ZorvGeOffsetCurve const& cur, CZorvGePoint2d const& v)
+{
+    if (!prev.isArc || !cur.isArc)
+        return true;
+    double const ux = cur.cx - prev.cx, uy = cur.cy - prev.cy;
+    double const uu = ux * ux + uy * uy;
+    if (!(uu > 0.0))
+        return false; // one circle: no single points
+    double const t = ((v.x - prev.cx) * ux + (v.y - prev.cy) * uy) / uu;
+    double const x = 2.0 * (prev.cx + t * ux) - v.x, y = 2.0 * (prev.cy + t * uy) - v.y;
+    double const f = sweepFraction(prev, x - prev.cx, y - prev.cy);
+    if (!(f > 0.9 * kEndParam && f < 1.0 - 0.9 * kEndParam))
+        return false;
+    // On the current arc, within the kernel's 0.001 of angle past its ends.
+    double const g = sweepFraction(cur, x - cur.cx, y - cur.cy);
+    double const slack = 0.002 / (4.0 * std::atan(std::fabs(cur.bulge)));
+    return g > -slack && g < 1.0 + slack;
+}
+
+// Splits the previous arc, from vertex i - 1 to vertex i, halfway (in the arc's parameter)
+// between the crossing at t and the shared vertex i.
+void splitArc(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges, std::size_t i,
+              CZorvGeCircArc2d& previous, double t)
+{
+    CZorvGePoint2d const C = previous.center();
+    double const b = bulges[i - 1];
+    // The arc runs counter-clockwise: from vertex i - 1 for a bulge not below 0, from vertex i
+    // for a negative one.
+    CZorvGePoint2d const P = previous.pointAtParam(b < 0.0 ? t / 2.0 : (1.0 + t) / 2.0);
+    double const a = (P - C).angle();
+    CZorvGeCircArc2d first(previous), second(previous);
+    double newBulge = 0.0;
+    if (b < 0.0) {
+        first.setStartAngle(a);
+        bulges[i - 1] = -first.bulge();
+        second.setEndAngle(a);
+        newBulge = -second.bulge();
+    } else {
+        first.setEndAngle(a);
+        bulges[i - 1] = first.bulge();
+        second.setStartAngle(a);
+        newBulge = second.bulge();
+    }
+    vertices.insert(vertices.begin() + static_cast<std::ptrdiff_t>(i), P);
     bulges.insert(bulges.begin() + static_cast<std::ptrdiff_t>(i), newBulge);
 }
 
-// The bulge of the arc from a through m to b: the sweep is twice the turn at m, so the bulge is
-// the tangent of half the turn; 0 when the three are collinear with m between or when a and b
-// coincide.
-double threePointBulge(CZorvGePoint2d const& a, CZorvGePoint2d const& m, CZorvGePoint2d const& b)
+// Splits the previous line halfway between the crossing at t and the shared vertex i.
+void splitLine(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges, std::size_t i,
+               CZorvGeLine2d& previous, double t)
 {
-    double const ux = m.x - a.x, uy = m.y - a.y, vx = b.x - m.x, vy = b.y - m.y;
-    if (!(std::hypot(b.x - a.x, b.y - a.y) > 0.0))
-        return 0.0;
-    double const lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
-    if (!(lu > 0.0) || !(lv > 0.0))
-        return 0.0;
-    double const cr = ux * vy - uy * vx, dt = ux * vx + uy * vy;
-    double const den = lu * lv + dt;
-    if (!(den > 0.0)) {
-        // Turning right back: half a turn either way.
-        double const halfTurn = std::tan(std::numbers::pi / 2.0);
-        return std::signbit(cr) ? -halfTurn : halfTurn;
-    }
-    return cr / den;
-}
-
-// Phase 1 over the lists in one pass: a run of vertices within 0.05 of the run's first one
-// shrinks to its last vertex.
-void dropNearDuplicates(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges, bool closed)
-{
-    std::size_t const n = vertices.size();
-    // Kept from one call to the next on the same thread: the lists are swapped with the caller's,
-    // so their storage goes round rather than back to the system.
-    thread_local std::vector<CZorvGePoint2d> outV;
-    thread_local std::vector<double> outB;
-    outV.clear();
-    outB.clear();
-    outV.push_back(vertices[0]);
-    outB.push_back(bulges[0]);
-    CZorvGePoint2d R = vertices[0];
-    std::size_t i = 1;
-    while (i < n) {
-        std::size_t const k = outV.size();
-        if (!R.isEqualTo(vertices[i], kNearVertex)) {
-            R = vertices[i];
-            outV.push_back(vertices[i]);
-            outB.push_back(bulges[i]);
-            ++i;
-            continue;
-        }
-        // The segment before the vertex that goes: the one before it in the list, or for the
-        // first vertex of a closed polyline the closing segment (the list's last, not yet walked).
-        double* before = nullptr;
-        CZorvGePoint2d beforeVertex;
-        if (k >= 2) {
-            before = &outB[k - 2];
-            beforeVertex = outV[k - 2];
-        } else if (closed) {
-            before = &bulges[n - 1];
-            beforeVertex = vertices[n - 1];
-        }
-        // A corner where a straight segment meets a short arc stays: the arc's end goes
-        // instead, and the arc runs on along the next arc.
-        if (before && *before == 0.0 && outB[k - 1] != 0.0 && i + 1 < n && bulges[i] != 0.0) {
-            // A zero-length arc has no shape of its own: the next arc keeps its bulge.
-            outB[k - 1] = outV[k - 1].distanceTo(vertices[i]) > 0.0
-                              ? threePointBulge(outV[k - 1], vertices[i], vertices[i + 1])
-                              : bulges[i];
-            ++i;
-            continue;
-        }
-        // An arc before it now runs on to the later vertex: it becomes the arc through its start,
-        // the vertex that goes and the later vertex, so that arcs sampled finely along one circle
-        // keep their shape. A straight segment before it stays straight.
-        // When the later vertex is the very point that goes, the arc keeps its bulge.
-        if (before && *before != 0.0 && outV[k - 1].distanceTo(vertices[i]) > 0.0)
-            *before = threePointBulge(beforeVertex, outV[k - 1], vertices[i]);
-        outV.back() = vertices[i];
-        outB.back() = bulges[i];
-        ++i;
-    }
-    vertices.swap(outV);
-    bulges.swap(outB);
-}
-
-// True when the segment from the shared vertex v may cut back through the previous one strictly
-// inside it: the second point where their lines or circles meet lies within the previous segment,
-// away from v, and on the current one. A quick test on plain numbers; the split itself is worked
-// out on the segments' own geometry.
-bool mayCutBack(ZorvGeOffsetCurve const& prev, ZorvGeOffsetCurve const& cur, CZorvGePoint2d const& v)
-{
-    if (!prev.isArc && !cur.isArc)
-        return false;
-    double x = 0.0, y = 0.0;
-    if (prev.isArc && cur.isArc) {
-        // v mirrored in the line through the two centres.
-        double const ux = cur.cx - prev.cx, uy = cur.cy - prev.cy;
-        double const uu = ux * ux + uy * uy;
-        if (!(uu > 0.0))
-            return false;
-        double const t = ((v.x - prev.cx) * ux + (v.y - prev.cy) * uy) / uu;
-        double const fx = prev.cx + t * ux, fy = prev.cy + t * uy;
-        x = 2.0 * fx - v.x;
-        y = 2.0 * fy - v.y;
-    } else {
-        ZorvGeOffsetCurve const& l = prev.isArc ? cur : prev;
-        ZorvGeOffsetCurve const& c = prev.isArc ? prev : cur;
-        double const dx = l.x1 - l.x0, dy = l.y1 - l.y0;
-        double const dd = dx * dx + dy * dy;
-        if (!(dd > 0.0))
-            return false;
-        double const t = -2.0 * ((v.x - c.cx) * dx + (v.y - c.cy) * dy) / dd;
-        x = v.x + t * dx;
-        y = v.y + t * dy;
-    }
-    double const chord = std::hypot(prev.x1 - prev.x0, prev.y1 - prev.y0);
-    if (!(std::hypot(x - v.x, y - v.y) > 0.0005 * chord))
-        return false; // at the shared vertex, or too near it to count
-    bool const inPrev = prev.isArc ? prev.withinSweep(x - prev.cx, y - prev.cy) : prev.onWithin(x, y, 0.0);
-    return inPrev && cur.onWithin(x, y, 1e-6 * std::max(1.0, chord));
-}
-
-// Splits the segment before vertex i where the segment from vertex i cuts back through it
-// strictly inside (away from its ends by more than a thousandth of its parameter); false when it
-// does not.
-bool splitPrevious(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges, std::size_t i)
-{
-    std::size_t const j = (i + 1) % vertices.size();
-    CZorvGePoint2d const vp = vertices[i - 1], vi = vertices[i], vj = vertices[j];
-    double const pb = bulges[i - 1], b = bulges[i];
-    int count = 0;
-    CZorvGePoint2d p1, p2;
-    if (b == 0.0) {
-        if (pb == 0.0)
-            return false;
-        CZorvGeCircArc2d prevArc(vp, vi, pb, true);
-        CZorvGeLine2d const L(vi, vj);
-        std::vector<CZorvGePoint2d> points;
-        if (!L.intersectWith(prevArc, count, points, CZorvGeEntity2d::kOnBoth, FLT_EPSILON) || points.empty())
-            return false;
-        double const t = crossingParam(prevArc, count, points[0], points.size() > 1 ? points[1] : points[0]);
-        if (!strictlyInside(t))
-            return false;
-        splitArc(vertices, bulges, i, t);
-        return true;
-    }
-    CZorvGeCircArc2d const A(vi, vj, b, true);
-    if (pb != 0.0) {
-        CZorvGeCircArc2d prevArc(vp, vi, pb, true);
-        if (!A.intersectWith(prevArc, count, p1, p2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON))
-            return false;
-        double const t = crossingParam(prevArc, count, p1, p2);
-        if (!strictlyInside(t))
-            return false;
-        splitArc(vertices, bulges, i, t);
-        return true;
-    }
-    CZorvGeLine2d prevLine(vp, vi);
-    if (!A.intersectWith(prevLine, count, p1, p2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON))
-        return false;
-    double const t = crossingParam(prevLine, count, p1, p2);
-    if (!strictlyInside(t))
-        return false;
-    CZorvGePoint2d const P = prevLine.pointAtParam((t + 1.0) / 2.0);
+    CZorvGePoint2d const P = previous.pointAtParam((t + 1.0) / 2.0);
     vertices.insert(vertices.begin() + static_cast<std::ptrdiff_t>(i), P);
     bulges.insert(bulges.begin() + static_cast<std::ptrdiff_t>(i), 0.0);
-    return true;
 }
 
 } // namespace
@@ -223,11 +137,10 @@ void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& ver
     bulges.resize(vertices.size(), 0.0);
     if (vertices.empty())
         return;
-    dropNearDuplicates(vertices, bulges, isClosed());
-    if (vertices.size() < 2)
-        return;
+    dropNearDuplicates(vertices, bulges);
 
-    // Phase 2: local self-intersections at shared vertices.
+    // Phase 2: local self-intersections at shared vertices. The previous segment is kept in plain
+    // numbers; its kernel line or arc is built when a test needs it.
     std::size_t n = vertices.size() + (isClosed() ? 1 : 0);
     bool hasPrevious = false;
     ZorvGeOffsetCurve previous;
@@ -236,7 +149,8 @@ void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& ver
         CZorvGePoint2d const vi = vertices[i];
         CZorvGePoint2d const vj = vertices[j];
         double const b = bulges[i];
-        ZorvGeOffsetCurve const current = ZorvGeOffsetCurve::segment(vi, vj, b);
+        ZorvGeOffsetCurve const current =
+            b == 0.0 ? ZorvGeOffsetCurve::line(vi.x, vi.y, vj.x, vj.y) : ZorvGeOffsetCurve::segment(vi, vj, b);
 
         if (!hasPrevious) {
             hasPrevious = true;
@@ -251,7 +165,54 @@ void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& ver
             }
             continue;
         }
-        if (mayCutBack(previous, current, vi) && splitPrevious(vertices, bulges, i)) {
+        CZorvGePoint2d const vp = vertices[i - 1];
+        double const pb = bulges[i - 1];
+        bool const prevArc = pb != 0.0;
+        bool split = false;
+        int count = 0;
+        if (b == 0.0) {
+            // A straight segment after a straight segment is not tested.
+            if (prevArc) {
+                CZorvGeCircArc2d prevGeo(vp, vi, pb, true);
+                CZorvGeLine2d const L(vi, vj);
+                std::vector<CZorvGePoint2d> points;
+                if (L.intersectWith(prevGeo, count, points, CZorvGeEntity2d::kOnBoth, FLT_EPSILON) && !points.empty()) {
+                    double const t =
+                        crossingParam(prevGeo, count, points[0], points.size() > 1 ? points[1] : points[0]);
+                    if (strictlyInside(t)) {
+                        splitArc(vertices, bulges, i, prevGeo, t);
+                        split = true;
+                    }
+                }
+            }
+        } else if (prevArc) {
+            if (arcMayCutBack(previous, current, vi)) {
+                CZorvGeCircArc2d prevGeo(vp, vi, pb, true);
+                CZorvGeCircArc2d const A(vi, vj, b, true);
+                CZorvGeEllipArc2d const E(prevGeo);
+                std::vector<CZorvGePoint2d> points;
+                if (A.intersectWith(E, count, points, CZorvGeEntity2d::kOnBoth, FLT_EPSILON) && !points.empty()) {
+                    double const t =
+                        crossingParam(prevGeo, count, points[0], points.size() > 1 ? points[1] : points[0]);
+                    if (strictlyInside(t)) {
+                        splitArc(vertices, bulges, i, prevGeo, t);
+                        split = true;
+                    }
+                }
+            }
+        } else {
+            CZorvGeLine2d prevGeo(vp, vi);
+            CZorvGeCircArc2d const A(vi, vj, b, true);
+            CZorvGePoint2d p1, p2;
+            if (A.intersectWith(prevGeo, count, p1, p2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON)) {
+                double const t = crossingParam(prevGeo, count, p1, p2);
+                if (strictlyInside(t)) {
+                    splitLine(vertices, bulges, i, prevGeo, t);
+                    split = true;
+                }
+            }
+        }
+        if (split) {
             ++n;
             ++i;
             hasPrevious = false;
