@@ -352,8 +352,8 @@ TEST(PolylineOffset, SharpCornerPiecesAcrossTheSourceAndSideBeyondACorner)
         // Both lines extended to meet at (16.81,-1), however sharp the corner.
         {"sharp outside corner meets at the lines' crossing", makePolyline({{0, 0}, {10, 0}, {0, 3}}, {0, 0, 0}),
          {5, -3}, 1.0, {{{0, -1}, spikePoint(), {3.0 / len, 3.0 + 10.0 / len}}}},
-        // The outline crosses itself at (6,1); the open pieces from (0,1) and to (6,-5) both
-        // cross the source and keep their stretches at the distance beside the loop.
+        // The outline crosses the other side's at (4,1) and (6,-1) and itself at (6,1); the
+        // pieces between those points cross the source and go, the open ends and the loop stay.
         {"pieces crossing the source keep what lies at the distance",
          makePolyline({{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, -5}}, {0, 0, 0, 0, 0}), {2, 1}, 1.0,
          {{{0, 1}, {4, 1}}, {{6, -1}, {6, -5}}, {{6, 1}, {9, 1}, {9, 9}, {6, 9}, {6, 1}}}},

@@ -160,8 +160,14 @@ TEST(PolylineOffsetClip, SplittingAndContactWithTheSource)
          {{{0, 1}, {9.91111111111, 1}},
           {{9.91111111111, 1}, {10, 1}, {10, 5}, {9.91111111111, 1}},
           {{9.91111111111, 1}, {9.9, 0.5}}}},
-        {"a piece across the source is dropped whole", kBase, {{0, 1}, {5, 1}, {5, -1}, {10, -1}},
-         {{0, -50}, {10, -50}}, {}},
+        // The other side crosses at (2,1); the piece after it crosses the source at (5,0).
+        {"a piece cut off by stage 1 across the source is dropped whole", kBase, {{0, 1}, {5, 1}, {5, -1}, {10, -1}},
+         {{2, -50}, {2, 50}}, {{{0, 1}, {2, 1}}}},
+        // Nothing cuts it: the outline is clipped by the circle about (5,0) instead, the back part
+        // finished first. That part begins on the segment holding the cut, (5,1)-(5,-1), at its
+        // end, which stays as a point (the offset's merging drops it).
+        {"an outline that nothing cuts is clipped, not dropped", kBase, {{0, 1}, {5, 1}, {5, -1}, {10, -1}},
+         {{0, -50}, {10, -50}}, {{{5, -1}, {5, -1}, {10, -1}}, {{0, 1}, {5, 1}}}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,4 +207,62 @@ TEST(PolylineOffsetClip, EmptyOutlineGivesNothing)
     Outline empty(Pts{});
     std::vector<void*> results;
     EXPECT_EQ(kBase.clipOffsetPoly(empty.v, empty.b, empty.v, empty.b, 1.0, results), 0);
+}
+
+// Both sides' outlines of (0,0), (10,0), (10,10), (5,10), (5,-5) by 1. The left one crosses the
+// right one at (4,1) and (6,-1) and itself at (6,1): of its five pieces the two across the source,
+// (4,1)-(6,1) and (6,1)-(6,-1), are dropped; nothing left comes nearer than 1. The right one
+// crosses the left at (4,1) and (6,-1) and itself at (4,-1), and loses (4,-1)-(6,-1) and
+// (4,1)-(4,-1).
+TEST(PolylineOffsetClip, OutlinesCrossingEachOtherAndThemselves)
+{
+    CZorvGePolyline2d const src = makePolyline({{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, -5}}, {0, 0, 0, 0, 0});
+    Outline const left({{0, 1}, {9, 1}, {9, 9}, {6, 9}, {6, -5}});
+    Outline const right({{0, -1}, {11, -1}, {11, 11}, {4, 11}, {4, -5}});
+    expectPieces(clip(src, left, right, 1.0),
+                 {{{0, 1}, {4, 1}}, {{6, 1}, {9, 1}, {9, 9}, {6, 9}, {6, 1}}, {{6, -1}, {6, -5}}});
+    expectPieces(clip(src, right, left, 1.0),
+                 {{{0, -1}, {4, -1}}, {{6, -1}, {11, -1}, {11, 11}, {4, 11}, {4, 1}}, {{4, -1}, {4, -5}}});
+}
+
+// Cuts on an arc: each part keeps the bulge of its own stretch of the arc, a second cut on the
+// same arc beginning where the first ended, whichever way the arc runs.
+TEST(PolylineOffsetClip, CutsOnAnArcKeepTheirStretches)
+{
+    double const quarter = std::atan(1.0);
+    // The half circle of radius 5 about the origin below the x axis; the other side crosses it at
+    // (-3,-4) and (3,-4).
+    double const side = std::tan(std::atan2(4.0, 3.0) / 4.0);
+    double const middle = std::tan((4.0 * quarter - 2.0 * std::atan2(4.0, 3.0)) / 4.0);
+    CZorvGePolyline2d const far = makePolyline({{-5, 30}, {5, 30}}, {0, 0});
+    Outline other({{-3, -50}, {-3, 50}, {3, 50}, {3, -50}});
+    struct Case {
+        char const* name;
+        Pts outline;
+        double bulge;
+        std::vector<Pts> pieces;
+        std::vector<double> bulges;
+    } const cases[] = {
+        {"counter-clockwise", {{-5, 0}, {5, 0}}, 1.0,
+         {{{-5, 0}, {-3, -4}}, {{-3, -4}, {3, -4}}, {{3, -4}, {5, 0}}}, {side, middle, side}},
+        {"clockwise", {{5, 0}, {-5, 0}}, -1.0,
+         {{{5, 0}, {3, -4}}, {{3, -4}, {-3, -4}}, {{-3, -4}, {-5, 0}}}, {-side, -middle, -side}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outline self(c.outline);
+        self.b[0] = c.bulge;
+        std::vector<void*> results;
+        far.clipOffsetPoly(self.v, self.b, other.v, other.b, 1.0, results);
+        auto res = owned(results);
+        std::vector<Pts> got;
+        for (auto const& pl : res)
+            got.push_back(verticesOf(*pl));
+        expectPieces(got, c.pieces);
+        ASSERT_EQ(res.size(), c.bulges.size());
+        for (std::size_t k = 0; k < res.size(); ++k) {
+            EXPECT_NEAR(res[k]->getBulgeAt(0), c.bulges[k], 1e-9);
+            EXPECT_EQ(res[k]->getBulgeAt(1), 0.0);
+        }
+    }
 }

@@ -313,19 +313,21 @@ void Clipper::splitAtCrossings(ZorvGeOffsetSegments const& other)
     // Of the self-crossings within 0.05 of a vertex, only the joints of neighbouring segments and
     // the points on one of the two segments only by the arc's 0.001 of angle past its end are
     // passed over; every other self-crossing cuts the outline, on both segments that cross there.
-    // Passing over every self-crossing within 0.05 of a vertex left in the pieces the small loops
-    // where offset segments cross just beside a vertex: the flower of 1,000 vertices (r = 100 (1 +
-    // 0.15 sin 12t), bulges 0.12 and -0.08) outward by 2.28 fell apart in 16 pieces where the
-    // distance clipping cut such loops out, and the star of case 11 of the crossing corner legs
-    // (tests/fixtures/offset/crossing-corner-legs.csv) crossed itself at (0.113,0.014).
+    // Passing over every self-crossing within 0.05 of a vertex leaves in the pieces the small
+    // loops where offset segments cross just beside a vertex: the stars of cases 9 and 11 of
+    // tests/fixtures/offset/crossing-corner-legs.csv gave results crossing themselves at
+    // (-0.094,0.103) and (0.113,0.014), and the flower of 1,000 vertices (flower-1000.csv in the
+    // shared data) offset outward by 2.28 fell apart in 16 pieces where the distance clipping cut
+    // such loops out, instead of one closed polyline.
     for (auto const& [key, c] : self) {
         if (zorvGeOffsetNearVertex(A, c.p, kJoinNearVertex) && !(c.onBoth && !c.joint))
             continue;
         crossings.emplace(key, c.p);
         crossings.emplace(zorvGeOffsetKeyOn(A, c.other, c.p, kTol), c.p);
     }
+    // Nothing to cut at: the outline goes on as it is to the distance clipping.
     if (crossings.empty()) {
-        m_split.push_back(std::make_unique<ZorvGeOffsetPiece>(A, 0, v, b));
+        m_candidates.push_back(std::make_unique<ZorvGeOffsetPiece>(A, 0, v, b));
         return;
     }
     auto paramOfVertex = [&](std::size_t k) { return k + 1 == n ? 1.0 : zorvGeOffsetParamAt(A, v[k], kTol); };
@@ -498,8 +500,9 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoi
         CircleCrossings c;
         // A piece that never meets the circle lies wholly inside it, and is dropped, or wholly
         // outside: the piece was cut short of this near place by an earlier circle, and the place
-        // is passed over. Dropping it whatever lost valid offset: the 20 beads inward by 2 kept
-        // 2 of their 20 islands.
+        // is passed over. Dropping it whatever loses valid offset: the 20 beads of
+        // beads-1000.csv (shared data) offset by 2 towards (5,0) give 20 islands, two of them
+        // then left open, each short of a stretch 0.67 long.
         if (!crossCircle(piece, W, c)) {
             if (!W.isInside(piece.vertex(0), kTol))
                 continue;
@@ -509,12 +512,8 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoi
         CZorvGePoint2d const Pn = piece.vertex(piece.count() - 1);
         bool keepFront = true, keepBack = true;
         // A single crossing: the first and last crossings lie within 0.002 of each other by
-        // parameter, and, on a piece longer than 1, by length too. By parameter alone, two
-        // crossings up to 0.002 of the piece's length apart counted as one, and the piece kept no
-        // back part beyond the second: the flower of 1,000 vertices outward by 2.28 (r = 100 (1 +
-        // 0.15 sin 12t), bulges 0.12 and -0.08) lost all but 55 of its 949 vertices after a near
-        // place where the circle cut it 0.015 apart, 0.0006 of its length of 700.
-        if (std::fabs(c.t0 - c.t1) < kMargin && std::fabs(c.t0 - c.t1) * piece.length() < kMargin) {
+        // parameter.
+        if (std::fabs(c.t0 - c.t1) < kMargin) {
             if (c.t0 <= kMargin) {
                 if (W.isInside(Pn, kTol))
                     return false;
