@@ -14,9 +14,10 @@
 // Where a stage would repeat without end, the choice is: a piece along the source that a pass
 // leaves unchanged goes on to the distance clipping, which removes whatever of it is too near; a
 // piece that a distance-clipping pass leaves unchanged is dropped (it still comes too near); so is
-// a piece still being cut after kMaxPasses passes. A crossing of stage 1 at or before the
-// outline's first vertex is passed over, and a cut at a point that lies on none of a piece's
-// segments is not made.
+// a piece still being cut after kMaxPasses passes, a piece whose front part would end where the
+// piece ends, and every candidate still waiting when the distance clipping has spent its passes.
+// A crossing of stage 1 at or before the outline's first vertex is passed over, and a cut at a
+// point that lies on none of a piece's segments is not made.
 //
 // The polyline queries of the stages are asked of the outline's and the source's own segments,
 // through box indexes (zorvgeoffsetsegments.h): a segment whose box is out of reach cannot add a
@@ -530,6 +531,11 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoi
         }
         if (c.t0 > kMargin && keepFront) {
             int const s = zorvGeOffsetSegAt(piece, c.first, kTol);
+            // A front part ending where the piece ends is no cut: the piece ends on the circle,
+            // and cutting it there would hand the same piece on again and again without end. The
+            // piece is dropped, as one that a pass leaves unchanged.
+            if (s >= 0 && c.first.distanceTo(Pn) <= kTol)
+                return false;
             if (s >= 0) {
                 PiecePtr front = piece.frontPart(c.first, static_cast<std::size_t>(s));
                 if (front->length() > kMargin)
@@ -555,10 +561,15 @@ void Clipper::distanceClipping(std::vector<void*>& results)
         if (piece->count() >= 3)
             m_outlineNear.prepare(piece->base() + 1, piece->base() + piece->count() - 2);
     std::map<double, CZorvGePoint2d> places;
+    // Every pass cuts a piece, but where rounding shaves a cut down to nothing the front parts
+    // could follow one another without end: the stage makes at most this many passes in all, and
+    // the candidates still waiting after them are dropped. A cut takes a near place of the outline
+    // against a source segment, so far more than these passes are never needed.
+    std::size_t budget = kMaxPasses + 64 * (m_outline.count() + m_source.count());
     // Pieces appended while the list is walked are taken in their turn.
     for (std::size_t i = 0; i < m_candidates.size(); ++i) {
         PiecePtr piece = std::move(m_candidates[i]);
-        for (int pass = 0; piece && piece->count() >= 2; ++pass) {
+        for (int pass = 0; piece && piece->count() >= 2 && budget > 0; ++pass, --budget) {
             nearPlaces(*piece, places);
             if (places.empty()) {
                 // Arcs so large that their squares overflow (radii beyond 1e154) give points and
