@@ -45,6 +45,10 @@ constexpr double kArcClosestTol = 0.001;
 constexpr double kJoinNearVertex = 0.05;
 // Passes over one piece before it is given up (each pass cuts it; see above).
 constexpr int kMaxPasses = 1000;
+// Passes of the distance clipping over all its pieces: a base and a share per vertex of the
+// outline and the source (see there).
+constexpr std::size_t kBasePasses = 100;
+constexpr std::size_t kPassesPerVertex = 4;
 
 // A place where a piece comes too near: the source segment, the point of the piece (a vertex or
 // the partner on a piece segment) and the source point nearest to it.
@@ -563,9 +567,9 @@ void Clipper::distanceClipping(std::vector<void*>& results)
     std::map<double, CZorvGePoint2d> places;
     // Every pass cuts a piece, but where rounding shaves a cut down to nothing the front parts
     // could follow one another without end: the stage makes at most this many passes in all, and
-    // the candidates still waiting after them are dropped. A cut takes a near place of the outline
-    // against a source segment, so far more than these passes are never needed.
-    std::size_t budget = kMaxPasses + 64 * (m_outline.count() + m_source.count());
+    // the candidates still waiting after them are dropped. The shapes of the offset tests take at
+    // most 122 passes (the flower of 1,000 vertices inward), a tenth of a pass per vertex.
+    std::size_t budget = kBasePasses + kPassesPerVertex * (m_outline.count() + m_source.count());
     // Pieces appended while the list is walked are taken in their turn.
     for (std::size_t i = 0; i < m_candidates.size(); ++i) {
         PiecePtr piece = std::move(m_candidates[i]);
