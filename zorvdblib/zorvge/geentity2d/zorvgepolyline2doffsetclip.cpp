@@ -567,8 +567,8 @@ void Clipper::distanceClipping(std::vector<void*>& results)
     std::map<double, CZorvGePoint2d> places;
     // Every pass cuts a piece, but where rounding shaves a cut down to nothing the front parts
     // could follow one another without end: the stage makes at most this many passes in all, and
-    // the candidates still waiting after them are dropped. The shapes of the offset tests take at
-    // most 122 passes (the flower of 1,000 vertices inward), a tenth of a pass per vertex.
+    // the candidates still waiting after them are dropped. The shapes of 1,000 vertices of the
+    // offset tests take at most 122 passes, a sixteenth of a pass per vertex of the two.
     std::size_t budget = kBasePasses + kPassesPerVertex * (m_outline.count() + m_source.count());
     // Pieces appended while the list is walked are taken in their turn.
     for (std::size_t i = 0; i < m_candidates.size(); ++i) {
