@@ -166,6 +166,38 @@ TEST(PolylineOffsetPrepare, NearDuplicateVertices)
     }
 }
 
+// A vertex within 0.05 of the next one stays where the polyline turns there: removing it would
+// move the corner. Where the polyline runs on straight through it, it goes.
+TEST(PolylineOffsetPrepare, NearDuplicateAtACornerStays)
+{
+    struct Case {
+        char const* name;
+        Pts in;
+        bool closed;
+        Pts out;
+    } const cases[] = {
+        {"closed, corner first",
+         {{0, -1.5}, {0.0356, -1.5233}, {10, -1.5233}, {10, 1.5}, {0, 1.5}},
+         true,
+         {{0, -1.5}, {0.0356, -1.5233}, {10, -1.5233}, {10, 1.5}, {0, 1.5}}},
+        {"open, inner corner", {{0, 0}, {10, 0}, {10, 0.03}, {10, 10}}, false, {{0, 0}, {10, 0}, {10, 0.03}, {10, 10}}},
+        {"open, straight through", {{0, 0}, {10, 0}, {10.03, 0}, {10.03, 10}}, false, {{0, 0}, {10.03, 0}, {10.03, 10}}},
+        {"closed, straight through first",
+         {{0, 0}, {0.03, 0}, {10, 0}, {10, 10}, {-10, 0}},
+         true,
+         {{0.03, 0}, {10, 0}, {10, 10}, {-10, 0}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> b(c.in.size(), 0.0);
+        CZorvGePolyline2d const pl = makePolyline(c.in, b, c.closed);
+        Pts v = c.in;
+        pl.checkLocalSelfIntersect(v, b, 1.0, 1);
+        expectVertices(v, c.out);
+        EXPECT_EQ(b.size(), v.size());
+    }
+}
+
 TEST(PolylineOffsetPrepare, LeadingArcThatWouldCollapse)
 {
     CZorvGePolyline2d const open;
@@ -409,6 +441,16 @@ TEST(PolylineOffset, JoinsAndClipsWhereThePlainRulesWentWrong)
          makePolyline({{7.2, 0}, {2.8, 2.8}, {0, 7.2}, {-2.8, 2.8}, {-7.2, 0}, {-2.8, -2.8}, {0, -7.2}, {2.8, -2.8}},
                       {0, -0.25, 0, 0, 0, 0, 0.03, -0.06}, true),
          {25, 27}, 3.56, 1},
+        {"corner before a segment shorter than 0.05",
+         makePolyline({{0, -1.5}, {0.0356, -1.5233}, {10, -1.5233}, {10, 1.5}, {0, 1.5}}, {0, 0, 0, 0, 0}, true),
+         {5, 50}, 2.0, 1},
+        {"small loop beside a vertex",
+         makePolyline({{112.026608604, 9.10003945834},
+                       {112.083992294, 9.17559356754},
+                       {112.140619365, 9.25116514568},
+                       {112.196486308, 9.32675253338}},
+                      {-0.01, 0.01, -0.01, 0}),
+         {0, 0}, 2.28, 1},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);

@@ -86,6 +86,40 @@ TEST(PolylineOffsetShapes, BeadsInwardFallApartIntoTwentyIslands)
     EXPECT_EQ(checkAll(src, res, 2.0), "");
 }
 
+// At 10,000 vertices the segments are short (0.043 on the beads, where near-duplicate vertices
+// are looked for within 0.05; 0.05 to 0.13 on the gentle flower, whose outline crosses itself in
+// small loops beside its vertices): the same pieces as at 1,000.
+TEST(PolylineOffsetShapes, TenThousandVerticesGiveThePiecesOfAThousand)
+{
+    struct Case {
+        char const* name;
+        CZorvGePoint2d side;
+        double dist;
+        int pieces;
+    } const cases[] = {
+        {"flower-gentle-10000", {0, 0}, 2.28, 1},
+        {"flower-gentle-10000", {0, 200}, 2.28, 1},
+        {"beads-10000", {5, 0}, 2.0, 20},
+        {"beads-10000", {5, 50}, 2.0, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " towards (" + std::to_string(c.side.x) + "," + std::to_string(c.side.y) + ")");
+        CZorvGePolyline2d src;
+        if (!zorvtest::readShape(shapePath(c.name), src))
+            GTEST_SKIP() << "shared shape missing: " << shapePath(c.name);
+        std::vector<void*> results;
+        CZorvGePoint2d side = c.side;
+        ASSERT_EQ(src.offset(side, c.dist, results, false), c.pieces);
+        auto res = owned(results);
+        for (auto const& r : res) {
+            CZorvGePoint2d first, last;
+            r->getPointAt(0, first);
+            r->getPointAt(r->numVerts() - 1, last);
+            EXPECT_LT(first.distanceTo(last), 1e-6);
+        }
+    }
+}
+
 namespace {
 
 struct Generated {

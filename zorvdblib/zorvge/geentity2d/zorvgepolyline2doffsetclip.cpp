@@ -265,6 +265,33 @@ struct Signature {
     bool operator==(Signature const& o) const { return count == o.count && x == o.x && y == o.y && b == o.b; }
 };
 
+// A piece cut out at both ends at one self-crossing beside a vertex of the outline, every vertex
+// of it within 0.05 of that crossing: one of the small loops where offset segments cross just
+// beside a vertex (the outline runs on, turns back and crosses itself where it goes on again). It
+// is no offset and goes: where it lies within the distance margin of the source nothing else
+// removes it, and left in place it keeps the pieces on either side from being joined into one.
+// Four vertices of the gentle flower of 10,000 vertices (flower-gentle-10000.csv, shared data),
+// (112.026608604,9.10003945834) bulge -0.01, (112.083992294,9.17559356754) bulge 0.01,
+// (112.140619365,9.25116514568) bulge -0.01, (112.196486308,9.32675253338), open, offset by 2.28
+// towards (0,0): the outline runs to (110.289045,10.581606), back to (110.280340,10.569407) and
+// on again, crossing itself at (110.288078,10.580293) beside its vertex (110.288151,10.580385),
+// and no point of it comes nearer to the source than 2.278. Passing that crossing over leaves the
+// loop in the offset, which then crosses itself; cutting there and keeping the loop gives three
+// pieces (the whole flower inward 133, outward 29); without the loop: two pieces meeting at the
+// crossing, joined into one (the flower: one closed polyline each way).
+bool smallJoinLoop(ZorvGeOffsetSegments const& outline, std::vector<CZorvGePoint2d> const& piece)
+{
+    if (piece.size() < 3)
+        return false;
+    CZorvGePoint2d const& x = piece.front();
+    if (!(x.x == piece.back().x && x.y == piece.back().y) || !zorvGeOffsetNearVertex(outline, x, kJoinNearVertex))
+        return false;
+    for (CZorvGePoint2d const& p : piece)
+        if (!(x.distanceTo(p) <= kJoinNearVertex))
+            return false;
+    return true;
+}
+
 class Clipper {
 public:
     Clipper(ZorvGeOffsetSegments const& source, CZorvGePolyline2d const& sourcePolyline,
@@ -371,7 +398,8 @@ void Clipper::splitAtCrossings(ZorvGeOffsetSegments const& other)
         }
         cv.push_back(X);
         cb.push_back(0.0);
-        m_split.push_back(std::make_unique<ZorvGeOffsetPiece>(A, base, std::move(cv), std::move(cb)));
+        if (!smallJoinLoop(A, cv))
+            m_split.push_back(std::make_unique<ZorvGeOffsetPiece>(A, base, std::move(cv), std::move(cb)));
         cv.assign(1, X);
         cb.assign(1, r);
         base = seg;

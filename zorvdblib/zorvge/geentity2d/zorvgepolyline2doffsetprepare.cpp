@@ -6,6 +6,7 @@
 #include "zorvge/geentity2d/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr double kNearVertex = 0.05;
+// How far a vertex near its neighbour may move the polyline and still go (see phase 1).
+constexpr double kNearVertexMove = 0.001;
 constexpr double kEndParam = 0.001;
 
 // The crossing's parameter on the previous segment, the second point when the first is the
@@ -31,19 +34,55 @@ bool strictlyInside(double t)
     return kEndParam < t && 1.0 - t > kEndParam;
 }
 
+// How far the polyline moves where a vertex goes: the greatest distance of the vertex and of the
+// middles of the two segments that meet there (prev to v with bulge bp, v to next with bulge bv)
+// from the segment that takes their place (prev to next with bulge bp).
+double shapeChange(CZorvGePoint2d const& prev, double bp, CZorvGePoint2d const& v, double bv, CZorvGePoint2d const& next)
+{
+    ZorvGeOffsetCurve const merged = ZorvGeOffsetCurve::segment(prev, next, bp);
+    double x = 0.0, y = 0.0;
+    double d = merged.distanceTo(v.x, v.y);
+    ZorvGeOffsetCurve::segment(prev, v, bp).pointAt(0.5, x, y);
+    d = std::max(d, merged.distanceTo(x, y));
+    ZorvGeOffsetCurve::segment(v, next, bv).pointAt(0.5, x, y);
+    d = std::max(d, merged.distanceTo(x, y));
+    return std::isfinite(d) ? d : kNearVertexMove + 1.0;
+}
+
 // Phase 1: a run of vertices within 0.05 of the run's first one shrinks to its last vertex, each
 // removed vertex taking its bulge with it.
-void dropNearDuplicates(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges)
+//
+// Except where the vertex that would go is where the polyline turns (it lies, or the segments
+// meeting there lie, more than 0.001 off the segment that would replace them): that vertex stays,
+// and the run starts again from the next one. Removing it moves the corner by up to 0.05, the
+// outline is offset from the moved corner, and the clipping, which measures against the polyline
+// itself, cuts a hole where the outline passes the real corner nearer than the distance less
+// 0.002. The closed strip of beads-10000.csv (shared data: its ends are straight segments of
+// length 3 at x = 0 and x = 200, every other segment 0.043 long) offset by 2 outward lost the
+// offset of each end but for 0.7 (the corner (0,-1.5) went, the end segment then leaning by
+// 0.036): two pieces instead of one; inward, the end islands fell apart (24 pieces instead of 20).
+// With the corners kept: one piece and 20. The first vertex of an open polyline has no segment
+// before it and goes as in the plain rule (the offset ends there by less than 0.05 shorter).
+void dropNearDuplicates(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges, bool closed)
 {
     std::size_t const n = vertices.size();
     std::size_t last = 0; // the last vertex kept
     CZorvGePoint2d R = vertices[0];
     for (std::size_t k = 1; k < n; ++k) {
         if (R.isEqualTo(vertices[k], kNearVertex)) {
-            // The vertex before goes with its bulge; this one takes its place.
-            vertices[last] = vertices[k];
-            bulges[last] = bulges[k];
-            continue;
+            bool turns = false;
+            if (last > 0)
+                turns = shapeChange(vertices[last - 1], bulges[last - 1], vertices[last], bulges[last], vertices[k]) >
+                        kNearVertexMove;
+            else if (closed && n > 2)
+                turns = shapeChange(vertices[n - 1], bulges[n - 1], vertices[0], bulges[0], vertices[k]) >
+                        kNearVertexMove;
+            if (!turns) {
+                // The vertex before goes with its bulge; this one takes its place.
+                vertices[last] = vertices[k];
+                bulges[last] = bulges[k];
+                continue;
+            }
         }
         R = vertices[k];
         ++last;
@@ -137,7 +176,7 @@ void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& ver
     bulges.resize(vertices.size(), 0.0);
     if (vertices.empty())
         return;
-    dropNearDuplicates(vertices, bulges);
+    dropNearDuplicates(vertices, bulges, isClosed());
 
     // Phase 2: local self-intersections at shared vertices. The previous segment is kept in plain
     // numbers; its kernel line or arc is built when a test needs it.
