@@ -579,6 +579,19 @@ TEST(PolylineOffset, DegenerateInputGivesADefinedResult)
                        {2.427640957405549e-319, 8.1125579047132683e-320}},
                       {8.2454865162444373e+136, 0, 4.6672614583845367e-62, 0}, true),
          1.0, false},
+        // Each pass cut a front part of two vertices off its piece, the front part the next
+        // piece, without end (the passes were counted after each piece's first only).
+        {"front parts without end",
+         makePolyline({{-1.5, 4.667260716554626e-62},
+                       {8589934615.992188, 4.667260716894214e-62},
+                       {-1.5, -1.500000000003628},
+                       {-1.0565890622713305e+270, 4.667261458384702e-62},
+                       {1.042833611511973e-309, 0.0},
+                       {-3.1050361846015496e+231, 2.751642053659596e-135}},
+                      {1.7783207478538024e-307, -1.0, 1.042663851848696e-309, 1.042663929558503e-309,
+                       1.357414182533e-312, 0.0},
+                      true),
+         1.0, false},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,7 +15,8 @@
 // leaves unchanged goes on to the distance clipping, which removes whatever of it is too near; a
 // piece that a distance-clipping pass leaves unchanged is dropped (it still comes too near); so is
 // a piece still being cut after kMaxPasses passes, a piece whose front part would end where the
-// piece ends, and every candidate still waiting when the distance clipping has spent its passes.
+// piece ends, and every piece still waiting when the two stages have spent their passes (a number
+// in all, however many pieces the cuts give).
 // A crossing of stage 1 at or before the outline's first vertex is passed over, and a cut at a
 // point that lies on none of a piece's segments is not made.
 //
@@ -45,8 +46,8 @@ constexpr double kArcClosestTol = 0.001;
 constexpr double kJoinNearVertex = 0.05;
 // Passes over one piece before it is given up (each pass cuts it; see above).
 constexpr int kMaxPasses = 1000;
-// Passes of the distance clipping over all its pieces: a base and a share per vertex of the
-// outline and the source (see there).
+// Passes of stages 3 and 4 over all their pieces together: a base and a share per vertex of the
+// outline and the source (see the distance clipping).
 constexpr std::size_t kBasePasses = 100;
 constexpr std::size_t kPassesPerVertex = 4;
 
@@ -297,7 +298,8 @@ public:
     Clipper(ZorvGeOffsetSegments const& source, CZorvGePolyline2d const& sourcePolyline,
             ZorvGeOffsetSegments const& outline, double distance, double room)
         : m_source(source), m_sourcePolyline(sourcePolyline), m_outline(outline), m_distance(distance),
-          m_finder(source, distance, room), m_outlineNear(outline, m_finder)
+          m_finder(source, distance, room), m_outlineNear(outline, m_finder),
+          m_budget(kBasePasses + kPassesPerVertex * (outline.count() + source.count()))
     {
     }
 
@@ -327,6 +329,8 @@ private:
     NearFinder m_finder;
     OutlineNearPlaces m_outlineNear;
     std::vector<PiecePtr> m_split, m_along, m_candidates;
+    // The passes left to stages 3 and 4; every pass over a piece spends one.
+    std::size_t m_budget;
 };
 
 void Clipper::splitAtCrossings(ZorvGeOffsetSegments const& other)
@@ -477,7 +481,8 @@ void Clipper::alongTheSource()
     // Pieces appended while the list is walked are taken in their turn.
     for (std::size_t i = 0; i < m_along.size(); ++i) {
         PiecePtr piece = std::move(m_along[i]);
-        for (int pass = 0; pass < kMaxPasses && piece && piece->count() >= 2; ++pass) {
+        for (int pass = 0; pass < kMaxPasses && piece && piece->count() >= 2 && m_budget > 0; ++pass) {
+            --m_budget;
             if (!touchesSource(*piece, touching, false)) {
                 m_candidates.push_back(std::move(piece));
                 break;
@@ -594,14 +599,19 @@ void Clipper::distanceClipping(std::vector<void*>& results)
             m_outlineNear.prepare(piece->base() + 1, piece->base() + piece->count() - 2);
     std::map<double, CZorvGePoint2d> places;
     // Every pass cuts a piece, but where rounding shaves a cut down to nothing the front parts
-    // could follow one another without end: the stage makes at most this many passes in all, and
-    // the candidates still waiting after them are dropped. The shapes of 1,000 vertices of the
-    // offset tests take at most 122 passes, a sixteenth of a pass per vertex of the two.
-    std::size_t budget = kBasePasses + kPassesPerVertex * (m_outline.count() + m_source.count());
+    // could follow one another without end: stages 3 and 4 make at most m_budget passes in all
+    // (every pass counted, the first over each piece too), and the pieces still waiting after
+    // them are dropped. A closed polyline of six vertices out at 1e270 (the fuzz input
+    // (-1.5,4.7e-62), (8589934615.99,4.7e-62) bulge -1, (-1.5,-1.5), (-1.06e270,4.7e-62), (0,0),
+    // (-3.1e231,2.8e-135), offset by 1 towards (5,3)) cut a front part of two vertices off every
+    // piece, each front part the next piece, over 140,000 of them; counting only the passes after
+    // a piece's first let that go on. The shared offset shapes take at most 503 passes (the beads
+    // of 10,000 vertices inward), a thirtieth of a pass per vertex of the two.
     // Pieces appended while the list is walked are taken in their turn.
     for (std::size_t i = 0; i < m_candidates.size(); ++i) {
         PiecePtr piece = std::move(m_candidates[i]);
-        for (int pass = 0; piece && piece->count() >= 2 && budget > 0; ++pass, --budget) {
+        for (int pass = 0; piece && piece->count() >= 2 && m_budget > 0; ++pass) {
+            --m_budget;
             nearPlaces(*piece, places);
             if (places.empty()) {
                 // Arcs so large that their squares overflow (radii beyond 1e154) give points and
