@@ -441,9 +441,6 @@ TEST(PolylineOffset, JoinsAndClipsWhereThePlainRulesWentWrong)
          makePolyline({{7.2, 0}, {2.8, 2.8}, {0, 7.2}, {-2.8, 2.8}, {-7.2, 0}, {-2.8, -2.8}, {0, -7.2}, {2.8, -2.8}},
                       {0, -0.25, 0, 0, 0, 0, 0.03, -0.06}, true),
          {25, 27}, 3.56, 1},
-        {"corner before a segment shorter than 0.05",
-         makePolyline({{0, -1.5}, {0.0356, -1.5233}, {10, -1.5233}, {10, 1.5}, {0, 1.5}}, {0, 0, 0, 0, 0}, true),
-         {5, 50}, 2.0, 1},
         {"small loop beside a vertex",
          makePolyline({{112.026608604, 9.10003945834},
                        {112.083992294, 9.17559356754},
@@ -461,6 +458,26 @@ TEST(PolylineOffset, JoinsAndClipsWhereThePlainRulesWentWrong)
         EXPECT_EQ(res.size(), c.pieces);
         EXPECT_EQ(zorvtest::checkOffsetResults(c.pl, res, c.dist), "");
     }
+}
+
+// A corner followed by a segment shorter than 0.05 stays where it is: moved to the segment's end,
+// the outline passed the real corner nearer than the distance and lost most of the end's offset.
+TEST(PolylineOffset, CornerBeforeAShortSegmentKeepsTheOffsetWhole)
+{
+    CZorvGePolyline2d const pl =
+        makePolyline({{0, -1.5}, {0.0356, -1.5233}, {10, -1.5233}, {10, 1.5}, {0, 1.5}}, {0, 0, 0, 0, 0}, true);
+    std::vector<void*> results;
+    CZorvGePoint2d side(5, 50);
+    ASSERT_EQ(pl.offset(side, 2.0, results, false), 1);
+    auto res = owned(results);
+    CZorvGePoint2d first, last;
+    res[0]->getPointAt(0, first);
+    res[0]->getPointAt(res[0]->numVerts() - 1, last);
+    EXPECT_LT(first.distanceTo(last), 1e-9);
+    EXPECT_TRUE(samePiece(verticesOf(*res[0]), {{-2, 3.5}, {-2, -2.581293977}, {-0.560711828, -3.5233}, {12, -3.5233},
+                                                {12, 3.5}, {-2, 3.5}}, 1e-6))
+        << describe(verticesOf(*res[0]));
+    EXPECT_EQ(zorvtest::checkOffsetResults(pl, res, 2.0), "");
 }
 
 TEST(PolylineOffset, InwardBeyondHalfTheWidthGivesNothing)
