@@ -278,9 +278,9 @@ struct Signature {
 // on again, crossing itself at (110.288078,10.580293) beside its vertex (110.288151,10.580385),
 // and no point of it comes nearer to the source than 2.278. Passing that crossing over leaves the
 // loop in the offset, which then crosses itself; cutting there and keeping the loop gives three
-// pieces before they are joined, the loop one that nothing joins (the whole flower: 133 polylines
-// inward, 29 outward); without the loop: two pieces meeting at the crossing, joined into one (the
-// flower: one closed polyline each way).
+// pieces, which join into two polylines (the whole flower: 133 inward, 29 outward); without the
+// loop: two pieces meeting at the crossing, joined into one (the flower: one closed polyline each
+// way).
 bool smallJoinLoop(ZorvGeOffsetSegments const& outline, std::vector<CZorvGePoint2d> const& piece)
 {
     if (piece.size() < 3)
