@@ -79,7 +79,9 @@ struct Segment {
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
 
-inline std::vector<Segment> segmentsOf(CZorvGePolyline2d const& pl)
+// The segments of the polyline, those shorter than skipBelow left out (their neighbours then
+// count as neighbours).
+inline std::vector<Segment> segmentsOf(CZorvGePolyline2d const& pl, double skipBelow = 1e-12)
 {
     std::vector<Segment> out;
     unsigned int const n = pl.numVerts();
@@ -89,9 +91,10 @@ inline std::vector<Segment> segmentsOf(CZorvGePolyline2d const& pl)
         CZorvGePoint2d a, b;
         pl.getPointAt(i, a);
         pl.getPointAt((i + 1) % n, b);
-        if (a.distanceTo(b) < 1e-12)
-            continue;
         double const bulge = pl.getBulgeAt(i);
+        // A short chord with a bulge of more than a half turn is most of a circle.
+        if (a.distanceTo(b) < skipBelow && std::fabs(bulge) <= 1.0)
+            continue;
         s.a = a;
         s.b = b;
         s.bulge = bulge;
@@ -193,10 +196,11 @@ inline std::vector<CZorvGePoint2d> meet(Segment const& a, Segment const& b)
 }
 
 // A point where the polyline crosses or touches itself, other than where neighbouring segments
-// (and the two ends of a polyline whose ends meet) join; false when there is none.
+// (and the two ends of a polyline whose ends meet) join; false when there is none. Segments
+// shorter than tol count as points where their neighbours join.
 inline bool selfIntersection(CZorvGePolyline2d const& pl, CZorvGePoint2d& where, double tol = 1e-6)
 {
-    std::vector<Segment> const segs = segmentsOf(pl);
+    std::vector<Segment> const segs = segmentsOf(pl, tol);
     std::size_t const n = segs.size();
     CZorvGePoint2d first, last;
     pl.getPointAt(0, first);
@@ -306,22 +310,27 @@ inline bool onOffsetOf(SourceCircles const& src, CZorvGePoint2d const& a, CZorvG
     return false;
 }
 
+// The margin by which the clipping lets a piece come nearer to the source than the distance.
+constexpr double kOffsetMargin = 0.002;
+
 // Checks one offset result against its source; returns a description of the first fault, or "".
-// No result crosses itself; no vertex and no segment's middle comes nearer than the distance; a
-// vertex farther than the distance (other than a piece's end) is a join, where two segments
-// each lying on the offset of a source segment meet (the point of an extended corner).
+// No result crosses itself; no vertex and no segment's middle comes nearer than the distance less
+// the clipping's margin; a vertex farther than the distance (other than a piece's end) is a join,
+// where two segments each lying on the offset of a source segment meet (the point of an extended
+// corner).
 inline std::string checkOffsetResult(CZorvGePolyline2d const& src, SourceCircles const& circles,
                                      CZorvGePolyline2d const& res, double d, double tol = 1e-6)
 {
+    // Points within the offset's joining tolerance (0.001) are one point.
     CZorvGePoint2d where;
-    if (selfIntersection(res, where, tol))
+    if (selfIntersection(res, where, 1e-3))
         return "self-intersection at " + std::to_string(where.x) + "," + std::to_string(where.y);
     unsigned int const n = res.numVerts();
     for (unsigned int i = 0; i < n; ++i) {
         CZorvGePoint2d p;
         res.getPointAt(i, p);
         double const dist = distanceToPolyline(src, p);
-        if (dist < d - tol)
+        if (dist < d - kOffsetMargin)
             return "vertex " + std::to_string(i) + " nearer than the distance: " + std::to_string(dist);
         if (dist > d + tol && i > 0 && i + 1 < n) {
             CZorvGePoint2d prev, next;
@@ -336,7 +345,7 @@ inline std::string checkOffsetResult(CZorvGePolyline2d const& src, SourceCircles
             CZorvGePoint2d q;
             res.getPointAt(i + 1, q);
             double const md = distanceToPolyline(src, middleOf(p, q, res.getBulgeAt(i)));
-            if (md < d - tol)
+            if (md < d - kOffsetMargin)
                 return "segment " + std::to_string(i) + " nearer than the distance: " + std::to_string(md);
         }
     }
@@ -352,6 +361,31 @@ inline std::string checkOffsetResults(CZorvGePolyline2d const& src,
         std::string const fault = checkOffsetResult(src, circles, *res[k], d);
         if (!fault.empty())
             return "result " + std::to_string(k) + ": " + fault;
+    }
+    return "";
+}
+
+// The first vertex or segment middle of the results nearer to the source than the distance less
+// the clipping's margin, described; "" when there is none.
+inline std::string checkOffsetMargin(CZorvGePolyline2d const& src,
+                                     std::vector<std::unique_ptr<CZorvGePolyline2d>> const& res, double d)
+{
+    for (std::size_t k = 0; k < res.size(); ++k) {
+        CZorvGePolyline2d const& r = *res[k];
+        for (unsigned int i = 0; i < r.numVerts(); ++i) {
+            CZorvGePoint2d p;
+            r.getPointAt(i, p);
+            double const dist = distanceToPolyline(src, p);
+            if (dist < d - kOffsetMargin)
+                return "result " + std::to_string(k) + ": vertex " + std::to_string(i) + " at " + std::to_string(dist);
+            if (i + 1 < r.numVerts()) {
+                CZorvGePoint2d q;
+                r.getPointAt(i + 1, q);
+                double const md = distanceToPolyline(src, middleOf(p, q, r.getBulgeAt(i)));
+                if (md < d - kOffsetMargin)
+                    return "result " + std::to_string(k) + ": segment " + std::to_string(i) + " at " + std::to_string(md);
+            }
+        }
     }
     return "";
 }

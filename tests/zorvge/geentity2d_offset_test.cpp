@@ -166,6 +166,38 @@ TEST(PolylineOffsetPrepare, NearDuplicateVertices)
     }
 }
 
+// A vertex within 0.05 of the next one stays where the polyline turns there: removing it would
+// move the corner. Where the polyline runs on straight through it, it goes.
+TEST(PolylineOffsetPrepare, NearDuplicateAtACornerStays)
+{
+    struct Case {
+        char const* name;
+        Pts in;
+        bool closed;
+        Pts out;
+    } const cases[] = {
+        {"closed, corner first",
+         {{0, -1.5}, {0.0356, -1.5233}, {10, -1.5233}, {10, 1.5}, {0, 1.5}},
+         true,
+         {{0, -1.5}, {0.0356, -1.5233}, {10, -1.5233}, {10, 1.5}, {0, 1.5}}},
+        {"open, inner corner", {{0, 0}, {10, 0}, {10, 0.03}, {10, 10}}, false, {{0, 0}, {10, 0}, {10, 0.03}, {10, 10}}},
+        {"open, straight through", {{0, 0}, {10, 0}, {10.03, 0}, {10.03, 10}}, false, {{0, 0}, {10.03, 0}, {10.03, 10}}},
+        {"closed, straight through first",
+         {{0, 0}, {0.03, 0}, {10, 0}, {10, 10}, {-10, 0}},
+         true,
+         {{0.03, 0}, {10, 0}, {10, 10}, {-10, 0}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> b(c.in.size(), 0.0);
+        CZorvGePolyline2d const pl = makePolyline(c.in, b, c.closed);
+        Pts v = c.in;
+        pl.checkLocalSelfIntersect(v, b, 1.0, 1);
+        expectVertices(v, c.out);
+        EXPECT_EQ(b.size(), v.size());
+    }
+}
+
 TEST(PolylineOffsetPrepare, LeadingArcThatWouldCollapse)
 {
     CZorvGePolyline2d const open;
@@ -352,8 +384,8 @@ TEST(PolylineOffset, SharpCornerPiecesAcrossTheSourceAndSideBeyondACorner)
         // Both lines extended to meet at (16.81,-1), however sharp the corner.
         {"sharp outside corner meets at the lines' crossing", makePolyline({{0, 0}, {10, 0}, {0, 3}}, {0, 0, 0}),
          {5, -3}, 1.0, {{{0, -1}, spikePoint(), {3.0 / len, 3.0 + 10.0 / len}}}},
-        // The outline crosses itself at (6,1); the open pieces from (0,1) and to (6,-5) both
-        // cross the source and keep their stretches at the distance beside the loop.
+        // The outline crosses the other side's at (4,1) and (6,-1) and itself at (6,1); the
+        // pieces between those points cross the source and go, the open ends and the loop stay.
         {"pieces crossing the source keep what lies at the distance",
          makePolyline({{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, -5}}, {0, 0, 0, 0, 0}), {2, 1}, 1.0,
          {{{0, 1}, {4, 1}}, {{6, -1}, {6, -5}}, {{6, 1}, {9, 1}, {9, 9}, {6, 9}, {6, 1}}}},
@@ -409,6 +441,13 @@ TEST(PolylineOffset, JoinsAndClipsWhereThePlainRulesWentWrong)
          makePolyline({{7.2, 0}, {2.8, 2.8}, {0, 7.2}, {-2.8, 2.8}, {-7.2, 0}, {-2.8, -2.8}, {0, -7.2}, {2.8, -2.8}},
                       {0, -0.25, 0, 0, 0, 0, 0.03, -0.06}, true),
          {25, 27}, 3.56, 1},
+        {"small loop beside a vertex",
+         makePolyline({{112.026608604, 9.10003945834},
+                       {112.083992294, 9.17559356754},
+                       {112.140619365, 9.25116514568},
+                       {112.196486308, 9.32675253338}},
+                      {-0.01, 0.01, -0.01, 0}),
+         {0, 0}, 2.28, 1},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -419,6 +458,26 @@ TEST(PolylineOffset, JoinsAndClipsWhereThePlainRulesWentWrong)
         EXPECT_EQ(res.size(), c.pieces);
         EXPECT_EQ(zorvtest::checkOffsetResults(c.pl, res, c.dist), "");
     }
+}
+
+// A corner followed by a segment shorter than 0.05 stays where it is: moved to the segment's end,
+// the outline passed the real corner nearer than the distance and lost most of the end's offset.
+TEST(PolylineOffset, CornerBeforeAShortSegmentKeepsTheOffsetWhole)
+{
+    CZorvGePolyline2d const pl =
+        makePolyline({{0, -1.5}, {0.0356, -1.5233}, {10, -1.5233}, {10, 1.5}, {0, 1.5}}, {0, 0, 0, 0, 0}, true);
+    std::vector<void*> results;
+    CZorvGePoint2d side(5, 50);
+    ASSERT_EQ(pl.offset(side, 2.0, results, false), 1);
+    auto res = owned(results);
+    CZorvGePoint2d first, last;
+    res[0]->getPointAt(0, first);
+    res[0]->getPointAt(res[0]->numVerts() - 1, last);
+    EXPECT_LT(first.distanceTo(last), 1e-9);
+    EXPECT_TRUE(samePiece(verticesOf(*res[0]), {{-2, 3.5}, {-2, -2.581293977}, {-0.560711828, -3.5233}, {12, -3.5233},
+                                                {12, 3.5}, {-2, 3.5}}, 1e-6))
+        << describe(verticesOf(*res[0]));
+    EXPECT_EQ(zorvtest::checkOffsetResults(pl, res, 2.0), "");
 }
 
 TEST(PolylineOffset, InwardBeyondHalfTheWidthGivesNothing)
@@ -516,7 +575,8 @@ TEST(PolylineOffset, DegenerateInputGivesADefinedResult)
         {"coincident vertices", makePolyline({{1, 1}, {1, 1}, {1, 1}}, {0, 0.5, 0}), 1.0, false},
         {"zero-length segment", makePolyline({{0, 0}, {10, 0}, {10, 0}, {10, 10}}, {0, 0, 0, 0}), 1.0, true},
         {"huge bulge", makePolyline({{0, 0}, {10, 0}, {10, 10}}, {1e300, 0, 0}), 1.0, true},
-        {"far-out coordinates", makePolyline({{-8e307, 0}, {8e307, 0}, {8e307, 8e307}}, {0, 0, 0}), 1.0, true},
+        // The lengths and parameters of the clipping overflow: nothing is kept.
+        {"far-out coordinates", makePolyline({{-8e307, 0}, {8e307, 0}, {8e307, 8e307}}, {0, 0, 0}), 1.0, false},
         // An arc whose radius squared overflows.
         {"arc out of reach",
          makePolyline({{0, -1.5},
@@ -527,6 +587,28 @@ TEST(PolylineOffset, DegenerateInputGivesADefinedResult)
                        {1.7322547656268955e-307, 1.5000001899898336}},
                       {0.30006103515624999, 0.3, 20, 6.9534081453898828e-310, 5.3023991505199126e-315, -1}, true),
          1.0, true},
+        // A front part cut off at the end of its piece, which ended on the circle about its near
+        // place, came back as the same piece without end; now the offset ends, keeping nothing.
+        {"piece ending on its circle",
+         makePolyline({{7.2911220195563975e-304, 0},
+                       {8.2454865162444373e+136, 7.6558279499353339e-315},
+                       {2.427640957405549e-319, 8.1125579047132683e-320},
+                       {2.427640957405549e-319, 8.1125579047132683e-320}},
+                      {8.2454865162444373e+136, 0, 4.6672614583845367e-62, 0}, true),
+         1.0, false},
+        // Each pass cut a front part of two vertices off its piece, the front part the next
+        // piece, without end (the passes were counted after each piece's first only).
+        {"front parts without end",
+         makePolyline({{-1.5, 4.667260716554626e-62},
+                       {8589934615.992188, 4.667260716894214e-62},
+                       {-1.5, -1.500000000003628},
+                       {-1.0565890622713305e+270, 4.667261458384702e-62},
+                       {1.042833611511973e-309, 0.0},
+                       {-3.1050361846015496e+231, 2.751642053659596e-135}},
+                      {1.7783207478538024e-307, -1.0, 1.042663851848696e-309, 1.042663929558503e-309,
+                       1.357414182533e-312, 0.0},
+                      true),
+         1.0, false},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);

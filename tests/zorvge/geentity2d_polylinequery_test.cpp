@@ -107,9 +107,10 @@ TEST(GePolyline2dParams, CurvatureAndNormalsAtTheEnd)
     EXPECT_VECTOR_NEAR(CZorvGePolyline2d().normalAtParam(0.5), 0, 0, 0);
 }
 
-// A parameter exactly on a vertex belongs to the segment that starts there, for the point, the
-// normal and the curvature alike; the start belongs to the first segment and the end to the last.
-TEST(GePolyline2dParams, ParameterOnAVertexTakesTheSegmentStartingThere)
+// A parameter exactly on a vertex: the point and the curvature take the segment that starts there,
+// the normal the segment that ends there; the start belongs to the first segment and the end to
+// the last.
+TEST(GePolyline2dParams, ParameterOnAVertex)
 {
     struct Case {
         const char* name;
@@ -136,14 +137,15 @@ TEST(GePolyline2dParams, ParameterOnAVertexTakesTheSegmentStartingThere)
         EXPECT_DOUBLE_EQ(pl.curvatureAtParam(after), c.radiusAfter);
         EXPECT_DOUBLE_EQ(pl.curvatureAtParam(earlier), c.radiusBefore);
         CZorvGeVector2d const at = pl.normalAtParam(t);
-        CZorvGeVector2d const next = pl.normalAtParam(after);
-        EXPECT_VECTOR_NEAR(at, next.x, next.y, 1e-6);
+        CZorvGeVector2d const before = pl.normalAtParam(earlier);
+        EXPECT_VECTOR_NEAR(at, before.x, before.y, 1e-6);
     }
-    // The line's normal before the vertex, the arc's (turning down from (4,0)) on it.
-    CZorvGePolyline2d lineArc = poly({{0, 0}, {4, 0, 1}, {8, 0}});
-    double const t = 4.0 / lineArc.length();
+    // The line's normal on the vertex and before it, the arc's (turning down from (10,0)) after it.
+    CZorvGePolyline2d lineArc = poly({{0, 0}, {10, 0, 1}, {20, 0}});
+    double const t = 10.0 / lineArc.length();
     EXPECT_VECTOR_NEAR(lineArc.normalAtParam(t - 1e-9), 0, -1, 1e-9);
-    EXPECT_VECTOR_NEAR(lineArc.normalAtParam(t), -1, 0, 1e-9);
+    EXPECT_VECTOR_NEAR(lineArc.normalAtParam(t), 0, -1, 1e-9);
+    EXPECT_VECTOR_NEAR(lineArc.normalAtParam(t + 1e-9), -1, 0, 1e-6);
 }
 
 TEST(GePolyline2dParams, StartEndAndClosingSegment)
@@ -166,8 +168,11 @@ TEST(GePolyline2dParams, StartEndAndClosingSegment)
     EXPECT_POINT_NEAR(square.pointAtParam(0.75), 0, 1, 1e-12);
     EXPECT_POINT_NEAR(square.pointAtParam(0.875), 0, 0.5, 1e-12);
     EXPECT_POINT_NEAR(square.pointAtParam(1.0), 0, 0, 1e-12);
+    // The normal on the last corner belongs to the segment ending there, past it to the closing
+    // segment.
     CZorvGeVector2d const closing = square.normalAtParam(0.875);
-    EXPECT_VECTOR_NEAR(square.normalAtParam(0.75), closing.x, closing.y, 1e-12);
+    CZorvGeVector2d const top = square.normalAtParam(0.625);
+    EXPECT_VECTOR_NEAR(square.normalAtParam(0.75), top.x, top.y, 1e-12);
     EXPECT_VECTOR_NEAR(square.normalAtParam(1.0), closing.x, closing.y, 1e-12);
     EXPECT_DOUBLE_EQ(square.curvatureAtParam(1.0), 0.0);
 

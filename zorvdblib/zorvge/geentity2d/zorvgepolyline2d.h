@@ -205,9 +205,10 @@ private:
     double segmentLength(unsigned int i) const;
     // The segment that holds parameter t of the whole polyline (a line or an arc; point segments
     // take no share), with t's parameter u on it in the polyline's direction. A parameter on a
-    // vertex belongs to the segment that starts there; the end belongs to the last segment, and
-    // a t before the start to the first (u below 0). False past the end or without a segment.
-    bool segmentAtParam(double t, unsigned int& index, double& u);
+    // vertex belongs to the segment that ends there, or with laterAtVertex to the one that starts
+    // there (and then the end to the last segment); a t before the start belongs to the first
+    // (u below 0). False past the end or without a segment.
+    bool segmentAtParam(double t, unsigned int& index, double& u, bool laterAtVertex);
     // Appends the points where segment i meets the argument (as "this" with mode).
     void segmentIntersections(unsigned int i, CZorvGeLine2d const& line, CZorvGeEntity2d::Intersect mode,
                               double tol, std::vector<CZorvGePoint2d>& out) const;

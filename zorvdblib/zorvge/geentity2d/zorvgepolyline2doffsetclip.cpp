@@ -1,374 +1,643 @@
-// Offset clipping: one side's outline is cut into the pieces of the offset in stages.
+// Offset clipping: one side's raw outline becomes the finished pieces of that side, in four stages.
 //
-// 1. Split at crossings: the outline is cut wherever it crosses the other side's outline or
-//    itself. Of its self-crossings only the joints of neighbouring segments (and of the two ends
-//    of an outline that goes round) are passed over. Passing over every self-crossing within 0.05
-//    of a vertex leaves pieces that cross themselves: the closed star (7.2,0), (2.8,2.8) with
-//    bulge -0.25, (0,7.2), (-2.8,2.8), (-7.2,0), (-2.8,-2.8), (0,-7.2) with bulge 0.03, (2.8,-2.8)
-//    with bulge -0.06, offset by 3.56 towards (25,27), crossed itself at (-0.02,-0.54).
-// 2. Contact with the source, 3. pieces along the source: a piece that touches or crosses the
-//    source polyline, or lies along it, is not dropped whole: like every other piece it loses the
-//    stretches nearer to the source than the distance (all of what lies along the source among
-//    them), and what lies at the distance on the picked side stays. Dropping such pieces whole
-//    throws valid offset away: for (0,0), (10,0), (10,10), (5,10), (5,-5), offset by 1 to the
-//    left, the outline crosses itself at (6,1); the open pieces from (0,1) and to (6,-5) both
-//    cross the source, and dropping them would leave only the loop, while their stretches from
-//    (0,1) to (4,1) and from (6,-1) to (6,-5) lie wholly at the distance.
-// 4. Distance clipping: every piece is cut exactly where it enters and leaves the region nearer
-//    to the source than the distance (ZorvGeOffsetRegion: the parallels of each source segment
-//    and the circle about each source vertex on the outside of its turn, each cut once), not at
-//    circles about its nearest points with a margin of 0.002, which leaves stretches up to 0.002
-//    inside the distance; between two cuts a piece's distance to the source stays on one side of
-//    the distance, so the middle of a stretch decides whether the stretch stays. The extended
-//    corners of the outline count as covered: a part of the outline inside another corner's
-//    extension goes. A stretch cut off at the region on either side and not longer than 0.002 is
-//    dropped.
+// 1. Split at crossings: the outline is cut where it crosses the other side's outline and where
+//    it crosses itself, except at self-crossings within 0.05 of one of its vertices (where its
+//    own segments join).
+// 2. Contact with the source: a piece that touches or crosses the source polyline is dropped,
+//    unless every vertex of it lies on the source (it lies along the source).
+// 3. Pieces along the source are trimmed by circles of the distance about the points where they
+//    touch the source, until they touch it no more.
+// 4. Distance clipping: wherever a piece comes nearer to the source than the distance (less
+//    0.002), it is cut where it enters and leaves the circle of the distance about the nearest
+//    source point; the parts between go on as pieces of their own, until none comes that near.
 //
-// Segments are found through box indexes, once for each run of a few outline segments, so the
-// work grows with n log n for outlines that do not crowd into one place.
-#include "zorvge/geentity2d/zorvgeboxindex.h"
-#include "zorvge/geentity2d/zorvgeoffsetcurve.h"
-#include "zorvge/geentity2d/zorvgeoffsetregion.h"
+// Where a stage would repeat without end, the choice is: a piece along the source that a pass
+// leaves unchanged goes on to the distance clipping, which removes whatever of it is too near; a
+// piece that a distance-clipping pass leaves unchanged is dropped (it still comes too near); so is
+// a piece still being cut after kMaxPasses passes, a piece whose front part would end where the
+// piece ends, and every piece still waiting when the two stages have spent their passes (a number
+// in all, however many pieces the cuts give).
+// A crossing of stage 1 at or before the outline's first vertex is passed over, and a cut at a
+// point that lies on none of a piece's segments is not made.
+//
+// The polyline queries of the stages are asked of the outline's and the source's own segments,
+// through box indexes (zorvgeoffsetsegments.h): a segment whose box is out of reach cannot add a
+// point. The near places of the outline's segments are worked out once and serve every piece cut
+// from it.
+#include "zorvge/geentity2d/zorvgeoffsetpiece.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
-
+#include <memory>
 namespace {
 
-// A stretch cut off at a boundary on either side and not longer than this is dropped.
-constexpr double kShortFragment = 0.002;
+using PiecePtr = std::unique_ptr<ZorvGeOffsetPiece>;
 
-// A place on the outline: a segment, the key along it and the point.
-struct Cut {
-    std::size_t seg;
-    double key;
-    double x, y;
-    bool split; // a crossing that divides the outline into pieces
+constexpr double kTol = FLT_EPSILON;
+// The parameter margin at a piece's ends, and the distance margin of the near places.
+constexpr double kMargin = 0.002;
+// The parameter gap that counts as a single crossing along the source.
+constexpr double kAlongSingle = 0.001;
+// The tolerance of the closest point on a source arc.
+constexpr double kArcClosestTol = 0.001;
+// A self-crossing this close to a vertex is where the outline's segments join.
+constexpr double kJoinNearVertex = 0.05;
+// Passes over one piece before it is given up (each pass cuts it; see above).
+constexpr int kMaxPasses = 1000;
+// Passes of stages 3 and 4 over all their pieces together: a base and a share per vertex of the
+// outline and the source (see the distance clipping).
+constexpr std::size_t kBasePasses = 100;
+constexpr std::size_t kPassesPerVertex = 4;
+
+// A place where a piece comes too near: the source segment, the point of the piece (a vertex or
+// the partner on a piece segment) and the source point nearest to it.
+struct NearPlace {
+    std::size_t src;
+    CZorvGePoint2d at;
+    CZorvGePoint2d n;
 };
 
-struct Curves {
-    std::vector<ZorvGeOffsetCurve> segs;
-    std::vector<ZorvGeBox> boxes;
-
-    void add(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge)
+// A near place in the order the clipping enters them: source segment by source segment, and
+// within one, piece vertex k, then piece segment k, for k = 0, 1, ...
+struct Entry {
+    std::size_t src, k;
+    int kind; // 0 vertex, 1 segment
+    CZorvGePoint2d at, n;
+    bool operator<(Entry const& o) const
     {
-        segs.push_back(ZorvGeOffsetCurve::segment(a, b, bulge));
-        boxes.push_back(segs.back().box());
+        if (src != o.src)
+            return src < o.src;
+        if (k != o.k)
+            return k < o.k;
+        return kind < o.kind;
     }
 };
 
-void outlineCurves(std::vector<CZorvGePoint2d> const& v, std::vector<double> const& b, Curves& c)
+// The centre and radius of a circle holding the segment: on its chord for a line or an arc of at
+// most half a turn, its own circle for more.
+void discOf(ZorvGeOffsetCurve const& c, double& x, double& y, double& r)
 {
-    c.segs.clear();
-    c.boxes.clear();
-    for (std::size_t i = 0; i + 1 < v.size(); ++i)
-        c.add(v[i], v[i + 1], i < b.size() ? b[i] : 0.0);
+    if (c.isArc && std::fabs(c.bulge) > 1.0) {
+        x = c.cx;
+        y = c.cy;
+        r = c.r;
+        return;
+    }
+    x = (c.x0 + c.x1) / 2.0;
+    y = (c.y0 + c.y1) / 2.0;
+    r = zorvGeLength(c.x1 - c.x0, c.y1 - c.y0) / 2.0 * (1.0 + 1e-12);
 }
 
-ZorvGeBox unite(ZorvGeBox a, ZorvGeBox const& b)
+// False when no point of a comes within reach of b: their holding circles lie farther apart.
+bool discsWithin(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double reach)
 {
-    return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
+    double ax = 0, ay = 0, ar = 0, bx = 0, by = 0, br = 0;
+    discOf(a, ax, ay, ar);
+    discOf(b, bx, by, br);
+    double const gap = reach + ar + br;
+    return (ax - bx) * (ax - bx) + (ay - by) * (ay - by) < gap * gap * (1.0 + 1e-12);
 }
 
-double extentOf(std::vector<ZorvGeBox> const& boxes)
+// The near places of points and segments against the source.
+class NearFinder {
+public:
+    NearFinder(ZorvGeOffsetSegments const& source, double distance, double room)
+        : m_source(source), m_reach(distance - kMargin), m_room(room)
+    {
+    }
+
+    // The source segments a near place is looked for on: arcs, and lines not shorter than 0.002.
+    bool counts(ZorvGeOffsetSegment const& s) const
+    {
+        return s.type == CZorvGePolyline2d::kArcSeg ||
+               (s.type == CZorvGePolyline2d::kLineSeg && !(s.length() < kMargin));
+    }
+
+    void ofVertex(CZorvGePoint2d const& p, std::vector<NearPlace>& out) const
+    {
+        if (!(m_reach >= 0.0))
+            return;
+        m_source.index().queryWithin(zorvGeOffsetPointBox(p, 0.0), m_reach + m_room, [&](int si) {
+            std::size_t const s = static_cast<std::size_t>(si);
+            ZorvGeOffsetSegment const& seg = m_source.segment(s);
+            if (!counts(seg) || seg.slack.distanceTo(p.x, p.y) > m_reach + m_room)
+                return;
+            CZorvGePoint2d const n = seg.type == CZorvGePolyline2d::kArcSeg ? seg.arc().closestPointTo(p, kArcClosestTol)
+                                                                             : seg.line().closestPointTo(p, kTol);
+            if (p.distanceTo(n) <= m_reach)
+                out.push_back({s, p, n});
+        });
+    }
+
+    void ofSegment(ZorvGeOffsetSegment const& ps, std::vector<NearPlace>& out) const
+    {
+        if (!(m_reach >= 0.0) || !counts(ps))
+            return;
+        m_source.index().queryWithin(ps.box, m_reach + m_room, [&](int si) {
+            std::size_t const s = static_cast<std::size_t>(si);
+            ZorvGeOffsetSegment const& seg = m_source.segment(s);
+            if (!counts(seg))
+                return;
+            // Apart by more than the reach even between the circles holding them.
+            if (!discsWithin(ps.curve, seg.curve, m_reach + m_room))
+                return;
+            // The nearest points of the two segments. The arc's own closest point to a line or an
+            // arc projects onto its circle from the other's point nearest its centre, or faces the
+            // other arc across the line of centres; where the other cuts its circle beside the arc
+            // that point lies far from the arc's end that comes nearest, and the place is missed.
+            CZorvGePoint2d n, q;
+            if (zorvGeOffsetNearest(seg.curve, ps.curve, n, q) <= m_reach)
+                out.push_back({s, q, n});
+        });
+    }
+
+private:
+    ZorvGeOffsetSegments const& m_source;
+    double m_reach;
+    double m_room;
+};
+
+// The near places of the outline's own vertices and whole segments, worked out once; a piece's
+// inner vertices and segments are the outline's.
+class OutlineNearPlaces {
+public:
+    OutlineNearPlaces(ZorvGeOffsetSegments const& outline, NearFinder const& finder)
+        : m_outline(outline), m_finder(finder), m_done(outline.count(), 0), m_vertex(outline.count()),
+          m_segment(outline.count())
+    {
+    }
+
+    // Works out the places of vertices and segments lo .. hi.
+    void prepare(std::size_t lo, std::size_t hi)
+    {
+        for (std::size_t a = lo; a <= hi && a < m_outline.count(); ++a) {
+            if (m_done[a])
+                continue;
+            m_done[a] = 1;
+            m_finder.ofVertex(m_outline.vertex(a), m_vertex[a]);
+            m_finder.ofSegment(m_outline.segment(a), m_segment[a]);
+            if (!m_vertex[a].empty() || !m_segment[a].empty())
+                m_busy.push_back(a);
+        }
+        m_sorted = false;
+    }
+
+    // Appends the places of the outline's vertices vlo .. vhi and segments slo .. shi as the
+    // entries of piece vertex and segment a - base.
+    void collect(std::size_t base, std::size_t vlo, std::size_t vhi, std::size_t slo, std::size_t shi,
+                 std::vector<Entry>& out)
+    {
+        if (!m_sorted) {
+            std::sort(m_busy.begin(), m_busy.end());
+            m_busy.erase(std::unique(m_busy.begin(), m_busy.end()), m_busy.end());
+            m_sorted = true;
+        }
+        std::size_t const lo = std::min(vlo, slo);
+        for (auto it = std::lower_bound(m_busy.begin(), m_busy.end(), lo); it != m_busy.end(); ++it) {
+            std::size_t const a = *it;
+            if (a > vhi && a > shi)
+                break;
+            if (a >= vlo && a <= vhi)
+                for (NearPlace const& p : m_vertex[a])
+                    out.push_back({p.src, a - base, 0, p.at, p.n});
+            if (a >= slo && a <= shi)
+                for (NearPlace const& p : m_segment[a])
+                    out.push_back({p.src, a - base, 1, p.at, p.n});
+        }
+    }
+
+private:
+    ZorvGeOffsetSegments const& m_outline;
+    NearFinder const& m_finder;
+    std::vector<char> m_done;
+    std::vector<std::vector<NearPlace>> m_vertex, m_segment;
+    std::vector<std::size_t> m_busy;
+    bool m_sorted = true;
+};
+
+// Where a circle meets a piece: the first point and the last along the piece, with their
+// parameters.
+struct CircleCrossings {
+    CZorvGePoint2d first, last;
+    double t0 = 0.0, t1 = 0.0;
+};
+
+bool crossCircle(ZorvGeOffsetPiece const& piece, CZorvGeCircArc2d const& circle, CircleCrossings& out)
 {
-    double e = 1.0;
-    for (ZorvGeBox const& b : boxes)
-        e = std::max({e, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
+    thread_local std::vector<CZorvGePoint2d> points;
+    points.clear();
+    zorvGeOffsetIntersect(piece, circle, kTol, points);
+    if (points.empty())
+        return false;
+    bool firstSet = false;
+    for (CZorvGePoint2d const& p : points) {
+        double const t = zorvGeOffsetParamAt(piece, p, kTol);
+        // Ordered by parameter: the first of the lowest and the last of the highest.
+        if (!firstSet || t < out.t0) {
+            out.t0 = t;
+            out.first = p;
+        }
+        if (!firstSet || t >= out.t1) {
+            out.t1 = t;
+            out.last = p;
+        }
+        firstSet = true;
+    }
+    return true;
+}
+
+CZorvGeCircArc2d fullCircle(CZorvGePoint2d const& centre, double radius)
+{
+    CZorvGeCircArc2d circle;
+    circle.set(centre, radius);
+    return circle;
+}
+
+// Signature of a piece between passes: a pass that cuts it changes its start or its count.
+struct Signature {
+    std::size_t count;
+    double x, y, b;
+    explicit Signature(ZorvGeOffsetPiece const& p)
+        : count(p.count()), x(p.vertex(0).x), y(p.vertex(0).y), b(p.bulge(0))
+    {
+    }
+    bool operator==(Signature const& o) const { return count == o.count && x == o.x && y == o.y && b == o.b; }
+};
+
+// A piece cut out at both ends at one self-crossing beside a vertex of the outline, every vertex
+// of it within 0.05 of that crossing: one of the small loops where offset segments cross just
+// beside a vertex (the outline runs on, turns back and crosses itself where it goes on again). It
+// is no offset and goes: where it lies within the distance margin of the source nothing else
+// removes it, and left in place it keeps the pieces on either side from being joined into one.
+// Four vertices of the gentle flower of 10,000 vertices (flower-gentle-10000.csv, shared data),
+// (112.026608604,9.10003945834) bulge -0.01, (112.083992294,9.17559356754) bulge 0.01,
+// (112.140619365,9.25116514568) bulge -0.01, (112.196486308,9.32675253338), open, offset by 2.28
+// towards (0,0): the outline runs to (110.289045,10.581606), back to (110.280340,10.569407) and
+// on again, crossing itself at (110.288078,10.580293) beside its vertex (110.288151,10.580385),
+// and no point of it comes nearer to the source than 2.278. Passing that crossing over leaves the
+// loop in the offset, which then crosses itself; cutting there and keeping the loop gives three
+// pieces, which join into two polylines (the whole flower: 133 inward, 29 outward); without the
+// loop: two pieces meeting at the crossing, joined into one (the flower: one closed polyline each
+// way).
+bool smallJoinLoop(ZorvGeOffsetSegments const& outline, std::vector<CZorvGePoint2d> const& piece)
+{
+    if (piece.size() < 3)
+        return false;
+    CZorvGePoint2d const& x = piece.front();
+    if (!(x.x == piece.back().x && x.y == piece.back().y) || !zorvGeOffsetNearVertex(outline, x, kJoinNearVertex))
+        return false;
+    for (CZorvGePoint2d const& p : piece)
+        if (!(x.distanceTo(p) <= kJoinNearVertex))
+            return false;
+    return true;
+}
+
+class Clipper {
+public:
+    Clipper(ZorvGeOffsetSegments const& source, CZorvGePolyline2d const& sourcePolyline,
+            ZorvGeOffsetSegments const& outline, double distance, double room)
+        : m_source(source), m_sourcePolyline(sourcePolyline), m_outline(outline), m_distance(distance),
+          m_finder(source, distance, room), m_outlineNear(outline, m_finder),
+          m_budget(kBasePasses + kPassesPerVertex * (outline.count() + source.count()))
+    {
+    }
+
+    void splitAtCrossings(ZorvGeOffsetSegments const& other);
+    void contactWithSource();
+    void alongTheSource();
+    void distanceClipping(std::vector<void*>& results);
+
+private:
+    bool touchesSource(ZorvGeOffsetPiece const& piece, std::vector<CZorvGePoint2d>& points, bool firstOnly) const
+    {
+        points.clear();
+        zorvGeOffsetIntersect(m_source, piece, kTol, points, firstOnly);
+        return !points.empty();
+    }
+    // One pass of stage 3 over the piece; false when it dropped the piece.
+    bool alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> const& touching);
+    // The near places of the piece, keyed by parameter.
+    void nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places);
+    // One pass of stage 4 over the piece; false when it dropped the piece.
+    bool distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoint2d> const& places);
+
+    ZorvGeOffsetSegments const& m_source;
+    CZorvGePolyline2d const& m_sourcePolyline;
+    ZorvGeOffsetSegments const& m_outline;
+    double m_distance;
+    NearFinder m_finder;
+    OutlineNearPlaces m_outlineNear;
+    std::vector<PiecePtr> m_split, m_along, m_candidates;
+    // The passes left to stages 3 and 4; every pass over a piece spends one.
+    std::size_t m_budget;
+};
+
+void Clipper::splitAtCrossings(ZorvGeOffsetSegments const& other)
+{
+    ZorvGeOffsetSegments const& A = m_outline;
+    std::size_t const n = A.count();
+    std::vector<CZorvGePoint2d> const& v = A.vertices();
+    std::vector<double> const& b = A.bulges();
+    std::vector<CZorvGePoint2d> withOther;
+    zorvGeOffsetIntersect(A, other, kTol, withOther);
+    std::map<double, ZorvGeOffsetSelfCrossing> self;
+    zorvGeOffsetSelfIntersect(A, kTol, kJoinNearVertex, self);
+    std::map<double, CZorvGePoint2d> crossings;
+    for (CZorvGePoint2d const& p : withOther)
+        crossings.emplace(zorvGeOffsetParamAt(A, p, kTol), p);
+    // Of the self-crossings within 0.05 of a vertex, only the joints of neighbouring segments and
+    // the points on one of the two segments only by the arc's 0.001 of angle past its end are
+    // passed over; every other self-crossing cuts the outline, on both segments that cross there.
+    // Passing over every self-crossing within 0.05 of a vertex leaves in the pieces the small
+    // loops where offset segments cross just beside a vertex: the stars of cases 9 and 11 of
+    // tests/fixtures/offset/crossing-corner-legs.csv gave results crossing themselves at
+    // (-0.094,0.103) and (0.113,0.014), and the flower of 1,000 vertices (flower-1000.csv in the
+    // shared data) offset outward by 2.28 fell apart in 16 pieces where the distance clipping cut
+    // such loops out, instead of one closed polyline.
+    for (auto const& [key, c] : self) {
+        if (zorvGeOffsetNearVertex(A, c.p, kJoinNearVertex) && !(c.onBoth && !c.joint))
+            continue;
+        crossings.emplace(key, c.p);
+        crossings.emplace(zorvGeOffsetKeyOn(A, c.other, c.p, kTol), c.p);
+    }
+    // Nothing to cut at: the outline goes on as it is to the distance clipping.
+    if (crossings.empty()) {
+        m_candidates.push_back(std::make_unique<ZorvGeOffsetPiece>(A, 0, v, b));
+        return;
+    }
+    auto paramOfVertex = [&](std::size_t k) { return k + 1 == n ? 1.0 : zorvGeOffsetParamAt(A, v[k], kTol); };
+    double const startParam = paramOfVertex(0);
+    std::vector<CZorvGePoint2d> cv;
+    std::vector<double> cb;
+    std::size_t base = 0;
+    std::size_t u = 0;
+    for (auto const& [t, X] : crossings) {
+        if (!(t > startParam))
+            continue;
+        std::size_t w = u;
+        while (w < n && t > paramOfVertex(w)) {
+            cv.push_back(v[w]);
+            cb.push_back(b[w]);
+            ++w;
+        }
+        u = w;
+        if (w == 0 || cv.empty())
+            continue;
+        std::size_t const seg = w - 1;
+        ZorvGeOffsetSegment const& s = A.segment(seg);
+        double r = 0.0;
+        if (s.type == CZorvGePolyline2d::kArcSeg) {
+            CZorvGeCircArc2d G(s.arc());
+            // An earlier crossing on the same segment, or its start vertex, begins what is left.
+            if (cb.back() != 0.0) {
+                double const a = G.center().angleTo(cv.back());
+                if (b[seg] > 0.0)
+                    G.setStartAngle(a);
+                else
+                    G.setEndAngle(a);
+            }
+            cb.back() = zorvGeOffsetPartBulge(G, b[seg], X, true);
+            r = zorvGeOffsetPartBulge(G, b[seg], X, false);
+        }
+        cv.push_back(X);
+        cb.push_back(0.0);
+        if (!smallJoinLoop(A, cv))
+            m_split.push_back(std::make_unique<ZorvGeOffsetPiece>(A, base, std::move(cv), std::move(cb)));
+        cv.assign(1, X);
+        cb.assign(1, r);
+        base = seg;
+    }
+    for (std::size_t k = u; k < n; ++k) {
+        cv.push_back(v[k]);
+        cb.push_back(b[k]);
+    }
+    m_split.push_back(std::make_unique<ZorvGeOffsetPiece>(A, base, std::move(cv), std::move(cb)));
+}
+
+void Clipper::contactWithSource()
+{
+    std::vector<CZorvGePoint2d> points;
+    for (PiecePtr& piece : m_split) {
+        if (piece->count() < 2)
+            continue;
+        if (!touchesSource(*piece, points, true)) {
+            m_candidates.push_back(std::move(piece));
+            continue;
+        }
+        bool along = true;
+        for (std::size_t k = 0; k < piece->count() && along; ++k)
+            along = zorvGeOffsetSegAt(m_source, piece->vertex(k), kTol) >= 0;
+        if (along)
+            m_along.push_back(std::move(piece));
+    }
+    m_split.clear();
+}
+
+bool Clipper::alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> const& touching)
+{
+    double const d = m_distance;
+    for (CZorvGePoint2d const& q : touching) {
+        CZorvGeCircArc2d const W = fullCircle(q, d);
+        CircleCrossings c;
+        if (!crossCircle(piece, W, c))
+            continue;
+        int const sf = zorvGeOffsetSegAt(piece, c.first, kTol);
+        int const sl = zorvGeOffsetSegAt(piece, c.last, kTol);
+        if (sf < 0 || sl < 0)
+            continue;
+        CZorvGePoint2d const P0 = piece.vertex(0);
+        CZorvGePoint2d const Pn = piece.vertex(piece.count() - 1);
+        bool keepFront = true, keepBack = true;
+        if (std::fabs(c.t0 - c.t1) < kAlongSingle) {
+            if (c.t0 <= kMargin || 1.0 - c.t1 <= kMargin)
+                return false;
+            if (W.isInside(P0, kTol))
+                keepFront = false;
+            else
+                keepBack = false;
+        }
+        if (c.t0 > kMargin && keepFront) {
+            CZorvGePoint2d const N = m_sourcePolyline.closestPointTo(P0, kTol);
+            if (!(N.distanceTo(P0) > d + kMargin || N.distanceTo(c.first) > d + kMargin))
+                return false;
+            m_along.push_back(piece.frontPart(c.first, static_cast<std::size_t>(sf)));
+            if (!keepBack)
+                return false;
+        }
+        if (keepBack && 1.0 - c.t1 > kMargin) {
+            CZorvGePoint2d const N = m_sourcePolyline.closestPointTo(Pn, kTol);
+            if (!(N.distanceTo(Pn) > d + kMargin || N.distanceTo(c.last) > d + kMargin))
+                return false;
+            piece.becomeBackPart(c.last, static_cast<std::size_t>(zorvGeOffsetSegAt(piece, c.last, kTol)));
+        }
+    }
+    return true;
+}
+
+void Clipper::alongTheSource()
+{
+    std::vector<CZorvGePoint2d> touching;
+    // Pieces appended while the list is walked are taken in their turn.
+    for (std::size_t i = 0; i < m_along.size(); ++i) {
+        PiecePtr piece = std::move(m_along[i]);
+        for (int pass = 0; pass < kMaxPasses && piece && piece->count() >= 2 && m_budget > 0; ++pass) {
+            --m_budget;
+            if (!touchesSource(*piece, touching, false)) {
+                m_candidates.push_back(std::move(piece));
+                break;
+            }
+            Signature const before(*piece);
+            if (!alongPass(*piece, touching)) {
+                piece.reset();
+                break;
+            }
+            if (piece->count() >= 2 && Signature(*piece) == before) {
+                m_candidates.push_back(std::move(piece));
+                break;
+            }
+        }
+    }
+    m_along.clear();
+}
+
+void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places)
+{
+    thread_local std::vector<Entry> entries;
+    thread_local std::vector<NearPlace> fresh;
+    entries.clear();
+    std::size_t const n = piece.count();
+    std::size_t const base = piece.base();
+    // Inner vertices 1 .. n - 2 and inner segments 1 .. n - 3 are the outline's.
+    if (n >= 3)
+        m_outlineNear.collect(base, base + 1, base + n - 2, base + 1, n >= 4 ? base + n - 3 : base, entries);
+    auto addFresh = [&](std::size_t k, int kind) {
+        fresh.clear();
+        if (kind == 0)
+            m_finder.ofVertex(piece.vertex(k), fresh);
+        else
+            m_finder.ofSegment(piece.segment(k), fresh);
+        for (NearPlace const& p : fresh)
+            entries.push_back({p.src, k, kind, p.at, p.n});
+    };
+    addFresh(0, 0);
+    addFresh(0, 1);
+    if (n >= 3)
+        addFresh(n - 2, 1);
+    addFresh(n - 1, 0);
+    std::stable_sort(entries.begin(), entries.end());
+    places.clear();
+    for (Entry const& e : entries)
+        places.emplace(zorvGeOffsetParamAt(piece, e.at, kTol), e.n);
+}
+
+bool Clipper::distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoint2d> const& places)
+{
+    for (auto const& [t, N] : places) {
+        CZorvGeCircArc2d const W = fullCircle(N, m_distance);
+        CircleCrossings c;
+        // A piece that never meets the circle lies wholly inside it, and is dropped, or wholly
+        // outside: the piece was cut short of this near place by an earlier circle, and the place
+        // is passed over. Dropping it whatever loses valid offset: the 20 beads of
+        // beads-1000.csv (shared data) offset by 2 towards (5,0) give 20 islands, two of them
+        // then left open, each short of a stretch 0.67 long.
+        if (!crossCircle(piece, W, c)) {
+            if (!W.isInside(piece.vertex(0), kTol))
+                continue;
+            return false;
+        }
+        CZorvGePoint2d const P0 = piece.vertex(0);
+        CZorvGePoint2d const Pn = piece.vertex(piece.count() - 1);
+        bool keepFront = true, keepBack = true;
+        // A single crossing: the first and last crossings lie within 0.002 of each other by
+        // parameter.
+        if (std::fabs(c.t0 - c.t1) < kMargin) {
+            if (c.t0 <= kMargin) {
+                if (W.isInside(Pn, kTol))
+                    return false;
+            } else if (1.0 - c.t1 <= kMargin) {
+                if (W.isInside(P0, kTol))
+                    return false;
+            } else if (W.isInside(P0, kTol)) {
+                keepFront = false;
+            } else {
+                keepBack = false;
+            }
+        } else if (c.t0 <= kMargin && 1.0 - c.t1 <= kMargin) {
+            return false;
+        }
+        if (c.t0 > kMargin && keepFront) {
+            int const s = zorvGeOffsetSegAt(piece, c.first, kTol);
+            // A front part ending where the piece ends is no cut: the piece ends on the circle,
+            // and cutting it there would hand the same piece on again and again without end. The
+            // piece is dropped, as one that a pass leaves unchanged.
+            if (s >= 0 && c.first.distanceTo(Pn) <= kTol)
+                return false;
+            if (s >= 0) {
+                PiecePtr front = piece.frontPart(c.first, static_cast<std::size_t>(s));
+                if (front->length() > kMargin)
+                    m_candidates.push_back(std::move(front));
+                // Without a back part (its end lies inside the circle) nothing of it is left.
+                if (1.0 - c.t1 <= kMargin || !keepBack)
+                    return false;
+            }
+        }
+        if (1.0 - c.t1 > kMargin && keepBack) {
+            int const s = zorvGeOffsetSegAt(piece, c.last, kTol);
+            if (s >= 0)
+                piece.becomeBackPart(c.last, static_cast<std::size_t>(s));
+        }
+    }
+    return true;
+}
+
+void Clipper::distanceClipping(std::vector<void*>& results)
+{
+    // The near places of every candidate's stretch of the outline, once.
+    for (PiecePtr const& piece : m_candidates)
+        if (piece->count() >= 3)
+            m_outlineNear.prepare(piece->base() + 1, piece->base() + piece->count() - 2);
+    std::map<double, CZorvGePoint2d> places;
+    // Every pass cuts a piece, but where rounding shaves a cut down to nothing the front parts
+    // could follow one another without end: stages 3 and 4 make at most m_budget passes in all
+    // (every pass counted, the first over each piece too), and the pieces still waiting after
+    // them are dropped. A closed polyline of six vertices out at 1e270 (the fuzz input
+    // (-1.5,4.7e-62), (8589934615.99,4.7e-62) bulge -1, (-1.5,-1.5), (-1.06e270,4.7e-62), (0,0),
+    // (-3.1e231,2.8e-135), offset by 1 towards (5,3)) cut a front part of two vertices off every
+    // piece, each front part the next piece, over 140,000 of them; counting only the passes after
+    // a piece's first let that go on. The shared offset shapes take at most 503 passes (the beads
+    // of 10,000 vertices inward), a thirtieth of a pass per vertex of the two.
+    // Pieces appended while the list is walked are taken in their turn.
+    for (std::size_t i = 0; i < m_candidates.size(); ++i) {
+        PiecePtr piece = std::move(m_candidates[i]);
+        for (int pass = 0; piece && piece->count() >= 2 && m_budget > 0; ++pass) {
+            --m_budget;
+            nearPlaces(*piece, places);
+            if (places.empty()) {
+                // Arcs so large that their squares overflow (radii beyond 1e154) give points and
+                // bulges that are not numbers: such a piece cannot be drawn and is dropped. A
+                // closed polyline through (0,-1.5), (10,-1.5) and (-1e270,0) with bulge 20 there,
+                // offset by 1, gave one.
+                if (piece->finite())
+                    results.push_back(piece->toPolyline());
+                break;
+            }
+            Signature const before(*piece);
+            if (pass == kMaxPasses || !distancePass(*piece, places) || Signature(*piece) == before)
+                break;
+        }
+    }
+    m_candidates.clear();
+}
+
+// The extent of the lists' coordinates and the distance, for the room left for rounding.
+double extentOf(std::vector<CZorvGePoint2d> const& v, double e)
+{
+    for (CZorvGePoint2d const& p : v)
+        e = std::max({e, std::fabs(p.x), std::fabs(p.y)});
     return e;
 }
-
-// A cut at the end of a segment is the start of the next.
-void pushCut(std::vector<Cut>& cuts, std::size_t n, std::size_t seg, double key, double x, double y, bool split)
-{
-    if (key >= 1.0 && seg + 1 < n)
-        cuts.push_back({seg + 1, 0.0, x, y, split});
-    else
-        cuts.push_back({seg, key, x, y, split});
-}
-
-bool before(Cut const& a, Cut const& b)
-{
-    return a.seg != b.seg ? a.seg < b.seg : a.key < b.key;
-}
-
-// The outline's cuts, in order along it, made into stops: the start and end of the outline, and
-// every cut once (cuts within tol of each other are one).
-class Stops {
-public:
-    Stops(Curves const& outline, double tol) : m_outline(outline), m_tol(tol) {}
-
-    void order(std::vector<Cut> const& cuts, std::vector<Cut>& stops) const
-    {
-        std::size_t const n = m_outline.segs.size();
-        ZorvGeOffsetCurve const& first = m_outline.segs.front();
-        ZorvGeOffsetCurve const& last = m_outline.segs.back();
-        stops.clear();
-        stops.push_back({0, 0.0, first.x0, first.y0, true});
-        for (Cut const& c : cuts) {
-            Cut& prev = stops.back();
-            if ((c.seg == prev.seg || c.seg == prev.seg + 1) && zorvGeLength(c.x - prev.x, c.y - prev.y) <= m_tol) {
-                prev.split = prev.split || c.split;
-                continue;
-            }
-            stops.push_back(c);
-        }
-        Cut const end{n - 1, 1.0, last.x1, last.y1, true};
-        if (stops.size() > 1 && stops.back().seg == end.seg &&
-            zorvGeLength(end.x - stops.back().x, end.y - stops.back().y) <= m_tol)
-            stops.back() = end;
-        else
-            stops.push_back(end);
-    }
-
-private:
-    Curves const& m_outline;
-    double m_tol;
-};
-
-// Builds the pieces of the outline between stops.
-class PieceWriter {
-public:
-    PieceWriter(Curves const& outline, std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
-                double tol, std::vector<CZorvGePoint2d>& points, std::vector<double>& pieceBulges)
-        : m_outline(outline), m_vertices(vertices), m_bulges(bulges), m_tol(tol), m_points(points),
-          m_pieceBulges(pieceBulges)
-    {
-    }
-
-    // A point in the middle of the stretch from a to b: of the segment between them, or of the
-    // longer (by its chord) of their two end parts. Returns the segment it lies on.
-    std::size_t middleOf(Cut const& a, Cut const& b, double& x, double& y) const
-    {
-        std::vector<ZorvGeOffsetCurve> const& segs = m_outline.segs;
-        if (a.seg == b.seg) {
-            segs[a.seg].middle(a.x, a.y, b.x, b.y, x, y);
-            return a.seg;
-        }
-        if (b.seg > a.seg + 1) {
-            ZorvGeOffsetCurve const& s = segs[a.seg + 1];
-            s.middle(s.x0, s.y0, s.x1, s.y1, x, y);
-            return a.seg + 1;
-        }
-        ZorvGeOffsetCurve const& sa = segs[a.seg];
-        ZorvGeOffsetCurve const& sb = segs[b.seg];
-        if (zorvGeLength(sa.x1 - a.x, sa.y1 - a.y) < zorvGeLength(b.x - sb.x0, b.y - sb.y0)) {
-            sb.middle(sb.x0, sb.y0, b.x, b.y, x, y);
-            return b.seg;
-        }
-        sa.middle(a.x, a.y, sa.x1, sa.y1, x, y);
-        return a.seg;
-    }
-
-    // Appends the piece from a to b to results, unless it is no longer than the tolerance, or
-    // (trimmed) no longer than a short fragment.
-    void write(Cut const& a, Cut const& b, bool trimmed, std::vector<void*>& results)
-    {
-        if (!longerThan(a, b, trimmed ? std::max(kShortFragment, m_tol) : m_tol))
-            return;
-        m_points.clear();
-        m_pieceBulges.clear();
-        CZorvGePoint2d p(a.x, a.y);
-        std::size_t s = a.seg;
-        bool atStart = a.key == 0.0;
-        while (s < b.seg) {
-            ZorvGeOffsetCurve const& seg = m_outline.segs[s];
-            m_points.push_back(p);
-            m_pieceBulges.push_back(atStart ? bulgeAt(s) : seg.bulgeBetween(p.x, p.y, seg.x1, seg.y1));
-            p = m_vertices[s + 1];
-            ++s;
-            atStart = true;
-        }
-        CZorvGePoint2d const end(b.x, b.y);
-        if (!atStart || b.key > 0.0) {
-            ZorvGeOffsetCurve const& seg = m_outline.segs[s];
-            m_points.push_back(p);
-            m_pieceBulges.push_back((atStart && b.key >= 1.0) ? bulgeAt(s) : seg.bulgeBetween(p.x, p.y, end.x, end.y));
-            p = end;
-        }
-        m_points.push_back(p);
-        m_pieceBulges.push_back(0.0);
-        if (m_points.size() < 2 || !allFinite())
-            return;
-        auto* pl = new CZorvGePolyline2d();
-        pl->set(m_points, m_pieceBulges);
-        results.push_back(pl);
-    }
-
-private:
-    // Arcs so large that their squares overflow (radii beyond 1e154) give points and bulges that
-    // are not numbers: such a piece cannot be drawn and is dropped. A closed polyline through
-    // (0,-1.5), (10,-1.5) and (-1e270,0) with bulge 20 there, offset by 1, gave one.
-    bool allFinite() const
-    {
-        for (CZorvGePoint2d const& p : m_points)
-            if (!std::isfinite(p.x) || !std::isfinite(p.y))
-                return false;
-        for (double b : m_pieceBulges)
-            if (!std::isfinite(b))
-                return false;
-        return true;
-    }
-
-    double bulgeAt(std::size_t s) const { return s < m_bulges.size() ? m_bulges[s] : 0.0; }
-
-    static double partLength(ZorvGeOffsetCurve const& c, double ax, double ay, double bx, double by)
-    {
-        if (!c.isArc)
-            return zorvGeLength(bx - ax, by - ay);
-        return c.r * 4.0 * std::fabs(std::atan(c.bulgeBetween(ax, ay, bx, by)));
-    }
-
-    // True when the stretch from a to b is longer than limit; the lengths of whole segments are
-    // added only until it is.
-    bool longerThan(Cut const& a, Cut const& b, double limit) const
-    {
-        std::vector<ZorvGeOffsetCurve> const& segs = m_outline.segs;
-        if (a.seg == b.seg)
-            return partLength(segs[a.seg], a.x, a.y, b.x, b.y) > limit;
-        double len = partLength(segs[a.seg], a.x, a.y, segs[a.seg].x1, segs[a.seg].y1);
-        for (std::size_t s = a.seg + 1; s < b.seg && !(len > limit); ++s)
-            len += segs[s].length();
-        if (!(len > limit))
-            len += partLength(segs[b.seg], segs[b.seg].x0, segs[b.seg].y0, b.x, b.y);
-        return len > limit;
-    }
-
-    Curves const& m_outline;
-    std::vector<CZorvGePoint2d> const& m_vertices;
-    std::vector<double> const& m_bulges;
-    double m_tol;
-    std::vector<CZorvGePoint2d>& m_points;
-    std::vector<double>& m_pieceBulges;
-};
-
-// Where a segment crosses the next one other than at their joint: their lines or circles meet
-// at the joint and at most at one more point, the joint mirrored in the line through the two
-// centres (two arcs) or the other end of the line's chord through the circle.
-void neighbourCrossing(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol,
-                       std::vector<ZorvGeOffsetHit>& hits)
-{
-    if (!a.isArc && !b.isArc)
-        return;
-    double const px = a.x1, py = a.y1;
-    double x = 0.0, y = 0.0;
-    if (a.isArc && b.isArc) {
-        double const ux = b.cx - a.cx, uy = b.cy - a.cy;
-        double const uu = ux * ux + uy * uy;
-        if (!(uu > 0.0))
-            return;
-        double const t = ((px - a.cx) * ux + (py - a.cy) * uy) / uu;
-        x = 2.0 * (a.cx + t * ux) - px;
-        y = 2.0 * (a.cy + t * uy) - py;
-    } else {
-        ZorvGeOffsetCurve const& l = a.isArc ? b : a;
-        ZorvGeOffsetCurve const& c = a.isArc ? a : b;
-        double const dx = l.x1 - l.x0, dy = l.y1 - l.y0;
-        double const dd = dx * dx + dy * dy;
-        if (!(dd > 0.0))
-            return;
-        double const t = -2.0 * ((px - c.cx) * dx + (py - c.cy) * dy) / dd;
-        x = px + t * dx;
-        y = py + t * dy;
-    }
-    if (zorvGeLength(x - px, y - py) <= tol || zorvGeLength(x - b.x0, y - b.y0) <= tol)
-        return;
-    if (a.onWithin(x, y, tol) && b.onWithin(x, y, tol))
-        hits.push_back({a.keyOf(x, y), b.keyOf(x, y), x, y});
-}
-
-// The union of the boxes of the run of kRun segments from i on, for one search for the whole run.
-constexpr std::size_t kRun = 8;
-
-ZorvGeBox runBox(std::vector<ZorvGeBox> const& boxes, std::size_t i)
-{
-    ZorvGeBox box = boxes[i];
-    for (std::size_t k = i + 1; k < std::min(boxes.size(), i + kRun); ++k)
-        box = unite(box, boxes[k]);
-    return box;
-}
-
-// Stage 1: crossings with the other side's outline and self-crossings, as splitting cuts. The
-// segments near a run of outline segments are found once for the run.
-void splitCuts(Curves const& outline, Curves const& other, double tol, std::vector<Cut>& cuts,
-               std::vector<ZorvGeOffsetHit>& hits, std::vector<int>& candidates, ZorvGeBoxIndex& otherIndex,
-               ZorvGeBoxIndex& outlineIndex)
-{
-    std::size_t const n = outline.segs.size();
-    if (!other.segs.empty()) {
-        otherIndex.build(other.boxes);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i % kRun == 0) {
-                candidates.clear();
-                otherIndex.query(runBox(outline.boxes, i).inflated(tol), [&](int j) { candidates.push_back(j); });
-            }
-            ZorvGeBox const box = outline.boxes[i].inflated(tol);
-            hits.clear();
-            for (int j : candidates)
-                if (other.boxes[static_cast<std::size_t>(j)].overlaps(box))
-                    zorvGeOffsetIntersect(outline.segs[i], other.segs[static_cast<std::size_t>(j)], tol, hits);
-            for (ZorvGeOffsetHit const& h : hits)
-                pushCut(cuts, n, i, h.ua, h.x, h.y, true);
-        }
-    }
-    ZorvGeOffsetCurve const& s0 = outline.segs.front();
-    ZorvGeOffsetCurve const& sn = outline.segs.back();
-    bool const wraps = n > 1 && zorvGeLength(s0.x0 - sn.x1, s0.y0 - sn.y1) <= tol;
-    auto near = [&](ZorvGeOffsetHit const& h, double x, double y) { return zorvGeLength(h.x - x, h.y - y) <= tol; };
-    outlineIndex.build(outline.boxes);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i % kRun == 0) {
-            candidates.clear();
-            outlineIndex.query(runBox(outline.boxes, i).inflated(tol), [&](int j) { candidates.push_back(j); });
-        }
-        ZorvGeBox const box = outline.boxes[i].inflated(tol);
-        ZorvGeOffsetCurve const& a = outline.segs[i];
-        for (int jj : candidates) {
-            std::size_t const j = static_cast<std::size_t>(jj);
-            if (j <= i || !outline.boxes[j].overlaps(box))
-                continue;
-            ZorvGeOffsetCurve const& b = outline.segs[j];
-            hits.clear();
-            if (j == i + 1)
-                neighbourCrossing(a, b, tol, hits);
-            else
-                zorvGeOffsetIntersect(a, b, tol, hits);
-            for (ZorvGeOffsetHit const& h : hits) {
-                if (wraps && i == 0 && j == n - 1 && near(h, a.x0, a.y0) && near(h, b.x1, b.y1))
-                    continue;
-                pushCut(cuts, n, i, h.ua, h.x, h.y, true);
-                pushCut(cuts, n, j, h.ub, h.x, h.y, true);
-            }
-        }
-    }
-}
-
-// Working storage kept from one clipping to the next on the same thread. Its lists grow with
-// the outline; giving their memory back and taking it again on every call costs more than the
-// clipping itself on large outlines (every fresh page is a fault). Storage grown beyond a large
-// outline's needs is given back after the call.
-struct ClipScratch {
-    Curves outline, source, other;
-    std::vector<Cut> cuts, stops;
-    std::vector<ZorvGeOffsetHit> hits;
-    std::vector<int> near, candidates;
-    std::vector<std::size_t> nearFirst;
-    std::vector<CZorvGePoint2d> points;
-    std::vector<double> pieceBulges;
-    ZorvGeBoxIndex otherIndex, outlineIndex;
-    ZorvGeOffsetRegion region;
-
-    void release()
-    {
-        constexpr std::size_t kKeep = 1u << 18;
-        if (outline.segs.capacity() > kKeep || source.segs.capacity() > kKeep || other.segs.capacity() > kKeep ||
-            cuts.capacity() > kKeep)
-            *this = ClipScratch();
-    }
-};
-
-thread_local ClipScratch t_scratch;
 
 } // namespace
 
@@ -376,95 +645,18 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
                                       std::vector<CZorvGePoint2d>& otherVertices, std::vector<double>& otherBulges,
                                       double distance, std::vector<void*>& results) const
 {
-    ClipScratch& w = t_scratch;
-    Curves& outline = w.outline;
-    outlineCurves(vertices, bulges, outline);
-    std::size_t const n = outline.segs.size();
-    if (n == 0 || !(distance > 0.0))
+    // An empty outline is one empty piece, which has too few vertices to be kept.
+    if (vertices.size() < 2 || !(distance > 0.0))
         return static_cast<int>(results.size());
-
-    Curves& source = w.source;
-    source.segs.clear();
-    source.boxes.clear();
-    std::size_t const sv = numVerts();
-    for (std::size_t i = 0; i + 1 < sv; ++i)
-        source.add(m_vertices[i], m_vertices[i + 1], m_bulges[i]);
-    if (m_closed && sv >= 2)
-        source.add(m_vertices[sv - 1], m_vertices[0], m_bulges[sv - 1]);
-    if (sv == 1)
-        source.add(m_vertices[0], m_vertices[0], 0.0);
-    outlineCurves(otherVertices, otherBulges, w.other);
-
-    double const scale = std::max({extentOf(outline.boxes), extentOf(source.boxes), distance});
-    double const tol = 1e-9 * scale;
-
-    // Stage 1: split at crossings.
-    std::vector<Cut>& cuts = w.cuts;
-    cuts.clear();
-    splitCuts(outline, w.other, tol, cuts, w.hits, w.candidates, w.otherIndex, w.outlineIndex);
-
-    // Stages 2 to 4: the cuts where the outline enters or leaves the region nearer the source
-    // than the distance.
-    ZorvGeOffsetRegion& region = w.region;
-    region.reset(source.segs, source.boxes, m_closed && sv >= 2, distance, tol);
-    ZorvGeOffsetCurve const& s0 = outline.segs.front();
-    ZorvGeOffsetCurve const& sn = outline.segs.back();
-    region.addCorners(outline.segs, n > 1 && zorvGeLength(s0.x0 - sn.x1, s0.y0 - sn.y1) <= tol);
-    // The source segments near each outline segment: near[nearFirst[i]] up to near[nearFirst[i + 1]].
-    std::vector<int>& near = w.near;
-    std::vector<std::size_t>& nearFirst = w.nearFirst;
-    near.clear();
-    nearFirst.clear();
-    // The crossings come out segment by segment, so only each segment's few need sorting; the
-    // splitting cuts are sorted apart and merged in.
-    std::sort(cuts.begin(), cuts.end(), before);
-    std::size_t const splits = cuts.size();
-    // The source segments near a run of outline segments are found once for the run.
-    std::vector<int>& candidates = w.candidates;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i % kRun == 0) {
-            candidates.clear();
-            region.candidates(runBox(outline.boxes, i), candidates);
-        }
-        w.hits.clear();
-        nearFirst.push_back(near.size());
-        region.crossings(outline.segs[i], outline.boxes[i], candidates.data(), candidates.size(), w.hits, near);
-        std::sort(w.hits.begin(), w.hits.end(),
-                  [](ZorvGeOffsetHit const& a, ZorvGeOffsetHit const& b) { return a.ua < b.ua; });
-        for (ZorvGeOffsetHit const& h : w.hits)
-            pushCut(cuts, n, i, h.ua, h.x, h.y, false);
-    }
-    nearFirst.push_back(near.size());
-    std::inplace_merge(cuts.begin(), cuts.begin() + static_cast<std::ptrdiff_t>(splits), cuts.end(), before);
-    std::vector<Cut>& stops = w.stops;
-    Stops(outline, tol).order(cuts, stops);
-
-    // Runs of stretches that stay, bounded by crossings and by stretches that go.
-    PieceWriter writer(outline, vertices, bulges, tol, w.points, w.pieceBulges);
-    bool open = false;
-    bool openTrimmed = false;
-    Cut runStart{};
-    for (std::size_t k = 0; k + 1 < stops.size(); ++k) {
-        Cut const& a = stops[k];
-        Cut const& b = stops[k + 1];
-        if (a.split && open) {
-            writer.write(runStart, a, openTrimmed, results);
-            open = false;
-        }
-        double x = 0.0, y = 0.0;
-        std::size_t const s = writer.middleOf(a, b, x, y);
-        bool const keep = !region.covered(x, y, s, near.data() + nearFirst[s], nearFirst[s + 1] - nearFirst[s]);
-        if (keep && !open) {
-            open = true;
-            runStart = a;
-            openTrimmed = !a.split;
-        } else if (!keep && open) {
-            writer.write(runStart, a, true, results);
-            open = false;
-        }
-    }
-    if (open)
-        writer.write(runStart, stops.back(), openTrimmed, results);
-    w.release();
+    thread_local ZorvGeOffsetSegments source, outline, other;
+    source.build(m_vertices, m_bulges, m_closed);
+    outline.build(vertices, bulges, false);
+    other.build(otherVertices, otherBulges, false);
+    double const room = 1e-9 * extentOf(m_vertices, extentOf(vertices, std::max(distance, 1.0)));
+    Clipper clipper(source, *this, outline, distance, room);
+    clipper.splitAtCrossings(other);
+    clipper.contactWithSource();
+    clipper.alongTheSource();
+    clipper.distanceClipping(results);
     return static_cast<int>(results.size());
 }

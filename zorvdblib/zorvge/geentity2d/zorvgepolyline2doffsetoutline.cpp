@@ -18,8 +18,8 @@
 // Where following those rules to the letter gives a wrong outline (a piece lost, a stretch
 // inside the distance, arcs crossing each other), the join does otherwise; the comment at each
 // such place names the input that shows it (offsets to the side of the given point). They are:
-// ends that coincide, the way a joining arc turns, the bulge after a joining arc, extending arcs,
-// lines running back onto each other and joins across arcs left out.
+// the way a joining arc turns, the bulge after a joining arc, extending arcs, lines running back
+// onto each other and joins across arcs left out.
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
@@ -31,8 +31,9 @@
 
 namespace {
 
-// The tolerance of the lines' crossing.
+// The tolerance of the lines' crossing, and of ends that count as one point.
 constexpr double kLineCrossTol = 0.005;
+constexpr double kSamePoint = 0.005;
 constexpr double kOnTol = FLT_EPSILON;
 
 using Seg = ZorvGeOffsetCurve;
@@ -86,7 +87,7 @@ public:
     std::vector<double>& bulges;
     Seg prev;
     std::size_t prevStart = 0;
-    // Points this close are one point: the joins of tangent segments.
+    // Points this close are one point where the join across left-out arcs is checked.
     double same = 1e-9;
 
     void out(CZorvGePoint2d const& p, double b)
@@ -218,11 +219,8 @@ private:
     void withArc(CZorvGePoint2d const& v, Seg& cur)
     {
         CZorvGePoint2d const E1 = endOf(prev), S = startOf(cur);
-        // Ends count as one point when they coincide to the last digits of the drawing, not
-        // within 0.005: taking the earlier end for the next arc's start bends that arc off its
-        // circle, it dips inside the distance, and the clipping cuts the outline there. (19,14),
-        // (16,11) with bulge 0.1 to (12,5), by 2 towards (7,12): the offset fell apart in two.
-        if (E1.distanceTo(S) <= same) {
+        // Ends within 0.005 count as one point.
+        if (E1.distanceTo(S) <= kSamePoint) {
             out(prev.isArc && cur.isArc ? S : E1, cur.bulge);
             return;
         }
@@ -421,7 +419,6 @@ void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
         clearBoth();
         return;
     }
-    constexpr double kSamePoint = 0.005;
     if (isClosed()) {
         V.push_back(V[0]);
         B.push_back(0.0);

@@ -1,10 +1,12 @@
 // Offset preparation: near-duplicate vertices go, a leading arc that the offset would collapse
 // becomes straight, and a segment that cuts back through the one before it splits that one.
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
+#include "zorvge/geentity2d/zorvgeelliparc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
@@ -13,6 +15,8 @@
 namespace {
 
 constexpr double kNearVertex = 0.05;
+// How far a vertex near its neighbour may move the polyline and still go (see phase 1).
+constexpr double kNearVertexMove = 0.001;
 constexpr double kEndParam = 0.001;
 
 // The crossing's parameter on the previous segment, the second point when the first is the
@@ -30,189 +34,138 @@ bool strictlyInside(double t)
     return kEndParam < t && 1.0 - t > kEndParam;
 }
 
-// Splits the previous segment, the arc from vertex i - 1 to vertex i, halfway (in the arc's
-// parameter) between the crossing at t and the shared vertex i; the two halves' bulges describe
-// them in the direction of travel.
-void splitArc(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges, std::size_t i, double t)
+// How far the polyline moves where a vertex goes: the greatest distance of the vertex and of the
+// middles of the two segments that meet there (prev to v with bulge bp, v to next with bulge bv)
+// from the segment that takes their place (prev to next with bulge bp).
+double shapeChange(CZorvGePoint2d const& prev, double bp, CZorvGePoint2d const& v, double bv, CZorvGePoint2d const& next)
 {
-    // The arc's parameter runs counter-clockwise: from vertex i - 1 for a positive bulge, from
-    // vertex i for a negative one. f is the new vertex's share of the sweep in the direction of
-    // travel; the point and both bulges come from the segment's own chord and bulge, so that
-    // the halves reproduce the arc to the last digits.
-    double const pb = bulges[i - 1];
-    double const f = pb < 0.0 ? 1.0 - t / 2.0 : (1.0 + t) / 2.0;
-    ZorvGeOffsetCurve const seg = ZorvGeOffsetCurve::segment(vertices[i - 1], vertices[i], pb);
+    ZorvGeOffsetCurve const merged = ZorvGeOffsetCurve::segment(prev, next, bp);
     double x = 0.0, y = 0.0;
-    seg.pointAt(f, x, y);
-    double const sweep = 4.0 * std::atan(pb);
-    bulges[i - 1] = std::tan(sweep * f / 4.0);
-    double const newBulge = std::tan(sweep * (1.0 - f) / 4.0);
-    vertices.insert(vertices.begin() + static_cast<std::ptrdiff_t>(i), CZorvGePoint2d(x, y));
-    bulges.insert(bulges.begin() + static_cast<std::ptrdiff_t>(i), newBulge);
+    double d = merged.distanceTo(v.x, v.y);
+    ZorvGeOffsetCurve::segment(prev, v, bp).pointAt(0.5, x, y);
+    d = std::max(d, merged.distanceTo(x, y));
+    ZorvGeOffsetCurve::segment(v, next, bv).pointAt(0.5, x, y);
+    d = std::max(d, merged.distanceTo(x, y));
+    return std::isfinite(d) ? d : kNearVertexMove + 1.0;
 }
 
-// The bulge of the arc from a through m to b: the sweep is twice the turn at m, so the bulge is
-// the tangent of half the turn; 0 when the three are collinear with m between or when a and b
-// coincide.
-double threePointBulge(CZorvGePoint2d const& a, CZorvGePoint2d const& m, CZorvGePoint2d const& b)
-{
-    double const ux = m.x - a.x, uy = m.y - a.y, vx = b.x - m.x, vy = b.y - m.y;
-    if (!(std::hypot(b.x - a.x, b.y - a.y) > 0.0))
-        return 0.0;
-    double const lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
-    if (!(lu > 0.0) || !(lv > 0.0))
-        return 0.0;
-    double const cr = ux * vy - uy * vx, dt = ux * vx + uy * vy;
-    double const den = lu * lv + dt;
-    if (!(den > 0.0)) {
-        // Turning right back: half a turn either way.
-        double const halfTurn = std::tan(std::numbers::pi / 2.0);
-        return std::signbit(cr) ? -halfTurn : halfTurn;
-    }
-    return cr / den;
-}
-
-// Phase 1 over the lists in one pass: a run of vertices within 0.05 of the run's first one
-// shrinks to its last vertex.
+// Phase 1: a run of vertices within 0.05 of the run's first one shrinks to its last vertex, each
+// removed vertex taking its bulge with it.
+//
+// Except where the vertex that would go is where the polyline turns (it lies, or the segments
+// meeting there lie, more than 0.001 off the segment that would replace them): that vertex stays,
+// and the run starts again from the next one. Removing it moves the corner by up to 0.05, the
+// outline is offset from the moved corner, and the clipping, which measures against the polyline
+// itself, cuts a hole where the outline passes the real corner nearer than the distance less
+// 0.002. The closed strip of beads-10000.csv (shared data: its ends are straight segments of
+// length 3 at x = 0 and x = 200, every other segment 0.043 long) offset by 2 outward lost the
+// offset of each end but for 0.7 (the corner (0,-1.5) went, the end segment then leaning by
+// 0.036): two pieces instead of one; inward, the end islands fell apart (24 pieces instead of 20).
+// With the corners kept: one piece and 20. The first vertex of an open polyline has no segment
+// before it and goes as in the plain rule (the offset ends there by less than 0.05 shorter).
 void dropNearDuplicates(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges, bool closed)
 {
     std::size_t const n = vertices.size();
-    // Kept from one call to the next on the same thread: the lists are swapped with the caller's,
-    // so their storage goes round rather than back to the system.
-    thread_local std::vector<CZorvGePoint2d> outV;
-    thread_local std::vector<double> outB;
-    outV.clear();
-    outB.clear();
-    outV.push_back(vertices[0]);
-    outB.push_back(bulges[0]);
+    std::size_t last = 0; // the last vertex kept
     CZorvGePoint2d R = vertices[0];
-    std::size_t i = 1;
-    while (i < n) {
-        std::size_t const k = outV.size();
-        if (!R.isEqualTo(vertices[i], kNearVertex)) {
-            R = vertices[i];
-            outV.push_back(vertices[i]);
-            outB.push_back(bulges[i]);
-            ++i;
-            continue;
+    for (std::size_t k = 1; k < n; ++k) {
+        if (R.isEqualTo(vertices[k], kNearVertex)) {
+            bool turns = false;
+            if (last > 0)
+                turns = shapeChange(vertices[last - 1], bulges[last - 1], vertices[last], bulges[last], vertices[k]) >
+                        kNearVertexMove;
+            else if (closed && n > 2)
+                turns = shapeChange(vertices[n - 1], bulges[n - 1], vertices[0], bulges[0], vertices[k]) >
+                        kNearVertexMove;
+            if (!turns) {
+                // The vertex before goes with its bulge; this one takes its place.
+                vertices[last] = vertices[k];
+                bulges[last] = bulges[k];
+                continue;
+            }
         }
-        // The segment before the vertex that goes: the one before it in the list, or for the
-        // first vertex of a closed polyline the closing segment (the list's last, not yet walked).
-        double* before = nullptr;
-        CZorvGePoint2d beforeVertex;
-        if (k >= 2) {
-            before = &outB[k - 2];
-            beforeVertex = outV[k - 2];
-        } else if (closed) {
-            before = &bulges[n - 1];
-            beforeVertex = vertices[n - 1];
-        }
-        // A corner where a straight segment meets a short arc stays: the arc's end goes
-        // instead, and the arc runs on along the next arc.
-        if (before && *before == 0.0 && outB[k - 1] != 0.0 && i + 1 < n && bulges[i] != 0.0) {
-            // A zero-length arc has no shape of its own: the next arc keeps its bulge.
-            outB[k - 1] = outV[k - 1].distanceTo(vertices[i]) > 0.0
-                              ? threePointBulge(outV[k - 1], vertices[i], vertices[i + 1])
-                              : bulges[i];
-            ++i;
-            continue;
-        }
-        // An arc before it now runs on to the later vertex: it becomes the arc through its start,
-        // the vertex that goes and the later vertex, so that arcs sampled finely along one circle
-        // keep their shape. A straight segment before it stays straight.
-        // When the later vertex is the very point that goes, the arc keeps its bulge.
-        if (before && *before != 0.0 && outV[k - 1].distanceTo(vertices[i]) > 0.0)
-            *before = threePointBulge(beforeVertex, outV[k - 1], vertices[i]);
-        outV.back() = vertices[i];
-        outB.back() = bulges[i];
-        ++i;
+        R = vertices[k];
+        ++last;
+        vertices[last] = vertices[k];
+        bulges[last] = bulges[k];
     }
-    vertices.swap(outV);
-    bulges.swap(outB);
+    vertices.resize(last + 1);
+    bulges.resize(last + 1);
 }
 
-// True when the segment from the shared vertex v may cut back through the previous one strictly
-// inside it: the second point where their lines or circles meet lies within the previous segment,
-// away from v, and on the current one. A quick test on plain numbers; the split itself is worked
-// out on the segments' own geometry.
-bool mayCutBack(ZorvGeOffsetCurve const& prev, ZorvGeOffsetCurve const& cur, CZorvGePoint2d const& v)
+// The fraction of the arc's sweep, in its direction of travel, at which the direction (vx, vy)
+// from its centre lies; below 0 or above 1 outside the sweep.
+double sweepFraction(ZorvGeOffsetCurve const& arc, double vx, double vy)
 {
-    if (!prev.isArc && !cur.isArc)
+    double const ax = arc.x0 - arc.cx, ay = arc.y0 - arc.cy;
+    double const s = arc.ccw() ? 1.0 : -1.0;
+    double a = std::atan2(s * (ax * vy - ay * vx), ax * vx + ay * vy);
+    double const sweep = 4.0 * std::atan(std::fabs(arc.bulge));
+    // Just before the start rather than far round past the end.
+    if (a < 0.0 && sweep - (a + 2.0 * std::numbers::pi) < -a)
+        a += 2.0 * std::numbers::pi;
+    return a / sweep;
+}
+
+// False when an arc from the shared vertex v cannot cut back through the arc before it strictly
+// inside: the circles meet at v and at most at one more point, v mirrored in the line through the
+// centres, and that point lies outside the previous arc's inner part or off the current arc,
+// with room to spare for the kernel's tolerances. Asking the kernel only where this is true gives
+// its answer: the intersection it is asked for finds no other points.
+bool arcMayCutBack(ZorvGeOffsetCurve const& prev, ZorvGeOffsetCurve const& cur, CZorvGePoint2d const& v)
+{
+    if (!prev.isArc || !cur.isArc)
+        return true;
+    double const ux = cur.cx - prev.cx, uy = cur.cy - prev.cy;
+    double const uu = ux * ux + uy * uy;
+    if (!(uu > 0.0))
+        return false; // one circle: no single points
+    double const t = ((v.x - prev.cx) * ux + (v.y - prev.cy) * uy) / uu;
+    double const x = 2.0 * (prev.cx + t * ux) - v.x, y = 2.0 * (prev.cy + t * uy) - v.y;
+    double const f = sweepFraction(prev, x - prev.cx, y - prev.cy);
+    if (!(f > 0.9 * kEndParam && f < 1.0 - 0.9 * kEndParam))
         return false;
-    double x = 0.0, y = 0.0;
-    if (prev.isArc && cur.isArc) {
-        // v mirrored in the line through the two centres.
-        double const ux = cur.cx - prev.cx, uy = cur.cy - prev.cy;
-        double const uu = ux * ux + uy * uy;
-        if (!(uu > 0.0))
-            return false;
-        double const t = ((v.x - prev.cx) * ux + (v.y - prev.cy) * uy) / uu;
-        double const fx = prev.cx + t * ux, fy = prev.cy + t * uy;
-        x = 2.0 * fx - v.x;
-        y = 2.0 * fy - v.y;
+    // On the current arc, within the kernel's 0.001 of angle past its ends.
+    double const g = sweepFraction(cur, x - cur.cx, y - cur.cy);
+    double const slack = 0.002 / (4.0 * std::atan(std::fabs(cur.bulge)));
+    return g > -slack && g < 1.0 + slack;
+}
+
+// Splits the previous arc, from vertex i - 1 to vertex i, halfway (in the arc's parameter)
+// between the crossing at t and the shared vertex i.
+void splitArc(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges, std::size_t i,
+              CZorvGeCircArc2d& previous, double t)
+{
+    CZorvGePoint2d const C = previous.center();
+    double const b = bulges[i - 1];
+    // The arc runs counter-clockwise: from vertex i - 1 for a bulge not below 0, from vertex i
+    // for a negative one.
+    CZorvGePoint2d const P = previous.pointAtParam(b < 0.0 ? t / 2.0 : (1.0 + t) / 2.0);
+    double const a = (P - C).angle();
+    CZorvGeCircArc2d first(previous), second(previous);
+    double newBulge = 0.0;
+    if (b < 0.0) {
+        first.setStartAngle(a);
+        bulges[i - 1] = -first.bulge();
+        second.setEndAngle(a);
+        newBulge = -second.bulge();
     } else {
-        ZorvGeOffsetCurve const& l = prev.isArc ? cur : prev;
-        ZorvGeOffsetCurve const& c = prev.isArc ? prev : cur;
-        double const dx = l.x1 - l.x0, dy = l.y1 - l.y0;
-        double const dd = dx * dx + dy * dy;
-        if (!(dd > 0.0))
-            return false;
-        double const t = -2.0 * ((v.x - c.cx) * dx + (v.y - c.cy) * dy) / dd;
-        x = v.x + t * dx;
-        y = v.y + t * dy;
+        first.setEndAngle(a);
+        bulges[i - 1] = first.bulge();
+        second.setStartAngle(a);
+        newBulge = second.bulge();
     }
-    double const chord = std::hypot(prev.x1 - prev.x0, prev.y1 - prev.y0);
-    if (!(std::hypot(x - v.x, y - v.y) > 0.0005 * chord))
-        return false; // at the shared vertex, or too near it to count
-    bool const inPrev = prev.isArc ? prev.withinSweep(x - prev.cx, y - prev.cy) : prev.onWithin(x, y, 0.0);
-    return inPrev && cur.onWithin(x, y, 1e-6 * std::max(1.0, chord));
+    vertices.insert(vertices.begin() + static_cast<std::ptrdiff_t>(i), P);
+    bulges.insert(bulges.begin() + static_cast<std::ptrdiff_t>(i), newBulge);
 }
 
-// Splits the segment before vertex i where the segment from vertex i cuts back through it
-// strictly inside (away from its ends by more than a thousandth of its parameter); false when it
-// does not.
-bool splitPrevious(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges, std::size_t i)
+// Splits the previous line halfway between the crossing at t and the shared vertex i.
+void splitLine(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges, std::size_t i,
+               CZorvGeLine2d& previous, double t)
 {
-    std::size_t const j = (i + 1) % vertices.size();
-    CZorvGePoint2d const vp = vertices[i - 1], vi = vertices[i], vj = vertices[j];
-    double const pb = bulges[i - 1], b = bulges[i];
-    int count = 0;
-    CZorvGePoint2d p1, p2;
-    if (b == 0.0) {
-        if (pb == 0.0)
-            return false;
-        CZorvGeCircArc2d prevArc(vp, vi, pb, true);
-        CZorvGeLine2d const L(vi, vj);
-        std::vector<CZorvGePoint2d> points;
-        if (!L.intersectWith(prevArc, count, points, CZorvGeEntity2d::kOnBoth, FLT_EPSILON) || points.empty())
-            return false;
-        double const t = crossingParam(prevArc, count, points[0], points.size() > 1 ? points[1] : points[0]);
-        if (!strictlyInside(t))
-            return false;
-        splitArc(vertices, bulges, i, t);
-        return true;
-    }
-    CZorvGeCircArc2d const A(vi, vj, b, true);
-    if (pb != 0.0) {
-        CZorvGeCircArc2d prevArc(vp, vi, pb, true);
-        if (!A.intersectWith(prevArc, count, p1, p2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON))
-            return false;
-        double const t = crossingParam(prevArc, count, p1, p2);
-        if (!strictlyInside(t))
-            return false;
-        splitArc(vertices, bulges, i, t);
-        return true;
-    }
-    CZorvGeLine2d prevLine(vp, vi);
-    if (!A.intersectWith(prevLine, count, p1, p2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON))
-        return false;
-    double const t = crossingParam(prevLine, count, p1, p2);
-    if (!strictlyInside(t))
-        return false;
-    CZorvGePoint2d const P = prevLine.pointAtParam((t + 1.0) / 2.0);
+    CZorvGePoint2d const P = previous.pointAtParam((t + 1.0) / 2.0);
     vertices.insert(vertices.begin() + static_cast<std::ptrdiff_t>(i), P);
     bulges.insert(bulges.begin() + static_cast<std::ptrdiff_t>(i), 0.0);
-    return true;
 }
 
 } // namespace
@@ -224,10 +177,9 @@ void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& ver
     if (vertices.empty())
         return;
     dropNearDuplicates(vertices, bulges, isClosed());
-    if (vertices.size() < 2)
-        return;
 
-    // Phase 2: local self-intersections at shared vertices.
+    // Phase 2: local self-intersections at shared vertices. The previous segment is kept in plain
+    // numbers; its kernel line or arc is built when a test needs it.
     std::size_t n = vertices.size() + (isClosed() ? 1 : 0);
     bool hasPrevious = false;
     ZorvGeOffsetCurve previous;
@@ -236,7 +188,8 @@ void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& ver
         CZorvGePoint2d const vi = vertices[i];
         CZorvGePoint2d const vj = vertices[j];
         double const b = bulges[i];
-        ZorvGeOffsetCurve const current = ZorvGeOffsetCurve::segment(vi, vj, b);
+        ZorvGeOffsetCurve const current =
+            b == 0.0 ? ZorvGeOffsetCurve::line(vi.x, vi.y, vj.x, vj.y) : ZorvGeOffsetCurve::segment(vi, vj, b);
 
         if (!hasPrevious) {
             hasPrevious = true;
@@ -251,7 +204,54 @@ void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& ver
             }
             continue;
         }
-        if (mayCutBack(previous, current, vi) && splitPrevious(vertices, bulges, i)) {
+        CZorvGePoint2d const vp = vertices[i - 1];
+        double const pb = bulges[i - 1];
+        bool const prevArc = pb != 0.0;
+        bool split = false;
+        int count = 0;
+        if (b == 0.0) {
+            // A straight segment after a straight segment is not tested.
+            if (prevArc) {
+                CZorvGeCircArc2d prevGeo(vp, vi, pb, true);
+                CZorvGeLine2d const L(vi, vj);
+                std::vector<CZorvGePoint2d> points;
+                if (L.intersectWith(prevGeo, count, points, CZorvGeEntity2d::kOnBoth, FLT_EPSILON) && !points.empty()) {
+                    double const t =
+                        crossingParam(prevGeo, count, points[0], points.size() > 1 ? points[1] : points[0]);
+                    if (strictlyInside(t)) {
+                        splitArc(vertices, bulges, i, prevGeo, t);
+                        split = true;
+                    }
+                }
+            }
+        } else if (prevArc) {
+            if (arcMayCutBack(previous, current, vi)) {
+                CZorvGeCircArc2d prevGeo(vp, vi, pb, true);
+                CZorvGeCircArc2d const A(vi, vj, b, true);
+                CZorvGeEllipArc2d const E(prevGeo);
+                std::vector<CZorvGePoint2d> points;
+                if (A.intersectWith(E, count, points, CZorvGeEntity2d::kOnBoth, FLT_EPSILON) && !points.empty()) {
+                    double const t =
+                        crossingParam(prevGeo, count, points[0], points.size() > 1 ? points[1] : points[0]);
+                    if (strictlyInside(t)) {
+                        splitArc(vertices, bulges, i, prevGeo, t);
+                        split = true;
+                    }
+                }
+            }
+        } else {
+            CZorvGeLine2d prevGeo(vp, vi);
+            CZorvGeCircArc2d const A(vi, vj, b, true);
+            CZorvGePoint2d p1, p2;
+            if (A.intersectWith(prevGeo, count, p1, p2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON)) {
+                double const t = crossingParam(prevGeo, count, p1, p2);
+                if (strictlyInside(t)) {
+                    splitLine(vertices, bulges, i, prevGeo, t);
+                    split = true;
+                }
+            }
+        }
+        if (split) {
             ++n;
             ++i;
             hasPrevious = false;

@@ -116,7 +116,7 @@ CZorvGeVector2d CZorvGePolyline2d::normalAtPoint(CZorvGePoint2d p, double tol)
     return stdNormalAtPoint(p, tol);
 }
 
-bool CZorvGePolyline2d::segmentAtParam(double t, unsigned int& index, double& u)
+bool CZorvGePolyline2d::segmentAtParam(double t, unsigned int& index, double& u, bool laterAtVertex)
 {
     unsigned int const n = numVerts();
     double const L = length();
@@ -130,15 +130,15 @@ bool CZorvGePolyline2d::segmentAtParam(double t, unsigned int& index, double& u)
         index = i;
         u = (t - a) / s;
         found = true;
-        if (a + s <= t) {
+        if (laterAtVertex ? a + s <= t : a + s < t) {
             a += s;
             continue;
         }
         return true;
     }
-    // Past the last segment's end: the end itself (also when the segments' shares add up to a
-    // little less than one) still belongs to the last segment.
-    return found && t <= 1.0;
+    // Past the last segment's end: for the later segment at a vertex, the end itself (also when
+    // the segments' shares add up to a little less than one) still belongs to the last segment.
+    return laterAtVertex && found && t <= 1.0;
 }
 
 CZorvGePoint2d CZorvGePolyline2d::pointAtParam(double t)
@@ -165,7 +165,7 @@ CZorvGePoint2d CZorvGePolyline2d::pointAtParam(double t)
     }
     unsigned int i = 0;
     double u = 0.0;
-    if (!segmentAtParam(t, i, u))
+    if (!segmentAtParam(t, i, u, true))
         return CZorvGePoint2d::kOrigin;
     if (segType(i) == kLineSeg) {
         CZorvGeLine2d line;
@@ -183,7 +183,7 @@ CZorvGeVector2d CZorvGePolyline2d::normalAtParam(double t)
         t = 0.999;
     unsigned int i = 0;
     double u = 0.0;
-    if (!segmentAtParam(t, i, u))
+    if (!segmentAtParam(t, i, u, false))
         return CZorvGeVector2d::kIdentity;
     if (segType(i) == kLineSeg) {
         CZorvGeLine2d line;
@@ -201,7 +201,7 @@ double CZorvGePolyline2d::curvatureAtParam(double t)
 {
     unsigned int i = 0;
     double u = 0.0;
-    if (!segmentAtParam(t, i, u) || segType(i) == kLineSeg)
+    if (!segmentAtParam(t, i, u, true) || segType(i) == kLineSeg)
         return 0.0;
     CZorvGeCircArc2d arc;
     getArcSegAt(i, arc);

@@ -1,0 +1,153 @@
+#include "zorvge/geentity2d/zorvgeoffsetpiece.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The arc's sweep counter-clockwise from its start angle to its end angle.
+double sweepOf(CZorvGeCircArc2d const& arc)
+{
+    constexpr double kTwoPi = 2.0 * std::numbers::pi;
+    double const s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
+    double const e = arc.endAng() < 0.0 ? arc.endAng() + kTwoPi : arc.endAng();
+    return e < s ? e - s + kTwoPi : e - s;
+}
+
+} // namespace
+
+double zorvGeOffsetPartBulge(CZorvGeCircArc2d const& arc, double bulge, CZorvGePoint2d const& x, bool upTo)
+{
+    // The arc object runs counter-clockwise: a segment with a positive bulge travels from its
+    // start angle, one with a negative bulge from its end angle.
+    CZorvGeCircArc2d part(arc);
+    double const a = part.center().angleTo(x);
+    bool const fromStart = (bulge > 0.0) == upTo;
+    if (fromStart)
+        part.setEndAngle(a);
+    else
+        part.setStartAngle(a);
+    // A point the arc counts as on it though it lies just past the end the part runs to (within
+    // the arc's 0.001 of angle) makes the part turn the long way round, a circle but for a sliver:
+    // the part is none. A cut 0.00017 past the end of a joining arc drew most of a circle of
+    // radius 2.9 into the offset of the generated star of the offset property test (kind 1,
+    // seed 254: ten points, closed, by 2.96 towards (30.4,49.8)).
+    if (sweepOf(part) > sweepOf(arc) + 0.01)
+        return 0.0;
+    return bulge > 0.0 ? part.bulge() : -part.bulge();
+}
+
+ZorvGeOffsetPiece::ZorvGeOffsetPiece(ZorvGeOffsetSegments const& outline, std::size_t base,
+                                     std::vector<CZorvGePoint2d> vertices, std::vector<double> bulges)
+    : m_outline(&outline), m_base(base), m_vertices(std::move(vertices)), m_bulges(std::move(bulges))
+{
+    m_bulges.resize(m_vertices.size(), 0.0);
+    refresh();
+}
+
+void ZorvGeOffsetPiece::refresh()
+{
+    std::size_t const n = count();
+    if (n == 0)
+        return;
+    if (n >= 2)
+        m_first.set(vertex(0), vertex(1), bulge(0), false, false);
+    if (n >= 3)
+        m_last.set(vertex(n - 2), vertex(n - 1), bulge(n - 2), false, false);
+    m_point.set(vertex(n - 1), vertex(n - 1), bulge(n - 1), false, true);
+}
+
+ZorvGeOffsetSegment const& ZorvGeOffsetPiece::segment(std::size_t k) const
+{
+    std::size_t const n = count();
+    if (k + 1 == n)
+        return m_point;
+    if (k == 0)
+        return m_first;
+    if (k + 2 == n)
+        return m_last;
+    return m_outline->segment(m_base + k);
+}
+
+void ZorvGeOffsetPiece::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
+{
+    std::size_t const n = count();
+    if (n < 2)
+        return;
+    if (m_first.box.overlaps(box))
+        out.push_back(0);
+    if (n >= 4) {
+        // The inner segments 1 .. n - 3 are the outline's.
+        std::size_t const from = out.size();
+        std::size_t const lo = m_base + 1, hi = m_base + n - 3;
+        m_outline->index().query(box, [&](int a) {
+            std::size_t const i = static_cast<std::size_t>(a);
+            if (i >= lo && i <= hi)
+                out.push_back(i - m_base);
+        });
+        std::sort(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
+    }
+    if (n >= 3 && m_last.box.overlaps(box))
+        out.push_back(n - 2);
+}
+
+double ZorvGeOffsetPiece::lengthBefore(std::size_t k) const
+{
+    if (k == 0)
+        return 0.0;
+    double const first = m_first.measured() ? m_first.length() : 0.0;
+    std::size_t const n = count();
+    if (k == 1)
+        return first;
+    // Segments 1 .. k - 1 are the outline's while k - 1 is not the last segment.
+    std::size_t const inner = std::min(k, n - 2);
+    double d = first + (m_outline->lengthBefore(m_base + inner) - m_outline->lengthBefore(m_base + 1));
+    if (k >= n - 1 && n >= 3 && m_last.measured())
+        d += m_last.length();
+    return d;
+}
+
+std::unique_ptr<ZorvGeOffsetPiece> ZorvGeOffsetPiece::frontPart(CZorvGePoint2d const& x, std::size_t s) const
+{
+    std::vector<CZorvGePoint2d> v(m_vertices.begin() + static_cast<std::ptrdiff_t>(m_head),
+                                  m_vertices.begin() + static_cast<std::ptrdiff_t>(m_head + s + 1));
+    std::vector<double> b(m_bulges.begin() + static_cast<std::ptrdiff_t>(m_head),
+                          m_bulges.begin() + static_cast<std::ptrdiff_t>(m_head + s + 1));
+    ZorvGeOffsetSegment const& seg = segment(s);
+    if (seg.type == CZorvGePolyline2d::kArcSeg)
+        b.back() = zorvGeOffsetPartBulge(seg.arc(), seg.bulge, x, true);
+    v.push_back(x);
+    b.push_back(0.0);
+    return std::make_unique<ZorvGeOffsetPiece>(*m_outline, m_base, std::move(v), std::move(b));
+}
+
+void ZorvGeOffsetPiece::becomeBackPart(CZorvGePoint2d const& x, std::size_t s)
+{
+    ZorvGeOffsetSegment const& seg = segment(s);
+    double b = bulge(s);
+    if (seg.type == CZorvGePolyline2d::kArcSeg)
+        b = zorvGeOffsetPartBulge(seg.arc(), seg.bulge, x, false);
+    m_head += s;
+    m_base += s;
+    m_vertices[m_head] = x;
+    m_bulges[m_head] = b;
+    refresh();
+}
+
+CZorvGePolyline2d* ZorvGeOffsetPiece::toPolyline() const
+{
+    auto* pl = new CZorvGePolyline2d();
+    std::vector<CZorvGePoint2d> const v(m_vertices.begin() + static_cast<std::ptrdiff_t>(m_head), m_vertices.end());
+    std::vector<double> const b(m_bulges.begin() + static_cast<std::ptrdiff_t>(m_head), m_bulges.end());
+    pl->set(v, b);
+    return pl;
+}
+
+bool ZorvGeOffsetPiece::finite() const
+{
+    for (std::size_t k = 0; k < count(); ++k)
+        if (!std::isfinite(vertex(k).x) || !std::isfinite(vertex(k).y) || !std::isfinite(bulge(k)))
+            return false;
+    return true;
+}

@@ -1,0 +1,613 @@
+#include "zorvge/geentity2d/zorvgeoffsetsegments.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// The angle past its ends within which an arc counts a point as lying on it, and a little more.
+constexpr double kArcEndSlack = 0.0011;
+
+// Room for the rounding of the points the kernel works out, beyond its own tolerances.
+double roundingRoom(double magnitude)
+{
+    return 2.0 * FLT_EPSILON + 1e-12 * magnitude;
+}
+
+ZorvGeBox pointsBox(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
+{
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+void widen(ZorvGeBox& box, double x, double y)
+{
+    box.minX = std::min(box.minX, x);
+    box.minY = std::min(box.minY, y);
+    box.maxX = std::max(box.maxX, x);
+    box.maxY = std::max(box.maxY, y);
+}
+
+// The parameter truncated to 8 decimals, the key of the keyed intersections.
+double parameterKey(double t)
+{
+    double scaled = std::trunc(t * 1e8);
+    if (!(scaled > -2147483648.0))
+        scaled = -2147483648.0;
+    else if (!(scaled < 2147483647.0))
+        scaled = 2147483647.0;
+    return static_cast<std::int32_t>(scaled) / 1e8;
+}
+
+// The polyline's removal of neighbouring repeats: a point within 0.001 of the point kept before it
+// goes, from index first on (the points before first were checked already).
+void removeRepeats(std::vector<CZorvGePoint2d>& points, std::size_t first = 0)
+{
+    if (points.size() < 2)
+        return;
+    std::size_t kept = first > 0 ? first - 1 : 0;
+    for (std::size_t i = kept + 1; i < points.size(); ++i) {
+        if (!points[kept].isEqualTo(points[i], 0.001))
+            points[++kept] = points[i];
+    }
+    points.resize(kept + 1);
+}
+
+thread_local std::vector<CZorvGePoint2d> t_found;
+
+// Distance along segment k from its start vertex to p, as the polyline's keyed intersections
+// measure it.
+double distAlong(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol)
+{
+    if (seg.type == CZorvGePolyline2d::kLineSeg)
+        return seg.line().distAtPoint(p, tol);
+    CZorvGeCircArc2d& arc = seg.arc();
+    if (seg.bulge > 0.0)
+        return arc.distAtPoint(p, tol);
+    return arc.length() - arc.distAtPoint(p, tol);
+}
+
+} // namespace
+
+ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c)
+{
+    if (!c.isArc)
+        return c;
+    static double const cs = std::cos(kArcEndSlack), sn = std::sin(kArcEndSlack), half = std::tan(kArcEndSlack / 2.0);
+    double const s = c.ccwArc ? sn : -sn;
+    ZorvGeOffsetCurve out = c;
+    // The start turned back and the end turned on, about the centre.
+    double const ax = c.x0 - c.cx, ay = c.y0 - c.cy, bx = c.x1 - c.cx, by = c.y1 - c.cy;
+    out.x0 = c.cx + ax * cs + ay * s;
+    out.y0 = c.cy - ax * s + ay * cs;
+    out.x1 = c.cx + bx * cs - by * s;
+    out.y1 = c.cy + bx * s + by * cs;
+    // tan(sweep / 4 + slack / 2) from the bulge; past a whole turn, nearly a whole turn.
+    double const b = std::fabs(c.bulge);
+    double const den = 1.0 - b * half;
+    double const grown = den > 1e-12 ? (b + half) / den : 1e12;
+    out.bulge = std::copysign(grown, c.bulge);
+    return out;
+}
+
+ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol)
+{
+    return {p.x - tol, p.y - tol, p.x + tol, p.y + tol};
+}
+
+void ZorvGeOffsetSegment::set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bul, bool closing, bool last)
+{
+    start = a;
+    end = last ? a : b;
+    bulge = bul;
+    m_built = false;
+    // The types of the polyline's segType.
+    if (last)
+        type = CZorvGePolyline2d::kPointSeg;
+    else if (closing ? a.distanceTo(b) <= 0.001 : a.distanceTo(b) < 0.001)
+        type = CZorvGePolyline2d::kCoincidentSeg;
+    else
+        type = std::fabs(bulge) <= 0.001 ? CZorvGePolyline2d::kLineSeg : CZorvGePolyline2d::kArcSeg;
+    double const magnitude = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(end.x), std::fabs(end.y)});
+    if (type == CZorvGePolyline2d::kArcSeg)
+        curve = ZorvGeOffsetCurve::segment(start, end, bulge);
+    else
+        curve = ZorvGeOffsetCurve::line(start.x, start.y, end.x, end.y);
+    m_length = measured() ? curve.length() : 0.0;
+    slack = zorvGeOffsetWithSlack(curve);
+    if (curve.isArc) {
+        box = slack.box();
+        widen(box, start.x, start.y);
+        widen(box, end.x, end.y);
+        box = box.inflated(roundingRoom(std::max({magnitude, std::fabs(curve.cx), std::fabs(curve.cy)}) + curve.r));
+    } else {
+        box = pointsBox(start, end).inflated(roundingRoom(magnitude));
+    }
+}
+
+void ZorvGeOffsetSegment::buildKernel() const
+{
+    m_built = true;
+    if (type == CZorvGePolyline2d::kLineSeg)
+        m_line.set(start, end);
+    else if (type == CZorvGePolyline2d::kArcSeg)
+        m_arc.set(start, end, bulge, true);
+}
+
+CZorvGeLine2d& ZorvGeOffsetSegment::line() const
+{
+    if (!m_built)
+        buildKernel();
+    return m_line;
+}
+
+CZorvGeCircArc2d& ZorvGeOffsetSegment::arc() const
+{
+    if (!m_built)
+        buildKernel();
+    return m_arc;
+}
+
+bool ZorvGeOffsetSegment::holds(CZorvGePoint2d const& p, double tol) const
+{
+    if (type == CZorvGePolyline2d::kLineSeg)
+        return line().isOn(p, tol) != 0;
+    if (type == CZorvGePolyline2d::kArcSeg)
+        return arc().isOn(p, tol) != 0;
+    return false;
+}
+
+void ZorvGeOffsetSegments::build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
+                                 bool closed)
+{
+    m_vertices.assign(vertices.begin(), vertices.end());
+    m_bulges.assign(bulges.begin(), bulges.end());
+    m_bulges.resize(m_vertices.size(), 0.0);
+    std::size_t const n = m_vertices.size();
+    m_segs.resize(n);
+    m_boxes.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        bool const last = k + 1 == n;
+        m_segs[k].set(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], closed && last, last && !closed);
+        m_boxes[k] = m_segs[k].box;
+    }
+    m_index.build(m_boxes);
+    m_before.resize(n + 1);
+    double d = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+        m_before[k] = d;
+        if (m_segs[k].measured())
+            d += m_segs[k].length();
+    }
+    m_before[n] = d;
+}
+
+void ZorvGeOffsetSegments::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
+{
+    std::size_t const first = out.size();
+    m_index.query(box, [&](int k) { out.push_back(static_cast<std::size_t>(k)); });
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+}
+
+void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const& arg, CZorvGeEntity2d::Intersect mode,
+                      double tol, std::vector<CZorvGePoint2d>& out)
+{
+    if (arg.type == CZorvGePolyline2d::kArcSeg) {
+        zorvGeOffsetMeet(seg, arg.arc(), mode, tol, out);
+        return;
+    }
+    if (arg.type != CZorvGePolyline2d::kLineSeg)
+        return;
+    if (seg.type == CZorvGePolyline2d::kLineSeg) {
+        CZorvGePoint2d p;
+        if (seg.line().intersectWith(arg.line(), p, mode, tol))
+            out.push_back(p);
+    } else if (seg.type == CZorvGePolyline2d::kArcSeg) {
+        int count = 0;
+        CZorvGePoint2d q1, q2;
+        if (seg.arc().intersectWith(arg.line(), count, q1, q2, mode, tol)) {
+            out.push_back(q1);
+            if (count > 1)
+                out.push_back(q2);
+        }
+    }
+}
+
+void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& circle, CZorvGeEntity2d::Intersect mode,
+                      double tol, std::vector<CZorvGePoint2d>& out)
+{
+    if (seg.type == CZorvGePolyline2d::kLineSeg) {
+        int count = 0;
+        std::vector<CZorvGePoint2d>& found = t_found;
+        found.clear();
+        seg.line().intersectWith(circle, count, found, mode, tol);
+        out.insert(out.end(), found.begin(), found.end());
+    } else if (seg.type == CZorvGePolyline2d::kArcSeg) {
+        int count = 0;
+        CZorvGePoint2d q1, q2;
+        seg.arc().intersectWith(circle, count, q1, q2, mode, tol);
+        if (count > 0)
+            out.push_back(q1);
+        if (count > 1)
+            out.push_back(q2);
+    }
+}
+
+int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol)
+{
+    thread_local std::vector<std::size_t> near;
+    near.clear();
+    path.segmentsNear(zorvGeOffsetPointBox(p, tol), near);
+    for (std::size_t k : near)
+        if (path.segment(k).holds(p, tol))
+            return static_cast<int>(k);
+    return -1;
+}
+
+double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol)
+{
+    int const k = zorvGeOffsetSegAt(path, p, tol);
+    if (k < 0)
+        return -1.0;
+    ZorvGeOffsetSegment const& seg = path.segment(static_cast<std::size_t>(k));
+    double local = 0.0;
+    if (seg.type == CZorvGePolyline2d::kLineSeg) {
+        local = seg.line().distAtPoint(p, tol);
+    } else {
+        CZorvGeCircArc2d& arc = seg.arc();
+        double u = arc.paramAtPoint(p, tol);
+        if (seg.bulge < 0.0)
+            u = 1.0 - u;
+        local = arc.length() * u;
+    }
+    double const t = (path.lengthBefore(static_cast<std::size_t>(k)) + local) / path.length();
+    return t > 1.0 ? 1.0 : t;
+}
+
+namespace {
+
+// Calls visit(k, j) for every measured segment k of walked and measured segment j of searched
+// whose boxes overlap, k ascending and for each k j ascending. The segments near a run of a few
+// of walked's segments are looked up once for the run.
+template <typename Visit>
+void forOverlappingPairs(ZorvGeOffsetPath const& walked, ZorvGeOffsetPath const& searched, Visit&& visit)
+{
+    constexpr std::size_t kRun = 8;
+    thread_local std::vector<std::size_t> near;
+    std::size_t const n = walked.count();
+    for (std::size_t r = 0; r < n; r += kRun) {
+        std::size_t const end = std::min(n, r + kRun);
+        bool any = false;
+        ZorvGeBox run{0, 0, 0, 0};
+        for (std::size_t k = r; k < end; ++k) {
+            ZorvGeOffsetSegment const& s = walked.segment(k);
+            if (!s.measured())
+                continue;
+            if (!any) {
+                run = s.box;
+                any = true;
+            } else {
+                widen(run, s.box.minX, s.box.minY);
+                widen(run, s.box.maxX, s.box.maxY);
+            }
+        }
+        if (!any)
+            continue;
+        near.clear();
+        searched.segmentsNear(run, near);
+        for (std::size_t k = r; k < end; ++k) {
+            ZorvGeOffsetSegment const& s = walked.segment(k);
+            if (!s.measured())
+                continue;
+            for (std::size_t j : near) {
+                ZorvGeOffsetSegment const& t = searched.segment(j);
+                if (t.measured() && t.box.overlaps(s.box))
+                    visit(k, j);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const& other, double tol,
+                           std::vector<CZorvGePoint2d>& points, bool firstOnly)
+{
+    // The pairs of segments whose boxes overlap, by this path's segments, then by the other's:
+    // the polyline asks the other for its points on each of its segments in turn.
+    thread_local std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    pairs.clear();
+    bool const walkOther = other.count() < path.count();
+    if (walkOther)
+        forOverlappingPairs(other, path, [&](std::size_t k, std::size_t j) { pairs.emplace_back(j, k); });
+    else
+        forOverlappingPairs(path, other, [&](std::size_t k, std::size_t j) { pairs.emplace_back(k, j); });
+    if (walkOther)
+        std::sort(pairs.begin(), pairs.end());
+    std::size_t const first = points.size();
+    std::size_t i = 0;
+    while (i < pairs.size()) {
+        std::size_t const k = pairs[i].first;
+        std::size_t const groupStart = points.size();
+        for (; i < pairs.size() && pairs[i].first == k; ++i)
+            zorvGeOffsetMeet(other.segment(pairs[i].second), path.segment(k), CZorvGeEntity2d::kOnBoth, tol, points);
+        removeRepeats(points, groupStart);
+        if (firstOnly && points.size() > first)
+            return;
+    }
+    removeRepeats(points);
+}
+
+void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const& circle, double tol,
+                           std::vector<CZorvGePoint2d>& points)
+{
+    thread_local std::vector<std::size_t> near;
+    near.clear();
+    CZorvGePoint2d const c = circle.center();
+    double const r = circle.radius();
+    path.segmentsNear(ZorvGeBox{c.x - r, c.y - r, c.x + r, c.y + r}.inflated(roundingRoom(std::fabs(c.x) + std::fabs(c.y) + r)),
+                      near);
+    for (std::size_t k : near)
+        zorvGeOffsetMeet(path.segment(k), circle, CZorvGeEntity2d::kOnBoth, tol, points);
+    removeRepeats(points);
+}
+
+namespace {
+
+// The vertex where measured segments i and j of the path join (only segments without length
+// between them, or the last and the first of a path whose ends meet); false when they do not.
+bool jointOf(ZorvGeOffsetPath const& path, std::size_t i, std::size_t j, CZorvGePoint2d& at)
+{
+    std::size_t const lo = std::min(i, j), hi = std::max(i, j);
+    bool between = true;
+    for (std::size_t k = lo + 1; k < hi && between; ++k)
+        between = !path.segment(k).measured();
+    if (between) {
+        at = path.segment(hi).start;
+        return true;
+    }
+    std::size_t const n = path.count();
+    if (n < 3 || !(path.vertex(0).x == path.vertex(n - 1).x && path.vertex(0).y == path.vertex(n - 1).y))
+        return false;
+    for (std::size_t k = 0; k < lo; ++k)
+        if (path.segment(k).measured())
+            return false;
+    for (std::size_t k = hi + 1; k < n; ++k)
+        if (path.segment(k).measured())
+            return false;
+    at = path.vertex(0);
+    return true;
+}
+
+} // namespace
+
+double zorvGeOffsetKeyOn(ZorvGeOffsetPath const& path, std::size_t k, CZorvGePoint2d const& p, double tol)
+{
+    double t = (path.lengthBefore(k) + distAlong(path.segment(k), p, tol)) / path.length();
+    if (t > 1.0)
+        t = 1.0;
+    return parameterKey(t);
+}
+
+namespace {
+
+// False when two neighbouring segments meet nowhere but where they join: their lines or circles
+// meet at the shared vertex and at most at one more point, which lies off one of them (past the
+// slack of its ends, by more than the room). The kernel then finds the joint only.
+bool mayMeetBeyondJoint(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, ZorvGeOffsetCurve const& aSlack,
+                        ZorvGeOffsetCurve const& bSlack, CZorvGePoint2d const& v, double room)
+{
+    if (!a.isArc && !b.isArc)
+        return false; // two lines meet once
+    double x = 0.0, y = 0.0;
+    if (a.isArc && b.isArc) {
+        double const ux = b.cx - a.cx, uy = b.cy - a.cy;
+        double const uu = ux * ux + uy * uy;
+        if (!(uu > 0.0))
+            return false; // one circle: no single points
+        double const t = ((v.x - a.cx) * ux + (v.y - a.cy) * uy) / uu;
+        x = 2.0 * (a.cx + t * ux) - v.x;
+        y = 2.0 * (a.cy + t * uy) - v.y;
+    } else {
+        ZorvGeOffsetCurve const& l = a.isArc ? b : a;
+        ZorvGeOffsetCurve const& c = a.isArc ? a : b;
+        double const dx = l.x1 - l.x0, dy = l.y1 - l.y0;
+        double const dd = dx * dx + dy * dy;
+        if (!(dd > 0.0))
+            return true;
+        double const t = -2.0 * ((v.x - c.cx) * dx + (v.y - c.cy) * dy) / dd;
+        x = v.x + t * dx;
+        y = v.y + t * dy;
+    }
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return true;
+    return aSlack.distanceTo(x, y) <= room && bSlack.distanceTo(x, y) <= room;
+}
+
+// False when the two segments (with the slack past their ends) come nowhere within room of each
+// other, so that the kernel finds no point on both.
+bool mayMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double room)
+{
+    thread_local std::vector<ZorvGeOffsetHit> hits;
+    hits.clear();
+    zorvGeOffsetIntersect(a, b, room, hits);
+    if (!hits.empty())
+        return true;
+    // Lines lying along each other, or arcs on one circle, give no single points; nor does the
+    // kernel for them.
+    return false;
+}
+
+} // namespace
+
+void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double jointTol,
+                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed)
+{
+    thread_local std::vector<CZorvGePoint2d> found;
+    thread_local std::vector<std::size_t> from;
+    thread_local std::vector<char> joint;
+    std::size_t current = static_cast<std::size_t>(-1);
+    auto finish = [&](std::size_t i) {
+        // The neighbouring repeats go, as in the polyline's point list (a repeat of a joint is
+        // one); the joints are passed over.
+        std::size_t kept = 0;
+        for (std::size_t k = 1; k < found.size(); ++k) {
+            if (found[kept].isEqualTo(found[k], 0.001)) {
+                joint[kept] = joint[kept] || joint[k];
+                continue;
+            }
+            ++kept;
+            found[kept] = found[k];
+            from[kept] = from[k];
+            joint[kept] = joint[k];
+        }
+        std::size_t const count = found.empty() ? 0 : kept + 1;
+        ZorvGeOffsetSegment const& seg = path.segment(i);
+        for (std::size_t k = 0; k < count; ++k) {
+            if (joint[k])
+                continue;
+            CZorvGePoint2d const& p = found[k];
+            // On both within the segments' own ends, not only within the arcs' slack past them.
+            double const tight = 1e-9 * std::max({1.0, std::fabs(p.x), std::fabs(p.y)});
+            bool const onBoth = seg.curve.onWithin(p.x, p.y, tight) && path.segment(from[k]).curve.onWithin(p.x, p.y, tight);
+            keyed.emplace(zorvGeOffsetKeyOn(path, i, p, tol), ZorvGeOffsetSelfCrossing{p, i, from[k], false, onBoth});
+        }
+        found.clear();
+        from.clear();
+        joint.clear();
+    };
+    forOverlappingPairs(path, path, [&](std::size_t i, std::size_t j) {
+        if (i != current) {
+            if (current != static_cast<std::size_t>(-1))
+                finish(current);
+            current = i;
+        }
+        // A segment meets itself nowhere: neither a line nor an arc gives single points with
+        // itself.
+        if (j == i)
+            return;
+        ZorvGeOffsetSegment const& a = path.segment(j);
+        ZorvGeOffsetSegment const& b = path.segment(i);
+        CZorvGePoint2d at;
+        bool const neighbours = jointOf(path, i, j, at);
+        std::size_t const first = found.size();
+        double const room = 2.0 * FLT_EPSILON + tol;
+        if (neighbours && !mayMeetBeyondJoint(a.curve, b.curve, a.slack, b.slack, at, room)) {
+            found.push_back(at); // where they join, the one point the kernel finds
+        } else if (neighbours || mayMeet(a.slack, b.slack, room)) {
+            zorvGeOffsetMeet(a, b, CZorvGeEntity2d::kOnBoth, tol, found);
+        }
+        from.resize(found.size(), j);
+        joint.resize(found.size(), 0);
+        // Of the points where neighbouring segments meet, the one nearest their shared vertex
+        // (near enough to it) is where they join.
+        if (neighbours && found.size() > first) {
+            std::size_t nearest = first;
+            for (std::size_t k = first + 1; k < found.size(); ++k)
+                if (found[k].distanceTo(at) < found[nearest].distanceTo(at))
+                    nearest = k;
+            if (found[nearest].distanceTo(at) <= jointTol)
+                joint[nearest] = 1;
+        }
+    });
+    if (current != static_cast<std::size_t>(-1))
+        finish(current);
+}
+
+
+namespace {
+
+// The point of the segment nearest to p.
+CZorvGePoint2d nearestOn(ZorvGeOffsetCurve const& c, double px, double py)
+{
+    if (c.isArc) {
+        double const vx = px - c.cx, vy = py - c.cy;
+        double const len = zorvGeLength(vx, vy);
+        if (len > 0.0 && c.withinSweep(vx, vy))
+            return CZorvGePoint2d(c.cx + vx * c.r / len, c.cy + vy * c.r / len);
+        return zorvGeLength(px - c.x1, py - c.y1) < zorvGeLength(px - c.x0, py - c.y0) ? CZorvGePoint2d(c.x1, c.y1)
+                                                                                       : CZorvGePoint2d(c.x0, c.y0);
+    }
+    double const dx = c.x1 - c.x0, dy = c.y1 - c.y0;
+    double const dd = dx * dx + dy * dy;
+    double t = dd > 0.0 ? ((px - c.x0) * dx + (py - c.y0) * dy) / dd : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return CZorvGePoint2d(c.x0 + t * dx, c.y0 + t * dy);
+}
+
+} // namespace
+
+double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, CZorvGePoint2d& pa,
+                           CZorvGePoint2d& pb)
+{
+    thread_local std::vector<ZorvGeOffsetHit> hits;
+    hits.clear();
+    double const scale = std::max({std::fabs(a.x0), std::fabs(a.y0), std::fabs(a.x1), std::fabs(a.y1), std::fabs(b.x0),
+                                   std::fabs(b.y0), std::fabs(b.x1), std::fabs(b.y1), a.r, b.r, 1.0});
+    zorvGeOffsetIntersect(a, b, 1e-9 * scale, hits);
+    if (!hits.empty()) {
+        pa = pb = CZorvGePoint2d(hits.front().x, hits.front().y);
+        return 0.0;
+    }
+    // Apart, the nearest points are an end of one and its nearest point on the other, or two
+    // inner points on a line through both centres (an arc and a line: the arc's point whose
+    // radius is square to the line).
+    double best = -1.0;
+    auto consider = [&](CZorvGePoint2d const& p, CZorvGePoint2d const& q) {
+        double const d = p.distanceTo(q);
+        if (best < 0.0 || d < best) {
+            best = d;
+            pa = p;
+            pb = q;
+        }
+    };
+    consider(CZorvGePoint2d(a.x0, a.y0), nearestOn(b, a.x0, a.y0));
+    consider(CZorvGePoint2d(a.x1, a.y1), nearestOn(b, a.x1, a.y1));
+    consider(nearestOn(a, b.x0, b.y0), CZorvGePoint2d(b.x0, b.y0));
+    consider(nearestOn(a, b.x1, b.y1), CZorvGePoint2d(b.x1, b.y1));
+    auto inner = [&](ZorvGeOffsetCurve const& arc, ZorvGeOffsetCurve const& other, bool arcIsA) {
+        if (!arc.isArc)
+            return;
+        double ux = other.isArc ? other.cx - arc.cx : other.y0 - other.y1;
+        double uy = other.isArc ? other.cy - arc.cy : other.x1 - other.x0;
+        double const len = zorvGeLength(ux, uy);
+        if (!(len > 0.0))
+            return;
+        ux *= arc.r / len;
+        uy *= arc.r / len;
+        for (double sgn : {1.0, -1.0}) {
+            if (!arc.withinSweep(sgn * ux, sgn * uy))
+                continue;
+            CZorvGePoint2d const p(arc.cx + sgn * ux, arc.cy + sgn * uy);
+            CZorvGePoint2d const q = nearestOn(other, p.x, p.y);
+            if (arcIsA)
+                consider(p, q);
+            else
+                consider(q, p);
+        }
+    };
+    inner(a, b, true);
+    inner(b, a, false);
+    return best;
+}
+
+double zorvGeOffsetGap(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
+{
+    CZorvGePoint2d pa, pb;
+    return zorvGeOffsetNearest(a, b, pa, pb);
+}
+
+bool zorvGeOffsetNearVertex(ZorvGeOffsetSegments const& path, CZorvGePoint2d const& p, double tol)
+{
+    bool found = false;
+    std::vector<CZorvGePoint2d> const& v = path.vertices();
+    path.index().query(zorvGeOffsetPointBox(p, tol), [&](int k) {
+        std::size_t const i = static_cast<std::size_t>(k);
+        if (v[i].distanceTo(p) <= tol || (i + 1 < v.size() && v[i + 1].distanceTo(p) <= tol))
+            found = true;
+    });
+    return found;
+}

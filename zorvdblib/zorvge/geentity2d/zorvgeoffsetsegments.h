@@ -1,0 +1,145 @@
+#pragma once
+// The polyline offset's view of a polyline's segments: each segment as the polyline's own queries
+// see it (its type, and the kernel line or arc they build for it), built once, with its length
+// and a box that holds every point the kernel counts as lying on it. The clipping asks the same
+// questions of the same lines and arcs as the polyline's queries would, but only of the segments
+// whose boxes can answer: what a query leaves out could not have added a point. Not exported.
+//
+// ZorvGeOffsetPath is a run of such segments (a whole polyline, or a piece cut from one); the
+// free functions below answer the polyline queries the clipping uses over a path, with the
+// results, and the order of the results, of the polyline's own operations.
+#include "zorvge/geentity2d/zorvgeboxindex.h"
+#include "zorvge/geentity2d/zorvgecircarc2d.h"
+#include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/geentity2d/zorvgeoffsetcurve.h"
+#include "zorvge/geentity2d/zorvgepolyline2d.h"
+
+#include <map>
+#include <vector>
+
+struct ZorvGeOffsetSegment {
+    CZorvGePolyline2d::SegType type = CZorvGePolyline2d::kEmptySeg;
+    CZorvGePoint2d start, end;
+    double bulge = 0.0;
+    // The segment in plain numbers (a line or an arc by its type), and with the slack past its
+    // ends within which the kernel's arc counts a point as lying on it.
+    ZorvGeOffsetCurve curve, slack;
+    // Holds the segment's ends and every point within FLT_EPSILON of it (for an arc, also the
+    // part of its circle within 0.001 of angle past its ends, which the arc counts as on it).
+    ZorvGeBox box{0, 0, 0, 0};
+
+    bool measured() const
+    {
+        return type == CZorvGePolyline2d::kLineSeg || type == CZorvGePolyline2d::kArcSeg;
+    }
+    // The segment from a to b with the bulge; closing tells the closing segment of a closed
+    // polyline (its ends count as one within 0.001 inclusive), last the point segment of an open
+    // one.
+    void set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, bool closing, bool last);
+    // The kernel's line of a straight segment and arc of an arc segment, as the polyline builds
+    // them (made when first asked for).
+    CZorvGeLine2d& line() const;
+    CZorvGeCircArc2d& arc() const;
+    // The length of a measured segment, 0 for the others.
+    double length() const { return m_length; }
+    // The kernel's on-test of a line or an arc segment (false for the other types).
+    bool holds(CZorvGePoint2d const& p, double tol) const;
+
+private:
+    mutable CZorvGeLine2d m_line;
+    mutable CZorvGeCircArc2d m_arc;
+    double m_length = 0.0;
+    mutable bool m_built = false;
+    void buildKernel() const;
+};
+
+class ZorvGeOffsetPath {
+public:
+    virtual ~ZorvGeOffsetPath() = default;
+    // The vertex count; segment k runs from vertex k (k < count).
+    virtual std::size_t count() const = 0;
+    virtual CZorvGePoint2d const& vertex(std::size_t k) const = 0;
+    virtual ZorvGeOffsetSegment const& segment(std::size_t k) const = 0;
+    // Appends, in ascending order, the segments whose boxes overlap the box (and maybe others).
+    virtual void segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const = 0;
+    // The length of the measured segments before segment k, and of all of them.
+    virtual double lengthBefore(std::size_t k) const = 0;
+    double length() const { return lengthBefore(count() > 0 ? count() - 1 : 0) + lastLength(); }
+
+private:
+    double lastLength() const
+    {
+        return count() > 0 && segment(count() - 1).measured() ? segment(count() - 1).length() : 0.0;
+    }
+};
+
+// A whole polyline's segments with a box index over them.
+class ZorvGeOffsetSegments : public ZorvGeOffsetPath {
+public:
+    void build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges, bool closed);
+
+    std::size_t count() const override { return m_vertices.size(); }
+    CZorvGePoint2d const& vertex(std::size_t k) const override { return m_vertices[k]; }
+    ZorvGeOffsetSegment const& segment(std::size_t k) const override { return m_segs[k]; }
+    void segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const override;
+    std::vector<CZorvGePoint2d> const& vertices() const { return m_vertices; }
+    std::vector<double> const& bulges() const { return m_bulges; }
+    ZorvGeBoxIndex const& index() const { return m_index; }
+    // Summed in order, as the polyline's walk sums them.
+    double lengthBefore(std::size_t k) const override { return m_before[k]; }
+
+private:
+    std::vector<double> m_before;
+    std::vector<CZorvGePoint2d> m_vertices;
+    std::vector<double> m_bulges;
+    std::vector<ZorvGeOffsetSegment> m_segs;
+    std::vector<ZorvGeBox> m_boxes;
+    ZorvGeBoxIndex m_index;
+};
+
+// The arc with the part of its circle within 0.001 of angle (and a little more) past each end,
+// where the kernel's arc still counts a point as lying on it; a line as it is.
+ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c);
+// The box of a point grown by tol.
+ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol);
+
+// Appends where the segment (as "this") meets the kernel line or arc, as the polyline's
+// point-list intersection does for one of its segments.
+void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const& arg, CZorvGeEntity2d::Intersect mode,
+                      double tol, std::vector<CZorvGePoint2d>& out);
+void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& circle, CZorvGeEntity2d::Intersect mode,
+                      double tol, std::vector<CZorvGePoint2d>& out);
+
+// path.isOnSegAt(p, tol): the first segment holding p, -1 when none does.
+int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol);
+// path.paramAtPoint(p, tol): -1 when p is not on it.
+double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol);
+// path.intersectWith(other, count, points, kOnBoth, tol): the points are appended, then
+// neighbouring repeats removed. With firstOnly the search ends at the first point found (for a
+// test whether they meet).
+void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const& other, double tol,
+                           std::vector<CZorvGePoint2d>& points, bool firstOnly = false);
+// path.intersectWith(circle, count, points, kOnBoth, tol), the circle a full one.
+void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const& circle, double tol,
+                           std::vector<CZorvGePoint2d>& points);
+// path.intersectWith(path, count, keyed, kOnBoth, tol): its crossings with itself keyed by
+// parameter, each with the segment it was found on, the segment that crossed it there, and
+// whether it is where neighbouring segments join (of the points where two neighbouring segments
+// meet, the one nearest their shared vertex, when within jointTol of it), and whether it lies on
+// both segments within their own ends (not only within an arc's 0.001 of angle past an end).
+struct ZorvGeOffsetSelfCrossing {
+    CZorvGePoint2d p;
+    std::size_t seg, other;
+    bool joint, onBoth;
+};
+void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double jointTol,
+                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed);
+// The key of a point of segment k in the keyed intersections: its parameter along the path
+// truncated to 8 decimals.
+double zorvGeOffsetKeyOn(ZorvGeOffsetPath const& path, std::size_t k, CZorvGePoint2d const& p, double tol);
+// The distance between the two segments (0 where they meet), with the nearest point on each.
+double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, CZorvGePoint2d& pa,
+                           CZorvGePoint2d& pb);
+double zorvGeOffsetGap(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b);
+// path.isVertex(p, tol) >= 0: a vertex within tol of p.
+bool zorvGeOffsetNearVertex(ZorvGeOffsetSegments const& path, CZorvGePoint2d const& p, double tol);
