@@ -1,6 +1,7 @@
 #include "winhost/zorvpopuphost.h"
 
 #include "win/zorvinput.h"
+#include "winhost/zorvembeddedwidget.h"
 
 CZorvPopupHost::CZorvPopupHost(HWND popup) : CZorvHostWidget(popup, nullptr)
 {
@@ -19,10 +20,10 @@ void CZorvPopupHost::OnWindowDestroyed(HWND hwnd)
 {
     const bool ours = hwnd == Window();
     CZorvHostWidget::OnWindowDestroyed(hwnd);
-    if (ours) {
-        hide();
-        deleteLater();
-    }
+    // Deleted at once when no event loop runs (the program's last windows go after its loop has
+    // ended, and a deferred delete would then wait for the application's own destruction).
+    if (ours)
+        ZorvDisposeWidget(this);
 }
 
 void CZorvPopupHost::OnWindowMoved(HWND hwnd)

@@ -269,12 +269,15 @@ TEST_F(PaneInputTest, ACutPropertyNameShowsWholeUnderThePointer)
         const QRect row = view->visualItemRect(item);
         return QPoint(view->columnViewportPosition(0) + view->columnWidth(0) - 4, row.center().y());
     };
-    // The first shown parameter row whose name the column cuts (or, with `cut` false, shows whole).
+    // The first parameter row whose name the column cuts (or, with `cut` false, shows whole),
+    // scrolled into view as the user scrolls to it: the pane may show only a few rows.
     auto findRow = [&](bool cut) -> QTreeWidgetItem* {
         for (QTreeWidgetItemIterator it(view); *it; ++it) {
             QTreeWidgetItem* item = *it;
-            if (item->childCount() > 0 || item->text(0).isEmpty() || !view->visualItemRect(item).isValid() ||
-                !view->viewport()->rect().contains(nameAt(item)))
+            if (item->childCount() > 0 || item->text(0).isEmpty())
+                continue;
+            view->scrollToItem(item);
+            if (!view->visualItemRect(item).isValid() || !view->viewport()->rect().contains(nameAt(item)))
                 continue;
             if (CZorvCellTip::IsCut(view, view->indexAt(nameAt(item))) == cut) return item;
         }

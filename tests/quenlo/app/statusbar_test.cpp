@@ -18,10 +18,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -66,15 +67,35 @@ protected:
         return nullptr;
     }
 
-    // A click on the middle of the document window's title bar.
-    void ClickTitleBar(QMdiSubWindow* sub)
+    // Window > Windows..., the document's window picked in the list and activated: with a click
+    // on its row and Activate, or with a double click on its row.
+    void ActivateFromWindowsDialog(CQerdIfcBrowserDoc* doc, bool doubleClick)
     {
-        QStyleOptionTitleBar opt;
-        opt.initFrom(sub);
-        const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
-        const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-        QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, QPoint(sub->width() / 2, border + height / 2));
+        QMdiSubWindow* sub = SubWindowOf(doc);
+        ASSERT_NE(sub, nullptr);
+        const QString title = sub->windowTitle();
+        CZorvModalScript script;
+        bool found = false;
+        script.UseDialog([&](QDialog& dialog) {
+            auto* rows = dialog.findChild<QListWidget*>("ZorvWindowsList");
+            ASSERT_NE(rows, nullptr);
+            const QList<QListWidgetItem*> items = rows->findItems(title, Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1) << title.toStdString();
+            found = true;
+            const QPoint at = rows->visualItemRect(items.front()).center();
+            if (doubleClick) {
+                QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                QTest::mouseDClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            } else {
+                QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                QTest::mouseClick(dialog.findChild<QPushButton*>("ZorvWindowsActivate"), Qt::LeftButton);
+            }
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        ASSERT_TRUE(zorvtest::ChooseMenuCommand(Frame()->QtWindow(), ID_WINDOW_MANAGER));
         Settle();
+        EXPECT_TRUE(found);
+        EXPECT_TRUE(script.Unanswered().empty());
     }
 
     static std::string Summary(CQerdIfcBrowserDoc* doc, const std::string& name)
@@ -142,10 +163,10 @@ TEST_F(StatusBarTest, TheProductsShownFollowTheActiveDocumentAndGoWithTheLastClo
     EXPECT_EQ(Status(), wallText);
 
     // The user activates the first document's window, then the second's again.
-    ClickTitleBar(SubWindowOf(walk));
+    ActivateFromWindowsDialog(walk, false);
     EXPECT_EQ(Frame()->GetActiveDocument(), walk);
     EXPECT_EQ(Status(), walkText);
-    ClickTitleBar(SubWindowOf(wall));
+    ActivateFromWindowsDialog(wall, true);
     EXPECT_EQ(Frame()->GetActiveDocument(), wall);
     EXPECT_EQ(Status(), wallText);
 

@@ -5,6 +5,7 @@
 #include "mfcui/cmdichildwnd.h"
 #include "mfcui/cmdiframewnd.h"
 #include "registry/registry.h"
+#include "win/zorvinput.h"
 
 #include <Image_AlienPixMap.hxx>
 
@@ -18,6 +19,9 @@
 namespace {
 
 struct ProgramState {
+    // Deleted at the end of the run, before the exit handlers: Qt's own windows (the desktop
+    // widget it makes when a window under the pointer is hidden) must go while Qt still lives.
+    std::unique_ptr<QApplication> qt;
     std::unique_ptr<QTemporaryDir> registry;
     std::unique_ptr<CQerdIfcBrowserApp> app;
     bool started = false;
@@ -35,7 +39,7 @@ QApplication* EnsureQt()
         static int argc = 1;
         static char name[] = "test_app_commands";
         static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
+        Program().qt = std::make_unique<QApplication>(argc, argv);
     }
     return qobject_cast<QApplication*>(QCoreApplication::instance());
 }
@@ -66,6 +70,8 @@ public:
         }
         RegSetRootFolder(HKEY_CURRENT_USER, "");
         state.registry.reset();
+        ZorvResetWindowState();
+        state.qt.reset();
     }
 };
 
