@@ -578,8 +578,14 @@ TEST_F(QuenloStartTest, DamageThatLosesAProductIsToldOnTheStatusBarAndInTheLog)
         ASSERT_NE(doc, nullptr);
         RunUntilModelShown(doc);
         ASSERT_FALSE(doc->IsReadingModel());
-        const std::string text = Frame()->GetStatusBar().GetPaneText(0);
-        EXPECT_EQ(text, c.file + std::string(c.status));
+        // The status bar names the log's file; the log itself says "(see the log)".
+        const std::string text = c.file + std::string(c.status);
+        std::string shown = text;
+        const std::string plain = " (see the log)";
+        if (shown.size() >= plain.size() && shown.compare(shown.size() - plain.size(), plain.size(), plain) == 0)
+            shown.replace(shown.size() - plain.size(), plain.size(),
+                          " (see the log in " + ZorvLogWriter::GetInstance()->GetLogFilePath() + ")");
+        EXPECT_EQ(Frame()->GetStatusBar().GetPaneText(0), shown);
         if (!c.logged)
             continue;
         const std::vector<std::string> all = ZorvLogWriter::GetInstance()->GetMessages();
