@@ -17,26 +17,9 @@ cd "$(dirname "$0")/.."
 FILE=$(realpath "$1")
 LIMIT=${2:-60}
 CPUS=${BENCH_CPUS:-0,1}
-BUILD_DIR=${BUILD_DIR:-build-bench}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_SANITIZE=OFF \
-      -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF > /dev/null
-cmake --build "$BUILD_DIR" -j4 --target Quenlo runtime_data > /dev/null
+. bench/quenlo_display.sh
 
-WORK=$(mktemp -d)
-XVFB_PID=""
-cleanup() {
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2> /dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# A free display number.
-N=90
-while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
-taskset -c "$CPUS" Xvfb ":$N" -screen 0 1600x1000x24 -fbdir "$WORK" -nolisten tcp > /dev/null 2>&1 &
-XVFB_PID=$!
-export DISPLAY=":$N"
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+start_display -fbdir "$WORK"
 
 python3 - "$BUILD_DIR/bin/Quenlo" "$FILE" "$LIMIT" "$WORK" "${SHOTS_DIR:-}" "$CPUS" <<'PY'
 import json, mmap, os, shutil, subprocess, sys, time, zlib

@@ -45,6 +45,36 @@ inline CZorvGePolyline2d makePolyline(std::vector<CZorvGePoint2d> const& pts, st
     return pl;
 }
 
+// The vertices of the polyline, in order.
+inline std::vector<CZorvGePoint2d> verticesOf(CZorvGePolyline2d const& pl)
+{
+    std::vector<CZorvGePoint2d> out;
+    for (unsigned int i = 0; i < pl.numVerts(); ++i) {
+        CZorvGePoint2d p;
+        pl.getPointAt(i, p);
+        out.push_back(p);
+    }
+    return out;
+}
+
+// The points as "(x,y) (x,y) ...", for failure messages.
+inline std::string describe(std::vector<CZorvGePoint2d> const& pts)
+{
+    std::string out;
+    for (CZorvGePoint2d const& p : pts)
+        out += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ") ";
+    return out;
+}
+
+// How far the polyline's last vertex lies from its first (0 for a piece that closes on itself).
+inline double endGap(CZorvGePolyline2d const& pl)
+{
+    CZorvGePoint2d first, last;
+    pl.getPointAt(0, first);
+    pl.getPointAt(pl.numVerts() - 1, last);
+    return first.distanceTo(last);
+}
+
 // A closed polyline from a file of "x,y,bulge" lines (comment and header lines skipped); false
 // when the file cannot be read.
 inline bool readShape(std::string const& path, CZorvGePolyline2d& out)

@@ -10,7 +10,9 @@
 #include <limits>
 
 using zorvtest::makePolyline;
+using zorvtest::describe;
 using zorvtest::owned;
+using zorvtest::verticesOf;
 
 namespace {
 
@@ -24,17 +26,6 @@ void expectVertices(Pts const& actual, Pts const& expected, double tol = 1e-9)
         SCOPED_TRACE(i);
         EXPECT_POINT_NEAR(actual[i], expected[i].x, expected[i].y, tol);
     }
-}
-
-Pts verticesOf(CZorvGePolyline2d const& pl)
-{
-    Pts out;
-    for (unsigned int i = 0; i < pl.numVerts(); ++i) {
-        CZorvGePoint2d p;
-        pl.getPointAt(i, p);
-        out.push_back(p);
-    }
-    return out;
 }
 
 CZorvGePolyline2d const kL = makePolyline({{0, 0}, {10, 0}, {10, 10}}, {0, 0, 0});
@@ -59,14 +50,6 @@ bool samePiece(Pts const& actual, Pts const& expected, double tol = 1e-9)
             return true;
     }
     return false;
-}
-
-std::string describe(Pts const& pts)
-{
-    std::string out;
-    for (CZorvGePoint2d const& p : pts)
-        out += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ") ";
-    return out;
 }
 
 // Where the offsets of (0,0)-(10,0) and (10,0)-(0,3) by 1 to the right meet: the second one
@@ -470,10 +453,7 @@ TEST(PolylineOffset, CornerBeforeAShortSegmentKeepsTheOffsetWhole)
     CZorvGePoint2d side(5, 50);
     ASSERT_EQ(pl.offset(side, 2.0, results, false), 1);
     auto res = owned(results);
-    CZorvGePoint2d first, last;
-    res[0]->getPointAt(0, first);
-    res[0]->getPointAt(res[0]->numVerts() - 1, last);
-    EXPECT_LT(first.distanceTo(last), 1e-9);
+    EXPECT_LT(zorvtest::endGap(*res[0]), 1e-9);
     EXPECT_TRUE(samePiece(verticesOf(*res[0]), {{-2, 3.5}, {-2, -2.581293977}, {-0.560711828, -3.5233}, {12, -3.5233},
                                                 {12, 3.5}, {-2, 3.5}}, 1e-6))
         << describe(verticesOf(*res[0]));

@@ -9,30 +9,13 @@
 #include <string>
 
 using zorvtest::makePolyline;
+using zorvtest::describe;
 using zorvtest::owned;
+using zorvtest::verticesOf;
 
 namespace {
 
 using Pts = std::vector<CZorvGePoint2d>;
-
-Pts verticesOf(CZorvGePolyline2d const& pl)
-{
-    Pts out;
-    for (unsigned int i = 0; i < pl.numVerts(); ++i) {
-        CZorvGePoint2d p;
-        pl.getPointAt(i, p);
-        out.push_back(p);
-    }
-    return out;
-}
-
-std::string describe(Pts const& pts)
-{
-    std::string out;
-    for (CZorvGePoint2d const& p : pts)
-        out += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ") ";
-    return out;
-}
 
 // The straight outline through the points (bulges 0).
 struct Outline {

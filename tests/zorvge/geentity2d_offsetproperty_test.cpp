@@ -44,10 +44,7 @@ static void expectOneClosedPolylineEachWay(char const* name)
             std::vector<void*> results;
             ASSERT_EQ(src.offset(side, 2.28, results, false), 1);
             auto res = owned(results);
-            CZorvGePoint2d first, last;
-            res[0]->getPointAt(0, first);
-            res[0]->getPointAt(res[0]->numVerts() - 1, last);
-            EXPECT_LT(first.distanceTo(last), 1e-6);
+            EXPECT_LT(zorvtest::endGap(*res[0]), 1e-6);
             EXPECT_EQ(checkAll(src, res, 2.28), "");
         }
     }
@@ -73,10 +70,7 @@ TEST(PolylineOffsetShapes, BeadsInwardFallApartIntoTwentyIslands)
     ASSERT_EQ(src.offset(inside, 2.0, results, false), 20);
     auto res = owned(results);
     for (auto const& r : res) {
-        CZorvGePoint2d first, last;
-        r->getPointAt(0, first);
-        r->getPointAt(r->numVerts() - 1, last);
-        EXPECT_LT(first.distanceTo(last), 1e-6);
+        EXPECT_LT(zorvtest::endGap(*r), 1e-6);
     }
     EXPECT_EQ(checkAll(src, res, 2.0), "");
 
@@ -112,10 +106,7 @@ TEST(PolylineOffsetShapes, TenThousandVerticesGiveThePiecesOfAThousand)
         ASSERT_EQ(src.offset(side, c.dist, results, false), c.pieces);
         auto res = owned(results);
         for (auto const& r : res) {
-            CZorvGePoint2d first, last;
-            r->getPointAt(0, first);
-            r->getPointAt(r->numVerts() - 1, last);
-            EXPECT_LT(first.distanceTo(last), 1e-6);
+            EXPECT_LT(zorvtest::endGap(*r), 1e-6);
         }
     }
 }

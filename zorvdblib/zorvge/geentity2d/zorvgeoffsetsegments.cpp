@@ -1,5 +1,7 @@
 #include "zorvge/geentity2d/zorvgeoffsetsegments.h"
 
+#include "zorvge/geentity2d/zorvgeparameterkey.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -29,17 +31,6 @@ void widen(ZorvGeBox& box, double x, double y)
     box.minY = std::min(box.minY, y);
     box.maxX = std::max(box.maxX, x);
     box.maxY = std::max(box.maxY, y);
-}
-
-// The parameter truncated to 8 decimals, the key of the keyed intersections.
-double parameterKey(double t)
-{
-    double scaled = std::trunc(t * 1e8);
-    if (!(scaled > -2147483648.0))
-        scaled = -2147483648.0;
-    else if (!(scaled < 2147483647.0))
-        scaled = 2147483647.0;
-    return static_cast<std::int32_t>(scaled) / 1e8;
 }
 
 // The polyline's removal of neighbouring repeats: a point within 0.001 of the point kept before it
@@ -389,7 +380,7 @@ double zorvGeOffsetKeyOn(ZorvGeOffsetPath const& path, std::size_t k, CZorvGePoi
     double t = (path.lengthBefore(k) + distAlong(path.segment(k), p, tol)) / path.length();
     if (t > 1.0)
         t = 1.0;
-    return parameterKey(t);
+    return zorvGeParameterKey(t);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/geentity2d/zorvgeparameterkey.h"
 
 #include <cfloat>
 #include <cmath>
@@ -15,17 +16,6 @@
 #include <numbers>
 
 namespace {
-
-// The parameter truncated to 8 decimals, the key of the keyed intersections.
-double parameterKey(double t)
-{
-    double scaled = std::trunc(t * 1e8);
-    if (!(scaled > -2147483648.0))
-        scaled = -2147483648.0;
-    else if (!(scaled < 2147483647.0))
-        scaled = 2147483647.0;
-    return static_cast<std::int32_t>(scaled) / 1e8;
-}
 
 constexpr double kNoDistance = std::numeric_limits<double>::infinity();
 
@@ -524,7 +514,7 @@ bool CZorvGePolyline2d::keyedIntersections(Argument const& arg, int& count, std:
         for (CZorvGePoint2d const& p : found) {
             double const d = a + segmentDistAtPoint(i, p, tol);
             double const t = self->paramAtDist(0.0, d, true, FLT_EPSILON);
-            points.emplace(parameterKey(t), p);
+            points.emplace(zorvGeParameterKey(t), p);
         }
         a += segmentLength(i);
     }

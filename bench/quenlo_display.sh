@@ -1,0 +1,26 @@
+# Sourced (not run) by the benchmarks that time Quenlo on an X display of its own, from the
+# project's root with CPUS set: builds Quenlo optimised and without sanitizers in BUILD_DIR
+# (build-bench by default), makes a temporary folder WORK that goes at exit with the display, and
+# defines start_display, which starts Xvfb on a free display number, pinned to CPUS, with any extra
+# arguments given (e.g. -fbdir), exports DISPLAY and waits until the server answers.
+BUILD_DIR=${BUILD_DIR:-build-bench}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_SANITIZE=OFF \
+      -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF > /dev/null
+cmake --build "$BUILD_DIR" -j4 --target Quenlo runtime_data > /dev/null
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+cleanup() {
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2> /dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+start_display() {
+    local n=90
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    taskset -c "$CPUS" Xvfb ":$n" -screen 0 1600x1000x24 "$@" -nolisten tcp > /dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+}
