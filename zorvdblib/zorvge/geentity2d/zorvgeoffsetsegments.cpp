@@ -1,16 +1,13 @@
 #include "zorvge/geentity2d/zorvgeoffsetsegments.h"
 
-#include "zorvge/geentity2d/zorvgeparameterkey.h"
+#include "zorvge/geentity2d/zorvgepolyline2drules.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
-#include <numbers>
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // The angle past its ends within which an arc counts a point as lying on it, and a little more.
 constexpr double kArcEndSlack = 0.0011;
 
@@ -31,20 +28,6 @@ void widen(ZorvGeBox& box, double x, double y)
     box.minY = std::min(box.minY, y);
     box.maxX = std::max(box.maxX, x);
     box.maxY = std::max(box.maxY, y);
-}
-
-// The polyline's removal of neighbouring repeats: a point within 0.001 of the point kept before it
-// goes, from index first on (the points before first were checked already).
-void removeRepeats(std::vector<CZorvGePoint2d>& points, std::size_t first = 0)
-{
-    if (points.size() < 2)
-        return;
-    std::size_t kept = first > 0 ? first - 1 : 0;
-    for (std::size_t i = kept + 1; i < points.size(); ++i) {
-        if (!points[kept].isEqualTo(points[i], 0.001))
-            points[++kept] = points[i];
-    }
-    points.resize(kept + 1);
 }
 
 thread_local std::vector<CZorvGePoint2d> t_found;
@@ -96,12 +79,7 @@ void ZorvGeOffsetSegment::set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, 
     bulge = bul;
     m_built = false;
     // The types of the polyline's segType.
-    if (last)
-        type = CZorvGePolyline2d::kPointSeg;
-    else if (closing ? a.distanceTo(b) <= 0.001 : a.distanceTo(b) < 0.001)
-        type = CZorvGePolyline2d::kCoincidentSeg;
-    else
-        type = std::fabs(bulge) <= 0.001 ? CZorvGePolyline2d::kLineSeg : CZorvGePolyline2d::kArcSeg;
+    type = zorvGeSegTypeOf(a, b, bulge, closing, last);
     double const magnitude = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(end.x), std::fabs(end.y)});
     if (type == CZorvGePolyline2d::kArcSeg)
         curve = ZorvGeOffsetCurve::segment(start, end, bulge);
@@ -238,9 +216,11 @@ int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, dou
     return -1;
 }
 
-double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol)
+double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, int* segment)
 {
     int const k = zorvGeOffsetSegAt(path, p, tol);
+    if (segment)
+        *segment = k;
     if (k < 0)
         return -1.0;
     ZorvGeOffsetSegment const& seg = path.segment(static_cast<std::size_t>(k));
@@ -325,11 +305,11 @@ void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const&
         std::size_t const groupStart = points.size();
         for (; i < pairs.size() && pairs[i].first == k; ++i)
             zorvGeOffsetMeet(other.segment(pairs[i].second), path.segment(k), CZorvGeEntity2d::kOnBoth, tol, points);
-        removeRepeats(points, groupStart);
+        zorvGeRemoveRepeats(points, groupStart);
         if (firstOnly && points.size() > first)
             return;
     }
-    removeRepeats(points);
+    zorvGeRemoveRepeats(points);
 }
 
 void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const& circle, double tol,
@@ -343,7 +323,7 @@ void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const&
                       near);
     for (std::size_t k : near)
         zorvGeOffsetMeet(path.segment(k), circle, CZorvGeEntity2d::kOnBoth, tol, points);
-    removeRepeats(points);
+    zorvGeRemoveRepeats(points);
 }
 
 namespace {
@@ -583,12 +563,6 @@ double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& 
     inner(a, b, true);
     inner(b, a, false);
     return best;
-}
-
-double zorvGeOffsetGap(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
-{
-    CZorvGePoint2d pa, pb;
-    return zorvGeOffsetNearest(a, b, pa, pb);
 }
 
 bool zorvGeOffsetNearVertex(ZorvGeOffsetSegments const& path, CZorvGePoint2d const& p, double tol)

@@ -112,8 +112,9 @@ void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& ci
 
 // path.isOnSegAt(p, tol): the first segment holding p, -1 when none does.
 int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol);
-// path.paramAtPoint(p, tol): -1 when p is not on it.
-double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol);
+// path.paramAtPoint(p, tol): -1 when p is not on it; segment, when given, gets the segment holding
+// p (zorvGeOffsetSegAt's answer).
+double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, int* segment = nullptr);
 // path.intersectWith(other, count, points, kOnBoth, tol): the points are appended, then
 // neighbouring repeats removed. With firstOnly the search ends at the first point found (for a
 // test whether they meet).
@@ -140,6 +141,5 @@ double zorvGeOffsetKeyOn(ZorvGeOffsetPath const& path, std::size_t k, CZorvGePoi
 // The distance between the two segments (0 where they meet), with the nearest point on each.
 double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, CZorvGePoint2d& pa,
                            CZorvGePoint2d& pb);
-double zorvGeOffsetGap(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b);
 // path.isVertex(p, tol) >= 0: a vertex within tol of p.
 bool zorvGeOffsetNearVertex(ZorvGeOffsetSegments const& path, CZorvGePoint2d const& p, double tol);

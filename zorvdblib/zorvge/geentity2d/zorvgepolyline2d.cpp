@@ -4,6 +4,7 @@
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeconstruction.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/geentity2d/zorvgepolyline2drules.h"
 #include "zorvge/geentity2d/zorvgerecordlimit.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgerecord.h"
@@ -314,13 +315,10 @@ CZorvGePolyline2d::SegType CZorvGePolyline2d::segType(unsigned int i) const
     unsigned int const n = numVerts();
     if (n == 0)
         return kEmptySeg;
-    if (i < n - 1 && m_vertices[i].distanceTo(m_vertices[i + 1]) < 0.001)
-        return kCoincidentSeg;
-    if (!m_closed && i == n - 1)
-        return kPointSeg;
-    if (m_closed && i == n - 1 && m_vertices[n - 1].distanceTo(m_vertices[0]) <= 0.001)
-        return kCoincidentSeg;
-    return std::fabs(m_bulges.at(i)) <= 0.001 ? kLineSeg : kArcSeg;
+    double const bulge = m_bulges.at(i);
+    bool const lastVertex = i == n - 1;
+    return zorvGeSegTypeOf(m_vertices[i], m_vertices[lastVertex ? 0 : i + 1], bulge, m_closed && lastVertex,
+                           !m_closed && lastVertex);
 }
 
 bool CZorvGePolyline2d::getLineSegAt(unsigned int i, CZorvGeLine2d& line) const

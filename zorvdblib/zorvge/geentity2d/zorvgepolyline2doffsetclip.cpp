@@ -218,10 +218,11 @@ private:
 };
 
 // Where a circle meets a piece: the first point and the last along the piece, with their
-// parameters.
+// parameters and the piece's segments they lie on (-1: on none).
 struct CircleCrossings {
     CZorvGePoint2d first, last;
     double t0 = 0.0, t1 = 0.0;
+    int s0 = -1, s1 = -1;
 };
 
 bool crossCircle(ZorvGeOffsetPiece const& piece, CZorvGeCircArc2d const& circle, CircleCrossings& out)
@@ -233,15 +234,18 @@ bool crossCircle(ZorvGeOffsetPiece const& piece, CZorvGeCircArc2d const& circle,
         return false;
     bool firstSet = false;
     for (CZorvGePoint2d const& p : points) {
-        double const t = zorvGeOffsetParamAt(piece, p, kTol);
+        int s = -1;
+        double const t = zorvGeOffsetParamAt(piece, p, kTol, &s);
         // Ordered by parameter: the first of the lowest and the last of the highest.
         if (!firstSet || t < out.t0) {
             out.t0 = t;
             out.first = p;
+            out.s0 = s;
         }
         if (!firstSet || t >= out.t1) {
             out.t1 = t;
             out.last = p;
+            out.s1 = s;
         }
         firstSet = true;
     }
@@ -443,8 +447,8 @@ bool Clipper::alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> co
         CircleCrossings c;
         if (!crossCircle(piece, W, c))
             continue;
-        int const sf = zorvGeOffsetSegAt(piece, c.first, kTol);
-        int const sl = zorvGeOffsetSegAt(piece, c.last, kTol);
+        int const sf = c.s0;
+        int const sl = c.s1;
         if (sf < 0 || sl < 0)
             continue;
         CZorvGePoint2d const P0 = piece.vertex(0);
@@ -470,7 +474,7 @@ bool Clipper::alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> co
             CZorvGePoint2d const N = m_sourcePolyline.closestPointTo(Pn, kTol);
             if (!(N.distanceTo(Pn) > d + kMargin || N.distanceTo(c.last) > d + kMargin))
                 return false;
-            piece.becomeBackPart(c.last, static_cast<std::size_t>(zorvGeOffsetSegAt(piece, c.last, kTol)));
+            piece.becomeBackPart(c.last, static_cast<std::size_t>(sl));
         }
     }
     return true;
@@ -568,7 +572,7 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoi
             return false;
         }
         if (c.t0 > kMargin && keepFront) {
-            int const s = zorvGeOffsetSegAt(piece, c.first, kTol);
+            int const s = c.s0;
             // A front part ending where the piece ends is no cut: the piece ends on the circle,
             // and cutting it there would hand the same piece on again and again without end. The
             // piece is dropped, as one that a pass leaves unchanged.
@@ -584,7 +588,7 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoi
             }
         }
         if (1.0 - c.t1 > kMargin && keepBack) {
-            int const s = zorvGeOffsetSegAt(piece, c.last, kTol);
+            int const s = c.s1;
             if (s >= 0)
                 piece.becomeBackPart(c.last, static_cast<std::size_t>(s));
         }

@@ -7,7 +7,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
-#include "zorvge/geentity2d/zorvgeparameterkey.h"
+#include "zorvge/geentity2d/zorvgepolyline2drules.h"
 
 #include <cfloat>
 #include <cmath>
@@ -449,16 +449,7 @@ double CZorvGePolyline2d::segmentDistAtPoint(unsigned int i, CZorvGePoint2d cons
 
 int CZorvGePolyline2d::CheckSameIntPoints(std::vector<CZorvGePoint2d>& points) const
 {
-    if (points.size() < 2)
-        return static_cast<int>(points.size());
-    // A point within 0.001 of the point kept before it is a repeat; a run of repeats keeps only
-    // its first point.
-    std::size_t kept = 0;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        if (!points[kept].isEqualTo(points[i], 0.001))
-            points[++kept] = points[i];
-    }
-    points.resize(kept + 1);
+    zorvGeRemoveRepeats(points);
     return static_cast<int>(points.size());
 }
 
