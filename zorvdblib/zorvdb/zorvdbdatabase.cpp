@@ -455,9 +455,7 @@ void CZorvDbDatabase::buildShownInserts()
     // block is there; those inside block definitions are built when first used.
     for (const auto& [name, id] : m_blockTable.nameMap()) {
         auto* record = static_cast<CZorvDbBlockTableRecord*>(id.getPObject());
-        if (!record) continue;
-        const std::wstring recordName = record->getName();
-        if (!ZorvDbEqualNoCase(recordName.c_str(), L"MODEL_SPACE") && recordName.rfind(L"PAPER_SPACE", 0) != 0) continue;
+        if (!record || !record->isSpace()) continue;
         for (const CZorvDbObjectId& e : record->entities()) {
             auto* entity = static_cast<CZorvDbEntity*>(e.getPObject());
             if (entity && entity->classType() == ZorvDb::kBlockInsert) entity->setGripPoints();

@@ -74,6 +74,9 @@ public:
     // being written through a temporary file, the backup is made when that file replaces it;
     // the file being written itself is never moved.
     void MakeBakFile(const CStringW& path);
+    // The size in pixels of the thumbnail a drawing file holds in its header.
+    static constexpr int kThumbnailWidth = 160;
+    static constexpr int kThumbnailHeight = 120;
     // Renders the thumbnail of the current view into the header (see zorvdbdatabasethumbnail.cpp):
     // only with an active host view; without one the field keeps what it holds.
     void DrawThumnail();

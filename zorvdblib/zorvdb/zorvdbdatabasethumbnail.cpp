@@ -13,11 +13,6 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-constexpr int kThumbWidth = 160;
-constexpr int kThumbHeight = 120;
-} // namespace
-
 void CZorvDbDatabase::DrawThumnail()
 {
     CView* view = ZorvDbHost::ActiveView();
@@ -29,7 +24,7 @@ void CZorvDbDatabase::DrawThumnail()
     CDC mem;
     if (!mem.CreateCompatibleDC(viewDC.get())) return;
     CBitmap bitmap;
-    if (!bitmap.CreateCompatibleBitmap(viewDC ? viewDC.get() : &mem, kThumbWidth, kThumbHeight)) return;
+    if (!bitmap.CreateCompatibleBitmap(viewDC ? viewDC.get() : &mem, kThumbnailWidth, kThumbnailHeight)) return;
     CBitmap* oldBitmap = mem.SelectObject(&bitmap);
 
     // The picture has the ground of the view it shows: the background of the device context the
@@ -41,7 +36,7 @@ void CZorvDbDatabase::DrawThumnail()
     CDC* viewGround = shownOn ? shownOn : viewDC ? viewDC.get() : &mem;
     const COLORREF ground = viewGround->GetBkColor() & 0xFFFFFF;
     CBrush groundBrush(ground);
-    const CRect pixels(0, 0, kThumbWidth, kThumbHeight);
+    const CRect pixels(0, 0, kThumbnailWidth, kThumbnailHeight);
     mem.FillRect(&pixels, &groundBrush);
     mem.SetBkColor(ground);
 
@@ -53,12 +48,12 @@ void CZorvDbDatabase::DrawThumnail()
     double bottom = world.top * _dDispScale;
     double width = std::max(1.0, world.Width() * _dDispScale);
     double height = std::max(1.0, world.Height() * _dDispScale);
-    if (width * kThumbHeight > height * kThumbWidth) {
-        const double widened = width * kThumbHeight / kThumbWidth;
+    if (width * kThumbnailHeight > height * kThumbnailWidth) {
+        const double widened = width * kThumbnailHeight / kThumbnailWidth;
         bottom -= (widened - height) / 2;
         height = widened;
     } else {
-        const double widened = height * kThumbWidth / kThumbHeight;
+        const double widened = height * kThumbnailWidth / kThumbnailHeight;
         left -= (widened - width) / 2;
         width = widened;
     }
@@ -69,8 +64,8 @@ void CZorvDbDatabase::DrawThumnail()
     mem.SetMapMode(MM_ISOTROPIC);
     mem.SetWindowOrg(windowLeft, windowBottom);
     mem.SetWindowExt(windowWidth, windowHeight);
-    mem.SetViewportOrg(0, kThumbHeight);
-    mem.SetViewportExt(kThumbWidth, -kThumbHeight);
+    mem.SetViewportOrg(0, kThumbnailHeight);
+    mem.SetViewportExt(kThumbnailWidth, -kThumbnailHeight);
     for (const CZorvDbObjectId& id : *rec->getCurrentDisplayedIdSet())
         if (auto* entity = dynamic_cast<CZorvDbEntity*>(id.getPObject())) entity->Draw(&mem);
     mem.SelectObject(oldBitmap);

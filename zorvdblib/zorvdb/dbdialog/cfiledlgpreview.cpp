@@ -1,5 +1,7 @@
 #include "zorvdb/dbdialog/cfiledlgpreview.h"
 
+#include "zorvdb/zorvdbdatabase.h"
+
 #include <algorithm>
 #include <strings.h>
 
@@ -22,7 +24,8 @@ BOOL CFileDlgPreview::OnInitDialog()
     // Owner-drawn: the control paints the picture itself. It has the thumbnail's proportions,
     // so that the picture fills it: a control as tall as the frame allows (185 x 277 pixels in a
     // frame 400 high) would show the 160 x 120 picture in a band across its middle.
-    const int bottom = std::min(height - 90, 33 + (185 * kThumbnailHeight + kThumbnailWidth / 2) / kThumbnailWidth);
+    constexpr int w = CZorvDbDatabase::kThumbnailWidth, h = CZorvDbDatabase::kThumbnailHeight;
+    const int bottom = std::min(height - 90, 33 + (185 * h + w / 2) / w);
     m_preview.Create(L"", WS_CHILD | WS_VISIBLE | WS_BORDER | SS_OWNERDRAW, CRect(width, 33, width + 185, bottom),
         frame, kPreviewId);
     return TRUE;

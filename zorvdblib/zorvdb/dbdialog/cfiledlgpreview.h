@@ -12,9 +12,6 @@ class ZORVDB_EXPORT CFileDlgPreview : public CFileDialog {
 public:
     // The id of the thumbnail in the frame.
     static constexpr UINT kPreviewId = 8106;
-    // The size of the thumbnail a drawing file holds.
-    static constexpr int kThumbnailWidth = 160;
-    static constexpr int kThumbnailHeight = 120;
 
     CFileDlgPreview(BOOL open, const char* defaultExt = nullptr, const char* fileName = nullptr,
         DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char* filter = nullptr, CWnd* parent = nullptr);

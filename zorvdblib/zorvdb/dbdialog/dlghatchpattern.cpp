@@ -219,10 +219,10 @@ void CDlgHatchPattern::DrawPreview()
             if (listed >= 0) {
                 CZorvDbHatch hatch(pattern, m_dScale, _degreeToRadian(_wtof(m_strAngle.GetString())));
                 // A sample puts the lines of its pattern's first family `scale` pixels apart,
-                // however far apart they are in the drawing (the pattern's unit, which the first
-                // call gives); times the unit, they are 13 pixels a drawing unit apart at hatch
+                // however far apart they are in the drawing (the pattern's unit, at scale 1);
+                // times the unit, they are 13 pixels a drawing unit apart at hatch
                 // scale 1: the hatch as large as it is in the drawing.
-                const double unit = hatch.DrawPreview(nullptr, width, height, 1.0);
+                const double unit = hatch.PreviewUnit(1.0);
                 hatch.DrawPreview(&memory, width, height, kPictureScale * 1.3 * m_dScale * unit);
                 memory.SetMapMode(MM_TEXT);
                 memory.SetWindowOrg(0, 0);

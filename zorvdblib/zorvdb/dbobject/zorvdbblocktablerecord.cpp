@@ -82,9 +82,14 @@ void CZorvDbBlockTableRecord::initDisplayRec()
         return;
     }
     m_display = rec;
-    const std::wstring name = getName();
-    if (ZorvDbEqualNoCase(name.c_str(), L"MODEL_SPACE") || name.rfind(L"PAPER_SPACE", 0) == 0)
+    if (isSpace())
         table->setCurrentRecord(rec);
+}
+
+bool CZorvDbBlockTableRecord::isSpace() const
+{
+    const std::wstring name = getName();
+    return ZorvDbEqualNoCase(name.c_str(), L"MODEL_SPACE") || name.rfind(L"PAPER_SPACE", 0) == 0;
 }
 
 int CZorvDbBlockTableRecord::addEntity(const CZorvDbObjectId& id)

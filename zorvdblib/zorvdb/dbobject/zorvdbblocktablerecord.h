@@ -26,6 +26,9 @@ public:
     // record stays as it was. Assigning a record to itself changes nothing.
     CZorvDbBlockTableRecord& operator=(const CZorvDbBlockTableRecord& src);
 
+    // One of the spaces ("MODEL_SPACE", any case, or a name starting "PAPER_SPACE"), not a block
+    // definition.
+    bool isSpace() const;
     // The display record of this block's name (made when missing; a space's becomes current).
     void initDisplayRec();
     CZorvDbDisplayTableRecord* getDispRecord() const { return m_display; }

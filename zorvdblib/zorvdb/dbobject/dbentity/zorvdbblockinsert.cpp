@@ -176,10 +176,8 @@ void CZorvDbBlockInsert::SetInsertEntity()
     ClearInsertEntitySet();
     SetTransformMatrix();
     if (!m_block) {
-        CZorvDbDatabase* db = database();
-        CZorvDbBlockTableRecord* found = nullptr;
-        if (!db || !m_name[0] || !db->blockTable()->getRecord(m_name, found) || !found) return;
-        m_block = found;
+        m_block = blockOf(*this);
+        if (!m_block) return;
     }
     // A block already being expanded further out (or too deep a nesting) gives no copies.
     if (g_expanding.size() >= kMaxNesting ||
@@ -262,7 +260,7 @@ private:
 };
 } // namespace
 
-const CZorvDbBlockTableRecord* CZorvDbBlockInsert::blockOf(const CZorvDbBlockInsert& insert)
+CZorvDbBlockTableRecord* CZorvDbBlockInsert::blockOf(const CZorvDbBlockInsert& insert)
 {
     if (insert.m_block) return insert.m_block;
     CZorvDbDatabase* db = insert.database();
@@ -283,10 +281,7 @@ bool CZorvDbBlockInsert::CountDrawingCopies(CZorvDbDatabase& db, std::uint64_t l
     for (const auto& [name, id] : db.blockTable()->nameMap()) {
         const auto* record = static_cast<const CZorvDbBlockTableRecord*>(id.getPObject());
         if (!record) continue;
-        const std::wstring recordName = record->getName();
-        const bool space =
-            ZorvDbEqualNoCase(recordName.c_str(), L"MODEL_SPACE") || recordName.rfind(L"PAPER_SPACE", 0) == 0;
-        records.insert(space ? records.begin() : records.end(), record);
+        records.insert(record->isSpace() ? records.begin() : records.end(), record);
     }
     for (const CZorvDbBlockTableRecord* record : records) {
         for (const CZorvDbObjectId& e : record->entities()) {

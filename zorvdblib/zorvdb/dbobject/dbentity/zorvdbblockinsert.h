@@ -53,7 +53,7 @@ public:
     ZorvDbIdSet* GetInsertEntity();
     void ClearInsertEntitySet();
     // The block of the insert: the one it is bound to, or the one its name finds (unbound).
-    static const CZorvDbBlockTableRecord* blockOf(const CZorvDbBlockInsert& insert);
+    static CZorvDbBlockTableRecord* blockOf(const CZorvDbBlockInsert& insert);
     // The copies that rebuilding every insert of the drawing (in every block record) would
     // make, those of nested inserts included, as SetInsertEntity makes them: false as soon as
     // they are more than `limit` (counting stops there, so the cost is bounded by the limit).

@@ -109,6 +109,9 @@ public:
     // The pattern sample of the hatch dialog in a box of width x height pixels; answers the
     // sample's unit size (0 without a usable definition).
     double DrawPreview(CDC* dc, int width, int height, double scale);
+    // The sample's unit at the scale (which it sets as the hatch's): the first line family's
+    // spacing in drawing units, 0 without a usable definition.
+    double PreviewUnit(double scale);
     const std::vector<CZorvGeLine2d>& Lines() const { return m_lines; }
 
     // Entity operations.

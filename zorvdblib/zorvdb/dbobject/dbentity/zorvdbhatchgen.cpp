@@ -255,7 +255,7 @@ void CZorvDbHatch::MakeADashedHatchLine(const PatDefinition_tag& def, std::map<d
     }
 }
 
-double CZorvDbHatch::DrawPreview(CDC* dc, int width, int height, double scale)
+double CZorvDbHatch::PreviewUnit(double scale)
 {
     SetScale(scale);
     double m = 0.0;
@@ -272,6 +272,12 @@ double CZorvDbHatch::DrawPreview(CDC* dc, int width, int height, double scale)
         }
         if (!std::isfinite(m)) m = 0.0;
     }
+    return m;
+}
+
+double CZorvDbHatch::DrawPreview(CDC* dc, int width, int height, double scale)
+{
+    const double m = PreviewUnit(scale);
     // The box is width x height device pixels of m drawing units each, and one pixel more on
     // every side; the square runs one pixel inside it. (Counted in whole drawing units instead,
     // the box of a dense pattern -- SOLID, m 0.05, in a 50 x 40 picture: 2 x 2 units and a margin
