@@ -67,9 +67,9 @@ public:
         // Alt and the underlined letter move the focus to the control after the label.
         if (m_shortcut)
             releaseShortcut(m_shortcut);
-        m_shortcut = marked.isEmpty() ? 0 : grabShortcut(QKeySequence::mnemonic(marked));
-        // Tests read the mnemonic's letter.
         const QKeySequence key = QKeySequence::mnemonic(marked);
+        m_shortcut = marked.isEmpty() ? 0 : grabShortcut(key);
+        // Tests read the mnemonic's letter.
         setProperty("zorvMnemonic", key.isEmpty() ? QString() : key.toString(QKeySequence::PortableText));
         KeepBaseline();
     }

@@ -1,6 +1,7 @@
 #include "mfcui/cstatusbar.h"
 
 #include "mfcui/cframewnd.h"
+#include "mfcui/zorveventwatch.h"
 #include "mfcui/zorvresources.h"
 
 #include <QEvent>
@@ -8,36 +9,13 @@
 #include <QMainWindow>
 #include <QStatusBar>
 
-#include <functional>
-
-namespace {
-
-// Calls back when the widgets it watches are resized or moved (after their layout placed them).
-class CZorvLayoutWatcher : public QObject {
-public:
-    CZorvLayoutWatcher(QObject* parent, std::function<void()> changed) : QObject(parent), m_changed(std::move(changed)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
-            m_changed();
-        return false;
-    }
-
-private:
-    std::function<void()> m_changed;
-};
-
-} // namespace
-
 BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id)
 {
     if (!CreateBar(parent, style, id))
         return FALSE;
     auto* bar = new QStatusBar();
     m_widget = bar;
-    bar->installEventFilter(new CZorvLayoutWatcher(bar, [this] { NotifySize(); }));
+    bar->installEventFilter(new CZorvEventWatch(bar, {QEvent::Resize, QEvent::Move}, [this] { NotifySize(); }));
     if (QMainWindow* window = m_pDockSite->QtWindow())
         window->setStatusBar(bar);
     return TRUE;
@@ -92,7 +70,7 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
         auto* label = new QLabel();
         if (m_ids[i] == 0) {
             bar->addWidget(label, 1);
-            label->installEventFilter(new CZorvLayoutWatcher(label, [this] { NotifySize(); }));
+            label->installEventFilter(new CZorvEventWatch(label, {QEvent::Resize, QEvent::Move}, [this] { NotifySize(); }));
         } else {
             m_texts[i] = AfxLoadString(m_ids[i]);
             label->setText(QString::fromStdString(m_texts[i]));

@@ -1,6 +1,7 @@
 #include "mfcui/ctoolbar.h"
 
 #include "mfcui/cframewnd.h"
+#include "mfcui/zorveventwatch.h"
 #include "mfcui/zorvresources.h"
 #include "win/unicodeconv.h"
 #include "winhost/zorvembeddedwidget.h"
@@ -158,23 +159,6 @@ private:
     QToolBar* m_toolbar;
 };
 
-// Runs `leave` when the pointer leaves the watched widget (a toolbar button).
-class CZorvLeaveWatch : public QObject {
-public:
-    CZorvLeaveWatch(QObject* parent, std::function<void()> leave) : QObject(parent), m_leave(std::move(leave)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Leave)
-            m_leave();
-        return false;
-    }
-
-private:
-    std::function<void()> m_leave;
-};
-
 } // namespace
 
 BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id)
@@ -288,7 +272,7 @@ QAction* CToolBar::MakeButtonAction(UINT id, const QIcon& icon, QAction* before)
     toolbar->insertAction(before, action);
     // The button's prompt goes when the pointer leaves the button.
     if (QWidget* button = toolbar->widgetForAction(action))
-        button->installEventFilter(new CZorvLeaveWatch(button, [frame, this, alive = std::weak_ptr<int>(m_lifetime)] {
+        button->installEventFilter(new CZorvEventWatch(button, {QEvent::Leave}, [frame, this, alive = std::weak_ptr<int>(m_lifetime)] {
             if (!alive.expired() && frame && m_pDockSite == frame)
                 frame->ShowIdleMessage();
         }));

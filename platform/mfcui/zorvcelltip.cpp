@@ -100,7 +100,7 @@ void CZorvCellTip::Follow(const QPoint& pos)
     const QModelIndex index = m_view->indexAt(pos);
     if (index.isValid() && m_index == index && IsShown())
         return;
-    if (!IsCut(m_view, index) || !m_view->visualRect(index).contains(pos)) {
+    if (!index.isValid() || !m_view->visualRect(index).contains(pos) || !IsCut(m_view, index)) {
         Hide();
         return;
     }

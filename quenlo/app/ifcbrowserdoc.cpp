@@ -548,6 +548,8 @@ void CQerdIfcBrowserDoc::ApplyMemoCamera(const MemoViewPort& vp)
     CQerdIfcBrowserView* view = GetActiveBrowserView();
     if (!view || view->GetCurrentView().IsNull() || !vp.IsUsable()) return;
     const Handle(V3d_View)& v = view->GetCurrentView();
+    // Each of the camera's setters would draw a picture of its own: one picture, at the end.
+    const Standard_Boolean immediate = v->SetImmediateUpdate(Standard_False);
     try {
         v->SetProj(vp.projX, vp.projY, vp.projZ);
         v->SetAt(vp.atX, vp.atY, vp.atZ);
@@ -569,8 +571,10 @@ void CQerdIfcBrowserDoc::ApplyMemoCamera(const MemoViewPort& vp)
         if (camera->IsOrthographic() && scale > 0.0) camera->SetScale(scale);
         if (vp.sizeZ > 0.0) v->SetZSize(vp.sizeZ);
         v->ZFitAll(1.0);
-        v->Redraw();
     } catch (const Standard_Failure&) {
-        // A viewport whose eye coincides with its at point is not a camera: the view stays.
+        // A viewport whose eye coincides with its at point is not a camera: the view keeps what
+        // was set before it.
     }
+    v->SetImmediateUpdate(immediate);
+    v->Redraw();
 }
