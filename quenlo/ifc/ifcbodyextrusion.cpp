@@ -211,7 +211,7 @@ const CIfcProfileSweep* CIfcBodyBuilder::FindSweep(const std::string& key, const
     try {
         made = CIfcProfileSweep::Make(face.face, direction);
     } catch (const Standard_Failure&) {
-        made.reset();
+        // Not made: kept as a face without a sweep.
     }
     // Another thread may have made it meanwhile: the first one stored is used by all.
     std::lock_guard<std::mutex> lock(m_shared->mutex);

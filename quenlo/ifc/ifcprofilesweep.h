@@ -11,7 +11,7 @@
 // in common is changed once the sweep is made: prisms of one sweep are made on several
 // threads at once, and the ten-thousandth costs what the first did.
 //
-// Only faces bounded by straight edges on a plane are swept so (others: Make returns false),
+// Only faces bounded by straight edges on a plane are swept so (others: Make returns null),
 // along a direction that leaves the face's plane.
 #include <Geom2d_Line.hxx>
 #include <Geom_Line.hxx>
