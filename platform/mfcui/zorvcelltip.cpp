@@ -1,5 +1,7 @@
 #include "mfcui/zorvcelltip.h"
 
+#include "winhost/zorvtipwindow.h"
+
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QFontMetrics>
@@ -111,7 +113,7 @@ void CZorvCellTip::Show(const QModelIndex& index)
 {
     if (!m_tip) {
         // Owned by the view, a window of its own that takes no input and no activation.
-        m_tip = new QLabel(m_view, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
+        m_tip = new QLabel(m_view, kZorvTipWindowFlags);
         m_tip->setObjectName("ZorvCellTip");
         m_tip->setAttribute(Qt::WA_ShowWithoutActivating);
         m_tip->setAttribute(Qt::WA_TransparentForMouseEvents);

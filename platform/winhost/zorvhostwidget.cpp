@@ -252,6 +252,16 @@ void CZorvHostWidget::mouseMoveEvent(QMouseEvent* event)
     Mouse(event, WM_MOUSEMOVE);
 }
 
+void CZorvHostWidget::leaveEvent(QEvent*)
+{
+    // Gone to a window that is not ours (another pane, the frame's empty area): our windows' mouse
+    // messages no longer say where the pointer is, so where it went is noted for those that ask
+    // (a label tip that goes when its timer finds the pointer off the label).
+    const QPoint at = QCursor::pos();
+    if (!rect().contains(mapFromGlobal(at)))
+        ZorvNoteCursorPos(POINT{at.x(), at.y()});
+}
+
 void CZorvHostWidget::wheelEvent(QWheelEvent* event)
 {
     if (!m_hwnd)

@@ -2,11 +2,11 @@
 
 #include "win/zorvinput.h"
 #include "winhost/zorvembeddedwidget.h"
+#include "winhost/zorvtipwindow.h"
 
 CZorvPopupHost::CZorvPopupHost(HWND popup) : CZorvHostWidget(popup, nullptr)
 {
-    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
-                   Qt::WindowDoesNotAcceptFocus);
+    setWindowFlags(kZorvTipWindowFlags);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);

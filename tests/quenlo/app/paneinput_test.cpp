@@ -21,9 +21,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QTest>
@@ -38,6 +40,19 @@ void Pump()
 {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
+        if (AfxGetApp())
+            AfxGetApp()->PumpWaitingMessages();
+    }
+}
+
+// Pumps for `ms` milliseconds: what the X server sends back after a pointer move (the enter and
+// leave of the windows under it) arrives a little later.
+void PumpFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (AfxGetApp())
             AfxGetApp()->PumpWaitingMessages();
     }
@@ -248,11 +263,7 @@ TEST_F(PaneInputTest, KeypadStarUnfoldsTheSelectedSubtreeAndPlusMinusOneLevel)
 // The IFC Tree pane's property grid: a parameter's name cut short by its column shows whole in a
 // tip over it while the pointer rests on it; a name that fits shows none; the tip goes with the
 // pointer.
-// Disabled for now: under the test's X server the cell tip, mapped under the pointer, makes the
-// grid's viewport see a Leave and hide the tip again at once; the XML Window's tip stays up after
-// the pointer moves on when earlier tests of the program ran first. Both need the tips' handling
-// of the pointer leaving mended before they can run here.
-TEST_F(PaneInputTest, DISABLED_ACutPropertyNameShowsWholeUnderThePointer)
+TEST_F(PaneInputTest, ACutPropertyNameShowsWholeUnderThePointer)
 {
     if (!quenlotest::HasDisplay()) GTEST_SKIP() << "no X display";
     ASSERT_TRUE(Start());
@@ -293,9 +304,14 @@ TEST_F(PaneInputTest, DISABLED_ACutPropertyNameShowsWholeUnderThePointer)
     QTreeWidgetItem* cut = findRow(true);
     ASSERT_NE(cut, nullptr);
     QTest::mouseMove(view->viewport(), nameAt(cut));
-    Pump();
+    PumpFor(300);
+    // Still up once the X server has put the tip under the pointer: the pointer stays in the view.
     EXPECT_TRUE(grid->GetCellTip()->IsShown());
     EXPECT_EQ(grid->GetCellTip()->Text(), cut->text(0));
+    // A move within the name, over the tip, keeps it.
+    QTest::mouseMove(view->viewport(), nameAt(cut) - QPoint(6, 0));
+    PumpFor(300);
+    EXPECT_TRUE(grid->GetCellTip()->IsShown());
     // The tip lies over the name's cell, as wide as the whole name needs.
     QLabel* tip = grid->GetCellTip()->TipWindow();
     ASSERT_NE(tip, nullptr);
@@ -305,7 +321,7 @@ TEST_F(PaneInputTest, DISABLED_ACutPropertyNameShowsWholeUnderThePointer)
     // The pointer leaves the grid: the tip goes.
     QWidget* area = Frame()->MdiArea()->viewport();
     QTest::mouseMove(area, area->rect().center());
-    Pump();
+    PumpFor(300);
     EXPECT_FALSE(grid->GetCellTip()->IsShown());
 
     // A wide column shows the names whole: no tip.
@@ -314,13 +330,13 @@ TEST_F(PaneInputTest, DISABLED_ACutPropertyNameShowsWholeUnderThePointer)
     QTreeWidgetItem* whole = findRow(false);
     ASSERT_NE(whole, nullptr);
     QTest::mouseMove(view->viewport(), nameAt(whole));
-    Pump();
+    PumpFor(300);
     EXPECT_FALSE(grid->GetCellTip()->IsShown());
 }
 
 // The XML Window: a name cut short by its column shows whole in the label tip, a window of its own
 // on the screen over the label; a row whose name fits shows none.
-TEST_F(PaneInputTest, DISABLED_XmlWindowShowsACutNameWholeOnTheScreen)
+TEST_F(PaneInputTest, XmlWindowShowsACutNameWholeOnTheScreen)
 {
     if (!quenlotest::HasDisplay()) GTEST_SKIP() << "no X display";
     CDlgXMLTreeview* xml = StartWithXml();
@@ -355,7 +371,7 @@ TEST_F(PaneInputTest, DISABLED_XmlWindowShowsACutNameWholeOnTheScreen)
     ASSERT_NE(shown, nullptr);
 
     QTest::mouseMove(host, labelStart(longName));
-    Pump();
+    PumpFor(300);
     ASSERT_TRUE(IsWindowVisible(tip));
     wchar_t text[64] = {};
     GetWindowTextW(tip, text, 64);
@@ -363,8 +379,26 @@ TEST_F(PaneInputTest, DISABLED_XmlWindowShowsACutNameWholeOnTheScreen)
     EXPECT_TRUE(shown->isVisible());
     EXPECT_TRUE(shown->geometry().contains(host->mapToGlobal(labelStart(longName))));
 
+    // The pointer moves on over the tip to a name that fits: the move reaches the list through the
+    // tip, and the tip goes.
     QTest::mouseMove(host, labelStart(shortName));
-    Pump();
+    PumpFor(300);
+    EXPECT_FALSE(IsWindowVisible(tip));
+    EXPECT_FALSE(shown->isVisible());
+
+    // Back on the long name, then off to a part of the frame that none of our windows lies in
+    // (the menu bar): the list's tip timer finds the pointer gone and takes the tip away.
+    QTest::mouseMove(host, labelStart(longName));
+    PumpFor(300);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    ASSERT_NE(Frame()->QtWindow(), nullptr);
+    QWidget* menu = Frame()->QtWindow()->menuBar();
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseMove(menu, QPoint(menu->width() - 10, menu->height() / 2));
+    QElapsedTimer clock;
+    clock.start();
+    while (IsWindowVisible(tip) && clock.elapsed() < 5000)
+        PumpFor(50);
     EXPECT_FALSE(IsWindowVisible(tip));
     EXPECT_FALSE(shown->isVisible());
 }
