@@ -27,10 +27,13 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
             t.elapse = elapseMs;
             t.proc = proc;
             t.due = st.Now() + elapseMs;
+            st.NoteQueueGrew(false);
             return hwnd ? (id ? id : 1) : id;
         }
     }
     st.timers.push_back(CZorvTimer{hwnd, id, elapseMs, proc, st.Now() + elapseMs});
+    // A loop that waits on Qt's events learns when the new timer is due.
+    st.NoteQueueGrew(false);
     return hwnd ? (id ? id : 1) : id;
 }
 

@@ -30,6 +30,9 @@ public:
     virtual bool Wait(int timeoutMs) = 0;
 };
 
+// The milliseconds until the next of our timers is due (0: one is due now; -1: there is none).
+int ZorvWinNextTimerDelay();
+
 // Installs the waiter (nullptr: none); returns the previous one. The waiter is not owned.
 CZorvQueueWaiter* ZorvSetQueueWaiter(CZorvQueueWaiter* waiter);
 CZorvQueueWaiter* ZorvGetQueueWaiter();

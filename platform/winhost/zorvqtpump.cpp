@@ -37,7 +37,25 @@ int CZorvQtPump::Drain()
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    WakeForTimers();
     return handled;
+}
+
+void CZorvQtPump::WakeForTimers()
+{
+    const int delay = ZorvWinNextTimerDelay();
+    auto* app = QCoreApplication::instance();
+    if (delay < 0 || !app)
+        return;
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
+    if (m_timerWakeScheduled && m_timerWake <= due)
+        return;
+    m_timerWakeScheduled = true;
+    m_timerWake = due;
+    QTimer::singleShot(delay, app, [this] {
+        m_timerWakeScheduled = false;
+        Drain();
+    });
 }
 
 bool CZorvQtPump::Wait(int timeoutMs)

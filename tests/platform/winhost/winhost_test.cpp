@@ -4,6 +4,7 @@
 #include "support/qttestapp.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -19,6 +20,7 @@
 #include "winhost/zorvhostwidget.h"
 #include "winhost/zorvqtpump.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -109,6 +111,7 @@ LRESULT DemoProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_USER:
+    case WM_TIMER:
         g_user.push_back(message);
         return 0;
     default:
@@ -245,6 +248,22 @@ TEST_F(WinHostTest, PostedMessagesAreDispatchedFromQtsLoop)
     PostMessageW(hwnd, WM_USER, 0, 0);
     Pump();
     EXPECT_EQ(g_user.size(), 1u);
+}
+
+// A timer comes while only Qt's loop runs and nothing else happens: no input, no posted message
+// (a label tip that its timer hides once the pointer has gone to a window not ours).
+TEST_F(WinHostTest, TimersAreDispatchedFromQtsLoopWhileNothingElseHappens)
+{
+    Pump();
+    Flush();
+    g_user.clear();
+    SetTimer(hwnd, 7, 30, nullptr);
+    QEventLoop loop;
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+    KillTimer(hwnd, 7);
+    // Every 30 ms for 300 ms: a few at least, each from Qt's loop alone.
+    EXPECT_GE(std::count(g_user.begin(), g_user.end(), static_cast<UINT>(WM_TIMER)), 3);
 }
 
 TEST_F(WinHostTest, ResizeAndCaptureFollowTheWidget)
