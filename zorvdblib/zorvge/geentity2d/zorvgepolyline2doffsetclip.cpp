@@ -28,8 +28,10 @@
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 namespace {
 
@@ -531,9 +533,37 @@ void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvG
         addFresh(n - 2, 1);
     addFresh(n - 1, 0);
     std::stable_sort(entries.begin(), entries.end());
+    // The parameter of each entry's point. Points repeat (a vertex near several source segments,
+    // a segment nearest at its end): the walk along the piece is made once for each point, found
+    // by its bits, and only the point's first entry can add a place (the later ones find its
+    // parameter taken; a parameter that is not a number is handed on every time, as it came).
+    thread_local std::vector<std::size_t> order;
+    thread_local std::vector<double> param;
+    thread_local std::vector<char> first;
+    std::size_t const count = entries.size();
+    order.resize(count);
+    param.resize(count);
+    first.assign(count, 0);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = i;
+    auto bits = [&](std::size_t i) {
+        return std::pair(std::bit_cast<std::uint64_t>(entries[i].at.x), std::bit_cast<std::uint64_t>(entries[i].at.y));
+    };
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bits(a) < bits(b); });
+    for (std::size_t g = 0; g < count;) {
+        double const t = zorvGeOffsetParamAt(piece, entries[order[g]].at, kTol);
+        std::size_t h = g, earliest = order[g];
+        for (; h < count && bits(order[h]) == bits(order[g]); ++h) {
+            param[order[h]] = t;
+            earliest = std::min(earliest, order[h]);
+        }
+        first[earliest] = 1;
+        g = h;
+    }
     places.clear();
-    for (Entry const& e : entries)
-        places.emplace(zorvGeOffsetParamAt(piece, e.at, kTol), e.n);
+    for (std::size_t i = 0; i < count; ++i)
+        if (first[i] || std::isnan(param[i]))
+            places.emplace(param[i], entries[i].n);
 }
 
 bool Clipper::distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoint2d> const& places)
