@@ -92,14 +92,56 @@ void discOf(ZorvGeOffsetCurve const& c, double& x, double& y, double& r)
     r = zorvGeLength(c.x1 - c.x0, c.y1 - c.y0) / 2.0 * (1.0 + 1e-12);
 }
 
-// False when no point of a comes within reach of b: their holding circles lie farther apart.
-bool discsWithin(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double reach)
+// What the near-place search keeps of a segment to pass over quickly those that cannot come
+// within reach: the circle holding it (discOf), its chord and how far at most the segment
+// strays from it (its sagitta; -1 for an arc of more than half a turn), and the size of its
+// numbers, for the room left for rounding.
+struct Reach {
+    double x, y, r;
+    double x0, y0, x1, y1, chord, sagitta;
+    double magnitude;
+
+    explicit Reach(ZorvGeOffsetCurve const& c)
+    {
+        discOf(c, x, y, r);
+        x0 = c.x0;
+        y0 = c.y0;
+        x1 = c.x1;
+        y1 = c.y1;
+        chord = zorvGeLength(x1 - x0, y1 - y0);
+        // The bulge is the sagitta over the half chord; an arc of at most half a turn lies over
+        // its chord (every point's foot on the chord's line falls within the chord).
+        sagitta = !c.isArc ? 0.0 : (std::fabs(c.bulge) <= 1.0 ? std::fabs(c.bulge) * chord / 2.0 : -1.0);
+        magnitude = std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1), 1.0});
+        if (c.isArc)
+            magnitude = std::max({magnitude, std::fabs(c.cx) + c.r, std::fabs(c.cy) + c.r});
+    }
+};
+
+// The square of the distance from (px, py) to the chord of r.
+double chordDistance2(Reach const& r, double px, double py)
 {
-    double ax = 0, ay = 0, ar = 0, bx = 0, by = 0, br = 0;
-    discOf(a, ax, ay, ar);
-    discOf(b, bx, by, br);
-    double const gap = reach + ar + br;
-    return (ax - bx) * (ax - bx) + (ay - by) * (ay - by) < gap * gap * (1.0 + 1e-12);
+    double const dx = r.x1 - r.x0, dy = r.y1 - r.y0;
+    double const dd = dx * dx + dy * dy;
+    double t = dd > 0.0 ? ((px - r.x0) * dx + (py - r.y0) * dy) / dd : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    double const ex = px - (r.x0 + t * dx), ey = py - (r.y0 + t * dy);
+    return ex * ex + ey * ey;
+}
+
+// True when the two segments lie farther apart than reach, by a margin far beyond rounding (that
+// of the nearest points worked out for them, and the tolerance within which those take them to
+// meet): the distance between their chords less their sagittas. Chords that cross come within
+// half the shorter chord of one another's ends; farther, the chords' distance is that of an end
+// to the other chord.
+bool chordsApart(Reach const& a, Reach const& b, double reach)
+{
+    if (a.sagitta < 0.0 || b.sagitta < 0.0)
+        return false;
+    double const margin = 1e-8 * std::max(a.magnitude, b.magnitude);
+    double const d = std::sqrt(std::min({chordDistance2(b, a.x0, a.y0), chordDistance2(b, a.x1, a.y1),
+                                         chordDistance2(a, b.x0, b.y0), chordDistance2(a, b.x1, b.y1)}));
+    return d > std::min(a.chord, b.chord) / 2.0 + margin && d - a.sagitta - b.sagitta > reach + margin;
 }
 
 // The near places of points and segments against the source.
@@ -108,6 +150,18 @@ public:
     NearFinder(ZorvGeOffsetSegments const& source, double distance, double room)
         : m_source(source), m_reach(distance - kMargin), m_room(room)
     {
+        std::size_t const n = source.count();
+        m_reaches.clear();
+        m_slack.clear();
+        m_counts.resize(n);
+        m_reaches.reserve(n);
+        m_slack.reserve(n);
+        for (std::size_t s = 0; s < n; ++s) {
+            ZorvGeOffsetSegment const& seg = source.segment(s);
+            m_counts[s] = counts(seg);
+            m_reaches.emplace_back(seg.curve);
+            m_slack.emplace_back(seg.slack);
+        }
     }
 
     // The source segments a near place is looked for on: arcs, and lines not shorter than 0.002.
@@ -123,8 +177,18 @@ public:
             return;
         m_source.index().queryWithin(zorvGeOffsetPointBox(p, 0.0), m_reach + m_room, [&](int si) {
             std::size_t const s = static_cast<std::size_t>(si);
+            if (!m_counts[s])
+                return;
+            // Out of reach of the circle holding the segment with its slack, by a margin far
+            // beyond the rounding of the distance below.
+            Reach const& h = m_slack[s];
+            double const dx = p.x - h.x, dy = p.y - h.y;
+            double const limit =
+                h.r + m_reach + m_room + 1e-8 * std::max({h.magnitude, std::fabs(p.x), std::fabs(p.y)});
+            if (dx * dx + dy * dy > limit * limit)
+                return;
             ZorvGeOffsetSegment const& seg = m_source.segment(s);
-            if (!counts(seg) || seg.slack.distanceTo(p.x, p.y) > m_reach + m_room)
+            if (seg.slack.distanceTo(p.x, p.y) > m_reach + m_room)
                 return;
             CZorvGePoint2d const n = seg.type == CZorvGePolyline2d::kArcSeg ? seg.arc().closestPointTo(p, kArcClosestTol)
                                                                              : seg.line().closestPointTo(p, kTol);
@@ -137,20 +201,25 @@ public:
     {
         if (!(m_reach >= 0.0) || !counts(ps))
             return;
+        Reach const own(ps.curve);
         m_source.index().queryWithin(ps.box, m_reach + m_room, [&](int si) {
             std::size_t const s = static_cast<std::size_t>(si);
-            ZorvGeOffsetSegment const& seg = m_source.segment(s);
-            if (!counts(seg))
+            if (!m_counts[s])
                 return;
+            Reach const& other = m_reaches[s];
             // Apart by more than the reach even between the circles holding them.
-            if (!discsWithin(ps.curve, seg.curve, m_reach + m_room))
+            double const gap = m_reach + m_room + own.r + other.r;
+            if (!((own.x - other.x) * (own.x - other.x) + (own.y - other.y) * (own.y - other.y) <
+                  gap * gap * (1.0 + 1e-12)))
+                return;
+            if (chordsApart(own, other, m_reach))
                 return;
             // The nearest points of the two segments. The arc's own closest point to a line or an
             // arc projects onto its circle from the other's point nearest its centre, or faces the
             // other arc across the line of centres; where the other cuts its circle beside the arc
             // that point lies far from the arc's end that comes nearest, and the place is missed.
             CZorvGePoint2d n, q;
-            if (zorvGeOffsetNearest(seg.curve, ps.curve, n, q) <= m_reach)
+            if (zorvGeOffsetNearest(m_source.segment(s).curve, ps.curve, n, q) <= m_reach)
                 out.push_back({s, q, n});
         });
     }
@@ -159,7 +228,14 @@ private:
     ZorvGeOffsetSegments const& m_source;
     double m_reach;
     double m_room;
+    // Of each source segment: whether it counts, and its reach data, of the segment and with
+    // its slack. Kept from one offset to the next on the same thread.
+    static thread_local std::vector<char> m_counts;
+    static thread_local std::vector<Reach> m_reaches, m_slack;
 };
+
+thread_local std::vector<char> NearFinder::m_counts;
+thread_local std::vector<Reach> NearFinder::m_reaches, NearFinder::m_slack;
 
 // The near places of the outline's own vertices and whole segments, worked out once; a piece's
 // inner vertices and segments are the outline's.
