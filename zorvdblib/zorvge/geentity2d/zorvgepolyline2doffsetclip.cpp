@@ -61,8 +61,17 @@ struct NearPlace {
     CZorvGePoint2d n;
 };
 
+// True when the two points are one to the last bit (so that everything worked out of them is).
+bool samePoint(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
+{
+    return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+           std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y);
+}
+
 // A near place in the order the clipping enters them: source segment by source segment, and
-// within one, piece vertex k, then piece segment k, for k = 0, 1, ...
+// within one, piece vertex k, then piece segment k, for k = 0, 1, ... Of the places at one
+// parameter along the piece only the first in this order counts; so of the places of one vertex,
+// or of one segment at one of its points, only the one of the first source segment can.
 struct Entry {
     std::size_t src, k;
     int kind; // 0 vertex, 1 segment
@@ -171,10 +180,15 @@ public:
                (s.type == CZorvGePolyline2d::kLineSeg && !(s.length() < kMargin));
     }
 
-    void ofVertex(CZorvGePoint2d const& p, std::vector<NearPlace>& out) const
+    // Appends the near places of the point: with all, one for every source segment within reach;
+    // else only the first of them by source segment, the one that goes first among places of the
+    // same point (see Entry).
+    void ofVertex(CZorvGePoint2d const& p, std::vector<NearPlace>& out, bool all) const
     {
         if (!(m_reach >= 0.0))
             return;
+        std::vector<std::size_t>& near = m_near;
+        near.clear();
         m_source.index().queryWithin(zorvGeOffsetPointBox(p, 0.0), m_reach + m_room, [&](int si) {
             std::size_t const s = static_cast<std::size_t>(si);
             if (!m_counts[s])
@@ -185,23 +199,34 @@ public:
             double const dx = p.x - h.x, dy = p.y - h.y;
             double const limit =
                 h.r + m_reach + m_room + 1e-8 * std::max({h.magnitude, std::fabs(p.x), std::fabs(p.y)});
-            if (dx * dx + dy * dy > limit * limit)
-                return;
+            if (!(dx * dx + dy * dy > limit * limit))
+                near.push_back(s);
+        });
+        if (!all)
+            std::sort(near.begin(), near.end());
+        for (std::size_t s : near) {
             ZorvGeOffsetSegment const& seg = m_source.segment(s);
             if (seg.slack.distanceTo(p.x, p.y) > m_reach + m_room)
-                return;
+                continue;
             CZorvGePoint2d const n = seg.type == CZorvGePolyline2d::kArcSeg ? seg.arc().closestPointTo(p, kArcClosestTol)
                                                                              : seg.line().closestPointTo(p, kTol);
-            if (p.distanceTo(n) <= m_reach)
+            if (p.distanceTo(n) <= m_reach) {
                 out.push_back({s, p, n});
-        });
+                if (!all)
+                    return;
+            }
+        }
     }
 
-    void ofSegment(ZorvGeOffsetSegment const& ps, std::vector<NearPlace>& out) const
+    // Appends the near places of the segment: with all, one for every source segment within
+    // reach; else, of those at one point of the segment, only the first by source segment.
+    void ofSegment(ZorvGeOffsetSegment const& ps, std::vector<NearPlace>& out, bool all) const
     {
         if (!(m_reach >= 0.0) || !counts(ps))
             return;
         Reach const own(ps.curve);
+        std::vector<std::size_t>& near = m_near;
+        near.clear();
         m_source.index().queryWithin(ps.box, m_reach + m_room, [&](int si) {
             std::size_t const s = static_cast<std::size_t>(si);
             if (!m_counts[s])
@@ -212,16 +237,26 @@ public:
             if (!((own.x - other.x) * (own.x - other.x) + (own.y - other.y) * (own.y - other.y) <
                   gap * gap * (1.0 + 1e-12)))
                 return;
-            if (chordsApart(own, other, m_reach))
-                return;
+            if (!chordsApart(own, other, m_reach))
+                near.push_back(s);
+        });
+        if (!all)
+            std::sort(near.begin(), near.end());
+        std::size_t const first = out.size();
+        for (std::size_t s : near) {
             // The nearest points of the two segments. The arc's own closest point to a line or an
             // arc projects onto its circle from the other's point nearest its centre, or faces the
             // other arc across the line of centres; where the other cuts its circle beside the arc
             // that point lies far from the arc's end that comes nearest, and the place is missed.
             CZorvGePoint2d n, q;
-            if (zorvGeOffsetNearest(m_source.segment(s).curve, ps.curve, n, q) <= m_reach)
+            if (!(zorvGeOffsetNearest(m_source.segment(s).curve, ps.curve, n, q) <= m_reach))
+                continue;
+            bool repeat = false;
+            for (std::size_t i = first; i < out.size() && !all && !repeat; ++i)
+                repeat = samePoint(out[i].at, q);
+            if (!repeat)
                 out.push_back({s, q, n});
-        });
+        }
     }
 
 private:
@@ -232,19 +267,28 @@ private:
     // its slack. Kept from one offset to the next on the same thread.
     static thread_local std::vector<char> m_counts;
     static thread_local std::vector<Reach> m_reaches, m_slack;
+    // The source segments left to a query after the quick tests.
+    static thread_local std::vector<std::size_t> m_near;
 };
 
 thread_local std::vector<char> NearFinder::m_counts;
 thread_local std::vector<Reach> NearFinder::m_reaches, NearFinder::m_slack;
+thread_local std::vector<std::size_t> NearFinder::m_near;
 
 // The near places of the outline's own vertices and whole segments, worked out once; a piece's
-// inner vertices and segments are the outline's.
+// inner vertices and segments are the outline's. Of the places of one vertex, or of one segment
+// at one point, only the first by source segment is kept (the only one that can count); the
+// whole lists are worked out again only where a parameter is not a number (see nearPlaces).
 class OutlineNearPlaces {
 public:
     OutlineNearPlaces(ZorvGeOffsetSegments const& outline, NearFinder const& finder)
-        : m_outline(outline), m_finder(finder), m_done(outline.count(), 0), m_vertex(outline.count()),
-          m_segment(outline.count())
+        : m_outline(outline), m_finder(finder)
     {
+        m_done.assign(outline.count(), 0);
+        m_vertex.resize(outline.count());
+        m_segment.resize(outline.count());
+        m_places.clear();
+        m_busy.clear();
     }
 
     // Works out the places of vertices and segments lo .. hi.
@@ -254,19 +298,39 @@ public:
             if (m_done[a])
                 continue;
             m_done[a] = 1;
-            m_finder.ofVertex(m_outline.vertex(a), m_vertex[a]);
-            m_finder.ofSegment(m_outline.segment(a), m_segment[a]);
-            if (!m_vertex[a].empty() || !m_segment[a].empty())
+            m_vertex[a].first = static_cast<std::uint32_t>(m_places.size());
+            m_finder.ofVertex(m_outline.vertex(a), m_places, false);
+            m_segment[a].first = static_cast<std::uint32_t>(m_places.size());
+            m_vertex[a].count = m_segment[a].first - m_vertex[a].first;
+            m_finder.ofSegment(m_outline.segment(a), m_places, false);
+            m_segment[a].count = static_cast<std::uint32_t>(m_places.size()) - m_segment[a].first;
+            if (m_vertex[a].count > 0 || m_segment[a].count > 0)
                 m_busy.push_back(a);
         }
         m_sorted = false;
     }
 
     // Appends the places of the outline's vertices vlo .. vhi and segments slo .. shi as the
-    // entries of piece vertex and segment a - base.
+    // entries of piece vertex and segment a - base; with all, every place, worked out again.
     void collect(std::size_t base, std::size_t vlo, std::size_t vhi, std::size_t slo, std::size_t shi,
-                 std::vector<Entry>& out)
+                 std::vector<Entry>& out, bool all)
     {
+        if (all) {
+            thread_local std::vector<NearPlace> places;
+            for (std::size_t a = std::min(vlo, slo); a <= std::max(vhi, shi); ++a) {
+                places.clear();
+                if (a >= vlo && a <= vhi)
+                    m_finder.ofVertex(m_outline.vertex(a), places, true);
+                for (NearPlace const& p : places)
+                    out.push_back({p.src, a - base, 0, p.at, p.n});
+                places.clear();
+                if (a >= slo && a <= shi)
+                    m_finder.ofSegment(m_outline.segment(a), places, true);
+                for (NearPlace const& p : places)
+                    out.push_back({p.src, a - base, 1, p.at, p.n});
+            }
+            return;
+        }
         if (!m_sorted) {
             std::sort(m_busy.begin(), m_busy.end());
             m_busy.erase(std::unique(m_busy.begin(), m_busy.end()), m_busy.end());
@@ -278,22 +342,37 @@ public:
             if (a > vhi && a > shi)
                 break;
             if (a >= vlo && a <= vhi)
-                for (NearPlace const& p : m_vertex[a])
+                for (std::uint32_t i = 0; i < m_vertex[a].count; ++i) {
+                    NearPlace const& p = m_places[m_vertex[a].first + i];
                     out.push_back({p.src, a - base, 0, p.at, p.n});
+                }
             if (a >= slo && a <= shi)
-                for (NearPlace const& p : m_segment[a])
+                for (std::uint32_t i = 0; i < m_segment[a].count; ++i) {
+                    NearPlace const& p = m_places[m_segment[a].first + i];
                     out.push_back({p.src, a - base, 1, p.at, p.n});
+                }
         }
     }
 
 private:
+    // The places of one vertex or segment: a run of m_places.
+    struct Run {
+        std::uint32_t first, count;
+    };
     ZorvGeOffsetSegments const& m_outline;
     NearFinder const& m_finder;
-    std::vector<char> m_done;
-    std::vector<std::vector<NearPlace>> m_vertex, m_segment;
-    std::vector<std::size_t> m_busy;
+    // Kept from one offset to the next on the same thread, as the clipping's other working storage.
+    static thread_local std::vector<char> m_done;
+    static thread_local std::vector<Run> m_vertex, m_segment;
+    static thread_local std::vector<NearPlace> m_places;
+    static thread_local std::vector<std::size_t> m_busy;
     bool m_sorted = true;
 };
+
+thread_local std::vector<char> OutlineNearPlaces::m_done;
+thread_local std::vector<OutlineNearPlaces::Run> OutlineNearPlaces::m_vertex, OutlineNearPlaces::m_segment;
+thread_local std::vector<NearPlace> OutlineNearPlaces::m_places;
+thread_local std::vector<std::size_t> OutlineNearPlaces::m_busy;
 
 // Where a circle meets a piece: the first point and the last along the piece, with their
 // parameters and the piece's segments they lie on (-1: on none).
@@ -402,6 +481,9 @@ private:
     bool alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> const& touching);
     // The near places of the piece, keyed by parameter.
     void nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places);
+    // The same from the short lists of places, or with all from the whole lists; false when a
+    // parameter of the short lists is not a number.
+    bool nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places, bool all);
     // One pass of stage 4 over the piece; false when it dropped the piece.
     bool distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoint2d> const& places);
 
@@ -586,6 +668,12 @@ void Clipper::alongTheSource()
 
 void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places)
 {
+    if (!nearPlaces(piece, places, false))
+        nearPlaces(piece, places, true);
+}
+
+bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places, bool all)
+{
     thread_local std::vector<Entry> entries;
     thread_local std::vector<NearPlace> fresh;
     entries.clear();
@@ -593,13 +681,13 @@ void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvG
     std::size_t const base = piece.base();
     // Inner vertices 1 .. n - 2 and inner segments 1 .. n - 3 are the outline's.
     if (n >= 3)
-        m_outlineNear.collect(base, base + 1, base + n - 2, base + 1, n >= 4 ? base + n - 3 : base, entries);
+        m_outlineNear.collect(base, base + 1, base + n - 2, base + 1, n >= 4 ? base + n - 3 : base, entries, all);
     auto addFresh = [&](std::size_t k, int kind) {
         fresh.clear();
         if (kind == 0)
-            m_finder.ofVertex(piece.vertex(k), fresh);
+            m_finder.ofVertex(piece.vertex(k), fresh, all);
         else
-            m_finder.ofSegment(piece.segment(k), fresh);
+            m_finder.ofSegment(piece.segment(k), fresh, all);
         for (NearPlace const& p : fresh)
             entries.push_back({p.src, k, kind, p.at, p.n});
     };
@@ -609,10 +697,12 @@ void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvG
         addFresh(n - 2, 1);
     addFresh(n - 1, 0);
     std::stable_sort(entries.begin(), entries.end());
-    // The parameter of each entry's point. Points repeat (a vertex near several source segments,
-    // a segment nearest at its end): the walk along the piece is made once for each point, found
-    // by its bits, and only the point's first entry can add a place (the later ones find its
-    // parameter taken; a parameter that is not a number is handed on every time, as it came).
+    // The parameter of each entry's point. Points repeat (a vertex's place and a place of a
+    // segment at its end): the walk along the piece is made once for each point, found by its
+    // bits, and only the point's first entry can add a place (the later ones find its parameter
+    // taken). The places left out of the short lists are such later ones. A parameter that is not
+    // a number, though, orders with no key: where one comes up, every place of the whole lists is
+    // handed on in turn.
     thread_local std::vector<std::size_t> order;
     thread_local std::vector<double> param;
     thread_local std::vector<char> first;
@@ -628,6 +718,8 @@ void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvG
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bits(a) < bits(b); });
     for (std::size_t g = 0; g < count;) {
         double const t = zorvGeOffsetParamAt(piece, entries[order[g]].at, kTol);
+        if (std::isnan(t) && !all)
+            return false;
         std::size_t h = g, earliest = order[g];
         for (; h < count && bits(order[h]) == bits(order[g]); ++h) {
             param[order[h]] = t;
@@ -638,8 +730,9 @@ void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvG
     }
     places.clear();
     for (std::size_t i = 0; i < count; ++i)
-        if (first[i] || std::isnan(param[i]))
+        if (all || first[i])
             places.emplace(param[i], entries[i].n);
+    return true;
 }
 
 bool Clipper::distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoint2d> const& places)
