@@ -1,7 +1,7 @@
 // Polyline offset results to the last bit: offsets the shared offset shapes (both sides, at the
 // distances and side points of the offset benchmark), the cases of the offset fixtures and a few
 // thousand generated polylines (fixed seed: lines and arcs, open and closed, distances 0.1 to
-// 5), and writes every result polyline's vertices and bulges as hex floats. Two builds that give
+// 5, and a tenth as many with numbers out at the ends of the double range), and writes every result polyline's vertices and bulges as hex floats. Two builds that give
 // the same output give the same offsets; run by bench/run_offset_dump.sh, which compares the
 // output with a reference one.
 // Usage: bench_polylineoffset_dump [generated cases, default 4000] > out.txt
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -246,6 +247,45 @@ void generatedCases(int count)
     }
 }
 
+// Polylines with numbers out at the ends of the double range, as the fuzzing makes them: lengths
+// that overflow, arcs too large to square, coordinates next to nothing.
+void extremeCases(int count)
+{
+    dump("far-arc", makePolyline({{0, -1.5}, {10, -1.5}, {-1e270, 0}}, {0, 0, 20}, true), {5, 3}, 1.0, false);
+    dump("far-six", makePolyline({{-1.5, 4.7e-62}, {8589934615.99, 4.7e-62}, {-1.5, -1.5}, {-1.06e270, 4.7e-62}, {0, 0},
+                                  {-3.1e231, 2.8e-135}},
+                                 {0, -1, 0, 0, 0, 0}, true),
+         {5, 3}, 1.0, false);
+    std::mt19937 rng(977u);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int k = 0; k < count; ++k) {
+        CZorvGePolyline2d const base = generate(rng, k % 5);
+        std::vector<CZorvGePoint2d> pts;
+        std::vector<double> bulges;
+        // The whole polyline scaled, or a few of its vertices thrown far out.
+        double const scale = std::pow(10.0, std::floor(unit(rng) * 600.0) - 300.0);
+        bool const throwOut = unit(rng) < 0.5;
+        for (unsigned int i = 0; i < base.numVerts(); ++i) {
+            CZorvGePoint2d q;
+            base.getPointAt(i, q);
+            if (!throwOut)
+                q = CZorvGePoint2d(q.x * scale, q.y * scale);
+            else if (unit(rng) < 0.2)
+                q = CZorvGePoint2d(q.x * scale, q.y);
+            pts.push_back(q);
+            double b = base.getBulgeAt(i);
+            if (unit(rng) < 0.05)
+                b = (unit(rng) - 0.5) * 60.0;
+            bulges.push_back(b);
+        }
+        CZorvGePolyline2d const src = makePolyline(pts, bulges, base.isClosed());
+        double const dist = throwOut ? 0.1 + unit(rng) * 4.9 : (0.1 + unit(rng) * 4.9) * scale;
+        CZorvGePoint2d const side(unit(rng) * 60 - 15, unit(rng) * 60 - 15);
+        std::string const name = "extreme-" + std::to_string(k);
+        dump(name.c_str(), src, side, dist, unit(rng) < 0.25);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -260,5 +300,6 @@ int main(int argc, char** argv)
     for (auto const& f : fixtures)
         fixtureCases(f.string());
     generatedCases(generated);
+    extremeCases(generated / 10);
     return 0;
 }
