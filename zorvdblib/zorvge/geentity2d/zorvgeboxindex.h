@@ -29,13 +29,17 @@ public:
     void queryWithin(ZorvGeBox const& q, double dist, Visit&& visit) const
     {
         double const d2 = dist * dist;
-        walk(
-            [&](ZorvGeBox const& b) {
-                double const dx = std::max({0.0, b.minX - q.maxX, q.minX - b.maxX});
-                double const dy = std::max({0.0, b.minY - q.maxY, q.minY - b.maxY});
-                return dx * dx + dy * dy <= d2;
-            },
-            visit);
+        walk([&](ZorvGeBox const& b) { return within(b, q, d2); }, visit);
+    }
+
+    // The test of queryWithin for one box, d2 the square of the distance: a box that holds
+    // another passes whenever that one does, so that the items a query over a larger box
+    // visits include those of any query over a box it holds.
+    static bool within(ZorvGeBox const& b, ZorvGeBox const& q, double d2)
+    {
+        double const dx = std::max({0.0, b.minX - q.maxX, q.minX - b.maxX});
+        double const dy = std::max({0.0, b.minY - q.maxY, q.minY - b.maxY});
+        return dx * dx + dy * dy <= d2;
     }
 
 private:

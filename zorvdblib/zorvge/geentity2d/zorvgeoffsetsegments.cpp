@@ -512,16 +512,21 @@ CZorvGePoint2d nearestOn(ZorvGeOffsetCurve const& c, double px, double py)
 } // namespace
 
 double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, CZorvGePoint2d& pa,
-                           CZorvGePoint2d& pb)
+                           CZorvGePoint2d& pb, bool apart)
 {
-    thread_local std::vector<ZorvGeOffsetHit> hits;
-    hits.clear();
-    double const scale = std::max({std::fabs(a.x0), std::fabs(a.y0), std::fabs(a.x1), std::fabs(a.y1), std::fabs(b.x0),
-                                   std::fabs(b.y0), std::fabs(b.x1), std::fabs(b.y1), a.r, b.r, 1.0});
-    zorvGeOffsetIntersect(a, b, 1e-9 * scale, hits);
-    if (!hits.empty()) {
-        pa = pb = CZorvGePoint2d(hits.front().x, hits.front().y);
-        return 0.0;
+    // Points within the tolerance of both lie within twice it of each other (and rounding):
+    // segments known to lie farther apart have none.
+    if (!apart) {
+        thread_local std::vector<ZorvGeOffsetHit> hits;
+        hits.clear();
+        double const scale = std::max({std::fabs(a.x0), std::fabs(a.y0), std::fabs(a.x1), std::fabs(a.y1),
+                                       std::fabs(b.x0), std::fabs(b.y0), std::fabs(b.x1), std::fabs(b.y1), a.r, b.r,
+                                       1.0});
+        zorvGeOffsetIntersect(a, b, 1e-9 * scale, hits);
+        if (!hits.empty()) {
+            pa = pb = CZorvGePoint2d(hits.front().x, hits.front().y);
+            return 0.0;
+        }
     }
     // Apart, the nearest points are an end of one and its nearest point on the other, or two
     // inner points on a line through both centres (an arc and a line: the arc's point whose

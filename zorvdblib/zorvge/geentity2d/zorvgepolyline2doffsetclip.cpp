@@ -138,19 +138,21 @@ double chordDistance2(Reach const& r, double px, double py)
     return ex * ex + ey * ey;
 }
 
-// True when the two segments lie farther apart than reach, by a margin far beyond rounding (that
-// of the nearest points worked out for them, and the tolerance within which those take them to
-// meet): the distance between their chords less their sagittas. Chords that cross come within
-// half the shorter chord of one another's ends; farther, the chords' distance is that of an end
-// to the other chord.
-bool chordsApart(Reach const& a, Reach const& b, double reach)
+// A distance the two segments are known to lie farther apart than, by a margin far beyond
+// rounding (that of the nearest points worked out for them, and the tolerance within which those
+// take them to meet); -1 when none is known. It is the distance between their chords less their
+// sagittas: chords that cross come within half the shorter chord of one another's ends; farther,
+// the chords' distance is that of an end to the other chord.
+double apartBy(Reach const& a, Reach const& b)
 {
     if (a.sagitta < 0.0 || b.sagitta < 0.0)
-        return false;
+        return -1.0;
     double const margin = 1e-8 * std::max(a.magnitude, b.magnitude);
     double const d = std::sqrt(std::min({chordDistance2(b, a.x0, a.y0), chordDistance2(b, a.x1, a.y1),
                                          chordDistance2(a, b.x0, b.y0), chordDistance2(a, b.x1, b.y1)}));
-    return d > std::min(a.chord, b.chord) / 2.0 + margin && d - a.sagitta - b.sagitta > reach + margin;
+    if (!(d > std::min(a.chord, b.chord) / 2.0 + margin))
+        return -1.0;
+    return d - a.sagitta - b.sagitta - margin;
 }
 
 // The near places of points and segments against the source.
@@ -180,6 +182,20 @@ public:
                (s.type == CZorvGePolyline2d::kLineSeg && !(s.length() < kMargin));
     }
 
+    // The distance within which a query's source segments are looked for.
+    double reach() const { return m_reach + m_room; }
+
+    // Appends the counting source segments whose boxes lie within reach() of the box, ascending.
+    void candidates(ZorvGeBox const& box, std::vector<std::size_t>& out) const
+    {
+        std::size_t const first = out.size();
+        m_source.index().queryWithin(box, reach(), [&](int si) {
+            if (m_counts[static_cast<std::size_t>(si)])
+                out.push_back(static_cast<std::size_t>(si));
+        });
+        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    }
+
     // Appends the near places of the point: with all, one for every source segment within reach;
     // else only the first of them by source segment, the one that goes first among places of the
     // same point (see Entry).
@@ -189,23 +205,30 @@ public:
             return;
         std::vector<std::size_t>& near = m_near;
         near.clear();
-        m_source.index().queryWithin(zorvGeOffsetPointBox(p, 0.0), m_reach + m_room, [&](int si) {
-            std::size_t const s = static_cast<std::size_t>(si);
-            if (!m_counts[s])
-                return;
+        candidates(zorvGeOffsetPointBox(p, 0.0), near);
+        ofVertex(p, near, out, all);
+    }
+
+    // The same among the candidates (ascending) of a query over a box holding the point's.
+    void ofVertex(CZorvGePoint2d const& p, std::vector<std::size_t> const& near, std::vector<NearPlace>& out,
+                  bool all) const
+    {
+        if (!(m_reach >= 0.0))
+            return;
+        ZorvGeBox const own = zorvGeOffsetPointBox(p, 0.0);
+        double const d2 = reach() * reach();
+        for (std::size_t s : near) {
+            ZorvGeOffsetSegment const& seg = m_source.segment(s);
+            if (!ZorvGeBoxIndex::within(seg.box, own, d2))
+                continue;
             // Out of reach of the circle holding the segment with its slack, by a margin far
             // beyond the rounding of the distance below.
             Reach const& h = m_slack[s];
             double const dx = p.x - h.x, dy = p.y - h.y;
             double const limit =
                 h.r + m_reach + m_room + 1e-8 * std::max({h.magnitude, std::fabs(p.x), std::fabs(p.y)});
-            if (!(dx * dx + dy * dy > limit * limit))
-                near.push_back(s);
-        });
-        if (!all)
-            std::sort(near.begin(), near.end());
-        for (std::size_t s : near) {
-            ZorvGeOffsetSegment const& seg = m_source.segment(s);
+            if (dx * dx + dy * dy > limit * limit)
+                continue;
             if (seg.slack.distanceTo(p.x, p.y) > m_reach + m_room)
                 continue;
             CZorvGePoint2d const n = seg.type == CZorvGePolyline2d::kArcSeg ? seg.arc().closestPointTo(p, kArcClosestTol)
@@ -224,32 +247,40 @@ public:
     {
         if (!(m_reach >= 0.0) || !counts(ps))
             return;
-        Reach const own(ps.curve);
         std::vector<std::size_t>& near = m_near;
         near.clear();
-        m_source.index().queryWithin(ps.box, m_reach + m_room, [&](int si) {
-            std::size_t const s = static_cast<std::size_t>(si);
-            if (!m_counts[s])
-                return;
+        candidates(ps.box, near);
+        ofSegment(ps, near, out, all);
+    }
+
+    // The same among the candidates (ascending) of a query over a box holding the segment's.
+    void ofSegment(ZorvGeOffsetSegment const& ps, std::vector<std::size_t> const& near, std::vector<NearPlace>& out,
+                   bool all) const
+    {
+        if (!(m_reach >= 0.0) || !counts(ps))
+            return;
+        Reach const own(ps.curve);
+        double const d2 = reach() * reach();
+        std::size_t const first = out.size();
+        for (std::size_t s : near) {
+            ZorvGeOffsetSegment const& seg = m_source.segment(s);
+            if (!ZorvGeBoxIndex::within(seg.box, ps.box, d2))
+                continue;
             Reach const& other = m_reaches[s];
             // Apart by more than the reach even between the circles holding them.
             double const gap = m_reach + m_room + own.r + other.r;
             if (!((own.x - other.x) * (own.x - other.x) + (own.y - other.y) * (own.y - other.y) <
                   gap * gap * (1.0 + 1e-12)))
-                return;
-            if (!chordsApart(own, other, m_reach))
-                near.push_back(s);
-        });
-        if (!all)
-            std::sort(near.begin(), near.end());
-        std::size_t const first = out.size();
-        for (std::size_t s : near) {
+                continue;
+            double const apart = apartBy(own, other);
+            if (apart > m_reach)
+                continue;
             // The nearest points of the two segments. The arc's own closest point to a line or an
             // arc projects onto its circle from the other's point nearest its centre, or faces the
             // other arc across the line of centres; where the other cuts its circle beside the arc
             // that point lies far from the arc's end that comes nearest, and the place is missed.
             CZorvGePoint2d n, q;
-            if (!(zorvGeOffsetNearest(m_source.segment(s).curve, ps.curve, n, q) <= m_reach))
+            if (!(zorvGeOffsetNearest(seg.curve, ps.curve, n, q, apart > 0.0) <= m_reach))
                 continue;
             bool repeat = false;
             for (std::size_t i = first; i < out.size() && !all && !repeat; ++i)
@@ -291,21 +322,44 @@ public:
         m_busy.clear();
     }
 
-    // Works out the places of vertices and segments lo .. hi.
+    // Works out the places of vertices and segments lo .. hi: for a run of a few at a time, the
+    // source segments near them are looked up once, over the box holding the run's segments
+    // (and with them its vertices).
     void prepare(std::size_t lo, std::size_t hi)
     {
-        for (std::size_t a = lo; a <= hi && a < m_outline.count(); ++a) {
-            if (m_done[a])
+        constexpr std::size_t kRun = 8;
+        thread_local std::vector<std::size_t> near;
+        hi = std::min(hi, m_outline.count() - 1);
+        for (std::size_t r = lo; r <= hi; r += kRun) {
+            std::size_t const end = std::min(hi + 1, r + kRun);
+            bool any = false;
+            ZorvGeBox run{0, 0, 0, 0};
+            for (std::size_t a = r; a < end; ++a) {
+                if (m_done[a])
+                    continue;
+                ZorvGeBox const& b = m_outline.segment(a).box;
+                run = any ? ZorvGeBox{std::min(run.minX, b.minX), std::min(run.minY, b.minY),
+                                      std::max(run.maxX, b.maxX), std::max(run.maxY, b.maxY)}
+                          : b;
+                any = true;
+            }
+            if (!any)
                 continue;
-            m_done[a] = 1;
-            m_vertex[a].first = static_cast<std::uint32_t>(m_places.size());
-            m_finder.ofVertex(m_outline.vertex(a), m_places, false);
-            m_segment[a].first = static_cast<std::uint32_t>(m_places.size());
-            m_vertex[a].count = m_segment[a].first - m_vertex[a].first;
-            m_finder.ofSegment(m_outline.segment(a), m_places, false);
-            m_segment[a].count = static_cast<std::uint32_t>(m_places.size()) - m_segment[a].first;
-            if (m_vertex[a].count > 0 || m_segment[a].count > 0)
-                m_busy.push_back(a);
+            near.clear();
+            m_finder.candidates(run, near);
+            for (std::size_t a = r; a < end; ++a) {
+                if (m_done[a])
+                    continue;
+                m_done[a] = 1;
+                m_vertex[a].first = static_cast<std::uint32_t>(m_places.size());
+                m_finder.ofVertex(m_outline.vertex(a), near, m_places, false);
+                m_segment[a].first = static_cast<std::uint32_t>(m_places.size());
+                m_vertex[a].count = m_segment[a].first - m_vertex[a].first;
+                m_finder.ofSegment(m_outline.segment(a), near, m_places, false);
+                m_segment[a].count = static_cast<std::uint32_t>(m_places.size()) - m_segment[a].first;
+                if (m_vertex[a].count > 0 || m_segment[a].count > 0)
+                    m_busy.push_back(a);
+            }
         }
         m_sorted = false;
     }
