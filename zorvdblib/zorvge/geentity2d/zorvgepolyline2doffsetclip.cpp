@@ -138,21 +138,47 @@ double chordDistance2(Reach const& r, double px, double py)
     return ex * ex + ey * ey;
 }
 
+// The farthest any point of the segment lies from (px, py): an end, or the point of an arc
+// straight across its circle from (px, py) where that lies within the sweep.
+double farthestFrom(ZorvGeOffsetCurve const& c, double px, double py)
+{
+    double const ends = std::max(zorvGeLength(c.x0 - px, c.y0 - py), zorvGeLength(c.x1 - px, c.y1 - py));
+    if (!c.isArc || !c.withinSweep(c.cx - px, c.cy - py))
+        return ends;
+    return std::max(ends, zorvGeLength(c.cx - px, c.cy - py) + c.r);
+}
+
+// How far the segment b keeps from the circle of the arc a (every point of a lies on it): all of
+// b outside the circle, or all inside; no more than 0 when b reaches to it, or a is a line.
+double offCircle(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
+{
+    if (!a.isArc)
+        return 0.0;
+    return std::max(b.distanceTo(a.cx, a.cy) - a.r, a.r - farthestFrom(b, a.cx, a.cy));
+}
+
 // A distance the two segments are known to lie farther apart than, by a margin far beyond
 // rounding (that of the nearest points worked out for them, and the tolerance within which those
-// take them to meet); -1 when none is known. It is the distance between their chords less their
-// sagittas: chords that cross come within half the shorter chord of one another's ends; farther,
-// the chords' distance is that of an end to the other chord.
-double apartBy(Reach const& a, Reach const& b)
+// take them to meet); no more than 0 when none is known. Two bounds: the distance between their
+// chords less their sagittas (chords that cross come within half the shorter chord of one
+// another's ends; farther, the chords' distance is that of an end to the other chord), and how far
+// one keeps from the circle of the other where that is an arc. The first is the one needed
+// between segments side by side along a line or a flat curve, the second between arcs about one
+// centre, such as an arc and its offset's neighbours.
+double apartBy(Reach const& a, ZorvGeOffsetCurve const& ca, Reach const& b, ZorvGeOffsetCurve const& cb,
+               double enough)
 {
-    if (a.sagitta < 0.0 || b.sagitta < 0.0)
-        return -1.0;
     double const margin = 1e-8 * std::max(a.magnitude, b.magnitude);
-    double const d = std::sqrt(std::min({chordDistance2(b, a.x0, a.y0), chordDistance2(b, a.x1, a.y1),
-                                         chordDistance2(a, b.x0, b.y0), chordDistance2(a, b.x1, b.y1)}));
-    if (!(d > std::min(a.chord, b.chord) / 2.0 + margin))
-        return -1.0;
-    return d - a.sagitta - b.sagitta - margin;
+    double bound = 0.0;
+    if (a.sagitta >= 0.0 && b.sagitta >= 0.0) {
+        double const d = std::sqrt(std::min({chordDistance2(b, a.x0, a.y0), chordDistance2(b, a.x1, a.y1),
+                                             chordDistance2(a, b.x0, b.y0), chordDistance2(a, b.x1, b.y1)}));
+        if (d > std::min(a.chord, b.chord) / 2.0 + margin)
+            bound = d - a.sagitta - b.sagitta - margin;
+    }
+    if (bound > enough || (!ca.isArc && !cb.isArc))
+        return bound;
+    return std::max({bound, offCircle(ca, cb) - margin, offCircle(cb, ca) - margin});
 }
 
 // The near places of points and segments against the source.
@@ -272,7 +298,7 @@ public:
             if (!((own.x - other.x) * (own.x - other.x) + (own.y - other.y) * (own.y - other.y) <
                   gap * gap * (1.0 + 1e-12)))
                 continue;
-            double const apart = apartBy(own, other);
+            double const apart = apartBy(own, ps.curve, other, seg.curve, m_reach);
             if (apart > m_reach)
                 continue;
             // The nearest points of the two segments. The arc's own closest point to a line or an
