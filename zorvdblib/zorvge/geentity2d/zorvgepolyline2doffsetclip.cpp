@@ -149,12 +149,18 @@ double farthestFrom(ZorvGeOffsetCurve const& c, double px, double py)
 }
 
 // How far the segment b keeps from the circle of the arc a (every point of a lies on it): all of
-// b outside the circle, or all inside; no more than 0 when b reaches to it, or a is a line.
-double offCircle(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
+// b outside the circle, or all inside; no more than 0 when b reaches to it, or a is a line. The
+// circle holding b tells which of the two to work out (either is a bound on its own).
+double offCircle(ZorvGeOffsetCurve const& a, Reach const& rb, ZorvGeOffsetCurve const& b)
 {
     if (!a.isArc)
         return 0.0;
-    return std::max(b.distanceTo(a.cx, a.cy) - a.r, a.r - farthestFrom(b, a.cx, a.cy));
+    double const centres = zorvGeLength(rb.x - a.cx, rb.y - a.cy);
+    if (centres - rb.r > a.r)
+        return b.distanceTo(a.cx, a.cy) - a.r;
+    if (centres + rb.r < a.r)
+        return a.r - farthestFrom(b, a.cx, a.cy);
+    return 0.0;
 }
 
 // A distance the two segments are known to lie farther apart than, by a margin far beyond
@@ -178,7 +184,7 @@ double apartBy(Reach const& a, ZorvGeOffsetCurve const& ca, Reach const& b, Zorv
     }
     if (bound > enough || (!ca.isArc && !cb.isArc))
         return bound;
-    return std::max({bound, offCircle(ca, cb) - margin, offCircle(cb, ca) - margin});
+    return std::max({bound, offCircle(ca, b, cb) - margin, offCircle(cb, a, ca) - margin});
 }
 
 // The near places of points and segments against the source.
@@ -321,16 +327,24 @@ private:
     double m_reach;
     double m_room;
     // Of each source segment: whether it counts, and its reach data, of the segment and with
-    // its slack. Kept from one offset to the next on the same thread.
-    static thread_local std::vector<char> m_counts;
-    static thread_local std::vector<Reach> m_reaches, m_slack;
-    // The source segments left to a query after the quick tests.
-    static thread_local std::vector<std::size_t> m_near;
+    // its slack; and the source segments left to a query after the quick tests. Kept from one
+    // offset to the next on the same thread.
+    struct Storage {
+        std::vector<char> counts;
+        std::vector<Reach> reaches, slack;
+        std::vector<std::size_t> near;
+    };
+    static Storage& storage()
+    {
+        thread_local Storage kept;
+        return kept;
+    }
+    Storage& m_kept = storage();
+    std::vector<char>& m_counts = m_kept.counts;
+    std::vector<Reach>& m_reaches = m_kept.reaches;
+    std::vector<Reach>& m_slack = m_kept.slack;
+    std::vector<std::size_t>& m_near = m_kept.near;
 };
-
-thread_local std::vector<char> NearFinder::m_counts;
-thread_local std::vector<Reach> NearFinder::m_reaches, NearFinder::m_slack;
-thread_local std::vector<std::size_t> NearFinder::m_near;
 
 // The near places of the outline's own vertices and whole segments, worked out once; a piece's
 // inner vertices and segments are the outline's. Of the places of one vertex, or of one segment
@@ -354,7 +368,7 @@ public:
     void prepare(std::size_t lo, std::size_t hi)
     {
         constexpr std::size_t kRun = 8;
-        thread_local std::vector<std::size_t> near;
+        std::vector<std::size_t>& near = m_near;
         hi = std::min(hi, m_outline.count() - 1);
         for (std::size_t r = lo; r <= hi; r += kRun) {
             std::size_t const end = std::min(hi + 1, r + kRun);
@@ -442,17 +456,26 @@ private:
     ZorvGeOffsetSegments const& m_outline;
     NearFinder const& m_finder;
     // Kept from one offset to the next on the same thread, as the clipping's other working storage.
-    static thread_local std::vector<char> m_done;
-    static thread_local std::vector<Run> m_vertex, m_segment;
-    static thread_local std::vector<NearPlace> m_places;
-    static thread_local std::vector<std::size_t> m_busy;
+    struct Storage {
+        std::vector<char> done;
+        std::vector<Run> vertex, segment;
+        std::vector<NearPlace> places;
+        std::vector<std::size_t> busy, near;
+    };
+    static Storage& storage()
+    {
+        thread_local Storage kept;
+        return kept;
+    }
+    Storage& m_kept = storage();
+    std::vector<char>& m_done = m_kept.done;
+    std::vector<Run>& m_vertex = m_kept.vertex;
+    std::vector<Run>& m_segment = m_kept.segment;
+    std::vector<NearPlace>& m_places = m_kept.places;
+    std::vector<std::size_t>& m_busy = m_kept.busy;
+    std::vector<std::size_t>& m_near = m_kept.near;
     bool m_sorted = true;
 };
-
-thread_local std::vector<char> OutlineNearPlaces::m_done;
-thread_local std::vector<OutlineNearPlaces::Run> OutlineNearPlaces::m_vertex, OutlineNearPlaces::m_segment;
-thread_local std::vector<NearPlace> OutlineNearPlaces::m_places;
-thread_local std::vector<std::size_t> OutlineNearPlaces::m_busy;
 
 // Where a circle meets a piece: the first point and the last along the piece, with their
 // parameters and the piece's segments they lie on (-1: on none).
