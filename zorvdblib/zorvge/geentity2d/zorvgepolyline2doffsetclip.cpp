@@ -28,6 +28,7 @@
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -477,6 +478,47 @@ private:
     bool m_sorted = true;
 };
 
+// The near places (short lists) of pieces' end vertices and end segments, by their points and
+// bulge to the last bit: a piece cut in two keeps its ends in the two parts, and the places of
+// the ends it keeps are those worked out before.
+class EndNearPlaces {
+public:
+    EndNearPlaces() { storage().clear(); }
+
+    std::vector<NearPlace> const* ofVertex(NearFinder const& finder, CZorvGePoint2d const& p)
+    {
+        return find({bitsOf(p.x), bitsOf(p.y), 0, 0, 0, 0}, [&](std::vector<NearPlace>& out) {
+            finder.ofVertex(p, out, false);
+        });
+    }
+
+    // The segment from a to b with the bulge (the set of a piece's end segments).
+    std::vector<NearPlace> const* ofSegment(NearFinder const& finder, ZorvGeOffsetSegment const& seg,
+                                            CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge)
+    {
+        return find({bitsOf(a.x), bitsOf(a.y), bitsOf(b.x), bitsOf(b.y), bitsOf(bulge), 1},
+                    [&](std::vector<NearPlace>& out) { finder.ofSegment(seg, out, false); });
+    }
+
+private:
+    using Key = std::array<std::uint64_t, 6>;
+    static std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
+    static std::map<Key, std::vector<NearPlace>>& storage()
+    {
+        thread_local std::map<Key, std::vector<NearPlace>> kept;
+        return kept;
+    }
+    template <typename Work>
+    std::vector<NearPlace> const* find(Key const& key, Work&& work)
+    {
+        auto [it, added] = m_found.try_emplace(key);
+        if (added)
+            work(it->second);
+        return &it->second;
+    }
+    std::map<Key, std::vector<NearPlace>>& m_found = storage();
+};
+
 // Where a circle meets a piece: the first point and the last along the piece, with their
 // parameters and the piece's segments they lie on (-1: on none).
 struct CircleCrossings {
@@ -558,6 +600,76 @@ bool smallJoinLoop(ZorvGeOffsetSegments const& outline, std::vector<CZorvGePoint
     return true;
 }
 
+// Upper bounds of the outline's vertices' parameters (zorvGeOffsetParamAt), for passing over the
+// vertices that lie for certain before a crossing. A vertex's parameter is that of its point on
+// the first segment holding it, among the segments whose boxes meet the point's box (the same
+// search); on segment j it lies below (the length before j + j's length) over the whole length.
+// The bound adds room far beyond the kernel's tolerances and rounding: 1% of the segment's length
+// (an arc of at most 100 of bulge keeps its length that well in the kernel's reckoning) and 1e-6
+// (a point on a line may lie FLT_EPSILON past its end). It is given only for outlines whose
+// numbers stay below 1e6 and whose length is a number; else the bound is infinite.
+class VertexParamBound {
+public:
+    VertexParamBound(ZorvGeOffsetSegments const& outline, double tol)
+        : m_outline(outline), m_tol(tol), m_length(outline.length())
+    {
+        m_usable = std::isfinite(m_length) && m_length > 0.0;
+        for (std::size_t k = 0; k < outline.count() && m_usable; ++k) {
+            ZorvGeOffsetSegment const& seg = outline.segment(k);
+            CZorvGePoint2d const& p = outline.vertex(k);
+            m_usable = std::fabs(p.x) < 1e6 && std::fabs(p.y) < 1e6 &&
+                       (!seg.curve.isArc || (std::fabs(seg.curve.bulge) <= 100.0 && seg.curve.r < 1e6 &&
+                                             std::fabs(seg.curve.cx) < 1e6 && std::fabs(seg.curve.cy) < 1e6));
+        }
+        m_run = static_cast<std::size_t>(-1);
+    }
+
+    // Above the parameter of vertex k (-1 where no segment can hold it, as the parameter then; 1
+    // for the last vertex, whose parameter is taken to be 1).
+    double above(std::size_t k)
+    {
+        if (k + 1 == m_outline.count())
+            return 1.0;
+        if (!m_usable)
+            return INFINITY;
+        constexpr std::size_t kRun = 8;
+        std::size_t const run = k / kRun;
+        if (run != m_run) {
+            // The segments near a run of vertices, found once.
+            m_run = run;
+            m_near.clear();
+            std::size_t const end = std::min(m_outline.count(), (run + 1) * kRun);
+            ZorvGeBox box = zorvGeOffsetPointBox(m_outline.vertex(run * kRun), m_tol);
+            for (std::size_t i = run * kRun + 1; i < end; ++i) {
+                ZorvGeBox const b = zorvGeOffsetPointBox(m_outline.vertex(i), m_tol);
+                box = {std::min(box.minX, b.minX), std::min(box.minY, b.minY), std::max(box.maxX, b.maxX),
+                       std::max(box.maxY, b.maxY)};
+            }
+            m_outline.index().query(box, [&](int j) { m_near.push_back(static_cast<std::size_t>(j)); });
+        }
+        ZorvGeBox const own = zorvGeOffsetPointBox(m_outline.vertex(k), m_tol);
+        double reach = -1.0;
+        for (std::size_t j : m_near) {
+            ZorvGeOffsetSegment const& seg = m_outline.segment(j);
+            if (!seg.measured() || !seg.box.overlaps(own))
+                continue;
+            double const len = seg.length();
+            reach = std::max(reach, m_outline.lengthBefore(j) + len + 0.01 * len + 1e-6);
+        }
+        if (reach < 0.0)
+            return -1.0;
+        return std::min(1.0, reach / m_length);
+    }
+
+private:
+    ZorvGeOffsetSegments const& m_outline;
+    double m_tol;
+    double m_length;
+    bool m_usable = false;
+    std::size_t m_run;
+    std::vector<std::size_t> m_near;
+};
+
 class Clipper {
 public:
     Clipper(ZorvGeOffsetSegments const& source, CZorvGePolyline2d const& sourcePolyline,
@@ -596,6 +708,7 @@ private:
     double m_distance;
     NearFinder m_finder;
     OutlineNearPlaces m_outlineNear;
+    EndNearPlaces m_ends;
     std::vector<PiecePtr> m_split, m_along, m_candidates;
     // The passes left to stages 3 and 4; every pass over a piece spends one.
     std::size_t m_budget;
@@ -636,6 +749,7 @@ void Clipper::splitAtCrossings(ZorvGeOffsetSegments const& other)
     }
     auto paramOfVertex = [&](std::size_t k) { return k + 1 == n ? 1.0 : zorvGeOffsetParamAt(A, v[k], kTol); };
     double const startParam = paramOfVertex(0);
+    VertexParamBound bound(A, kTol);
     std::vector<CZorvGePoint2d> cv;
     std::vector<double> cb;
     std::size_t base = 0;
@@ -644,7 +758,9 @@ void Clipper::splitAtCrossings(ZorvGeOffsetSegments const& other)
         if (!(t > startParam))
             continue;
         std::size_t w = u;
-        while (w < n && t > paramOfVertex(w)) {
+        // A vertex whose parameter lies for certain below the crossing's is passed without
+        // working the parameter out.
+        while (w < n && (t > bound.above(w) || t > paramOfVertex(w))) {
             cv.push_back(v[w]);
             cb.push_back(b[w]);
             ++w;
@@ -786,12 +902,20 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvG
     if (n >= 3)
         m_outlineNear.collect(base, base + 1, base + n - 2, base + 1, n >= 4 ? base + n - 3 : base, entries, all);
     auto addFresh = [&](std::size_t k, int kind) {
-        fresh.clear();
-        if (kind == 0)
-            m_finder.ofVertex(piece.vertex(k), fresh, all);
-        else
-            m_finder.ofSegment(piece.segment(k), fresh, all);
-        for (NearPlace const& p : fresh)
+        std::vector<NearPlace> const* found = nullptr;
+        if (!all)
+            found = kind == 0 ? m_ends.ofVertex(m_finder, piece.vertex(k))
+                              : m_ends.ofSegment(m_finder, piece.segment(k), piece.vertex(k), piece.vertex(k + 1),
+                                                 piece.bulge(k));
+        if (!found) {
+            fresh.clear();
+            if (kind == 0)
+                m_finder.ofVertex(piece.vertex(k), fresh, all);
+            else
+                m_finder.ofSegment(piece.segment(k), fresh, all);
+            found = &fresh;
+        }
+        for (NearPlace const& p : *found)
             entries.push_back({p.src, k, kind, p.at, p.n});
     };
     addFresh(0, 0);
