@@ -188,6 +188,45 @@ double apartBy(Reach const& a, ZorvGeOffsetCurve const& ca, Reach const& b, Zorv
     return std::max({bound, offCircle(ca, b, cb) - margin, offCircle(cb, a, ca) - margin});
 }
 
+// True when every pair of points the nearest-point search weighs for the two segments, apart
+// (their meeting points not looked for), ends on b at one of its ends exactly: b is an arc, and
+// neither a's ends, nor the points of a facing b's centre, nor b's points facing a, fall within
+// b's sweep (see zorvGeOffsetNearest, whose steps these follow).
+bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
+{
+    if (!b.isArc)
+        return false;
+    // A point whose nearest point on b is one of b's ends.
+    auto toAnEnd = [&](double px, double py) {
+        double const vx = px - b.cx, vy = py - b.cy;
+        return !(zorvGeLength(vx, vy) > 0.0 && b.withinSweep(vx, vy));
+    };
+    if (!toAnEnd(a.x0, a.y0) || !toAnEnd(a.x1, a.y1))
+        return false;
+    if (a.isArc) {
+        double ux = b.cx - a.cx, uy = b.cy - a.cy;
+        double const len = zorvGeLength(ux, uy);
+        if (len > 0.0) {
+            ux *= a.r / len;
+            uy *= a.r / len;
+            for (double sgn : {1.0, -1.0})
+                if (a.withinSweep(sgn * ux, sgn * uy) && !toAnEnd(a.cx + sgn * ux, a.cy + sgn * uy))
+                    return false;
+        }
+    }
+    double ux = a.isArc ? a.cx - b.cx : a.y0 - a.y1;
+    double uy = a.isArc ? a.cy - b.cy : a.x1 - a.x0;
+    double const len = zorvGeLength(ux, uy);
+    if (len > 0.0) {
+        ux *= b.r / len;
+        uy *= b.r / len;
+        for (double sgn : {1.0, -1.0})
+            if (b.withinSweep(sgn * ux, sgn * uy))
+                return false;
+    }
+    return true;
+}
+
 // The near places of points and segments against the source.
 class NearFinder {
 public:
@@ -214,6 +253,8 @@ public:
         return s.type == CZorvGePolyline2d::kArcSeg ||
                (s.type == CZorvGePolyline2d::kLineSeg && !(s.length() < kMargin));
     }
+
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     // The distance within which a query's source segments are looked for.
     double reach() const { return m_reach + m_room; }
@@ -286,9 +327,14 @@ public:
         ofSegment(ps, near, out, all);
     }
 
-    // The same among the candidates (ascending) of a query over a box holding the segment's.
+    // The same among the candidates (ascending) of a query over a box holding the segment's. The
+    // source segments of the first places of the segment's start and end vertex, when given
+    // (kNone: none), pass over the source segments whose places could only fall on the
+    // segment's ends and come after the vertices' places there (see Entry): a place of the
+    // start vertex from source segment s goes before the segment's places at its start from s
+    // on, one of the end vertex before those from beyond s.
     void ofSegment(ZorvGeOffsetSegment const& ps, std::vector<std::size_t> const& near, std::vector<NearPlace>& out,
-                   bool all) const
+                   bool all, std::size_t startFirst = kNone, std::size_t endFirst = kNone) const
     {
         if (!(m_reach >= 0.0) || !counts(ps))
             return;
@@ -307,6 +353,9 @@ public:
                 continue;
             double const apart = apartBy(own, ps.curve, other, seg.curve, m_reach);
             if (apart > m_reach)
+                continue;
+            if (apart > 0.0 && startFirst != kNone && endFirst != kNone && s >= startFirst && s > endFirst &&
+                nearestEndsOnEnds(seg.curve, ps.curve))
                 continue;
             // The nearest points of the two segments. The arc's own closest point to a line or an
             // arc projects onto its circle from the other's point nearest its centre, or faces the
@@ -393,10 +442,16 @@ public:
                     continue;
                 m_done[a] = 1;
                 m_vertex[a].first = static_cast<std::uint32_t>(m_places.size());
-                m_finder.ofVertex(m_outline.vertex(a), near, m_places, false);
+                if (m_probed == a)
+                    m_places.insert(m_places.end(), m_probe.begin(), m_probe.end());
+                else
+                    m_finder.ofVertex(m_outline.vertex(a), near, m_places, false);
                 m_segment[a].first = static_cast<std::uint32_t>(m_places.size());
                 m_vertex[a].count = m_segment[a].first - m_vertex[a].first;
-                m_finder.ofSegment(m_outline.segment(a), near, m_places, false);
+                std::size_t const startFirst = m_vertex[a].count > 0 ? m_places[m_vertex[a].first].src : NearFinder::kNone;
+                // The segment's end vertex lies in its box, and so within the run's.
+                std::size_t const endFirst = a + 1 < m_outline.count() ? firstSource(a + 1, near) : NearFinder::kNone;
+                m_finder.ofSegment(m_outline.segment(a), near, m_places, false, startFirst, endFirst);
                 m_segment[a].count = static_cast<std::uint32_t>(m_places.size()) - m_segment[a].first;
                 if (m_vertex[a].count > 0 || m_segment[a].count > 0)
                     m_busy.push_back(a);
@@ -454,6 +509,21 @@ private:
     struct Run {
         std::uint32_t first, count;
     };
+
+    // The source segment of the first place of vertex a (kNone: none), worked out among the
+    // candidates of a query over a box holding the vertex's where not known yet (and kept for
+    // the vertex's turn).
+    std::size_t firstSource(std::size_t a, std::vector<std::size_t> const& near)
+    {
+        if (m_done[a])
+            return m_vertex[a].count > 0 ? m_places[m_vertex[a].first].src : NearFinder::kNone;
+        m_probe.clear();
+        m_probed = a;
+        m_finder.ofVertex(m_outline.vertex(a), near, m_probe, false);
+        return m_probe.empty() ? NearFinder::kNone : m_probe.front().src;
+    }
+    std::vector<NearPlace> m_probe;
+    std::size_t m_probed = NearFinder::kNone;
     ZorvGeOffsetSegments const& m_outline;
     NearFinder const& m_finder;
     // Kept from one offset to the next on the same thread, as the clipping's other working storage.
