@@ -247,7 +247,8 @@ template <typename Visit>
 void forOverlappingPairs(ZorvGeOffsetPath const& walked, ZorvGeOffsetPath const& searched, Visit&& visit)
 {
     constexpr std::size_t kRun = 8;
-    thread_local std::vector<std::size_t> near;
+    thread_local std::vector<std::size_t> nearKept;
+    std::vector<std::size_t>& near = nearKept;
     std::size_t const n = walked.count();
     for (std::size_t r = 0; r < n; r += kRun) {
         std::size_t const end = std::min(n, r + kRun);
@@ -417,9 +418,13 @@ bool mayMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double room
 void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double jointTol,
                                std::map<double, ZorvGeOffsetSelfCrossing>& keyed)
 {
-    thread_local std::vector<CZorvGePoint2d> found;
-    thread_local std::vector<std::size_t> from;
-    thread_local std::vector<char> joint;
+    // The thread's lists, reached once (a thread's storage costs a call on every use).
+    thread_local std::vector<CZorvGePoint2d> foundKept;
+    thread_local std::vector<std::size_t> fromKept;
+    thread_local std::vector<char> jointKept;
+    std::vector<CZorvGePoint2d>& found = foundKept;
+    std::vector<std::size_t>& from = fromKept;
+    std::vector<char>& joint = jointKept;
     std::size_t current = static_cast<std::size_t>(-1);
     auto finish = [&](std::size_t i) {
         // The neighbouring repeats go, as in the polyline's point list (a repeat of a joint is
