@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 namespace {
 
 using PiecePtr = std::unique_ptr<ZorvGeOffsetPiece>;
@@ -284,7 +285,7 @@ public:
     }
 
     // The same among the candidates (ascending) of a query over a box holding the point's.
-    void ofVertex(CZorvGePoint2d const& p, std::vector<std::size_t> const& near, std::vector<NearPlace>& out,
+    void ofVertex(CZorvGePoint2d const& p, std::span<std::size_t const> near, std::vector<NearPlace>& out,
                   bool all) const
     {
         if (!(m_reach >= 0.0))
@@ -333,7 +334,7 @@ public:
     // segment's ends and come after the vertices' places there (see Entry): a place of the
     // start vertex from source segment s goes before the segment's places at its start from s
     // on, one of the end vertex before those from beyond s.
-    void ofSegment(ZorvGeOffsetSegment const& ps, std::vector<std::size_t> const& near, std::vector<NearPlace>& out,
+    void ofSegment(ZorvGeOffsetSegment const& ps, std::span<std::size_t const> near, std::vector<NearPlace>& out,
                    bool all, std::size_t startFirst = kNone, std::size_t endFirst = kNone) const
     {
         if (!(m_reach >= 0.0) || !counts(ps))
@@ -410,34 +411,23 @@ public:
         m_segment.resize(outline.count());
         m_places.clear();
         m_busy.clear();
+        m_runs.assign((outline.count() + kRun - 1) / kRun, RunNear{});
+        m_runNear.clear();
     }
 
-    // Works out the places of vertices and segments lo .. hi: for a run of a few at a time, the
-    // source segments near them are looked up once, over the box holding the run's segments
-    // (and with them its vertices).
+    // Works out the places of vertices and segments lo .. hi, a run of the outline at a time.
     void prepare(std::size_t lo, std::size_t hi)
     {
-        constexpr std::size_t kRun = 8;
-        std::vector<std::size_t>& near = m_near;
         hi = std::min(hi, m_outline.count() - 1);
-        for (std::size_t r = lo; r <= hi; r += kRun) {
-            std::size_t const end = std::min(hi + 1, r + kRun);
+        for (std::size_t r = lo / kRun; r * kRun <= hi; ++r) {
+            std::size_t const begin = std::max(lo, r * kRun), end = std::min(hi + 1, (r + 1) * kRun);
             bool any = false;
-            ZorvGeBox run{0, 0, 0, 0};
-            for (std::size_t a = r; a < end; ++a) {
-                if (m_done[a])
-                    continue;
-                ZorvGeBox const& b = m_outline.segment(a).box;
-                run = any ? ZorvGeBox{std::min(run.minX, b.minX), std::min(run.minY, b.minY),
-                                      std::max(run.maxX, b.maxX), std::max(run.maxY, b.maxY)}
-                          : b;
-                any = true;
-            }
+            for (std::size_t a = begin; a < end && !any; ++a)
+                any = !m_done[a];
             if (!any)
                 continue;
-            near.clear();
-            m_finder.candidates(run, near);
-            for (std::size_t a = r; a < end; ++a) {
+            std::span<std::size_t const> const near = runNear(r);
+            for (std::size_t a = begin; a < end; ++a) {
                 if (m_done[a])
                     continue;
                 m_done[a] = 1;
@@ -458,6 +448,27 @@ public:
             }
         }
         m_sorted = false;
+    }
+
+    // Appends the places of a piece's end vertex (seg null) or end segment, which lies on the
+    // outline's segment a: among the candidates of a's run where the run's box holds the query's
+    // box, else by a query of its own.
+    void ofEnd(std::size_t a, CZorvGePoint2d const& p, ZorvGeOffsetSegment const* seg, std::vector<NearPlace>& out,
+               bool all)
+    {
+        ZorvGeBox const q = seg ? seg->box : zorvGeOffsetPointBox(p, 0.0);
+        std::span<std::size_t const> const near = runNear(a / kRun);
+        ZorvGeBox const& box = m_runs[a / kRun].box;
+        if (q.minX >= box.minX && q.minY >= box.minY && q.maxX <= box.maxX && q.maxY <= box.maxY) {
+            if (seg)
+                m_finder.ofSegment(*seg, near, out, all);
+            else
+                m_finder.ofVertex(p, near, out, all);
+        } else if (seg) {
+            m_finder.ofSegment(*seg, out, all);
+        } else {
+            m_finder.ofVertex(p, out, all);
+        }
     }
 
     // Appends the places of the outline's vertices vlo .. vhi and segments slo .. shi as the
@@ -510,10 +521,39 @@ private:
         std::uint32_t first, count;
     };
 
+    // The outline's runs of kRun segments: the box holding each run's segments (and so its
+    // vertices, and the points of pieces cut from them, up to rounding), and the candidates of a
+    // query over it (a run of m_runNear), looked up once when first asked for.
+    static constexpr std::size_t kRun = 8;
+    struct RunNear {
+        ZorvGeBox box{0, 0, 0, 0};
+        std::uint32_t first = 0, count = 0;
+        bool found = false;
+    };
+    std::span<std::size_t const> runNear(std::size_t r)
+    {
+        RunNear& run = m_runs[r];
+        if (!run.found) {
+            std::size_t const begin = r * kRun, end = std::min(m_outline.count(), begin + kRun);
+            ZorvGeBox box = m_outline.segment(begin).box;
+            for (std::size_t a = begin + 1; a < end; ++a) {
+                ZorvGeBox const& b = m_outline.segment(a).box;
+                box = {std::min(box.minX, b.minX), std::min(box.minY, b.minY), std::max(box.maxX, b.maxX),
+                       std::max(box.maxY, b.maxY)};
+            }
+            run.box = box;
+            run.first = static_cast<std::uint32_t>(m_runNear.size());
+            m_finder.candidates(box, m_runNear);
+            run.count = static_cast<std::uint32_t>(m_runNear.size()) - run.first;
+            run.found = true;
+        }
+        return std::span<std::size_t const>(m_runNear.data() + run.first, run.count);
+    }
+
     // The source segment of the first place of vertex a (kNone: none), worked out among the
     // candidates of a query over a box holding the vertex's where not known yet (and kept for
     // the vertex's turn).
-    std::size_t firstSource(std::size_t a, std::vector<std::size_t> const& near)
+    std::size_t firstSource(std::size_t a, std::span<std::size_t const> near)
     {
         if (m_done[a])
             return m_vertex[a].count > 0 ? m_places[m_vertex[a].first].src : NearFinder::kNone;
@@ -531,7 +571,8 @@ private:
         std::vector<char> done;
         std::vector<Run> vertex, segment;
         std::vector<NearPlace> places;
-        std::vector<std::size_t> busy, near;
+        std::vector<std::size_t> busy, runNear;
+        std::vector<RunNear> runs;
     };
     static Storage& storage()
     {
@@ -544,7 +585,8 @@ private:
     std::vector<Run>& m_segment = m_kept.segment;
     std::vector<NearPlace>& m_places = m_kept.places;
     std::vector<std::size_t>& m_busy = m_kept.busy;
-    std::vector<std::size_t>& m_near = m_kept.near;
+    std::vector<RunNear>& m_runs = m_kept.runs;
+    std::vector<std::size_t>& m_runNear = m_kept.runNear;
     bool m_sorted = true;
 };
 
@@ -555,19 +597,18 @@ class EndNearPlaces {
 public:
     EndNearPlaces() { storage().clear(); }
 
-    std::vector<NearPlace> const* ofVertex(NearFinder const& finder, CZorvGePoint2d const& p)
+    // The places of the vertex at p, worked out by work(out) when not known yet.
+    template <typename Work>
+    std::vector<NearPlace> const* ofVertex(CZorvGePoint2d const& p, Work&& work)
     {
-        return find({bitsOf(p.x), bitsOf(p.y), 0, 0, 0, 0}, [&](std::vector<NearPlace>& out) {
-            finder.ofVertex(p, out, false);
-        });
+        return find({bitsOf(p.x), bitsOf(p.y), 0, 0, 0, 0}, work);
     }
 
-    // The segment from a to b with the bulge (the set of a piece's end segments).
-    std::vector<NearPlace> const* ofSegment(NearFinder const& finder, ZorvGeOffsetSegment const& seg,
-                                            CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge)
+    // The same for the segment from a to b with the bulge (the set of a piece's end segments).
+    template <typename Work>
+    std::vector<NearPlace> const* ofSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, Work&& work)
     {
-        return find({bitsOf(a.x), bitsOf(a.y), bitsOf(b.x), bitsOf(b.y), bitsOf(bulge), 1},
-                    [&](std::vector<NearPlace>& out) { finder.ofSegment(seg, out, false); });
+        return find({bitsOf(a.x), bitsOf(a.y), bitsOf(b.x), bitsOf(b.y), bitsOf(bulge), 1}, work);
     }
 
 private:
@@ -579,7 +620,7 @@ private:
         return kept;
     }
     template <typename Work>
-    std::vector<NearPlace> const* find(Key const& key, Work&& work)
+    std::vector<NearPlace> const* find(Key const& key, Work& work)
     {
         auto [it, added] = m_found.try_emplace(key);
         if (added)
@@ -972,17 +1013,18 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvG
     if (n >= 3)
         m_outlineNear.collect(base, base + 1, base + n - 2, base + 1, n >= 4 ? base + n - 3 : base, entries, all);
     auto addFresh = [&](std::size_t k, int kind) {
+        // The outline's segment the end lies on: the piece's last vertex ends its last segment.
+        std::size_t const on = base + (k + 1 == n ? n - 2 : k);
+        auto work = [&](std::vector<NearPlace>& out) {
+            m_outlineNear.ofEnd(on, piece.vertex(k), kind == 0 ? nullptr : &piece.segment(k), out, all);
+        };
         std::vector<NearPlace> const* found = nullptr;
         if (!all)
-            found = kind == 0 ? m_ends.ofVertex(m_finder, piece.vertex(k))
-                              : m_ends.ofSegment(m_finder, piece.segment(k), piece.vertex(k), piece.vertex(k + 1),
-                                                 piece.bulge(k));
+            found = kind == 0 ? m_ends.ofVertex(piece.vertex(k), work)
+                              : m_ends.ofSegment(piece.vertex(k), piece.vertex(k + 1), piece.bulge(k), work);
         if (!found) {
             fresh.clear();
-            if (kind == 0)
-                m_finder.ofVertex(piece.vertex(k), fresh, all);
-            else
-                m_finder.ofSegment(piece.segment(k), fresh, all);
+            work(fresh);
             found = &fresh;
         }
         for (NearPlace const& p : *found)
