@@ -110,6 +110,8 @@ void discOf(ZorvGeOffsetCurve const& c, double& x, double& y, double& r)
 struct Reach {
     double x, y, r;
     double x0, y0, x1, y1, chord, sagitta;
+    // The chord's direction and the inverse of its square length (0 for a chord of no length).
+    double dx, dy, inverse;
     double magnitude;
 
     explicit Reach(ZorvGeOffsetCurve const& c)
@@ -120,6 +122,10 @@ struct Reach {
         x1 = c.x1;
         y1 = c.y1;
         chord = zorvGeLength(x1 - x0, y1 - y0);
+        dx = x1 - x0;
+        dy = y1 - y0;
+        double const dd = dx * dx + dy * dy;
+        inverse = dd > 0.0 ? 1.0 / dd : 0.0;
         // The bulge is the sagitta over the half chord; an arc of at most half a turn lies over
         // its chord (every point's foot on the chord's line falls within the chord).
         sagitta = !c.isArc ? 0.0 : (std::fabs(c.bulge) <= 1.0 ? std::fabs(c.bulge) * chord / 2.0 : -1.0);
@@ -129,14 +135,12 @@ struct Reach {
     }
 };
 
-// The square of the distance from (px, py) to the chord of r.
-double chordDistance2(Reach const& r, double px, double py)
+// The square of the distance from (px, py) to the chord of r (to rounding: the bounds that use
+// it leave room far beyond).
+inline double chordDistance2(Reach const& r, double px, double py)
 {
-    double const dx = r.x1 - r.x0, dy = r.y1 - r.y0;
-    double const dd = dx * dx + dy * dy;
-    double t = dd > 0.0 ? ((px - r.x0) * dx + (py - r.y0) * dy) / dd : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    double const ex = px - (r.x0 + t * dx), ey = py - (r.y0 + t * dy);
+    double const t = std::clamp(((px - r.x0) * r.dx + (py - r.y0) * r.dy) * r.inverse, 0.0, 1.0);
+    double const ex = px - (r.x0 + t * r.dx), ey = py - (r.y0 + t * r.dy);
     return ex * ex + ey * ey;
 }
 
