@@ -42,23 +42,21 @@ public:
         std::vector<Item> items;
     };
 
-    EndGrid(Storage& kept, std::size_t expected)
+    // A grid for at most count points: its table keeps at least half of its slots free.
+    EndGrid(Storage& kept, std::size_t count)
     {
         std::size_t capacity = 16;
-        while (capacity < 2 * expected)
+        while (capacity < 2 * count)
             capacity *= 2;
         kept.slots.assign(capacity, Slot{0, kNone});
         kept.items.clear();
         m_kept = &kept;
         m_mask = capacity - 1;
-        m_expected = expected;
     }
 
     void add(CZorvGePoint2d const& p, std::size_t item)
     {
         Storage& kept = *m_kept;
-        if (kept.items.size() >= m_expected)
-            grow();
         std::size_t const s = slotOf(key(cell(p.x), cell(p.y)), true);
         kept.items.push_back({item, kept.slots[s].head});
         kept.slots[s].head = kept.items.size() - 1;
@@ -98,21 +96,6 @@ private:
         return s;
     }
 
-    // More items than the table was made for: twice the slots, the cells put in again.
-    void grow()
-    {
-        Storage& kept = *m_kept;
-        std::vector<Slot> old;
-        old.swap(kept.slots);
-        m_expected *= 2;
-        std::size_t capacity = (m_mask + 1) * 2;
-        kept.slots.assign(capacity, Slot{0, kNone});
-        m_mask = capacity - 1;
-        for (Slot const& o : old)
-            if (o.head != kNone)
-                kept.slots[slotOf(o.key, true)].head = o.head;
-    }
-
     // Far-out coordinates share the outermost cells (their partners are still found, only
     // compared with more candidates), so that a cell and its neighbours' numbers never overflow.
     static long long cell(double v)
@@ -130,7 +113,6 @@ private:
 
     Storage* m_kept;
     std::size_t m_mask = 0;
-    std::size_t m_expected = 0;
 };
 
 double negatedBulge(double b)
