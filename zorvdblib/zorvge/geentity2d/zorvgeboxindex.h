@@ -16,7 +16,7 @@ public:
     // Builds the index over the boxes again, keeping the storage of the earlier build.
     void build(std::vector<ZorvGeBox> const& boxes);
 
-    // Calls visit(item) for every box that overlaps q, in no particular order.
+    // Calls visit(item) for every box that overlaps q, in ascending order of the items.
     template <typename Visit>
     void query(ZorvGeBox const& q, Visit&& visit) const
     {
@@ -24,7 +24,7 @@ public:
     }
 
     // Calls visit(item) for every box within dist of q (the distance between the boxes, 0 when
-    // they overlap), in no particular order.
+    // they overlap), in ascending order of the items.
     template <typename Visit>
     void queryWithin(ZorvGeBox const& q, double dist, Visit&& visit) const
     {
@@ -50,7 +50,9 @@ private:
         bool leaf;
     };
 
-    // Calls visit(item) for every box the test accepts, going down only through the nodes it accepts.
+    // Calls visit(item) for every box the test accepts, going down only through the nodes it
+    // accepts: first child first (the children go on the stack last first), so that the leaves,
+    // and with them the items, come in order.
     template <typename Accepts, typename Visit>
     void walk(Accepts const& accepts, Visit& visit) const
     {
@@ -69,7 +71,7 @@ private:
                     if (accepts((*m_boxes)[static_cast<std::size_t>(k)]))
                         visit(k);
             } else {
-                for (int k = n.first; k < n.first + n.count; ++k)
+                for (int k = n.first + n.count; k-- > n.first;)
                     stack.push_back(k);
             }
         }

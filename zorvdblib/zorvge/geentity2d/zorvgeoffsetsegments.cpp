@@ -156,9 +156,7 @@ void ZorvGeOffsetSegments::build(std::vector<CZorvGePoint2d> const& vertices, st
 
 void ZorvGeOffsetSegments::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
 {
-    std::size_t const first = out.size();
     m_index.query(box, [&](int k) { out.push_back(static_cast<std::size_t>(k)); });
-    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
 
 void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const& arg, CZorvGeEntity2d::Intersect mode,

@@ -241,12 +241,14 @@ public:
         std::size_t const n = source.count();
         m_reaches.clear();
         m_slack.clear();
+        m_boxes.resize(n);
         m_counts.resize(n);
         m_reaches.reserve(n);
         m_slack.reserve(n);
         for (std::size_t s = 0; s < n; ++s) {
             ZorvGeOffsetSegment const& seg = source.segment(s);
             m_counts[s] = counts(seg);
+            m_boxes[s] = seg.box;
             m_reaches.emplace_back(seg.curve);
             m_slack.emplace_back(seg.slack);
         }
@@ -264,15 +266,14 @@ public:
     // The distance within which a query's source segments are looked for.
     double reach() const { return m_reach + m_room; }
 
-    // Appends the counting source segments whose boxes lie within reach() of the box, ascending.
+    // Appends the counting source segments whose boxes lie within reach() of the box, ascending
+    // (as the index hands them).
     void candidates(ZorvGeBox const& box, std::vector<std::size_t>& out) const
     {
-        std::size_t const first = out.size();
         m_source.index().queryWithin(box, reach(), [&](int si) {
             if (m_counts[static_cast<std::size_t>(si)])
                 out.push_back(static_cast<std::size_t>(si));
         });
-        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
     }
 
     // Appends the near places of the point: with all, one for every source segment within reach;
@@ -297,9 +298,9 @@ public:
         ZorvGeBox const own = zorvGeOffsetPointBox(p, 0.0);
         double const d2 = reach() * reach();
         for (std::size_t s : near) {
-            ZorvGeOffsetSegment const& seg = m_source.segment(s);
-            if (!ZorvGeBoxIndex::within(seg.box, own, d2))
+            if (!ZorvGeBoxIndex::within(m_boxes[s], own, d2))
                 continue;
+            ZorvGeOffsetSegment const& seg = m_source.segment(s);
             // Out of reach of the circle holding the segment with its slack, by a margin far
             // beyond the rounding of the distance below.
             Reach const& h = m_slack[s];
@@ -347,9 +348,9 @@ public:
         double const d2 = reach() * reach();
         std::size_t const first = out.size();
         for (std::size_t s : near) {
-            ZorvGeOffsetSegment const& seg = m_source.segment(s);
-            if (!ZorvGeBoxIndex::within(seg.box, ps.box, d2))
+            if (!ZorvGeBoxIndex::within(m_boxes[s], ps.box, d2))
                 continue;
+            ZorvGeOffsetSegment const& seg = m_source.segment(s);
             Reach const& other = m_reaches[s];
             // Apart by more than the reach even between the circles holding them.
             double const gap = m_reach + m_room + own.r + other.r;
@@ -387,6 +388,7 @@ private:
     struct Storage {
         std::vector<char> counts;
         std::vector<Reach> reaches, slack;
+        std::vector<ZorvGeBox> boxes;
         std::vector<std::size_t> near;
     };
     static Storage& storage()
@@ -398,6 +400,7 @@ private:
     std::vector<char>& m_counts = m_kept.counts;
     std::vector<Reach>& m_reaches = m_kept.reaches;
     std::vector<Reach>& m_slack = m_kept.slack;
+    std::vector<ZorvGeBox>& m_boxes = m_kept.boxes;
     std::vector<std::size_t>& m_near = m_kept.near;
 };
 

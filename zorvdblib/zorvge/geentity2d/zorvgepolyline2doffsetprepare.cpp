@@ -180,13 +180,22 @@ void splitLine(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulge
 
 } // namespace
 
+void CZorvGePolyline2d::dropNearDuplicateVertices(std::vector<CZorvGePoint2d>& vertices,
+                                                  std::vector<double>& bulges) const
+{
+    bulges.resize(vertices.size(), 0.0);
+    if (!vertices.empty())
+        dropNearDuplicates(vertices, bulges, isClosed());
+}
+
 void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges,
-                                                double distance, int direction) const
+                                                double distance, int direction, bool duplicatesDropped) const
 {
     bulges.resize(vertices.size(), 0.0);
     if (vertices.empty())
         return;
-    dropNearDuplicates(vertices, bulges, isClosed());
+    if (!duplicatesDropped)
+        dropNearDuplicates(vertices, bulges, isClosed());
 
     // Phase 2: local self-intersections at shared vertices. The previous segment is kept in plain
     // numbers; its kernel line or arc is built when a test needs it.
