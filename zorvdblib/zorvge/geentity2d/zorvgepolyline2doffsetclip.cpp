@@ -185,8 +185,14 @@ double apartBy(Reach const& a, ZorvGeOffsetCurve const& ca, Reach const& b, Zorv
     if (a.sagitta >= 0.0 && b.sagitta >= 0.0) {
         double const d = std::sqrt(std::min({chordDistance2(b, a.x0, a.y0), chordDistance2(b, a.x1, a.y1),
                                              chordDistance2(a, b.x0, b.y0), chordDistance2(a, b.x1, b.y1)}));
-        if (d > std::min(a.chord, b.chord) / 2.0 + margin)
+        if (d > std::min(a.chord, b.chord) / 2.0 + margin) {
             bound = d - a.sagitta - b.sagitta - margin;
+            // Every point of a chord has a point of its arc within the sagitta: the segments come
+            // within the chords' distance plus the sagittas, and where that is within enough no
+            // bound can be more than enough (the one found still tells they do not meet).
+            if (bound > 0.0 && d + a.sagitta + b.sagitta + margin < enough)
+                return bound;
+        }
     }
     if (bound > enough || (!ca.isArc && !cb.isArc))
         return bound;
