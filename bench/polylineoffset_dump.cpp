@@ -1,9 +1,10 @@
 // Polyline offset results to the last bit: offsets the shared offset shapes (both sides, at the
 // distances and side points of the offset benchmark), the cases of the offset fixtures and a few
 // thousand generated polylines (fixed seed: lines and arcs, open and closed, distances 0.1 to
-// 5, and a tenth as many with numbers out at the ends of the double range), and writes every result polyline's vertices and bulges as hex floats. Two builds that give
-// the same output give the same offsets; run by bench/run_offset_dump.sh, which compares the
-// output with a reference one.
+// 5, and a tenth as many with numbers out at the ends of the double range), and writes every
+// result polyline's vertices and bulges as hex floats. Two builds that give the same output give
+// the same offsets; run by bench/run_offset_dump.sh, which compares the output with a reference
+// one.
 // Usage: bench_polylineoffset_dump [generated cases, default 4000] > out.txt
 #include "mfc/afxfile.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"

@@ -22,19 +22,23 @@
 //
 // The polyline queries of the stages are asked of the outline's and the source's own segments,
 // through box indexes (zorvgeoffsetsegments.h): a segment whose box is out of reach cannot add a
-// point. The near places of the outline's segments are worked out once and serve every piece cut
-// from it.
+// point. The near places (zorvgeoffsetnear.h) of the outline's vertices and segments are worked
+// out once and serve every piece cut from it, those of pieces' ends once for each end; of the
+// places at one point only the first by source segment, the only one that can count, is kept,
+// and each point's parameter is walked once. Source segments are passed over where bounds with
+// room far beyond rounding show them out of reach, or their places could only come after an
+// earlier one at the same point. Splitting at crossings passes the vertices whose parameters lie
+// for certain below a crossing's without working them out. None of this changes a result.
+#include "zorvge/geentity2d/zorvgeoffsetnear.h"
 #include "zorvge/geentity2d/zorvgeoffsetpiece.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <span>
 namespace {
 
 using PiecePtr = std::unique_ptr<ZorvGeOffsetPiece>;
@@ -44,8 +48,6 @@ constexpr double kTol = FLT_EPSILON;
 constexpr double kMargin = 0.002;
 // The parameter gap that counts as a single crossing along the source.
 constexpr double kAlongSingle = 0.001;
-// The tolerance of the closest point on a source arc.
-constexpr double kArcClosestTol = 0.001;
 // A self-crossing this close to a vertex is where the outline's segments join.
 constexpr double kJoinNearVertex = 0.05;
 // Passes over one piece before it is given up (each pass cuts it; see above).
@@ -54,594 +56,6 @@ constexpr int kMaxPasses = 1000;
 // outline and the source (see the distance clipping).
 constexpr std::size_t kBasePasses = 100;
 constexpr std::size_t kPassesPerVertex = 4;
-
-// A place where a piece comes too near: the source segment, the point of the piece (a vertex or
-// the partner on a piece segment) and the source point nearest to it.
-struct NearPlace {
-    std::size_t src;
-    CZorvGePoint2d at;
-    CZorvGePoint2d n;
-};
-
-// True when the two points are one to the last bit (so that everything worked out of them is).
-bool samePoint(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
-{
-    return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
-           std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y);
-}
-
-// A near place in the order the clipping enters them: source segment by source segment, and
-// within one, piece vertex k, then piece segment k, for k = 0, 1, ... Of the places at one
-// parameter along the piece only the first in this order counts; so of the places of one vertex,
-// or of one segment at one of its points, only the one of the first source segment can.
-struct Entry {
-    std::size_t src, k;
-    int kind; // 0 vertex, 1 segment
-    CZorvGePoint2d at, n;
-    bool operator<(Entry const& o) const
-    {
-        if (src != o.src)
-            return src < o.src;
-        if (k != o.k)
-            return k < o.k;
-        return kind < o.kind;
-    }
-};
-
-// The centre and radius of a circle holding the segment: on its chord for a line or an arc of at
-// most half a turn, its own circle for more.
-void discOf(ZorvGeOffsetCurve const& c, double& x, double& y, double& r)
-{
-    if (c.isArc && std::fabs(c.bulge) > 1.0) {
-        x = c.cx;
-        y = c.cy;
-        r = c.r;
-        return;
-    }
-    x = (c.x0 + c.x1) / 2.0;
-    y = (c.y0 + c.y1) / 2.0;
-    r = zorvGeLength(c.x1 - c.x0, c.y1 - c.y0) / 2.0 * (1.0 + 1e-12);
-}
-
-// What the near-place search keeps of a segment to pass over quickly those that cannot come
-// within reach: the circle holding it (discOf), its chord and how far at most the segment
-// strays from it (its sagitta; -1 for an arc of more than half a turn), and the size of its
-// numbers, for the room left for rounding.
-struct Reach {
-    double x, y, r;
-    double x0, y0, x1, y1, chord, sagitta;
-    // The chord's direction and the inverse of its square length (0 for a chord of no length).
-    double dx, dy, inverse;
-    double magnitude;
-
-    explicit Reach(ZorvGeOffsetCurve const& c)
-    {
-        discOf(c, x, y, r);
-        x0 = c.x0;
-        y0 = c.y0;
-        x1 = c.x1;
-        y1 = c.y1;
-        chord = zorvGeLength(x1 - x0, y1 - y0);
-        dx = x1 - x0;
-        dy = y1 - y0;
-        double const dd = dx * dx + dy * dy;
-        inverse = dd > 0.0 ? 1.0 / dd : 0.0;
-        // The bulge is the sagitta over the half chord; an arc of at most half a turn lies over
-        // its chord (every point's foot on the chord's line falls within the chord).
-        sagitta = !c.isArc ? 0.0 : (std::fabs(c.bulge) <= 1.0 ? std::fabs(c.bulge) * chord / 2.0 : -1.0);
-        magnitude = std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1), 1.0});
-        if (c.isArc)
-            magnitude = std::max({magnitude, std::fabs(c.cx) + c.r, std::fabs(c.cy) + c.r});
-    }
-};
-
-// The square of the distance from (px, py) to the chord of r (to rounding: the bounds that use
-// it leave room far beyond).
-inline double chordDistance2(Reach const& r, double px, double py)
-{
-    double const t = std::clamp(((px - r.x0) * r.dx + (py - r.y0) * r.dy) * r.inverse, 0.0, 1.0);
-    double const ex = px - (r.x0 + t * r.dx), ey = py - (r.y0 + t * r.dy);
-    return ex * ex + ey * ey;
-}
-
-// The farthest any point of the segment lies from (px, py): an end, or the point of an arc
-// straight across its circle from (px, py) where that lies within the sweep.
-double farthestFrom(ZorvGeOffsetCurve const& c, double px, double py)
-{
-    double const ends = std::max(zorvGeLength(c.x0 - px, c.y0 - py), zorvGeLength(c.x1 - px, c.y1 - py));
-    if (!c.isArc || !c.withinSweep(c.cx - px, c.cy - py))
-        return ends;
-    return std::max(ends, zorvGeLength(c.cx - px, c.cy - py) + c.r);
-}
-
-// How far the segment b keeps from the circle of the arc a (every point of a lies on it): all of
-// b outside the circle, or all inside; no more than 0 when b reaches to it, or a is a line. The
-// circle holding b tells which of the two to work out (either is a bound on its own).
-double offCircle(ZorvGeOffsetCurve const& a, Reach const& rb, ZorvGeOffsetCurve const& b)
-{
-    if (!a.isArc)
-        return 0.0;
-    double const centres = zorvGeLength(rb.x - a.cx, rb.y - a.cy);
-    if (centres - rb.r > a.r)
-        return b.distanceTo(a.cx, a.cy) - a.r;
-    if (centres + rb.r < a.r)
-        return a.r - farthestFrom(b, a.cx, a.cy);
-    return 0.0;
-}
-
-// A distance the two segments are known to lie farther apart than, by a margin far beyond
-// rounding (that of the nearest points worked out for them, and the tolerance within which those
-// take them to meet); no more than 0 when none is known. Two bounds: the distance between their
-// chords less their sagittas (chords that cross come within half the shorter chord of one
-// another's ends; farther, the chords' distance is that of an end to the other chord), and how far
-// one keeps from the circle of the other where that is an arc. The first is the one needed
-// between segments side by side along a line or a flat curve, the second between arcs about one
-// centre, such as an arc and its offset's neighbours.
-double apartBy(Reach const& a, ZorvGeOffsetCurve const& ca, Reach const& b, ZorvGeOffsetCurve const& cb,
-               double enough)
-{
-    double const margin = 1e-8 * std::max(a.magnitude, b.magnitude);
-    double bound = 0.0;
-    if (a.sagitta >= 0.0 && b.sagitta >= 0.0) {
-        double const d = std::sqrt(std::min({chordDistance2(b, a.x0, a.y0), chordDistance2(b, a.x1, a.y1),
-                                             chordDistance2(a, b.x0, b.y0), chordDistance2(a, b.x1, b.y1)}));
-        if (d > std::min(a.chord, b.chord) / 2.0 + margin) {
-            bound = d - a.sagitta - b.sagitta - margin;
-            // Every point of a chord has a point of its arc within the sagitta: the segments come
-            // within the chords' distance plus the sagittas, and where that is within enough no
-            // bound can be more than enough (the one found still tells they do not meet).
-            if (bound > 0.0 && d + a.sagitta + b.sagitta + margin < enough)
-                return bound;
-        }
-    }
-    if (bound > enough || (!ca.isArc && !cb.isArc))
-        return bound;
-    return std::max({bound, offCircle(ca, b, cb) - margin, offCircle(cb, a, ca) - margin});
-}
-
-// True when every pair of points the nearest-point search weighs for the two segments, apart
-// (their meeting points not looked for), ends on b at one of its ends exactly: b is an arc, and
-// neither a's ends, nor the points of a facing b's centre, nor b's points facing a, fall within
-// b's sweep (see zorvGeOffsetNearest, whose steps these follow).
-bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
-{
-    if (!b.isArc)
-        return false;
-    // A point whose nearest point on b is one of b's ends.
-    auto toAnEnd = [&](double px, double py) {
-        double const vx = px - b.cx, vy = py - b.cy;
-        return !(zorvGeLength(vx, vy) > 0.0 && b.withinSweep(vx, vy));
-    };
-    if (!toAnEnd(a.x0, a.y0) || !toAnEnd(a.x1, a.y1))
-        return false;
-    if (a.isArc) {
-        double ux = b.cx - a.cx, uy = b.cy - a.cy;
-        double const len = zorvGeLength(ux, uy);
-        if (len > 0.0) {
-            ux *= a.r / len;
-            uy *= a.r / len;
-            for (double sgn : {1.0, -1.0})
-                if (a.withinSweep(sgn * ux, sgn * uy) && !toAnEnd(a.cx + sgn * ux, a.cy + sgn * uy))
-                    return false;
-        }
-    }
-    double ux = a.isArc ? a.cx - b.cx : a.y0 - a.y1;
-    double uy = a.isArc ? a.cy - b.cy : a.x1 - a.x0;
-    double const len = zorvGeLength(ux, uy);
-    if (len > 0.0) {
-        ux *= b.r / len;
-        uy *= b.r / len;
-        for (double sgn : {1.0, -1.0})
-            if (b.withinSweep(sgn * ux, sgn * uy))
-                return false;
-    }
-    return true;
-}
-
-// The near places of points and segments against the source.
-class NearFinder {
-public:
-    NearFinder(ZorvGeOffsetSegments const& source, double distance, double room)
-        : m_source(source), m_reach(distance - kMargin), m_room(room)
-    {
-        std::size_t const n = source.count();
-        m_reaches.clear();
-        m_slack.clear();
-        m_boxes.resize(n);
-        m_counts.resize(n);
-        m_reaches.reserve(n);
-        m_slack.reserve(n);
-        for (std::size_t s = 0; s < n; ++s) {
-            ZorvGeOffsetSegment const& seg = source.segment(s);
-            m_counts[s] = counts(seg);
-            m_boxes[s] = seg.box;
-            m_reaches.emplace_back(seg.curve);
-            m_slack.emplace_back(seg.slack);
-        }
-    }
-
-    // The source segments a near place is looked for on: arcs, and lines not shorter than 0.002.
-    bool counts(ZorvGeOffsetSegment const& s) const
-    {
-        return s.type == CZorvGePolyline2d::kArcSeg ||
-               (s.type == CZorvGePolyline2d::kLineSeg && !(s.length() < kMargin));
-    }
-
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-    // The distance within which a query's source segments are looked for.
-    double reach() const { return m_reach + m_room; }
-
-    // Appends the counting source segments whose boxes lie within reach() of the box, ascending
-    // (as the index hands them).
-    void candidates(ZorvGeBox const& box, std::vector<std::size_t>& out) const
-    {
-        m_source.index().queryWithin(box, reach(), [&](int si) {
-            if (m_counts[static_cast<std::size_t>(si)])
-                out.push_back(static_cast<std::size_t>(si));
-        });
-    }
-
-    // Appends the near places of the point: with all, one for every source segment within reach;
-    // else only the first of them by source segment, the one that goes first among places of the
-    // same point (see Entry).
-    void ofVertex(CZorvGePoint2d const& p, std::vector<NearPlace>& out, bool all) const
-    {
-        if (!(m_reach >= 0.0))
-            return;
-        std::vector<std::size_t>& near = m_near;
-        near.clear();
-        candidates(zorvGeOffsetPointBox(p, 0.0), near);
-        ofVertex(p, near, out, all);
-    }
-
-    // The same among the candidates (ascending) of a query over a box holding the point's.
-    void ofVertex(CZorvGePoint2d const& p, std::span<std::size_t const> near, std::vector<NearPlace>& out,
-                  bool all) const
-    {
-        if (!(m_reach >= 0.0))
-            return;
-        ZorvGeBox const own = zorvGeOffsetPointBox(p, 0.0);
-        double const d2 = reach() * reach();
-        for (std::size_t s : near) {
-            if (!ZorvGeBoxIndex::within(m_boxes[s], own, d2))
-                continue;
-            ZorvGeOffsetSegment const& seg = m_source.segment(s);
-            // Out of reach of the circle holding the segment with its slack, by a margin far
-            // beyond the rounding of the distance below.
-            Reach const& h = m_slack[s];
-            double const dx = p.x - h.x, dy = p.y - h.y;
-            double const limit =
-                h.r + m_reach + m_room + 1e-8 * std::max({h.magnitude, std::fabs(p.x), std::fabs(p.y)});
-            if (dx * dx + dy * dy > limit * limit)
-                continue;
-            if (seg.slack.distanceTo(p.x, p.y) > m_reach + m_room)
-                continue;
-            CZorvGePoint2d const n = seg.type == CZorvGePolyline2d::kArcSeg ? seg.arc().closestPointTo(p, kArcClosestTol)
-                                                                             : seg.line().closestPointTo(p, kTol);
-            if (p.distanceTo(n) <= m_reach) {
-                out.push_back({s, p, n});
-                if (!all)
-                    return;
-            }
-        }
-    }
-
-    // Appends the near places of the segment: with all, one for every source segment within
-    // reach; else, of those at one point of the segment, only the first by source segment.
-    void ofSegment(ZorvGeOffsetSegment const& ps, std::vector<NearPlace>& out, bool all) const
-    {
-        if (!(m_reach >= 0.0) || !counts(ps))
-            return;
-        std::vector<std::size_t>& near = m_near;
-        near.clear();
-        candidates(ps.box, near);
-        ofSegment(ps, near, out, all);
-    }
-
-    // The same among the candidates (ascending) of a query over a box holding the segment's. The
-    // source segments of the first places of the segment's start and end vertex, when given
-    // (kNone: none), pass over the source segments whose places could only fall on the
-    // segment's ends and come after the vertices' places there (see Entry): a place of the
-    // start vertex from source segment s goes before the segment's places at its start from s
-    // on, one of the end vertex before those from beyond s.
-    void ofSegment(ZorvGeOffsetSegment const& ps, std::span<std::size_t const> near, std::vector<NearPlace>& out,
-                   bool all, std::size_t startFirst = kNone, std::size_t endFirst = kNone) const
-    {
-        if (!(m_reach >= 0.0) || !counts(ps))
-            return;
-        Reach const own(ps.curve);
-        double const d2 = reach() * reach();
-        std::size_t const first = out.size();
-        for (std::size_t s : near) {
-            if (!ZorvGeBoxIndex::within(m_boxes[s], ps.box, d2))
-                continue;
-            ZorvGeOffsetSegment const& seg = m_source.segment(s);
-            Reach const& other = m_reaches[s];
-            // Apart by more than the reach even between the circles holding them.
-            double const gap = m_reach + m_room + own.r + other.r;
-            if (!((own.x - other.x) * (own.x - other.x) + (own.y - other.y) * (own.y - other.y) <
-                  gap * gap * (1.0 + 1e-12)))
-                continue;
-            double const apart = apartBy(own, ps.curve, other, seg.curve, m_reach);
-            if (apart > m_reach)
-                continue;
-            if (apart > 0.0 && startFirst != kNone && endFirst != kNone && s >= startFirst && s > endFirst &&
-                nearestEndsOnEnds(seg.curve, ps.curve))
-                continue;
-            // The nearest points of the two segments. The arc's own closest point to a line or an
-            // arc projects onto its circle from the other's point nearest its centre, or faces the
-            // other arc across the line of centres; where the other cuts its circle beside the arc
-            // that point lies far from the arc's end that comes nearest, and the place is missed.
-            CZorvGePoint2d n, q;
-            if (!(zorvGeOffsetNearest(seg.curve, ps.curve, n, q, apart > 0.0) <= m_reach))
-                continue;
-            bool repeat = false;
-            for (std::size_t i = first; i < out.size() && !all && !repeat; ++i)
-                repeat = samePoint(out[i].at, q);
-            if (!repeat)
-                out.push_back({s, q, n});
-        }
-    }
-
-private:
-    ZorvGeOffsetSegments const& m_source;
-    double m_reach;
-    double m_room;
-    // Of each source segment: whether it counts, and its reach data, of the segment and with
-    // its slack; and the source segments left to a query after the quick tests. Kept from one
-    // offset to the next on the same thread.
-    struct Storage {
-        std::vector<char> counts;
-        std::vector<Reach> reaches, slack;
-        std::vector<ZorvGeBox> boxes;
-        std::vector<std::size_t> near;
-    };
-    static Storage& storage()
-    {
-        thread_local Storage kept;
-        return kept;
-    }
-    Storage& m_kept = storage();
-    std::vector<char>& m_counts = m_kept.counts;
-    std::vector<Reach>& m_reaches = m_kept.reaches;
-    std::vector<Reach>& m_slack = m_kept.slack;
-    std::vector<ZorvGeBox>& m_boxes = m_kept.boxes;
-    std::vector<std::size_t>& m_near = m_kept.near;
-};
-
-// The near places of the outline's own vertices and whole segments, worked out once; a piece's
-// inner vertices and segments are the outline's. Of the places of one vertex, or of one segment
-// at one point, only the first by source segment is kept (the only one that can count); the
-// whole lists are worked out again only where a parameter is not a number (see nearPlaces).
-class OutlineNearPlaces {
-public:
-    OutlineNearPlaces(ZorvGeOffsetSegments const& outline, NearFinder const& finder)
-        : m_outline(outline), m_finder(finder)
-    {
-        m_done.assign(outline.count(), 0);
-        m_vertex.resize(outline.count());
-        m_segment.resize(outline.count());
-        m_places.clear();
-        m_busy.clear();
-        m_runs.assign((outline.count() + kRun - 1) / kRun, RunNear{});
-        m_runNear.clear();
-    }
-
-    // Works out the places of vertices and segments lo .. hi, a run of the outline at a time.
-    void prepare(std::size_t lo, std::size_t hi)
-    {
-        hi = std::min(hi, m_outline.count() - 1);
-        for (std::size_t r = lo / kRun; r * kRun <= hi; ++r) {
-            std::size_t const begin = std::max(lo, r * kRun), end = std::min(hi + 1, (r + 1) * kRun);
-            bool any = false;
-            for (std::size_t a = begin; a < end && !any; ++a)
-                any = !m_done[a];
-            if (!any)
-                continue;
-            std::span<std::size_t const> const near = runNear(r);
-            for (std::size_t a = begin; a < end; ++a) {
-                if (m_done[a])
-                    continue;
-                m_done[a] = 1;
-                m_vertex[a].first = static_cast<std::uint32_t>(m_places.size());
-                if (m_probed == a)
-                    m_places.insert(m_places.end(), m_probe.begin(), m_probe.end());
-                else
-                    m_finder.ofVertex(m_outline.vertex(a), near, m_places, false);
-                m_segment[a].first = static_cast<std::uint32_t>(m_places.size());
-                m_vertex[a].count = m_segment[a].first - m_vertex[a].first;
-                std::size_t const startFirst = m_vertex[a].count > 0 ? m_places[m_vertex[a].first].src : NearFinder::kNone;
-                // The segment's end vertex lies in its box, and so within the run's.
-                std::size_t const endFirst = a + 1 < m_outline.count() ? firstSource(a + 1, near) : NearFinder::kNone;
-                m_finder.ofSegment(m_outline.segment(a), near, m_places, false, startFirst, endFirst);
-                m_segment[a].count = static_cast<std::uint32_t>(m_places.size()) - m_segment[a].first;
-                if (m_vertex[a].count > 0 || m_segment[a].count > 0)
-                    m_busy.push_back(a);
-            }
-        }
-        m_sorted = false;
-    }
-
-    // Appends the places of a piece's end vertex (seg null) or end segment, which lies on the
-    // outline's segment a: among the candidates of a's run where the run's box holds the query's
-    // box, else by a query of its own.
-    void ofEnd(std::size_t a, CZorvGePoint2d const& p, ZorvGeOffsetSegment const* seg, std::vector<NearPlace>& out,
-               bool all)
-    {
-        ZorvGeBox const q = seg ? seg->box : zorvGeOffsetPointBox(p, 0.0);
-        std::span<std::size_t const> const near = runNear(a / kRun);
-        ZorvGeBox const& box = m_runs[a / kRun].box;
-        if (q.minX >= box.minX && q.minY >= box.minY && q.maxX <= box.maxX && q.maxY <= box.maxY) {
-            if (seg)
-                m_finder.ofSegment(*seg, near, out, all);
-            else
-                m_finder.ofVertex(p, near, out, all);
-        } else if (seg) {
-            m_finder.ofSegment(*seg, out, all);
-        } else {
-            m_finder.ofVertex(p, out, all);
-        }
-    }
-
-    // Appends the places of the outline's vertices vlo .. vhi and segments slo .. shi as the
-    // entries of piece vertex and segment a - base; with all, every place, worked out again.
-    void collect(std::size_t base, std::size_t vlo, std::size_t vhi, std::size_t slo, std::size_t shi,
-                 std::vector<Entry>& out, bool all)
-    {
-        if (all) {
-            thread_local std::vector<NearPlace> places;
-            for (std::size_t a = std::min(vlo, slo); a <= std::max(vhi, shi); ++a) {
-                places.clear();
-                if (a >= vlo && a <= vhi)
-                    m_finder.ofVertex(m_outline.vertex(a), places, true);
-                for (NearPlace const& p : places)
-                    out.push_back({p.src, a - base, 0, p.at, p.n});
-                places.clear();
-                if (a >= slo && a <= shi)
-                    m_finder.ofSegment(m_outline.segment(a), places, true);
-                for (NearPlace const& p : places)
-                    out.push_back({p.src, a - base, 1, p.at, p.n});
-            }
-            return;
-        }
-        if (!m_sorted) {
-            std::sort(m_busy.begin(), m_busy.end());
-            m_busy.erase(std::unique(m_busy.begin(), m_busy.end()), m_busy.end());
-            m_sorted = true;
-        }
-        std::size_t const lo = std::min(vlo, slo);
-        for (auto it = std::lower_bound(m_busy.begin(), m_busy.end(), lo); it != m_busy.end(); ++it) {
-            std::size_t const a = *it;
-            if (a > vhi && a > shi)
-                break;
-            if (a >= vlo && a <= vhi)
-                for (std::uint32_t i = 0; i < m_vertex[a].count; ++i) {
-                    NearPlace const& p = m_places[m_vertex[a].first + i];
-                    out.push_back({p.src, a - base, 0, p.at, p.n});
-                }
-            if (a >= slo && a <= shi)
-                for (std::uint32_t i = 0; i < m_segment[a].count; ++i) {
-                    NearPlace const& p = m_places[m_segment[a].first + i];
-                    out.push_back({p.src, a - base, 1, p.at, p.n});
-                }
-        }
-    }
-
-private:
-    // The places of one vertex or segment: a run of m_places.
-    struct Run {
-        std::uint32_t first, count;
-    };
-
-    // The outline's runs of kRun segments: the box holding each run's segments (and so its
-    // vertices, and the points of pieces cut from them, up to rounding), and the candidates of a
-    // query over it (a run of m_runNear), looked up once when first asked for.
-    static constexpr std::size_t kRun = 8;
-    struct RunNear {
-        ZorvGeBox box{0, 0, 0, 0};
-        std::uint32_t first = 0, count = 0;
-        bool found = false;
-    };
-    std::span<std::size_t const> runNear(std::size_t r)
-    {
-        RunNear& run = m_runs[r];
-        if (!run.found) {
-            std::size_t const begin = r * kRun, end = std::min(m_outline.count(), begin + kRun);
-            ZorvGeBox box = m_outline.segment(begin).box;
-            for (std::size_t a = begin + 1; a < end; ++a) {
-                ZorvGeBox const& b = m_outline.segment(a).box;
-                box = {std::min(box.minX, b.minX), std::min(box.minY, b.minY), std::max(box.maxX, b.maxX),
-                       std::max(box.maxY, b.maxY)};
-            }
-            run.box = box;
-            run.first = static_cast<std::uint32_t>(m_runNear.size());
-            m_finder.candidates(box, m_runNear);
-            run.count = static_cast<std::uint32_t>(m_runNear.size()) - run.first;
-            run.found = true;
-        }
-        return std::span<std::size_t const>(m_runNear.data() + run.first, run.count);
-    }
-
-    // The source segment of the first place of vertex a (kNone: none), worked out among the
-    // candidates of a query over a box holding the vertex's where not known yet (and kept for
-    // the vertex's turn).
-    std::size_t firstSource(std::size_t a, std::span<std::size_t const> near)
-    {
-        if (m_done[a])
-            return m_vertex[a].count > 0 ? m_places[m_vertex[a].first].src : NearFinder::kNone;
-        m_probe.clear();
-        m_probed = a;
-        m_finder.ofVertex(m_outline.vertex(a), near, m_probe, false);
-        return m_probe.empty() ? NearFinder::kNone : m_probe.front().src;
-    }
-    std::vector<NearPlace> m_probe;
-    std::size_t m_probed = NearFinder::kNone;
-    ZorvGeOffsetSegments const& m_outline;
-    NearFinder const& m_finder;
-    // Kept from one offset to the next on the same thread, as the clipping's other working storage.
-    struct Storage {
-        std::vector<char> done;
-        std::vector<Run> vertex, segment;
-        std::vector<NearPlace> places;
-        std::vector<std::size_t> busy, runNear;
-        std::vector<RunNear> runs;
-    };
-    static Storage& storage()
-    {
-        thread_local Storage kept;
-        return kept;
-    }
-    Storage& m_kept = storage();
-    std::vector<char>& m_done = m_kept.done;
-    std::vector<Run>& m_vertex = m_kept.vertex;
-    std::vector<Run>& m_segment = m_kept.segment;
-    std::vector<NearPlace>& m_places = m_kept.places;
-    std::vector<std::size_t>& m_busy = m_kept.busy;
-    std::vector<RunNear>& m_runs = m_kept.runs;
-    std::vector<std::size_t>& m_runNear = m_kept.runNear;
-    bool m_sorted = true;
-};
-
-// The near places (short lists) of pieces' end vertices and end segments, by their points and
-// bulge to the last bit: a piece cut in two keeps its ends in the two parts, and the places of
-// the ends it keeps are those worked out before.
-class EndNearPlaces {
-public:
-    EndNearPlaces() { storage().clear(); }
-
-    // The places of the vertex at p, worked out by work(out) when not known yet.
-    template <typename Work>
-    std::vector<NearPlace> const* ofVertex(CZorvGePoint2d const& p, Work&& work)
-    {
-        return find({bitsOf(p.x), bitsOf(p.y), 0, 0, 0, 0}, work);
-    }
-
-    // The same for the segment from a to b with the bulge (the set of a piece's end segments).
-    template <typename Work>
-    std::vector<NearPlace> const* ofSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, Work&& work)
-    {
-        return find({bitsOf(a.x), bitsOf(a.y), bitsOf(b.x), bitsOf(b.y), bitsOf(bulge), 1}, work);
-    }
-
-private:
-    using Key = std::array<std::uint64_t, 6>;
-    static std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
-    static std::map<Key, std::vector<NearPlace>>& storage()
-    {
-        thread_local std::map<Key, std::vector<NearPlace>> kept;
-        return kept;
-    }
-    template <typename Work>
-    std::vector<NearPlace> const* find(Key const& key, Work& work)
-    {
-        auto [it, added] = m_found.try_emplace(key);
-        if (added)
-            work(it->second);
-        return &it->second;
-    }
-    std::map<Key, std::vector<NearPlace>>& m_found = storage();
-};
 
 // Where a circle meets a piece: the first point and the last along the piece, with their
 // parameters and the piece's segments they lie on (-1: on none).
@@ -799,7 +213,7 @@ public:
     Clipper(ZorvGeOffsetSegments const& source, CZorvGePolyline2d const& sourcePolyline,
             ZorvGeOffsetSegments const& outline, double distance, double room)
         : m_source(source), m_sourcePolyline(sourcePolyline), m_outline(outline), m_distance(distance),
-          m_finder(source, distance, room), m_outlineNear(outline, m_finder),
+          m_finder(source, distance, kMargin, room), m_outlineNear(outline, m_finder),
           m_budget(kBasePasses + kPassesPerVertex * (outline.count() + source.count()))
     {
     }
@@ -830,9 +244,9 @@ private:
     CZorvGePolyline2d const& m_sourcePolyline;
     ZorvGeOffsetSegments const& m_outline;
     double m_distance;
-    NearFinder m_finder;
-    OutlineNearPlaces m_outlineNear;
-    EndNearPlaces m_ends;
+    ZorvGeOffsetNearFinder m_finder;
+    ZorvGeOffsetOutlineNear m_outlineNear;
+    ZorvGeOffsetEndNear m_ends;
     std::vector<PiecePtr> m_split, m_along, m_candidates;
     // The passes left to stages 3 and 4; every pass over a piece spends one.
     std::size_t m_budget;
@@ -1017,8 +431,8 @@ void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvG
 
 bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places, bool all)
 {
-    thread_local std::vector<Entry> entries;
-    thread_local std::vector<NearPlace> fresh;
+    thread_local std::vector<ZorvGeOffsetNearEntry> entries;
+    thread_local std::vector<ZorvGeOffsetNearPlace> fresh;
     entries.clear();
     std::size_t const n = piece.count();
     std::size_t const base = piece.base();
@@ -1028,10 +442,10 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvG
     auto addFresh = [&](std::size_t k, int kind) {
         // The outline's segment the end lies on: the piece's last vertex ends its last segment.
         std::size_t const on = base + (k + 1 == n ? n - 2 : k);
-        auto work = [&](std::vector<NearPlace>& out) {
+        auto work = [&](std::vector<ZorvGeOffsetNearPlace>& out) {
             m_outlineNear.ofEnd(on, piece.vertex(k), kind == 0 ? nullptr : &piece.segment(k), out, all);
         };
-        std::vector<NearPlace> const* found = nullptr;
+        std::vector<ZorvGeOffsetNearPlace> const* found = nullptr;
         if (!all)
             found = kind == 0 ? m_ends.ofVertex(piece.vertex(k), work)
                               : m_ends.ofSegment(piece.vertex(k), piece.vertex(k + 1), piece.bulge(k), work);
@@ -1040,7 +454,7 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvG
             work(fresh);
             found = &fresh;
         }
-        for (NearPlace const& p : *found)
+        for (ZorvGeOffsetNearPlace const& p : *found)
             entries.push_back({p.src, k, kind, p.at, p.n});
     };
     addFresh(0, 0);
