@@ -207,13 +207,15 @@ void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::span<std::si
         if (!ZorvGeBoxIndex::within(m_boxes[s], own, d2))
             continue;
         ZorvGeOffsetSegment const& seg = m_source.segment(s);
-        // Out of reach of the circle holding the segment with its slack, by a margin far
-        // beyond the rounding of the distance below.
+        // Out of reach of the circle holding the segment with its slack, or of its chord by more
+        // than its sagitta, by a margin far beyond the rounding of the distance below.
         ZorvGeOffsetReach const& h = m_slack[s];
         double const dx = p.x - h.x, dy = p.y - h.y;
-        double const limit =
-            h.r + m_reach + m_room + 1e-8 * std::max({h.magnitude, std::fabs(p.x), std::fabs(p.y)});
+        double const room = m_reach + m_room + 1e-8 * std::max({h.magnitude, std::fabs(p.x), std::fabs(p.y)});
+        double const limit = h.r + room;
         if (dx * dx + dy * dy > limit * limit)
+            continue;
+        if (h.sagitta >= 0.0 && chordDistance2(h, p.x, p.y) > (room + h.sagitta) * (room + h.sagitta))
             continue;
         if (seg.slack.distanceTo(p.x, p.y) > m_reach + m_room)
             continue;
