@@ -16,7 +16,7 @@ public:
     // Builds the index over the boxes again, keeping the storage of the earlier build.
     void build(std::vector<ZorvGeBox> const& boxes);
 
-    // Calls visit(item) for every box that overlaps q, in no particular order.
+    // Calls visit(item) for every box that overlaps q, in ascending order of the items.
     template <typename Visit>
     void query(ZorvGeBox const& q, Visit&& visit) const
     {
@@ -24,18 +24,22 @@ public:
     }
 
     // Calls visit(item) for every box within dist of q (the distance between the boxes, 0 when
-    // they overlap), in no particular order.
+    // they overlap), in ascending order of the items.
     template <typename Visit>
     void queryWithin(ZorvGeBox const& q, double dist, Visit&& visit) const
     {
         double const d2 = dist * dist;
-        walk(
-            [&](ZorvGeBox const& b) {
-                double const dx = std::max({0.0, b.minX - q.maxX, q.minX - b.maxX});
-                double const dy = std::max({0.0, b.minY - q.maxY, q.minY - b.maxY});
-                return dx * dx + dy * dy <= d2;
-            },
-            visit);
+        walk([&](ZorvGeBox const& b) { return within(b, q, d2); }, visit);
+    }
+
+    // The test of queryWithin for one box, d2 the square of the distance: a box that holds
+    // another passes whenever that one does, so that the items a query over a larger box
+    // visits include those of any query over a box it holds.
+    static bool within(ZorvGeBox const& b, ZorvGeBox const& q, double d2)
+    {
+        double const dx = std::max({0.0, b.minX - q.maxX, q.minX - b.maxX});
+        double const dy = std::max({0.0, b.minY - q.maxY, q.minY - b.maxY});
+        return dx * dx + dy * dy <= d2;
     }
 
 private:
@@ -46,7 +50,9 @@ private:
         bool leaf;
     };
 
-    // Calls visit(item) for every box the test accepts, going down only through the nodes it accepts.
+    // Calls visit(item) for every box the test accepts, going down only through the nodes it
+    // accepts: first child first (the children go on the stack last first), so that the leaves,
+    // and with them the items, come in order.
     template <typename Accepts, typename Visit>
     void walk(Accepts const& accepts, Visit& visit) const
     {
@@ -65,7 +71,7 @@ private:
                     if (accepts((*m_boxes)[static_cast<std::size_t>(k)]))
                         visit(k);
             } else {
-                for (int k = n.first; k < n.first + n.count; ++k)
+                for (int k = n.first + n.count; k-- > n.first;)
                     stack.push_back(k);
             }
         }

@@ -151,16 +151,6 @@ double ZorvGeOffsetCurve::length() const
     return isArc ? r * 4.0 * std::fabs(std::atan(bulge)) : zorvGeLength(x1 - x0, y1 - y0);
 }
 
-bool ZorvGeOffsetCurve::withinSweep(double vx, double vy) const
-{
-    double const ax = x0 - cx, ay = y0 - cy, bx = x1 - cx, by = y1 - cy;
-    double const s = ccwArc ? 1.0 : -1.0;
-    if (std::fabs(bulge) <= 1.0)
-        return s * cross(ax, ay, vx, vy) >= 0.0 && s * cross(vx, vy, bx, by) >= 0.0;
-    // More than a half turn: within unless strictly in the short way back from the end to the start.
-    return !(s * cross(bx, by, vx, vy) > 0.0 && s * cross(vx, vy, ax, ay) > 0.0);
-}
-
 ZorvGeBox ZorvGeOffsetCurve::box() const
 {
     ZorvGeBox b{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
@@ -189,21 +179,6 @@ ZorvGeBox ZorvGeOffsetCurve::box() const
     if (within[3])
         b.minY = std::min(b.minY, cy - r);
     return b;
-}
-
-double ZorvGeOffsetCurve::distanceTo(double px, double py) const
-{
-    if (isArc) {
-        double const vx = px - cx, vy = py - cy;
-        if (withinSweep(vx, vy))
-            return std::fabs(zorvGeLength(vx, vy) - r);
-        return std::min(zorvGeLength(px - x0, py - y0), zorvGeLength(px - x1, py - y1));
-    }
-    double const dx = x1 - x0, dy = y1 - y0;
-    double const dd = dx * dx + dy * dy;
-    double t = dd > 0.0 ? ((px - x0) * dx + (py - y0) * dy) / dd : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return zorvGeLength(px - (x0 + t * dx), py - (y0 + t * dy));
 }
 
 bool ZorvGeOffsetCurve::onWithin(double px, double py, double tol) const

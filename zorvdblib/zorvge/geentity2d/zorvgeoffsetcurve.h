@@ -9,6 +9,7 @@
 // to give a sound circle, makes the segment straight.
 #include "zorvge/gemath/zorvgepoint2d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -91,3 +92,30 @@ int zorvGeOffsetMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, dou
 // Winding number of the closed chain of segments (each one's end the next one's start) about
 // the point; a point on the chain counts as it happens to fall.
 int zorvGeOffsetWinding(ZorvGeOffsetCurve const* curves, int count, double px, double py);
+
+// The two queries the offset asks most often, inline.
+
+inline bool ZorvGeOffsetCurve::withinSweep(double vx, double vy) const
+{
+    double const ax = x0 - cx, ay = y0 - cy, bx = x1 - cx, by = y1 - cy;
+    double const s = ccwArc ? 1.0 : -1.0;
+    if (std::fabs(bulge) <= 1.0)
+        return s * (ax * vy - ay * vx) >= 0.0 && s * (vx * by - vy * bx) >= 0.0;
+    // More than a half turn: within unless strictly in the short way back from the end to the start.
+    return !(s * (bx * vy - by * vx) > 0.0 && s * (vx * ay - vy * ax) > 0.0);
+}
+
+inline double ZorvGeOffsetCurve::distanceTo(double px, double py) const
+{
+    if (isArc) {
+        double const vx = px - cx, vy = py - cy;
+        if (withinSweep(vx, vy))
+            return std::fabs(zorvGeLength(vx, vy) - r);
+        return std::min(zorvGeLength(px - x0, py - y0), zorvGeLength(px - x1, py - y1));
+    }
+    double const dx = x1 - x0, dy = y1 - y0;
+    double const dd = dx * dx + dy * dy;
+    double t = dd > 0.0 ? ((px - x0) * dx + (py - y0) * dy) / dd : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return zorvGeLength(px - (x0 + t * dx), py - (y0 + t * dy));
+}

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -26,10 +26,41 @@ void release(void* p)
 constexpr double kJoinTol = 0.001;
 
 // The end points of the pieces in a grid of cells of the joining tolerance: a point's partners
-// lie in its own cell or a neighbouring one.
+// lie in its own cell or a neighbouring one. The cells are found by their keys in an open hash
+// table, each with the list of its items (the latest first), in storage the caller keeps.
 class EndGrid {
 public:
-    void add(CZorvGePoint2d const& p, std::size_t item) { m_cells[key(cell(p.x), cell(p.y))].push_back(item); }
+    struct Slot {
+        unsigned long long key;
+        std::size_t head; // kNone: the slot is free
+    };
+    struct Item {
+        std::size_t item, next;
+    };
+    struct Storage {
+        std::vector<Slot> slots;
+        std::vector<Item> items;
+    };
+
+    // A grid for at most count points: its table keeps at least half of its slots free.
+    EndGrid(Storage& kept, std::size_t count)
+    {
+        std::size_t capacity = 16;
+        while (capacity < 2 * count)
+            capacity *= 2;
+        kept.slots.assign(capacity, Slot{0, kNone});
+        kept.items.clear();
+        m_kept = &kept;
+        m_mask = capacity - 1;
+    }
+
+    void add(CZorvGePoint2d const& p, std::size_t item)
+    {
+        Storage& kept = *m_kept;
+        std::size_t const s = slotOf(key(cell(p.x), cell(p.y)), true);
+        kept.items.push_back({item, kept.slots[s].head});
+        kept.slots[s].head = kept.items.size() - 1;
+    }
 
     template <typename Visit>
     void near(CZorvGePoint2d const& p, Visit&& visit) const
@@ -37,14 +68,34 @@ public:
         long long const cx = cell(p.x), cy = cell(p.y);
         for (long long dx = -1; dx <= 1; ++dx)
             for (long long dy = -1; dy <= 1; ++dy) {
-                auto const it = m_cells.find(key(cx + dx, cy + dy));
-                if (it != m_cells.end())
-                    for (std::size_t item : it->second)
-                        visit(item);
+                std::size_t const s = slotOf(key(cx + dx, cy + dy), false);
+                if (s == kNone)
+                    continue;
+                for (std::size_t e = m_kept->slots[s].head; e != kNone; e = m_kept->items[e].next)
+                    visit(m_kept->items[e].item);
             }
     }
 
 private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // The slot of the key; with add, a free one is taken for a key not yet there (kNone when
+    // not there and not adding).
+    std::size_t slotOf(unsigned long long k, bool add) const
+    {
+        std::vector<Slot>& slots = m_kept->slots;
+        std::size_t s = static_cast<std::size_t>((k ^ (k >> 29)) * 0xBF58476D1CE4E5B9ull >> 17) & m_mask;
+        while (slots[s].head != kNone) {
+            if (slots[s].key == k)
+                return s;
+            s = (s + 1) & m_mask;
+        }
+        if (!add)
+            return kNone;
+        slots[s].key = k;
+        return s;
+    }
+
     // Far-out coordinates share the outermost cells (their partners are still found, only
     // compared with more candidates), so that a cell and its neighbours' numbers never overflow.
     static long long cell(double v)
@@ -59,7 +110,9 @@ private:
     {
         return static_cast<unsigned long long>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<unsigned long long>(y);
     }
-    std::unordered_map<unsigned long long, std::vector<std::size_t>> m_cells;
+
+    Storage* m_kept;
+    std::size_t m_mask = 0;
 };
 
 double negatedBulge(double b)
@@ -189,11 +242,14 @@ struct MergeScratch {
     Path path, stack, loop;
     std::vector<std::size_t> order;
     std::vector<char> used;
+    // The grids of the pieces' ends and of a merged path's points.
+    EndGrid::Storage ends, points;
 
     void release()
     {
         constexpr std::size_t kKeep = 1u << 18;
-        if (path.v.capacity() > kKeep || chain.back.capacity() > kKeep || order.capacity() > kKeep)
+        if (path.v.capacity() > kKeep || chain.back.capacity() > kKeep || order.capacity() > kKeep ||
+            points.slots.capacity() > kKeep || ends.slots.capacity() > kKeep)
             *this = MergeScratch();
     }
 };
@@ -258,7 +314,7 @@ void splitAtReturns(Path& path, std::vector<void*>& out)
     Path& stack = t_scratch.stack;
     Path& loop = t_scratch.loop;
     stack.clear();
-    EndGrid seen;
+    EndGrid seen(t_scratch.points, path.v.size());
     auto findEarlier = [&](CZorvGePoint2d const& p) {
         std::size_t found = stack.v.size();
         seen.near(p, [&](std::size_t k) {
@@ -320,7 +376,7 @@ void emitPiece(CZorvGePolyline2d* pl, std::vector<void*>& out)
 void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
 {
     std::size_t const n = pieces.size();
-    EndGrid grid;
+    EndGrid grid(t_scratch.ends, 2 * n);
     for (std::size_t i = 0; i < n; ++i) {
         CZorvGePolyline2d const& pl = *piece(pieces[i]);
         if (pl.numVerts() == 0)

@@ -79,14 +79,12 @@ void ZorvGeOffsetPiece::segmentsNear(ZorvGeBox const& box, std::vector<std::size
         out.push_back(0);
     if (n >= 4) {
         // The inner segments 1 .. n - 3 are the outline's.
-        std::size_t const from = out.size();
         std::size_t const lo = m_base + 1, hi = m_base + n - 3;
         m_outline->index().query(box, [&](int a) {
             std::size_t const i = static_cast<std::size_t>(a);
             if (i >= lo && i <= hi)
                 out.push_back(i - m_base);
         });
-        std::sort(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
     }
     if (n >= 3 && m_last.box.overlaps(box))
         out.push_back(n - 2);

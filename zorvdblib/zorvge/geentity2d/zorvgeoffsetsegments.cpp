@@ -156,9 +156,7 @@ void ZorvGeOffsetSegments::build(std::vector<CZorvGePoint2d> const& vertices, st
 
 void ZorvGeOffsetSegments::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
 {
-    std::size_t const first = out.size();
     m_index.query(box, [&](int k) { out.push_back(static_cast<std::size_t>(k)); });
-    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
 
 void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const& arg, CZorvGeEntity2d::Intersect mode,
@@ -247,7 +245,8 @@ template <typename Visit>
 void forOverlappingPairs(ZorvGeOffsetPath const& walked, ZorvGeOffsetPath const& searched, Visit&& visit)
 {
     constexpr std::size_t kRun = 8;
-    thread_local std::vector<std::size_t> near;
+    thread_local std::vector<std::size_t> nearKept;
+    std::vector<std::size_t>& near = nearKept;
     std::size_t const n = walked.count();
     for (std::size_t r = 0; r < n; r += kRun) {
         std::size_t const end = std::min(n, r + kRun);
@@ -417,9 +416,13 @@ bool mayMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double room
 void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double jointTol,
                                std::map<double, ZorvGeOffsetSelfCrossing>& keyed)
 {
-    thread_local std::vector<CZorvGePoint2d> found;
-    thread_local std::vector<std::size_t> from;
-    thread_local std::vector<char> joint;
+    // The thread's lists, reached once (a thread's storage costs a call on every use).
+    thread_local std::vector<CZorvGePoint2d> foundKept;
+    thread_local std::vector<std::size_t> fromKept;
+    thread_local std::vector<char> jointKept;
+    std::vector<CZorvGePoint2d>& found = foundKept;
+    std::vector<std::size_t>& from = fromKept;
+    std::vector<char>& joint = jointKept;
     std::size_t current = static_cast<std::size_t>(-1);
     auto finish = [&](std::size_t i) {
         // The neighbouring repeats go, as in the polyline's point list (a repeat of a joint is
@@ -512,16 +515,21 @@ CZorvGePoint2d nearestOn(ZorvGeOffsetCurve const& c, double px, double py)
 } // namespace
 
 double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, CZorvGePoint2d& pa,
-                           CZorvGePoint2d& pb)
+                           CZorvGePoint2d& pb, bool apart)
 {
-    thread_local std::vector<ZorvGeOffsetHit> hits;
-    hits.clear();
-    double const scale = std::max({std::fabs(a.x0), std::fabs(a.y0), std::fabs(a.x1), std::fabs(a.y1), std::fabs(b.x0),
-                                   std::fabs(b.y0), std::fabs(b.x1), std::fabs(b.y1), a.r, b.r, 1.0});
-    zorvGeOffsetIntersect(a, b, 1e-9 * scale, hits);
-    if (!hits.empty()) {
-        pa = pb = CZorvGePoint2d(hits.front().x, hits.front().y);
-        return 0.0;
+    // Points within the tolerance of both lie within twice it of each other (and rounding):
+    // segments known to lie farther apart have none.
+    if (!apart) {
+        thread_local std::vector<ZorvGeOffsetHit> hits;
+        hits.clear();
+        double const scale = std::max({std::fabs(a.x0), std::fabs(a.y0), std::fabs(a.x1), std::fabs(a.y1),
+                                       std::fabs(b.x0), std::fabs(b.y0), std::fabs(b.x1), std::fabs(b.y1), a.r, b.r,
+                                       1.0});
+        zorvGeOffsetIntersect(a, b, 1e-9 * scale, hits);
+        if (!hits.empty()) {
+            pa = pb = CZorvGePoint2d(hits.front().x, hits.front().y);
+            return 0.0;
+        }
     }
     // Apart, the nearest points are an end of one and its nearest point on the other, or two
     // inner points on a line through both centres (an arc and a line: the arc's point whose

@@ -139,7 +139,10 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double 
 // truncated to 8 decimals.
 double zorvGeOffsetKeyOn(ZorvGeOffsetPath const& path, std::size_t k, CZorvGePoint2d const& p, double tol);
 // The distance between the two segments (0 where they meet), with the nearest point on each.
+// apart tells that the caller knows them to lie farther apart than 1e-8 of the largest of their
+// coordinates, radii and 1 (far beyond the tolerance within which they count as meeting): the
+// points where they meet are not looked for.
 double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, CZorvGePoint2d& pa,
-                           CZorvGePoint2d& pb);
+                           CZorvGePoint2d& pb, bool apart = false);
 // path.isVertex(p, tol) >= 0: a vertex within tol of p.
 bool zorvGeOffsetNearVertex(ZorvGeOffsetSegments const& path, CZorvGePoint2d const& p, double tol);

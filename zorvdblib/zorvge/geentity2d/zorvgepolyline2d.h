@@ -183,9 +183,12 @@ public:
     bool getOffset(CZorvGePoint2d& side, double dist, std::vector<void*>& pieces, bool bothSides) const;
     int getoffsetDirection(CZorvGePoint2d& side, double dist) const;
     // Steps of the pipeline on working copies of the vertex and bulge lists; this polyline is
-    // read for its closed flag (and, in the clipping, as the source).
+    // read for its closed flag (and, in the clipping, as the source). The preparation's first
+    // step, the near-duplicate vertices' going, is the same for both sides: duplicatesDropped
+    // tells that the lists have had it (dropNearDuplicateVertices) and it is not made again.
+    void dropNearDuplicateVertices(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges) const;
     void checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges,
-                                 double distance, int direction) const;
+                                 double distance, int direction, bool duplicatesDropped = false) const;
     void getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges, double distance,
                        int direction) const;
     int clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges,

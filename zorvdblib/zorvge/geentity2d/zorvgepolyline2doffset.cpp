@@ -176,12 +176,14 @@ bool CZorvGePolyline2d::getOffset(CZorvGePoint2d& side, double dist, std::vector
     thread_local std::vector<CZorvGePoint2d> a, b;
     thread_local std::vector<double> ab, bb;
     a.assign(m_vertices.begin(), m_vertices.end());
-    b.assign(m_vertices.begin(), m_vertices.end());
     ab.assign(m_bulges.begin(), m_bulges.end());
-    bb.assign(m_bulges.begin(), m_bulges.end());
+    // The near-duplicate vertices go once, for both sides.
+    dropNearDuplicateVertices(a, ab);
+    b.assign(a.begin(), a.end());
+    bb.assign(ab.begin(), ab.end());
     int const direction = getoffsetDirection(side, dist);
-    checkLocalSelfIntersect(a, ab, dist, direction);
-    checkLocalSelfIntersect(b, bb, dist, -direction);
+    checkLocalSelfIntersect(a, ab, dist, direction, true);
+    checkLocalSelfIntersect(b, bb, dist, -direction, true);
     getOffsetPoly(a, ab, dist, direction);
     getOffsetPoly(b, bb, dist, -direction);
     pieces.clear();

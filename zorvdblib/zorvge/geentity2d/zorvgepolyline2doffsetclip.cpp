@@ -22,14 +22,22 @@
 //
 // The polyline queries of the stages are asked of the outline's and the source's own segments,
 // through box indexes (zorvgeoffsetsegments.h): a segment whose box is out of reach cannot add a
-// point. The near places of the outline's segments are worked out once and serve every piece cut
-// from it.
+// point. The near places (zorvgeoffsetnear.h) of the outline's vertices and segments are worked
+// out once and serve every piece cut from it, those of pieces' ends once for each end; of the
+// places at one point only the first by source segment, the only one that can count, is kept,
+// and each point's parameter is walked once. Source segments are passed over where bounds with
+// room far beyond rounding show them out of reach, or their places could only come after an
+// earlier one at the same point. Splitting at crossings passes the vertices whose parameters lie
+// for certain below a crossing's without working them out. None of this changes a result.
+#include "zorvge/geentity2d/zorvgeoffsetnear.h"
 #include "zorvge/geentity2d/zorvgeoffsetpiece.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 namespace {
 
@@ -40,8 +48,6 @@ constexpr double kTol = FLT_EPSILON;
 constexpr double kMargin = 0.002;
 // The parameter gap that counts as a single crossing along the source.
 constexpr double kAlongSingle = 0.001;
-// The tolerance of the closest point on a source arc.
-constexpr double kArcClosestTol = 0.001;
 // A self-crossing this close to a vertex is where the outline's segments join.
 constexpr double kJoinNearVertex = 0.05;
 // Passes over one piece before it is given up (each pass cuts it; see above).
@@ -50,172 +56,6 @@ constexpr int kMaxPasses = 1000;
 // outline and the source (see the distance clipping).
 constexpr std::size_t kBasePasses = 100;
 constexpr std::size_t kPassesPerVertex = 4;
-
-// A place where a piece comes too near: the source segment, the point of the piece (a vertex or
-// the partner on a piece segment) and the source point nearest to it.
-struct NearPlace {
-    std::size_t src;
-    CZorvGePoint2d at;
-    CZorvGePoint2d n;
-};
-
-// A near place in the order the clipping enters them: source segment by source segment, and
-// within one, piece vertex k, then piece segment k, for k = 0, 1, ...
-struct Entry {
-    std::size_t src, k;
-    int kind; // 0 vertex, 1 segment
-    CZorvGePoint2d at, n;
-    bool operator<(Entry const& o) const
-    {
-        if (src != o.src)
-            return src < o.src;
-        if (k != o.k)
-            return k < o.k;
-        return kind < o.kind;
-    }
-};
-
-// The centre and radius of a circle holding the segment: on its chord for a line or an arc of at
-// most half a turn, its own circle for more.
-void discOf(ZorvGeOffsetCurve const& c, double& x, double& y, double& r)
-{
-    if (c.isArc && std::fabs(c.bulge) > 1.0) {
-        x = c.cx;
-        y = c.cy;
-        r = c.r;
-        return;
-    }
-    x = (c.x0 + c.x1) / 2.0;
-    y = (c.y0 + c.y1) / 2.0;
-    r = zorvGeLength(c.x1 - c.x0, c.y1 - c.y0) / 2.0 * (1.0 + 1e-12);
-}
-
-// False when no point of a comes within reach of b: their holding circles lie farther apart.
-bool discsWithin(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double reach)
-{
-    double ax = 0, ay = 0, ar = 0, bx = 0, by = 0, br = 0;
-    discOf(a, ax, ay, ar);
-    discOf(b, bx, by, br);
-    double const gap = reach + ar + br;
-    return (ax - bx) * (ax - bx) + (ay - by) * (ay - by) < gap * gap * (1.0 + 1e-12);
-}
-
-// The near places of points and segments against the source.
-class NearFinder {
-public:
-    NearFinder(ZorvGeOffsetSegments const& source, double distance, double room)
-        : m_source(source), m_reach(distance - kMargin), m_room(room)
-    {
-    }
-
-    // The source segments a near place is looked for on: arcs, and lines not shorter than 0.002.
-    bool counts(ZorvGeOffsetSegment const& s) const
-    {
-        return s.type == CZorvGePolyline2d::kArcSeg ||
-               (s.type == CZorvGePolyline2d::kLineSeg && !(s.length() < kMargin));
-    }
-
-    void ofVertex(CZorvGePoint2d const& p, std::vector<NearPlace>& out) const
-    {
-        if (!(m_reach >= 0.0))
-            return;
-        m_source.index().queryWithin(zorvGeOffsetPointBox(p, 0.0), m_reach + m_room, [&](int si) {
-            std::size_t const s = static_cast<std::size_t>(si);
-            ZorvGeOffsetSegment const& seg = m_source.segment(s);
-            if (!counts(seg) || seg.slack.distanceTo(p.x, p.y) > m_reach + m_room)
-                return;
-            CZorvGePoint2d const n = seg.type == CZorvGePolyline2d::kArcSeg ? seg.arc().closestPointTo(p, kArcClosestTol)
-                                                                             : seg.line().closestPointTo(p, kTol);
-            if (p.distanceTo(n) <= m_reach)
-                out.push_back({s, p, n});
-        });
-    }
-
-    void ofSegment(ZorvGeOffsetSegment const& ps, std::vector<NearPlace>& out) const
-    {
-        if (!(m_reach >= 0.0) || !counts(ps))
-            return;
-        m_source.index().queryWithin(ps.box, m_reach + m_room, [&](int si) {
-            std::size_t const s = static_cast<std::size_t>(si);
-            ZorvGeOffsetSegment const& seg = m_source.segment(s);
-            if (!counts(seg))
-                return;
-            // Apart by more than the reach even between the circles holding them.
-            if (!discsWithin(ps.curve, seg.curve, m_reach + m_room))
-                return;
-            // The nearest points of the two segments. The arc's own closest point to a line or an
-            // arc projects onto its circle from the other's point nearest its centre, or faces the
-            // other arc across the line of centres; where the other cuts its circle beside the arc
-            // that point lies far from the arc's end that comes nearest, and the place is missed.
-            CZorvGePoint2d n, q;
-            if (zorvGeOffsetNearest(seg.curve, ps.curve, n, q) <= m_reach)
-                out.push_back({s, q, n});
-        });
-    }
-
-private:
-    ZorvGeOffsetSegments const& m_source;
-    double m_reach;
-    double m_room;
-};
-
-// The near places of the outline's own vertices and whole segments, worked out once; a piece's
-// inner vertices and segments are the outline's.
-class OutlineNearPlaces {
-public:
-    OutlineNearPlaces(ZorvGeOffsetSegments const& outline, NearFinder const& finder)
-        : m_outline(outline), m_finder(finder), m_done(outline.count(), 0), m_vertex(outline.count()),
-          m_segment(outline.count())
-    {
-    }
-
-    // Works out the places of vertices and segments lo .. hi.
-    void prepare(std::size_t lo, std::size_t hi)
-    {
-        for (std::size_t a = lo; a <= hi && a < m_outline.count(); ++a) {
-            if (m_done[a])
-                continue;
-            m_done[a] = 1;
-            m_finder.ofVertex(m_outline.vertex(a), m_vertex[a]);
-            m_finder.ofSegment(m_outline.segment(a), m_segment[a]);
-            if (!m_vertex[a].empty() || !m_segment[a].empty())
-                m_busy.push_back(a);
-        }
-        m_sorted = false;
-    }
-
-    // Appends the places of the outline's vertices vlo .. vhi and segments slo .. shi as the
-    // entries of piece vertex and segment a - base.
-    void collect(std::size_t base, std::size_t vlo, std::size_t vhi, std::size_t slo, std::size_t shi,
-                 std::vector<Entry>& out)
-    {
-        if (!m_sorted) {
-            std::sort(m_busy.begin(), m_busy.end());
-            m_busy.erase(std::unique(m_busy.begin(), m_busy.end()), m_busy.end());
-            m_sorted = true;
-        }
-        std::size_t const lo = std::min(vlo, slo);
-        for (auto it = std::lower_bound(m_busy.begin(), m_busy.end(), lo); it != m_busy.end(); ++it) {
-            std::size_t const a = *it;
-            if (a > vhi && a > shi)
-                break;
-            if (a >= vlo && a <= vhi)
-                for (NearPlace const& p : m_vertex[a])
-                    out.push_back({p.src, a - base, 0, p.at, p.n});
-            if (a >= slo && a <= shi)
-                for (NearPlace const& p : m_segment[a])
-                    out.push_back({p.src, a - base, 1, p.at, p.n});
-        }
-    }
-
-private:
-    ZorvGeOffsetSegments const& m_outline;
-    NearFinder const& m_finder;
-    std::vector<char> m_done;
-    std::vector<std::vector<NearPlace>> m_vertex, m_segment;
-    std::vector<std::size_t> m_busy;
-    bool m_sorted = true;
-};
 
 // Where a circle meets a piece: the first point and the last along the piece, with their
 // parameters and the piece's segments they lie on (-1: on none).
@@ -298,12 +138,82 @@ bool smallJoinLoop(ZorvGeOffsetSegments const& outline, std::vector<CZorvGePoint
     return true;
 }
 
+// Upper bounds of the outline's vertices' parameters (zorvGeOffsetParamAt), for passing over the
+// vertices that lie for certain before a crossing. A vertex's parameter is that of its point on
+// the first segment holding it, among the segments whose boxes meet the point's box (the same
+// search); on segment j it lies below (the length before j + j's length) over the whole length.
+// The bound adds room far beyond the kernel's tolerances and rounding: 1% of the segment's length
+// (an arc of at most 100 of bulge keeps its length that well in the kernel's reckoning) and 1e-6
+// (a point on a line may lie FLT_EPSILON past its end). It is given only for outlines whose
+// numbers stay below 1e6 and whose length is a number; else the bound is infinite.
+class VertexParamBound {
+public:
+    VertexParamBound(ZorvGeOffsetSegments const& outline, double tol)
+        : m_outline(outline), m_tol(tol), m_length(outline.length())
+    {
+        m_usable = std::isfinite(m_length) && m_length > 0.0;
+        for (std::size_t k = 0; k < outline.count() && m_usable; ++k) {
+            ZorvGeOffsetSegment const& seg = outline.segment(k);
+            CZorvGePoint2d const& p = outline.vertex(k);
+            m_usable = std::fabs(p.x) < 1e6 && std::fabs(p.y) < 1e6 &&
+                       (!seg.curve.isArc || (std::fabs(seg.curve.bulge) <= 100.0 && seg.curve.r < 1e6 &&
+                                             std::fabs(seg.curve.cx) < 1e6 && std::fabs(seg.curve.cy) < 1e6));
+        }
+        m_run = static_cast<std::size_t>(-1);
+    }
+
+    // Above the parameter of vertex k (-1 where no segment can hold it, as the parameter then; 1
+    // for the last vertex, whose parameter is taken to be 1).
+    double above(std::size_t k)
+    {
+        if (k + 1 == m_outline.count())
+            return 1.0;
+        if (!m_usable)
+            return INFINITY;
+        constexpr std::size_t kRun = 8;
+        std::size_t const run = k / kRun;
+        if (run != m_run) {
+            // The segments near a run of vertices, found once.
+            m_run = run;
+            m_near.clear();
+            std::size_t const end = std::min(m_outline.count(), (run + 1) * kRun);
+            ZorvGeBox box = zorvGeOffsetPointBox(m_outline.vertex(run * kRun), m_tol);
+            for (std::size_t i = run * kRun + 1; i < end; ++i) {
+                ZorvGeBox const b = zorvGeOffsetPointBox(m_outline.vertex(i), m_tol);
+                box = {std::min(box.minX, b.minX), std::min(box.minY, b.minY), std::max(box.maxX, b.maxX),
+                       std::max(box.maxY, b.maxY)};
+            }
+            m_outline.index().query(box, [&](int j) { m_near.push_back(static_cast<std::size_t>(j)); });
+        }
+        ZorvGeBox const own = zorvGeOffsetPointBox(m_outline.vertex(k), m_tol);
+        double reach = -1.0;
+        for (std::size_t j : m_near) {
+            ZorvGeOffsetSegment const& seg = m_outline.segment(j);
+            if (!seg.measured() || !seg.box.overlaps(own))
+                continue;
+            double const len = seg.length();
+            reach = std::max(reach, m_outline.lengthBefore(j) + len + 0.01 * len + 1e-6);
+        }
+        if (reach < 0.0)
+            return -1.0;
+        return std::min(1.0, reach / m_length);
+    }
+
+private:
+    ZorvGeOffsetSegments const& m_outline;
+    double m_tol;
+    double m_length;
+    bool m_usable = false;
+    std::size_t m_run;
+    std::vector<std::size_t> m_near;
+};
+
 class Clipper {
 public:
     Clipper(ZorvGeOffsetSegments const& source, CZorvGePolyline2d const& sourcePolyline,
             ZorvGeOffsetSegments const& outline, double distance, double room)
         : m_source(source), m_sourcePolyline(sourcePolyline), m_outline(outline), m_distance(distance),
-          m_finder(source, distance, room), m_outlineNear(outline, m_finder),
+          m_finder(source, distance, kMargin, room), m_outlineNear(outline, m_finder),
           m_budget(kBasePasses + kPassesPerVertex * (outline.count() + source.count()))
     {
     }
@@ -324,6 +234,9 @@ private:
     bool alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> const& touching);
     // The near places of the piece, keyed by parameter.
     void nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places);
+    // The same from the short lists of places, or with all from the whole lists; false when a
+    // parameter of the short lists is not a number.
+    bool nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places, bool all);
     // One pass of stage 4 over the piece; false when it dropped the piece.
     bool distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoint2d> const& places);
 
@@ -331,8 +244,9 @@ private:
     CZorvGePolyline2d const& m_sourcePolyline;
     ZorvGeOffsetSegments const& m_outline;
     double m_distance;
-    NearFinder m_finder;
-    OutlineNearPlaces m_outlineNear;
+    ZorvGeOffsetNearFinder m_finder;
+    ZorvGeOffsetOutlineNear m_outlineNear;
+    ZorvGeOffsetEndNear m_ends;
     std::vector<PiecePtr> m_split, m_along, m_candidates;
     // The passes left to stages 3 and 4; every pass over a piece spends one.
     std::size_t m_budget;
@@ -373,6 +287,7 @@ void Clipper::splitAtCrossings(ZorvGeOffsetSegments const& other)
     }
     auto paramOfVertex = [&](std::size_t k) { return k + 1 == n ? 1.0 : zorvGeOffsetParamAt(A, v[k], kTol); };
     double const startParam = paramOfVertex(0);
+    VertexParamBound bound(A, kTol);
     std::vector<CZorvGePoint2d> cv;
     std::vector<double> cb;
     std::size_t base = 0;
@@ -381,7 +296,9 @@ void Clipper::splitAtCrossings(ZorvGeOffsetSegments const& other)
         if (!(t > startParam))
             continue;
         std::size_t w = u;
-        while (w < n && t > paramOfVertex(w)) {
+        // A vertex whose parameter lies for certain below the crossing's is passed without
+        // working the parameter out.
+        while (w < n && (t > bound.above(w) || t > paramOfVertex(w))) {
             cv.push_back(v[w]);
             cb.push_back(b[w]);
             ++w;
@@ -508,21 +425,36 @@ void Clipper::alongTheSource()
 
 void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places)
 {
-    thread_local std::vector<Entry> entries;
-    thread_local std::vector<NearPlace> fresh;
+    if (!nearPlaces(piece, places, false))
+        nearPlaces(piece, places, true);
+}
+
+bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places, bool all)
+{
+    thread_local std::vector<ZorvGeOffsetNearEntry> entries;
+    thread_local std::vector<ZorvGeOffsetNearPlace> fresh;
     entries.clear();
     std::size_t const n = piece.count();
     std::size_t const base = piece.base();
     // Inner vertices 1 .. n - 2 and inner segments 1 .. n - 3 are the outline's.
     if (n >= 3)
-        m_outlineNear.collect(base, base + 1, base + n - 2, base + 1, n >= 4 ? base + n - 3 : base, entries);
+        m_outlineNear.collect(base, base + 1, base + n - 2, base + 1, n >= 4 ? base + n - 3 : base, entries, all);
     auto addFresh = [&](std::size_t k, int kind) {
-        fresh.clear();
-        if (kind == 0)
-            m_finder.ofVertex(piece.vertex(k), fresh);
-        else
-            m_finder.ofSegment(piece.segment(k), fresh);
-        for (NearPlace const& p : fresh)
+        // The outline's segment the end lies on: the piece's last vertex ends its last segment.
+        std::size_t const on = base + (k + 1 == n ? n - 2 : k);
+        auto work = [&](std::vector<ZorvGeOffsetNearPlace>& out) {
+            m_outlineNear.ofEnd(on, piece.vertex(k), kind == 0 ? nullptr : &piece.segment(k), out, all);
+        };
+        std::vector<ZorvGeOffsetNearPlace> const* found = nullptr;
+        if (!all)
+            found = kind == 0 ? m_ends.ofVertex(piece.vertex(k), work)
+                              : m_ends.ofSegment(piece.vertex(k), piece.vertex(k + 1), piece.bulge(k), work);
+        if (!found) {
+            fresh.clear();
+            work(fresh);
+            found = &fresh;
+        }
+        for (ZorvGeOffsetNearPlace const& p : *found)
             entries.push_back({p.src, k, kind, p.at, p.n});
     };
     addFresh(0, 0);
@@ -531,9 +463,42 @@ void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvG
         addFresh(n - 2, 1);
     addFresh(n - 1, 0);
     std::stable_sort(entries.begin(), entries.end());
+    // The parameter of each entry's point. Points repeat (a vertex's place and a place of a
+    // segment at its end): the walk along the piece is made once for each point, found by its
+    // bits, and only the point's first entry can add a place (the later ones find its parameter
+    // taken). The places left out of the short lists are such later ones. A parameter that is not
+    // a number, though, orders with no key: where one comes up, every place of the whole lists is
+    // handed on in turn.
+    thread_local std::vector<std::size_t> order;
+    thread_local std::vector<double> param;
+    thread_local std::vector<char> first;
+    std::size_t const count = entries.size();
+    order.resize(count);
+    param.resize(count);
+    first.assign(count, 0);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = i;
+    auto bits = [&](std::size_t i) {
+        return std::pair(std::bit_cast<std::uint64_t>(entries[i].at.x), std::bit_cast<std::uint64_t>(entries[i].at.y));
+    };
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bits(a) < bits(b); });
+    for (std::size_t g = 0; g < count;) {
+        double const t = zorvGeOffsetParamAt(piece, entries[order[g]].at, kTol);
+        if (std::isnan(t) && !all)
+            return false;
+        std::size_t h = g, earliest = order[g];
+        for (; h < count && bits(order[h]) == bits(order[g]); ++h) {
+            param[order[h]] = t;
+            earliest = std::min(earliest, order[h]);
+        }
+        first[earliest] = 1;
+        g = h;
+    }
     places.clear();
-    for (Entry const& e : entries)
-        places.emplace(zorvGeOffsetParamAt(piece, e.at, kTol), e.n);
+    for (std::size_t i = 0; i < count; ++i)
+        if (all || first[i])
+            places.emplace(param[i], entries[i].n);
+    return true;
 }
 
 bool Clipper::distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoint2d> const& places)

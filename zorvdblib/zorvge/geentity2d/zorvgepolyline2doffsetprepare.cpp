@@ -122,6 +122,16 @@ bool arcMayCutBack(ZorvGeOffsetCurve const& prev, ZorvGeOffsetCurve const& cur, 
         return false; // one circle: no single points
     double const t = ((v.x - prev.cx) * ux + (v.y - prev.cy) * uy) / uu;
     double const x = 2.0 * (prev.cx + t * ux) - v.x, y = 2.0 * (prev.cy + t * uy) - v.y;
+    // Outside the sweep of an arc of at most half a turn (before its start or past its end, as
+    // the cross products with the radii to its ends tell), the point's fraction lies outside the
+    // range below: skipping the angles gives the same answer.
+    if (std::fabs(prev.bulge) <= 1.0) {
+        double const s = prev.ccw() ? 1.0 : -1.0;
+        double const ax = prev.x0 - prev.cx, ay = prev.y0 - prev.cy, bx = prev.x1 - prev.cx, by = prev.y1 - prev.cy;
+        double const vx = x - prev.cx, vy = y - prev.cy;
+        if (s * (ax * vy - ay * vx) < 0.0 || s * (vx * by - vy * bx) < 0.0)
+            return false;
+    }
     double const f = sweepFraction(prev, x - prev.cx, y - prev.cy);
     if (!(f > 0.9 * kEndParam && f < 1.0 - 0.9 * kEndParam))
         return false;
@@ -170,13 +180,22 @@ void splitLine(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulge
 
 } // namespace
 
+void CZorvGePolyline2d::dropNearDuplicateVertices(std::vector<CZorvGePoint2d>& vertices,
+                                                  std::vector<double>& bulges) const
+{
+    bulges.resize(vertices.size(), 0.0);
+    if (!vertices.empty())
+        dropNearDuplicates(vertices, bulges, isClosed());
+}
+
 void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges,
-                                                double distance, int direction) const
+                                                double distance, int direction, bool duplicatesDropped) const
 {
     bulges.resize(vertices.size(), 0.0);
     if (vertices.empty())
         return;
-    dropNearDuplicates(vertices, bulges, isClosed());
+    if (!duplicatesDropped)
+        dropNearDuplicates(vertices, bulges, isClosed());
 
     // Phase 2: local self-intersections at shared vertices. The previous segment is kept in plain
     // numbers; its kernel line or arc is built when a test needs it.

@@ -1,0 +1,432 @@
+// The offset clipping's near places (zorvgeoffsetnear.h): the finder with the bounds by which it
+// passes over source segments out of reach, and the kept lists of the outline's places.
+#include "zorvge/geentity2d/zorvgeoffsetnear.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+// The tolerances of the closest point on a source line and on a source arc.
+constexpr double kTol = FLT_EPSILON;
+constexpr double kArcClosestTol = 0.001;
+
+// The centre and radius of a circle holding the segment: on its chord for a line or an arc of at
+// most half a turn, its own circle for more.
+void discOf(ZorvGeOffsetCurve const& c, double& x, double& y, double& r)
+{
+    if (c.isArc && std::fabs(c.bulge) > 1.0) {
+        x = c.cx;
+        y = c.cy;
+        r = c.r;
+        return;
+    }
+    x = (c.x0 + c.x1) / 2.0;
+    y = (c.y0 + c.y1) / 2.0;
+    r = zorvGeLength(c.x1 - c.x0, c.y1 - c.y0) / 2.0 * (1.0 + 1e-12);
+}
+
+// The square of the distance from (px, py) to the chord of r (to rounding: the bounds that use
+// it leave room far beyond).
+inline double chordDistance2(ZorvGeOffsetReach const& r, double px, double py)
+{
+    double const t = std::clamp(((px - r.x0) * r.dx + (py - r.y0) * r.dy) * r.inverse, 0.0, 1.0);
+    double const ex = px - (r.x0 + t * r.dx), ey = py - (r.y0 + t * r.dy);
+    return ex * ex + ey * ey;
+}
+
+// The farthest any point of the segment lies from (px, py): an end, or the point of an arc
+// straight across its circle from (px, py) where that lies within the sweep.
+double farthestFrom(ZorvGeOffsetCurve const& c, double px, double py)
+{
+    double const ends = std::max(zorvGeLength(c.x0 - px, c.y0 - py), zorvGeLength(c.x1 - px, c.y1 - py));
+    if (!c.isArc || !c.withinSweep(c.cx - px, c.cy - py))
+        return ends;
+    return std::max(ends, zorvGeLength(c.cx - px, c.cy - py) + c.r);
+}
+
+// How far the segment b keeps from the circle of the arc a (every point of a lies on it): all of
+// b outside the circle, or all inside; no more than 0 when b reaches to it, or a is a line. The
+// circle holding b tells which of the two to work out (either is a bound on its own).
+double offCircle(ZorvGeOffsetCurve const& a, ZorvGeOffsetReach const& rb, ZorvGeOffsetCurve const& b)
+{
+    if (!a.isArc)
+        return 0.0;
+    double const centres = zorvGeLength(rb.x - a.cx, rb.y - a.cy);
+    if (centres - rb.r > a.r)
+        return b.distanceTo(a.cx, a.cy) - a.r;
+    if (centres + rb.r < a.r)
+        return a.r - farthestFrom(b, a.cx, a.cy);
+    return 0.0;
+}
+
+// A distance the two segments are known to lie farther apart than, by a margin far beyond
+// rounding (that of the nearest points worked out for them, and the tolerance within which those
+// take them to meet); no more than 0 when none is known. Two bounds: the distance between their
+// chords less their sagittas (chords that cross come within half the shorter chord of one
+// another's ends; farther, the chords' distance is that of an end to the other chord), and how far
+// one keeps from the circle of the other where that is an arc. The first is the one needed
+// between segments side by side along a line or a flat curve, the second between arcs about one
+// centre, such as an arc and its offset's neighbours.
+double apartBy(ZorvGeOffsetReach const& a, ZorvGeOffsetCurve const& ca, ZorvGeOffsetReach const& b,
+               ZorvGeOffsetCurve const& cb, double enough)
+{
+    double const margin = 1e-8 * std::max(a.magnitude, b.magnitude);
+    double bound = 0.0;
+    if (a.sagitta >= 0.0 && b.sagitta >= 0.0) {
+        double const d = std::sqrt(std::min({chordDistance2(b, a.x0, a.y0), chordDistance2(b, a.x1, a.y1),
+                                             chordDistance2(a, b.x0, b.y0), chordDistance2(a, b.x1, b.y1)}));
+        if (d > std::min(a.chord, b.chord) / 2.0 + margin) {
+            bound = d - a.sagitta - b.sagitta - margin;
+            // Every point of a chord has a point of its arc within the sagitta: the segments come
+            // within the chords' distance plus the sagittas, and where that is within enough no
+            // bound can be more than enough (the one found still tells they do not meet).
+            if (bound > 0.0 && d + a.sagitta + b.sagitta + margin < enough)
+                return bound;
+        }
+    }
+    if (bound > enough || (!ca.isArc && !cb.isArc))
+        return bound;
+    return std::max({bound, offCircle(ca, b, cb) - margin, offCircle(cb, a, ca) - margin});
+}
+
+// True when every pair of points the nearest-point search weighs for the two segments, apart
+// (their meeting points not looked for), ends on b at one of its ends exactly: b is an arc, and
+// neither a's ends, nor the points of a facing b's centre, nor b's points facing a, fall within
+// b's sweep (see zorvGeOffsetNearest, whose steps these follow).
+bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
+{
+    if (!b.isArc)
+        return false;
+    // A point whose nearest point on b is one of b's ends.
+    auto toAnEnd = [&](double px, double py) {
+        double const vx = px - b.cx, vy = py - b.cy;
+        return !(zorvGeLength(vx, vy) > 0.0 && b.withinSweep(vx, vy));
+    };
+    if (!toAnEnd(a.x0, a.y0) || !toAnEnd(a.x1, a.y1))
+        return false;
+    if (a.isArc) {
+        double ux = b.cx - a.cx, uy = b.cy - a.cy;
+        double const len = zorvGeLength(ux, uy);
+        if (len > 0.0) {
+            ux *= a.r / len;
+            uy *= a.r / len;
+            for (double sgn : {1.0, -1.0})
+                if (a.withinSweep(sgn * ux, sgn * uy) && !toAnEnd(a.cx + sgn * ux, a.cy + sgn * uy))
+                    return false;
+        }
+    }
+    double ux = a.isArc ? a.cx - b.cx : a.y0 - a.y1;
+    double uy = a.isArc ? a.cy - b.cy : a.x1 - a.x0;
+    double const len = zorvGeLength(ux, uy);
+    if (len > 0.0) {
+        ux *= b.r / len;
+        uy *= b.r / len;
+        for (double sgn : {1.0, -1.0})
+            if (b.withinSweep(sgn * ux, sgn * uy))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ZorvGeOffsetReach::ZorvGeOffsetReach(ZorvGeOffsetCurve const& c)
+{
+    discOf(c, x, y, r);
+    x0 = c.x0;
+    y0 = c.y0;
+    x1 = c.x1;
+    y1 = c.y1;
+    chord = zorvGeLength(x1 - x0, y1 - y0);
+    dx = x1 - x0;
+    dy = y1 - y0;
+    double const dd = dx * dx + dy * dy;
+    inverse = dd > 0.0 ? 1.0 / dd : 0.0;
+    // The bulge is the sagitta over the half chord; an arc of at most half a turn lies over
+    // its chord (every point's foot on the chord's line falls within the chord).
+    sagitta = !c.isArc ? 0.0 : (std::fabs(c.bulge) <= 1.0 ? std::fabs(c.bulge) * chord / 2.0 : -1.0);
+    magnitude = std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1), 1.0});
+    if (c.isArc)
+        magnitude = std::max({magnitude, std::fabs(c.cx) + c.r, std::fabs(c.cy) + c.r});
+}
+
+ZorvGeOffsetNearFinder::ZorvGeOffsetNearFinder(ZorvGeOffsetSegments const& source, double distance, double margin,
+                                               double room)
+    : m_source(source), m_reach(distance - margin), m_margin(margin), m_room(room)
+{
+    std::size_t const n = source.count();
+    m_reaches.clear();
+    m_slack.clear();
+    m_boxes.resize(n);
+    m_counts.resize(n);
+    m_reaches.reserve(n);
+    m_slack.reserve(n);
+    for (std::size_t s = 0; s < n; ++s) {
+        ZorvGeOffsetSegment const& seg = source.segment(s);
+        m_counts[s] = counts(seg);
+        m_boxes[s] = seg.box;
+        m_reaches.emplace_back(seg.curve);
+        m_slack.emplace_back(seg.slack);
+    }
+}
+
+ZorvGeOffsetNearFinder::Storage& ZorvGeOffsetNearFinder::storage()
+{
+    thread_local Storage kept;
+    return kept;
+}
+
+void ZorvGeOffsetNearFinder::candidates(ZorvGeBox const& box, std::vector<std::size_t>& out) const
+{
+    m_source.index().queryWithin(box, reach(), [&](int si) {
+        if (m_counts[static_cast<std::size_t>(si)])
+            out.push_back(static_cast<std::size_t>(si));
+    });
+}
+
+void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::vector<ZorvGeOffsetNearPlace>& out, bool all) const
+{
+    if (!(m_reach >= 0.0))
+        return;
+    std::vector<std::size_t>& near = m_near;
+    near.clear();
+    candidates(zorvGeOffsetPointBox(p, 0.0), near);
+    ofVertex(p, near, out, all);
+}
+
+void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::span<std::size_t const> near,
+                                      std::vector<ZorvGeOffsetNearPlace>& out, bool all) const
+{
+    if (!(m_reach >= 0.0))
+        return;
+    ZorvGeBox const own = zorvGeOffsetPointBox(p, 0.0);
+    double const d2 = reach() * reach();
+    for (std::size_t s : near) {
+        if (!ZorvGeBoxIndex::within(m_boxes[s], own, d2))
+            continue;
+        ZorvGeOffsetSegment const& seg = m_source.segment(s);
+        // Out of reach of the circle holding the segment with its slack, or of its chord by more
+        // than its sagitta, by a margin far beyond the rounding of the distance below.
+        ZorvGeOffsetReach const& h = m_slack[s];
+        double const dx = p.x - h.x, dy = p.y - h.y;
+        double const room = m_reach + m_room + 1e-8 * std::max({h.magnitude, std::fabs(p.x), std::fabs(p.y)});
+        double const limit = h.r + room;
+        if (dx * dx + dy * dy > limit * limit)
+            continue;
+        if (h.sagitta >= 0.0 && chordDistance2(h, p.x, p.y) > (room + h.sagitta) * (room + h.sagitta))
+            continue;
+        if (seg.slack.distanceTo(p.x, p.y) > m_reach + m_room)
+            continue;
+        CZorvGePoint2d const n = seg.type == CZorvGePolyline2d::kArcSeg ? seg.arc().closestPointTo(p, kArcClosestTol)
+                                                                         : seg.line().closestPointTo(p, kTol);
+        if (p.distanceTo(n) <= m_reach) {
+            out.push_back({s, p, n});
+            if (!all)
+                return;
+        }
+    }
+}
+
+void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::vector<ZorvGeOffsetNearPlace>& out,
+                                       bool all) const
+{
+    if (!(m_reach >= 0.0) || !counts(ps))
+        return;
+    std::vector<std::size_t>& near = m_near;
+    near.clear();
+    candidates(ps.box, near);
+    ofSegment(ps, near, out, all);
+}
+
+void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<std::size_t const> near,
+                                       std::vector<ZorvGeOffsetNearPlace>& out, bool all, std::size_t startFirst,
+                                       std::size_t endFirst) const
+{
+    if (!(m_reach >= 0.0) || !counts(ps))
+        return;
+    ZorvGeOffsetReach const own(ps.curve);
+    double const d2 = reach() * reach();
+    std::size_t const first = out.size();
+    for (std::size_t s : near) {
+        if (!ZorvGeBoxIndex::within(m_boxes[s], ps.box, d2))
+            continue;
+        ZorvGeOffsetSegment const& seg = m_source.segment(s);
+        ZorvGeOffsetReach const& other = m_reaches[s];
+        // Apart by more than the reach even between the circles holding them.
+        double const gap = m_reach + m_room + own.r + other.r;
+        if (!((own.x - other.x) * (own.x - other.x) + (own.y - other.y) * (own.y - other.y) <
+              gap * gap * (1.0 + 1e-12)))
+            continue;
+        double const apart = apartBy(own, ps.curve, other, seg.curve, m_reach);
+        if (apart > m_reach)
+            continue;
+        if (apart > 0.0 && startFirst != kNone && endFirst != kNone && s >= startFirst && s > endFirst &&
+            nearestEndsOnEnds(seg.curve, ps.curve))
+            continue;
+        // The nearest points of the two segments. The arc's own closest point to a line or an
+        // arc projects onto its circle from the other's point nearest its centre, or faces the
+        // other arc across the line of centres; where the other cuts its circle beside the arc
+        // that point lies far from the arc's end that comes nearest, and the place is missed.
+        CZorvGePoint2d n, q;
+        if (!(zorvGeOffsetNearest(seg.curve, ps.curve, n, q, apart > 0.0) <= m_reach))
+            continue;
+        bool repeat = false;
+        for (std::size_t i = first; i < out.size() && !all && !repeat; ++i)
+            repeat = zorvGeOffsetSamePoint(out[i].at, q);
+        if (!repeat)
+            out.push_back({s, q, n});
+    }
+}
+
+ZorvGeOffsetOutlineNear::ZorvGeOffsetOutlineNear(ZorvGeOffsetSegments const& outline,
+                                                 ZorvGeOffsetNearFinder const& finder)
+    : m_outline(outline), m_finder(finder)
+{
+    m_done.assign(outline.count(), 0);
+    m_vertex.resize(outline.count());
+    m_segment.resize(outline.count());
+    m_places.clear();
+    m_busy.clear();
+    m_runs.assign((outline.count() + kRun - 1) / kRun, RunNear{});
+    m_runNear.clear();
+}
+
+ZorvGeOffsetOutlineNear::Storage& ZorvGeOffsetOutlineNear::storage()
+{
+    thread_local Storage kept;
+    return kept;
+}
+
+void ZorvGeOffsetOutlineNear::prepare(std::size_t lo, std::size_t hi)
+{
+    hi = std::min(hi, m_outline.count() - 1);
+    for (std::size_t r = lo / kRun; r * kRun <= hi; ++r) {
+        std::size_t const begin = std::max(lo, r * kRun), end = std::min(hi + 1, (r + 1) * kRun);
+        bool any = false;
+        for (std::size_t a = begin; a < end && !any; ++a)
+            any = !m_done[a];
+        if (!any)
+            continue;
+        std::span<std::size_t const> const near = runNear(r);
+        for (std::size_t a = begin; a < end; ++a) {
+            if (m_done[a])
+                continue;
+            m_done[a] = 1;
+            m_vertex[a].first = static_cast<std::uint32_t>(m_places.size());
+            if (m_probed == a)
+                m_places.insert(m_places.end(), m_probe.begin(), m_probe.end());
+            else
+                m_finder.ofVertex(m_outline.vertex(a), near, m_places, false);
+            m_segment[a].first = static_cast<std::uint32_t>(m_places.size());
+            m_vertex[a].count = m_segment[a].first - m_vertex[a].first;
+            std::size_t const startFirst =
+                m_vertex[a].count > 0 ? m_places[m_vertex[a].first].src : ZorvGeOffsetNearFinder::kNone;
+            // The segment's end vertex lies in its box, and so within the run's.
+            std::size_t const endFirst =
+                a + 1 < m_outline.count() ? firstSource(a + 1, near) : ZorvGeOffsetNearFinder::kNone;
+            m_finder.ofSegment(m_outline.segment(a), near, m_places, false, startFirst, endFirst);
+            m_segment[a].count = static_cast<std::uint32_t>(m_places.size()) - m_segment[a].first;
+            if (m_vertex[a].count > 0 || m_segment[a].count > 0)
+                m_busy.push_back(a);
+        }
+    }
+    m_sorted = false;
+}
+
+void ZorvGeOffsetOutlineNear::ofEnd(std::size_t a, CZorvGePoint2d const& p, ZorvGeOffsetSegment const* seg,
+                                    std::vector<ZorvGeOffsetNearPlace>& out, bool all)
+{
+    ZorvGeBox const q = seg ? seg->box : zorvGeOffsetPointBox(p, 0.0);
+    std::span<std::size_t const> const near = runNear(a / kRun);
+    ZorvGeBox const& box = m_runs[a / kRun].box;
+    if (q.minX >= box.minX && q.minY >= box.minY && q.maxX <= box.maxX && q.maxY <= box.maxY) {
+        if (seg)
+            m_finder.ofSegment(*seg, near, out, all);
+        else
+            m_finder.ofVertex(p, near, out, all);
+    } else if (seg) {
+        m_finder.ofSegment(*seg, out, all);
+    } else {
+        m_finder.ofVertex(p, out, all);
+    }
+}
+
+void ZorvGeOffsetOutlineNear::collect(std::size_t base, std::size_t vlo, std::size_t vhi, std::size_t slo,
+                                      std::size_t shi, std::vector<ZorvGeOffsetNearEntry>& out, bool all)
+{
+    if (all) {
+        std::vector<ZorvGeOffsetNearPlace>& places = m_kept.all;
+        for (std::size_t a = std::min(vlo, slo); a <= std::max(vhi, shi); ++a) {
+            places.clear();
+            if (a >= vlo && a <= vhi)
+                m_finder.ofVertex(m_outline.vertex(a), places, true);
+            for (ZorvGeOffsetNearPlace const& p : places)
+                out.push_back({p.src, a - base, 0, p.at, p.n});
+            places.clear();
+            if (a >= slo && a <= shi)
+                m_finder.ofSegment(m_outline.segment(a), places, true);
+            for (ZorvGeOffsetNearPlace const& p : places)
+                out.push_back({p.src, a - base, 1, p.at, p.n});
+        }
+        return;
+    }
+    if (!m_sorted) {
+        std::sort(m_busy.begin(), m_busy.end());
+        m_busy.erase(std::unique(m_busy.begin(), m_busy.end()), m_busy.end());
+        m_sorted = true;
+    }
+    std::size_t const lo = std::min(vlo, slo);
+    for (auto it = std::lower_bound(m_busy.begin(), m_busy.end(), lo); it != m_busy.end(); ++it) {
+        std::size_t const a = *it;
+        if (a > vhi && a > shi)
+            break;
+        if (a >= vlo && a <= vhi)
+            for (std::uint32_t i = 0; i < m_vertex[a].count; ++i) {
+                ZorvGeOffsetNearPlace const& p = m_places[m_vertex[a].first + i];
+                out.push_back({p.src, a - base, 0, p.at, p.n});
+            }
+        if (a >= slo && a <= shi)
+            for (std::uint32_t i = 0; i < m_segment[a].count; ++i) {
+                ZorvGeOffsetNearPlace const& p = m_places[m_segment[a].first + i];
+                out.push_back({p.src, a - base, 1, p.at, p.n});
+            }
+    }
+}
+
+std::span<std::size_t const> ZorvGeOffsetOutlineNear::runNear(std::size_t r)
+{
+    RunNear& run = m_runs[r];
+    if (!run.found) {
+        std::size_t const begin = r * kRun, end = std::min(m_outline.count(), begin + kRun);
+        ZorvGeBox box = m_outline.segment(begin).box;
+        for (std::size_t a = begin + 1; a < end; ++a) {
+            ZorvGeBox const& b = m_outline.segment(a).box;
+            box = {std::min(box.minX, b.minX), std::min(box.minY, b.minY), std::max(box.maxX, b.maxX),
+                   std::max(box.maxY, b.maxY)};
+        }
+        run.box = box;
+        run.first = static_cast<std::uint32_t>(m_runNear.size());
+        m_finder.candidates(box, m_runNear);
+        run.count = static_cast<std::uint32_t>(m_runNear.size()) - run.first;
+        run.found = true;
+    }
+    return std::span<std::size_t const>(m_runNear.data() + run.first, run.count);
+}
+
+std::size_t ZorvGeOffsetOutlineNear::firstSource(std::size_t a, std::span<std::size_t const> near)
+{
+    if (m_done[a])
+        return m_vertex[a].count > 0 ? m_places[m_vertex[a].first].src : ZorvGeOffsetNearFinder::kNone;
+    m_probe.clear();
+    m_probed = a;
+    m_finder.ofVertex(m_outline.vertex(a), near, m_probe, false);
+    return m_probe.empty() ? ZorvGeOffsetNearFinder::kNone : m_probe.front().src;
+}
+
+ZorvGeOffsetEndNear::Found& ZorvGeOffsetEndNear::storage()
+{
+    thread_local Found kept;
+    return kept;
+}

@@ -1,0 +1,241 @@
+#pragma once
+// The offset clipping's near places: where a piece of an outline comes nearer to the source than
+// the distance less the clipping's margin, the point of the piece and the source point nearest to
+// it, for each source segment that near. Not exported.
+//
+// ZorvGeOffsetNearFinder finds the places of a point or a segment; ZorvGeOffsetOutlineNear keeps
+// those of an outline's own vertices and segments (a piece's inner ones are the outline's), and
+// ZorvGeOffsetEndNear those of pieces' ends, which pieces cut in two keep. Of the places at one
+// point only the first by source segment counts (see ZorvGeOffsetNearEntry): the short lists keep
+// only those, and pass over the source segments whose places could only come after an earlier
+// one at the same point. Each search asks the same questions of the same segments as a search of
+// every source segment would, but only of those that can answer: a source segment is passed over
+// where its box lies out of reach (the box index), or where bounds with room far beyond rounding
+// show it farther from the point or segment than the reach (see the source).
+#include "zorvge/geentity2d/zorvgeoffsetsegments.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <vector>
+
+// A place where a piece comes too near: the source segment, the point of the piece (a vertex or
+// the partner on a piece segment) and the source point nearest to it.
+struct ZorvGeOffsetNearPlace {
+    std::size_t src;
+    CZorvGePoint2d at;
+    CZorvGePoint2d n;
+};
+
+// True when the two points are one to the last bit (so that everything worked out of them is).
+inline bool zorvGeOffsetSamePoint(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
+{
+    return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+           std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y);
+}
+
+// A near place in the order the clipping enters them: source segment by source segment, and
+// within one, piece vertex k, then piece segment k, for k = 0, 1, ... Of the places at one
+// parameter along the piece only the first in this order counts; so of the places of one vertex,
+// or of one segment at one of its points, only the one of the first source segment can.
+struct ZorvGeOffsetNearEntry {
+    std::size_t src, k;
+    int kind; // 0 vertex, 1 segment
+    CZorvGePoint2d at, n;
+    bool operator<(ZorvGeOffsetNearEntry const& o) const
+    {
+        if (src != o.src)
+            return src < o.src;
+        if (k != o.k)
+            return k < o.k;
+        return kind < o.kind;
+    }
+};
+
+// What the near-place search keeps of a segment to pass over quickly those that cannot come
+// within reach: the circle holding it, its chord and how far at most the segment strays from it
+// (its sagitta; -1 for an arc of more than half a turn), and the size of its numbers, for the
+// room left for rounding.
+struct ZorvGeOffsetReach {
+    double x, y, r;
+    double x0, y0, x1, y1, chord, sagitta;
+    // The chord's direction and the inverse of its square length (0 for a chord of no length).
+    double dx, dy, inverse;
+    double magnitude;
+
+    explicit ZorvGeOffsetReach(ZorvGeOffsetCurve const& c);
+};
+
+// The near places of points and segments against the source: within the distance less the
+// margin (the reach); the source segments looked at are its arcs and its lines not shorter than
+// the margin.
+class ZorvGeOffsetNearFinder {
+public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // The source's segments, and room for the rounding of the source's and outline's numbers.
+    ZorvGeOffsetNearFinder(ZorvGeOffsetSegments const& source, double distance, double margin, double room);
+
+    // True for the segments a near place is looked for on (see above).
+    bool counts(ZorvGeOffsetSegment const& s) const
+    {
+        return s.type == CZorvGePolyline2d::kArcSeg ||
+               (s.type == CZorvGePolyline2d::kLineSeg && !(s.length() < m_margin));
+    }
+
+    // The distance within which a query's source segments are looked for.
+    double reach() const { return m_reach + m_room; }
+
+    // Appends the counting source segments whose boxes lie within reach() of the box, ascending
+    // (as the index hands them).
+    void candidates(ZorvGeBox const& box, std::vector<std::size_t>& out) const;
+
+    // Appends the near places of the point: with all, one for every source segment within reach;
+    // else only the first of them by source segment, the one that goes first among places of the
+    // same point.
+    void ofVertex(CZorvGePoint2d const& p, std::vector<ZorvGeOffsetNearPlace>& out, bool all) const;
+    // The same among the candidates (ascending) of a query over a box holding the point's.
+    void ofVertex(CZorvGePoint2d const& p, std::span<std::size_t const> near, std::vector<ZorvGeOffsetNearPlace>& out,
+                  bool all) const;
+
+    // Appends the near places of the segment: with all, one for every source segment within
+    // reach; else, of those at one point of the segment, only the first by source segment.
+    void ofSegment(ZorvGeOffsetSegment const& ps, std::vector<ZorvGeOffsetNearPlace>& out, bool all) const;
+    // The same among the candidates (ascending) of a query over a box holding the segment's. The
+    // source segments of the first places of the segment's start and end vertex, when given
+    // (kNone: none), pass over the source segments whose places could only fall on the
+    // segment's ends and come after the vertices' places there: a place of the start vertex from
+    // source segment s goes before the segment's places at its start from s on, one of the end
+    // vertex before those from beyond s.
+    void ofSegment(ZorvGeOffsetSegment const& ps, std::span<std::size_t const> near,
+                   std::vector<ZorvGeOffsetNearPlace>& out, bool all, std::size_t startFirst = kNone,
+                   std::size_t endFirst = kNone) const;
+
+private:
+    ZorvGeOffsetSegments const& m_source;
+    double m_reach;
+    double m_margin;
+    double m_room;
+    // Of each source segment: whether it counts, its box, and its reach data, of the segment and
+    // with its slack; and the source segments left to a query after the quick tests. Kept from
+    // one offset to the next on the same thread.
+    struct Storage {
+        std::vector<char> counts;
+        std::vector<ZorvGeOffsetReach> reaches, slack;
+        std::vector<ZorvGeBox> boxes;
+        std::vector<std::size_t> near;
+    };
+    static Storage& storage();
+    Storage& m_kept = storage();
+    std::vector<char>& m_counts = m_kept.counts;
+    std::vector<ZorvGeOffsetReach>& m_reaches = m_kept.reaches;
+    std::vector<ZorvGeOffsetReach>& m_slack = m_kept.slack;
+    std::vector<ZorvGeBox>& m_boxes = m_kept.boxes;
+    std::vector<std::size_t>& m_near = m_kept.near;
+};
+
+// The near places of an outline's own vertices and whole segments, worked out once; a piece's
+// inner vertices and segments are the outline's. Of the places of one vertex, or of one segment
+// at one point, only the first by source segment is kept (the only one that can count); the whole
+// lists are worked out again, where asked for, by the finder.
+class ZorvGeOffsetOutlineNear {
+public:
+    ZorvGeOffsetOutlineNear(ZorvGeOffsetSegments const& outline, ZorvGeOffsetNearFinder const& finder);
+
+    // Works out the places of vertices and segments lo .. hi, a run of the outline at a time.
+    void prepare(std::size_t lo, std::size_t hi);
+
+    // Appends the places of a piece's end vertex (seg null) or end segment, which lies on the
+    // outline's segment a: among the candidates of a's run where the run's box holds the query's
+    // box, else by a query of its own.
+    void ofEnd(std::size_t a, CZorvGePoint2d const& p, ZorvGeOffsetSegment const* seg,
+               std::vector<ZorvGeOffsetNearPlace>& out, bool all);
+
+    // Appends the places of the outline's vertices vlo .. vhi and segments slo .. shi as the
+    // entries of piece vertex and segment a - base; with all, every place, worked out again.
+    void collect(std::size_t base, std::size_t vlo, std::size_t vhi, std::size_t slo, std::size_t shi,
+                 std::vector<ZorvGeOffsetNearEntry>& out, bool all);
+
+private:
+    // The places of one vertex or segment: a run of m_places.
+    struct Run {
+        std::uint32_t first, count;
+    };
+    // The outline's runs of kRun segments: the box holding each run's segments (and so its
+    // vertices, and the points of pieces cut from them, up to rounding), and the candidates of a
+    // query over it (a run of m_runNear), looked up once when first asked for.
+    static constexpr std::size_t kRun = 8;
+    struct RunNear {
+        ZorvGeBox box{0, 0, 0, 0};
+        std::uint32_t first = 0, count = 0;
+        bool found = false;
+    };
+    std::span<std::size_t const> runNear(std::size_t r);
+    // The source segment of the first place of vertex a (kNone: none), worked out among the
+    // candidates of a query over a box holding the vertex's where not known yet (and kept for
+    // the vertex's turn).
+    std::size_t firstSource(std::size_t a, std::span<std::size_t const> near);
+
+    ZorvGeOffsetSegments const& m_outline;
+    ZorvGeOffsetNearFinder const& m_finder;
+    std::vector<ZorvGeOffsetNearPlace> m_probe;
+    std::size_t m_probed = ZorvGeOffsetNearFinder::kNone;
+    // Kept from one offset to the next on the same thread, as the clipping's other working storage.
+    struct Storage {
+        std::vector<char> done;
+        std::vector<Run> vertex, segment;
+        std::vector<ZorvGeOffsetNearPlace> places, all;
+        std::vector<std::size_t> busy, runNear;
+        std::vector<RunNear> runs;
+    };
+    static Storage& storage();
+    Storage& m_kept = storage();
+    std::vector<char>& m_done = m_kept.done;
+    std::vector<Run>& m_vertex = m_kept.vertex;
+    std::vector<Run>& m_segment = m_kept.segment;
+    std::vector<ZorvGeOffsetNearPlace>& m_places = m_kept.places;
+    std::vector<std::size_t>& m_busy = m_kept.busy;
+    std::vector<RunNear>& m_runs = m_kept.runs;
+    std::vector<std::size_t>& m_runNear = m_kept.runNear;
+    bool m_sorted = true;
+};
+
+// The near places (short lists) of pieces' end vertices and end segments, by their points and
+// bulge to the last bit: a piece cut in two keeps its ends in the two parts, and the places of
+// the ends it keeps are those worked out before.
+class ZorvGeOffsetEndNear {
+public:
+    ZorvGeOffsetEndNear() { storage().clear(); }
+
+    // The places of the vertex at p, worked out by work(out) when not known yet.
+    template <typename Work>
+    std::vector<ZorvGeOffsetNearPlace> const* ofVertex(CZorvGePoint2d const& p, Work&& work)
+    {
+        return find({bitsOf(p.x), bitsOf(p.y), 0, 0, 0, 0}, work);
+    }
+
+    // The same for the segment from a to b with the bulge (the set of a piece's end segments).
+    template <typename Work>
+    std::vector<ZorvGeOffsetNearPlace> const* ofSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge,
+                                                        Work&& work)
+    {
+        return find({bitsOf(a.x), bitsOf(a.y), bitsOf(b.x), bitsOf(b.y), bitsOf(bulge), 1}, work);
+    }
+
+private:
+    using Key = std::array<std::uint64_t, 6>;
+    using Found = std::map<Key, std::vector<ZorvGeOffsetNearPlace>>;
+    static std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
+    static Found& storage();
+    template <typename Work>
+    std::vector<ZorvGeOffsetNearPlace> const* find(Key const& key, Work& work)
+    {
+        auto [it, added] = m_found.try_emplace(key);
+        if (added)
+            work(it->second);
+        return &it->second;
+    }
+    Found& m_found = storage();
+};
