@@ -2,8 +2,7 @@
 // outward by the distance each is made for, at 1,000 and 10,000 vertices. One line per case:
 // median and minimum time, the number of result polylines and their vertices; then the growth
 // from 1,000 to 10,000 vertices beside that of n log n (13.3) and n^2 (100).
-#include "mfc/afxfile.h"
-#include "zorvge/geentity2d/zorvgepolyline2d.h"
+#include "offsetshapefile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,41 +13,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-bool readShape(std::string const& path, CZorvGePolyline2d& out)
-{
-    std::ifstream in(path);
-    if (!in)
-        return false;
-    std::vector<CZorvGePoint2d> pts;
-    std::vector<double> bulges;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line[0] == 'x')
-            continue;
-        std::replace(line.begin(), line.end(), ',', ' ');
-        std::istringstream f(line);
-        double x, y, b;
-        if (f >> x >> y >> b) {
-            pts.emplace_back(x, y);
-            bulges.push_back(b);
-        }
-    }
-    out.set(pts, bulges);
-    // The closed flag alone, through the record (setClosed would reshape the closing arc): the
-    // last vertex's bulge is that of the closing segment.
-    CMemFile record;
-    out.save(&record);
-    std::vector<BYTE> bytes = record.Data();
-    bytes[4] = 1;
-    CMemFile closed(bytes);
-    out.read(&closed);
-    return !pts.empty() && out.isClosed();
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -68,7 +32,7 @@ int main(int argc, char** argv)
             int const n = size == 0 ? 1000 : 10000;
             std::string const path = std::string(ZORV_SHARED_DATA) + "/offset/" + s.name + "-" + std::to_string(n) + ".csv";
             CZorvGePolyline2d src;
-            if (!readShape(path, src)) {
+            if (!zorvBenchReadShape(path, src)) {
                 std::printf("%-15s %6d missing %s\n", s.name, n, path.c_str());
                 continue;
             }

@@ -6,8 +6,7 @@
 // the same offsets; run by bench/run_offset_dump.sh, which compares the output with a reference
 // one.
 // Usage: bench_polylineoffset_dump [generated cases, default 4000] > out.txt
-#include "mfc/afxfile.h"
-#include "zorvge/geentity2d/zorvgepolyline2d.h"
+#include "offsetshapefile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,23 +22,6 @@
 #include <vector>
 
 namespace {
-
-// The polyline of the points and bulges; closed sets the flag alone (setClosed would reshape the
-// closing arc), through the record.
-CZorvGePolyline2d makePolyline(std::vector<CZorvGePoint2d> const& pts, std::vector<double> const& bulges, bool closed)
-{
-    CZorvGePolyline2d pl;
-    pl.set(pts, bulges);
-    if (closed && !pts.empty()) {
-        CMemFile record;
-        pl.save(&record);
-        std::vector<BYTE> bytes = record.Data();
-        bytes[4] = 1;
-        CMemFile in(bytes);
-        pl.read(&in);
-    }
-    return pl;
-}
 
 // Offsets the polyline and writes the case's name, the count and every result.
 void dump(char const* name, CZorvGePolyline2d const& src, CZorvGePoint2d side, double dist, bool both)
@@ -59,30 +41,6 @@ void dump(char const* name, CZorvGePolyline2d const& src, CZorvGePoint2d side, d
     }
 }
 
-// The closed polyline of "x,y,bulge" lines (comment and header lines skipped).
-bool readShape(std::string const& path, CZorvGePolyline2d& out)
-{
-    std::ifstream in(path);
-    if (!in)
-        return false;
-    std::vector<CZorvGePoint2d> pts;
-    std::vector<double> bulges;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line[0] == 'x')
-            continue;
-        std::replace(line.begin(), line.end(), ',', ' ');
-        std::istringstream f(line);
-        double x, y, b;
-        if (f >> x >> y >> b) {
-            pts.emplace_back(x, y);
-            bulges.push_back(b);
-        }
-    }
-    out = makePolyline(pts, bulges, true);
-    return !pts.empty();
-}
-
 void sharedShapes()
 {
     struct Shape {
@@ -96,7 +54,7 @@ void sharedShapes()
         for (int n : {1000, 10000}) {
             std::string const name = std::string(s.name) + "-" + std::to_string(n);
             CZorvGePolyline2d src;
-            if (!readShape(std::string(ZORV_SHARED_DATA) + "/offset/" + name + ".csv", src)) {
+            if (!zorvBenchReadShape(std::string(ZORV_SHARED_DATA) + "/offset/" + name + ".csv", src)) {
                 std::printf("missing %s\n", name.c_str());
                 continue;
             }
@@ -143,7 +101,7 @@ void fixtureCases(std::string const& path)
     for (std::size_t k = 0; k < cases.size(); ++k) {
         Case const& c = cases[k];
         std::string const name = file + "-" + std::to_string(k);
-        CZorvGePolyline2d const src = makePolyline(c.pts, c.bulges, true);
+        CZorvGePolyline2d const src = zorvBenchPolyline(c.pts, c.bulges, true);
         dump(name.c_str(), src, c.side, c.dist, c.both != 0);
         dump((name + "-both").c_str(), src, c.side, c.dist, true);
     }
@@ -228,7 +186,7 @@ CZorvGePolyline2d generate(std::mt19937& rng, int kind)
         break;
     }
     }
-    return makePolyline(pts, bulges, closed);
+    return zorvBenchPolyline(pts, bulges, closed);
 }
 
 void generatedCases(int count)
@@ -252,8 +210,8 @@ void generatedCases(int count)
 // that overflow, arcs too large to square, coordinates next to nothing.
 void extremeCases(int count)
 {
-    dump("far-arc", makePolyline({{0, -1.5}, {10, -1.5}, {-1e270, 0}}, {0, 0, 20}, true), {5, 3}, 1.0, false);
-    dump("far-six", makePolyline({{-1.5, 4.7e-62}, {8589934615.99, 4.7e-62}, {-1.5, -1.5}, {-1.06e270, 4.7e-62}, {0, 0},
+    dump("far-arc", zorvBenchPolyline({{0, -1.5}, {10, -1.5}, {-1e270, 0}}, {0, 0, 20}, true), {5, 3}, 1.0, false);
+    dump("far-six", zorvBenchPolyline({{-1.5, 4.7e-62}, {8589934615.99, 4.7e-62}, {-1.5, -1.5}, {-1.06e270, 4.7e-62}, {0, 0},
                                   {-3.1e231, 2.8e-135}},
                                  {0, -1, 0, 0, 0, 0}, true),
          {5, 3}, 1.0, false);
@@ -279,7 +237,7 @@ void extremeCases(int count)
                 b = (unit(rng) - 0.5) * 60.0;
             bulges.push_back(b);
         }
-        CZorvGePolyline2d const src = makePolyline(pts, bulges, base.isClosed());
+        CZorvGePolyline2d const src = zorvBenchPolyline(pts, bulges, base.isClosed());
         double const dist = throwOut ? 0.1 + unit(rng) * 4.9 : (0.1 + unit(rng) * 4.9) * scale;
         CZorvGePoint2d const side(unit(rng) * 60 - 15, unit(rng) * 60 - 15);
         std::string const name = "extreme-" + std::to_string(k);
