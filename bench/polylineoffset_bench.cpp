@@ -17,6 +17,9 @@
 int main(int argc, char** argv)
 {
     int const runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // Optionally one shape only, and one size only (for profiling a case).
+    std::string const onlyShape = argc > 2 ? argv[2] : "";
+    int const onlySize = argc > 3 ? std::atoi(argv[3]) : 0;
     struct Shape {
         char const* name;
         double dist;
@@ -27,9 +30,13 @@ int main(int argc, char** argv)
     std::printf("%-15s %6s %-8s %10s %10s %9s %9s\n", "shape", "n", "side", "median ms", "min ms", "polylines",
                 "vertices");
     for (Shape const& s : shapes) {
+        if (!onlyShape.empty() && onlyShape != s.name)
+            continue;
         double medians[2][2] = {};
         for (int size = 0; size < 2; ++size) {
             int const n = size == 0 ? 1000 : 10000;
+            if (onlySize != 0 && onlySize != n)
+                continue;
             std::string const path = std::string(ZORV_SHARED_DATA) + "/offset/" + s.name + "-" + std::to_string(n) + ".csv";
             CZorvGePolyline2d src;
             if (!zorvBenchReadShape(path, src)) {
@@ -60,7 +67,7 @@ int main(int argc, char** argv)
             }
         }
         for (int side = 0; side < 2; ++side)
-            if (medians[0][side] > 0.0)
+            if (medians[0][side] > 0.0 && medians[1][side] > 0.0)
                 std::printf("%-15s growth 1,000 -> 10,000 %-8s x%.1f (n log n x13.3, n^2 x100)\n", s.name,
                             side == 0 ? "inward" : "outward", medians[1][side] / medians[0][side]);
     }

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kFanOut = 8;
-
 ZorvGeBox unite(ZorvGeBox a, ZorvGeBox const& b)
 {
     a.minX = std::min(a.minX, b.minX);
@@ -25,10 +23,10 @@ void ZorvGeBoxIndex::build(std::vector<ZorvGeBox> const& boxes)
     std::size_t const n = boxes.size();
     if (n == 0)
         return;
-    m_nodes.reserve(n / (kFanOut - 1) + 8);
+    m_nodes.reserve(n / (ZorvGeBoxIndex::kFanOut - 1) + 8);
     // Leaves over runs of entries, then levels of parents over runs of nodes until one is left.
-    for (std::size_t s = 0; s < n; s += kFanOut) {
-        std::size_t const count = std::min<std::size_t>(kFanOut, n - s);
+    for (std::size_t s = 0; s < n; s += ZorvGeBoxIndex::kFanOut) {
+        std::size_t const count = std::min<std::size_t>(ZorvGeBoxIndex::kFanOut, n - s);
         ZorvGeBox b = boxes[s];
         for (std::size_t k = 1; k < count; ++k)
             b = unite(b, boxes[s + k]);
@@ -36,8 +34,8 @@ void ZorvGeBoxIndex::build(std::vector<ZorvGeBox> const& boxes)
     }
     std::size_t levelStart = 0, levelEnd = m_nodes.size();
     while (levelEnd - levelStart > 1) {
-        for (std::size_t s = levelStart; s < levelEnd; s += kFanOut) {
-            std::size_t const count = std::min<std::size_t>(kFanOut, levelEnd - s);
+        for (std::size_t s = levelStart; s < levelEnd; s += ZorvGeBoxIndex::kFanOut) {
+            std::size_t const count = std::min<std::size_t>(ZorvGeBoxIndex::kFanOut, levelEnd - s);
             ZorvGeBox b = m_nodes[s].box;
             for (std::size_t k = 1; k < count; ++k)
                 b = unite(b, m_nodes[s + k].box);

@@ -52,18 +52,19 @@ private:
 
     // Calls visit(item) for every box the test accepts, going down only through the nodes it
     // accepts: first child first (the children go on the stack last first), so that the leaves,
-    // and with them the items, come in order.
+    // and with them the items, come in order. The stack is the walk's own, so that walks may run
+    // side by side: each level down adds at most kFanOut - 1 nodes to it, and a tree over no more
+    // than 2^31 boxes has at most 11 levels.
     template <typename Accepts, typename Visit>
     void walk(Accepts const& accepts, Visit& visit) const
     {
         if (m_nodes.empty())
             return;
-        std::vector<int>& stack = m_stack;
-        stack.clear();
-        stack.push_back(m_root);
-        while (!stack.empty()) {
-            Node const& n = m_nodes[static_cast<std::size_t>(stack.back())];
-            stack.pop_back();
+        int stack[kStack];
+        int top = 0;
+        stack[top++] = m_root;
+        while (top > 0) {
+            Node const& n = m_nodes[static_cast<std::size_t>(stack[--top])];
             if (!accepts(n.box))
                 continue;
             if (n.leaf) {
@@ -72,13 +73,14 @@ private:
                         visit(k);
             } else {
                 for (int k = n.first + n.count; k-- > n.first;)
-                    stack.push_back(k);
+                    stack[top++] = k;
             }
         }
     }
 
+    static constexpr int kFanOut = 8;
+    static constexpr int kStack = 1 + 11 * (kFanOut - 1);
     std::vector<ZorvGeBox> const* m_boxes = nullptr;
     std::vector<Node> m_nodes;
     int m_root = 0;
-    mutable std::vector<int> m_stack;
 };

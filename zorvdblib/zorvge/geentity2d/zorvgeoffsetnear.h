@@ -15,9 +15,11 @@
 #include "zorvge/geentity2d/zorvgeoffsetsegments.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -144,8 +146,23 @@ class ZorvGeOffsetOutlineNear {
 public:
     ZorvGeOffsetOutlineNear(ZorvGeOffsetSegments const& outline, ZorvGeOffsetNearFinder const& finder);
 
-    // Works out the places of vertices and segments lo .. hi, a run of the outline at a time.
+    // Works out the places of vertices and segments lo .. hi (with the rest of their runs of the
+    // outline), on the caller's thread.
     void prepare(std::size_t lo, std::size_t hi);
+
+    // Two threads may share the work: one runs prepareBeside() while the other goes on, until it
+    // asks for the places it needs with prepareNeeded(), sets stop and waits for the first, and
+    // then takes its places over with takeOverBeside(). The runs are claimed one by one, each
+    // worked out on one thread, and the places are the same whichever does it.
+    //
+    // Works out the places of the outline's runs one after the other, those that are needed once
+    // that is known, until stop is set or none is left.
+    void prepareBeside(std::atomic<bool> const& stop);
+    // Marks the runs of the ranges (lo, hi) of vertices and segments as needed, and works out
+    // those not yet claimed, from the last on.
+    void prepareNeeded(std::vector<std::pair<std::size_t, std::size_t>> const& ranges);
+    // After the thread that ran prepareBeside() has been waited for: its places join the others.
+    void takeOverBeside();
 
     // Appends the places of a piece's end vertex (seg null) or end segment, which lies on the
     // outline's segment a: among the candidates of a's run where the run's box holds the query's
@@ -159,46 +176,60 @@ public:
                  std::vector<ZorvGeOffsetNearEntry>& out, bool all);
 
 private:
-    // The places of one vertex or segment: a run of m_places.
+    // The places of one vertex or segment: a run of a lane's places.
     struct Run {
         std::uint32_t first, count;
     };
     // The outline's runs of kRun segments: the box holding each run's segments (and so its
     // vertices, and the points of pieces cut from them, up to rounding), and the candidates of a
-    // query over it (a run of m_runNear), looked up once when first asked for.
+    // query over it (a run of a lane's list), looked up once when first asked for.
     static constexpr std::size_t kRun = 8;
     struct RunNear {
         ZorvGeBox box{0, 0, 0, 0};
         std::uint32_t first = 0, count = 0;
         bool found = false;
     };
-    std::span<std::size_t const> runNear(std::size_t r);
+    // What one thread works out: places, the vertices and segments that have some, the
+    // candidates of runs, the runs it did, and the places of the vertex after the last segment
+    // it did (that segment's end, kept for the vertex's turn).
+    struct Lane {
+        std::vector<ZorvGeOffsetNearPlace> places, probe;
+        std::vector<std::size_t> busy, runNear, runsDone;
+        std::size_t probed = ZorvGeOffsetNearFinder::kNone;
+        void clear();
+    };
+    std::span<std::size_t const> runNear(std::size_t r, Lane& lane);
+    // Claims run r for the calling thread: false where it was claimed before.
+    bool claim(std::size_t r);
+    // Works out the places of run r's vertices and segments.
+    void prepareRun(std::size_t r, Lane& lane);
     // The source segment of the first place of vertex a (kNone: none), worked out among the
-    // candidates of a query over a box holding the vertex's where not known yet (and kept for
-    // the vertex's turn).
-    std::size_t firstSource(std::size_t a, std::span<std::size_t const> near);
+    // candidates (kept for the vertex's turn).
+    std::size_t firstSource(std::size_t a, std::span<std::size_t const> near, Lane& lane);
 
     ZorvGeOffsetSegments const& m_outline;
     ZorvGeOffsetNearFinder const& m_finder;
-    std::vector<ZorvGeOffsetNearPlace> m_probe;
-    std::size_t m_probed = ZorvGeOffsetNearFinder::kNone;
     // Kept from one offset to the next on the same thread, as the clipping's other working storage.
     struct Storage {
-        std::vector<char> done;
         std::vector<Run> vertex, segment;
-        std::vector<ZorvGeOffsetNearPlace> places, all;
-        std::vector<std::size_t> busy, runNear;
+        std::vector<ZorvGeOffsetNearPlace> all;
         std::vector<RunNear> runs;
+        // The caller's lane and the one beside it.
+        Lane here, beside;
+        std::unique_ptr<std::atomic<unsigned char>[]> claims;
+        std::size_t claimsSize = 0;
+        std::vector<char> needed;
     };
     static Storage& storage();
     Storage& m_kept = storage();
-    std::vector<char>& m_done = m_kept.done;
     std::vector<Run>& m_vertex = m_kept.vertex;
     std::vector<Run>& m_segment = m_kept.segment;
-    std::vector<ZorvGeOffsetNearPlace>& m_places = m_kept.places;
-    std::vector<std::size_t>& m_busy = m_kept.busy;
     std::vector<RunNear>& m_runs = m_kept.runs;
-    std::vector<std::size_t>& m_runNear = m_kept.runNear;
+    Lane& m_here = m_kept.here;
+    Lane& m_beside = m_kept.beside;
+    std::vector<char>& m_needed = m_kept.needed;
+    // Set once m_needed holds the runs needed.
+    std::atomic<bool> m_neededKnown{false};
     bool m_sorted = true;
 };
 

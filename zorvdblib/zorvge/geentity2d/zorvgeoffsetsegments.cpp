@@ -3,6 +3,7 @@
 #include "zorvge/geentity2d/zorvgepolyline2drules.h"
 
 #include <algorithm>
+#include <thread>
 #include <cfloat>
 #include <cmath>
 
@@ -77,7 +78,7 @@ void ZorvGeOffsetSegment::set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, 
     start = a;
     end = last ? a : b;
     bulge = bul;
-    m_built = false;
+    m_kernel.store(kNotMade, std::memory_order_relaxed);
     // The types of the polyline's segType.
     type = zorvGeSegTypeOf(a, b, bulge, closing, last);
     double const magnitude = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(end.x), std::fabs(end.y)});
@@ -97,25 +98,51 @@ void ZorvGeOffsetSegment::set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, 
     }
 }
 
+ZorvGeOffsetSegment& ZorvGeOffsetSegment::operator=(ZorvGeOffsetSegment const& other)
+{
+    type = other.type;
+    start = other.start;
+    end = other.end;
+    bulge = other.bulge;
+    curve = other.curve;
+    slack = other.slack;
+    box = other.box;
+    m_length = other.m_length;
+    bool const made = other.m_kernel.load(std::memory_order_acquire) == kMade;
+    if (made) {
+        m_line = other.m_line;
+        m_arc = other.m_arc;
+    }
+    m_kernel.store(made ? kMade : kNotMade, std::memory_order_relaxed);
+    return *this;
+}
+
 void ZorvGeOffsetSegment::buildKernel() const
 {
-    m_built = true;
-    if (type == CZorvGePolyline2d::kLineSeg)
-        m_line.set(start, end);
-    else if (type == CZorvGePolyline2d::kArcSeg)
-        m_arc.set(start, end, bulge, true);
+    unsigned char expected = kNotMade;
+    if (m_kernel.compare_exchange_strong(expected, kMaking, std::memory_order_acquire)) {
+        if (type == CZorvGePolyline2d::kLineSeg)
+            m_line.set(start, end);
+        else if (type == CZorvGePolyline2d::kArcSeg)
+            m_arc.set(start, end, bulge, true);
+        m_kernel.store(kMade, std::memory_order_release);
+        return;
+    }
+    // Another thread is making it.
+    while (m_kernel.load(std::memory_order_acquire) != kMade)
+        std::this_thread::yield();
 }
 
 CZorvGeLine2d& ZorvGeOffsetSegment::line() const
 {
-    if (!m_built)
+    if (m_kernel.load(std::memory_order_acquire) != kMade)
         buildKernel();
     return m_line;
 }
 
 CZorvGeCircArc2d& ZorvGeOffsetSegment::arc() const
 {
-    if (!m_built)
+    if (m_kernel.load(std::memory_order_acquire) != kMade)
         buildKernel();
     return m_arc;
 }

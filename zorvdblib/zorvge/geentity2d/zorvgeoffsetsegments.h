@@ -14,10 +14,16 @@
 #include "zorvge/geentity2d/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
+#include <atomic>
 #include <map>
 #include <vector>
 
 struct ZorvGeOffsetSegment {
+    ZorvGeOffsetSegment() = default;
+    // A copy takes the kernel line or arc where it has been made.
+    ZorvGeOffsetSegment(ZorvGeOffsetSegment const& other) { *this = other; }
+    ZorvGeOffsetSegment& operator=(ZorvGeOffsetSegment const& other);
+
     CZorvGePolyline2d::SegType type = CZorvGePolyline2d::kEmptySeg;
     CZorvGePoint2d start, end;
     double bulge = 0.0;
@@ -37,7 +43,8 @@ struct ZorvGeOffsetSegment {
     // one.
     void set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, bool closing, bool last);
     // The kernel's line of a straight segment and arc of an arc segment, as the polyline builds
-    // them (made when first asked for).
+    // them (made when first asked for; where two threads ask at once, one makes it and the other
+    // waits for it).
     CZorvGeLine2d& line() const;
     CZorvGeCircArc2d& arc() const;
     // The length of a measured segment, 0 for the others.
@@ -46,10 +53,11 @@ struct ZorvGeOffsetSegment {
     bool holds(CZorvGePoint2d const& p, double tol) const;
 
 private:
+    enum Kernel : unsigned char { kNotMade, kMaking, kMade };
     mutable CZorvGeLine2d m_line;
     mutable CZorvGeCircArc2d m_arc;
     double m_length = 0.0;
-    mutable bool m_built = false;
+    mutable std::atomic<unsigned char> m_kernel{kNotMade};
     void buildKernel() const;
 };
 

@@ -5,6 +5,7 @@
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgeoffsetmerge.h"
+#include "zorvge/geentity2d/zorvgeoffsetworker.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
@@ -182,10 +183,20 @@ bool CZorvGePolyline2d::getOffset(CZorvGePoint2d& side, double dist, std::vector
     b.assign(a.begin(), a.end());
     bb.assign(ab.begin(), ab.end());
     int const direction = getoffsetDirection(side, dist);
+    // The two sides' outlines do not depend on each other: the other side's is made on the
+    // second thread meanwhile.
+    // (The lambda names this thread's lists through references: by their own names it would
+    // reach those of the thread it runs on.)
+    std::vector<CZorvGePoint2d>& bv = b;
+    std::vector<double>& bbv = bb;
+    auto otherSide = [&] {
+        checkLocalSelfIntersect(bv, bbv, dist, -direction, true);
+        getOffsetPoly(bv, bbv, dist, -direction);
+    };
+    ZorvGeOffsetWorker worker(otherSide);
     checkLocalSelfIntersect(a, ab, dist, direction, true);
-    checkLocalSelfIntersect(b, bb, dist, -direction, true);
     getOffsetPoly(a, ab, dist, direction);
-    getOffsetPoly(b, bb, dist, -direction);
+    worker.wait();
     pieces.clear();
     clipOffsetPoly(a, ab, b, bb, dist, pieces);
     if (bothSides)

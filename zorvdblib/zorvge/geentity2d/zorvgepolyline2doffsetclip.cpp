@@ -31,9 +31,11 @@
 // for certain below a crossing's without working them out. None of this changes a result.
 #include "zorvge/geentity2d/zorvgeoffsetnear.h"
 #include "zorvge/geentity2d/zorvgeoffsetpiece.h"
+#include "zorvge/geentity2d/zorvgeoffsetworker.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -218,9 +220,17 @@ public:
     {
     }
 
+    // The work the second thread can take while the stages before the distance clipping run:
+    // the near places of the outline's runs (see ZorvGeOffsetOutlineNear), until stop is set.
+    void nearPlacesBeside(std::atomic<bool> const& stop) { m_outlineNear.prepareBeside(stop); }
+
     void splitAtCrossings(ZorvGeOffsetSegments const& other);
     void contactWithSource();
     void alongTheSource();
+    // The near places of the candidates' stretches of the outline, those the second thread has
+    // not claimed; after it has been waited for, takeOverBeside() takes those it worked out.
+    void nearPlacesOfCandidates();
+    void takeOverBeside() { m_outlineNear.takeOverBeside(); }
     void distanceClipping(std::vector<void*>& results);
 
 private:
@@ -561,12 +571,18 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoi
     return true;
 }
 
-void Clipper::distanceClipping(std::vector<void*>& results)
+void Clipper::nearPlacesOfCandidates()
 {
     // The near places of every candidate's stretch of the outline, once.
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
     for (PiecePtr const& piece : m_candidates)
         if (piece->count() >= 3)
-            m_outlineNear.prepare(piece->base() + 1, piece->base() + piece->count() - 2);
+            ranges.emplace_back(piece->base() + 1, piece->base() + piece->count() - 2);
+    m_outlineNear.prepareNeeded(ranges);
+}
+
+void Clipper::distanceClipping(std::vector<void*>& results)
+{
     std::map<double, CZorvGePoint2d> places;
     // Every pass cuts a piece, but where rounding shaves a cut down to nothing the front parts
     // could follow one another without end: stages 3 and 4 make at most m_budget passes in all
@@ -618,14 +634,39 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
     if (vertices.size() < 2 || !(distance > 0.0))
         return static_cast<int>(results.size());
     thread_local ZorvGeOffsetSegments source, outline, other;
-    source.build(m_vertices, m_bulges, m_closed);
-    outline.build(vertices, bulges, false);
-    other.build(otherVertices, otherBulges, false);
+    {
+        // (Through a reference: by its own name the lambda would reach the list of the thread
+        // it runs on.)
+        ZorvGeOffsetSegments& sourceHere = source;
+        auto buildSource = [&] { sourceHere.build(m_vertices, m_bulges, m_closed); };
+        ZorvGeOffsetWorker worker(buildSource);
+        outline.build(vertices, bulges, false);
+        other.build(otherVertices, otherBulges, false);
+        worker.wait();
+    }
     double const room = 1e-9 * extentOf(m_vertices, extentOf(vertices, std::max(distance, 1.0)));
     Clipper clipper(source, *this, outline, distance, room);
-    clipper.splitAtCrossings(other);
-    clipper.contactWithSource();
-    clipper.alongTheSource();
+    {
+        // The second thread works out near places of the outline while this one goes through
+        // the stages before the distance clipping. The near places read the outline's plain
+        // numbers, which nothing changes, and the source's segments; the two threads may both
+        // ask for a source segment's kernel line or arc, which is made once.
+        std::atomic<bool> stop{false};
+        auto beside = [&] { clipper.nearPlacesBeside(stop); };
+        ZorvGeOffsetWorker worker(beside, ZorvGeOffsetWorker::kBesideOnly);
+        // Leaving by an exception, the second thread is stopped before it is waited for.
+        struct StopOnExit {
+            std::atomic<bool>& stop;
+            ~StopOnExit() { stop.store(true, std::memory_order_relaxed); }
+        } const stopOnExit{stop};
+        clipper.splitAtCrossings(other);
+        clipper.contactWithSource();
+        clipper.alongTheSource();
+        clipper.nearPlacesOfCandidates();
+        stop.store(true, std::memory_order_relaxed);
+        worker.wait();
+        clipper.takeOverBeside();
+    }
     clipper.distanceClipping(results);
     return static_cast<int>(results.size());
 }
