@@ -17,9 +17,10 @@
 int main(int argc, char** argv)
 {
     int const runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    // Optionally one shape only, and one size only (for profiling a case).
+    // Optionally one shape only, one size only and one side only (for profiling a case).
     std::string const onlyShape = argc > 2 ? argv[2] : "";
     int const onlySize = argc > 3 ? std::atoi(argv[3]) : 0;
+    std::string const onlySide = argc > 4 ? argv[4] : "";
     struct Shape {
         char const* name;
         double dist;
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
                 continue;
             }
             for (int side = 0; side < 2; ++side) {
+                if (!onlySide.empty() && onlySide != (side == 0 ? "inward" : "outward"))
+                    continue;
                 CZorvGePoint2d pick = side == 0 ? s.inside : s.outside;
                 std::vector<double> ms;
                 std::size_t polylines = 0, vertices = 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the polyline offset benchmark in an optimised build without sanitizers and runs it on
 # the shapes in the shared data folder (offset/).
-# Usage: bench/run_offset_bench.sh [runs per case, default 5] [shape] [vertices]
+# Usage: bench/run_offset_bench.sh [runs per case, default 5] [shape] [vertices] [inward|outward]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-bench}

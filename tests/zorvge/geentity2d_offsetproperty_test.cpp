@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 using zorvtest::makePolyline;
 using zorvtest::owned;
@@ -58,6 +59,64 @@ TEST(PolylineOffsetShapes, FlowerGivesOneClosedPolylineEachWay)
 TEST(PolylineOffsetShapes, GentleFlowerGivesOneClosedPolylineEachWay)
 {
     expectOneClosedPolylineEachWay("flower-gentle-1000");
+}
+
+// An offset hands parts of its work to a second thread (one for the process) where that thread
+// is free, and does them itself where another offset has it. Offsets run from several threads at
+// once, so that some go each way, give to the last bit what each gives run alone.
+TEST(PolylineOffsetShapes, OffsetsFromSeveralThreadsAtOnceGiveWhatEachGivesAlone)
+{
+    struct Case {
+        char const* shape;
+        CZorvGePoint2d side;
+        double distance;
+        bool both;
+    };
+    std::vector<Case> const cases = {{"flower-1000", {0, 0}, 2.28, false},   {"flower-1000", {0, 200}, 2.28, false},
+                                     {"beads-1000", {5, 0}, 2.0, false},      {"beads-1000", {5, 50}, 2.0, true},
+                                     {"flower-gentle-1000", {0, 0}, 2.28, true}};
+    std::vector<CZorvGePolyline2d> sources(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        if (!zorvtest::readShape(shapePath(cases[i].shape), sources[i]))
+            GTEST_SKIP() << "shared shape missing: " << shapePath(cases[i].shape);
+    // Every vertex and bulge of every result, bit for bit.
+    auto fingerprint = [&](std::size_t i) {
+        std::vector<void*> results;
+        CZorvGePoint2d side = cases[i].side;
+        sources[i].offset(side, cases[i].distance, results, cases[i].both);
+        std::ostringstream out;
+        out << std::hexfloat;
+        for (auto const& r : owned(results)) {
+            out << "polyline " << r->numVerts() << (r->isClosed() ? " closed\n" : " open\n");
+            for (unsigned k = 0; k < r->numVerts(); ++k) {
+                CZorvGePoint2d p;
+                r->getPointAt(k, p);
+                out << p.x << ' ' << p.y << ' ' << r->getBulgeAt(k) << '\n';
+            }
+        }
+        return out.str();
+    };
+    std::vector<std::string> alone(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        alone[i] = fingerprint(i);
+        ASSERT_NE(alone[i], "") << cases[i].shape;
+    }
+    constexpr int kThreads = 4, kRounds = 3;
+    std::vector<std::vector<std::string>> together(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < kRounds; ++round)
+                for (std::size_t i = 0; i < cases.size(); ++i)
+                    together[t].push_back(fingerprint((i + t) % cases.size()));
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int t = 0; t < kThreads; ++t)
+        for (std::size_t k = 0; k < together[t].size(); ++k) {
+            std::size_t const i = (k % cases.size() + t) % cases.size();
+            EXPECT_EQ(together[t][k], alone[i]) << "thread " << t << ", " << cases[i].shape;
+        }
 }
 
 TEST(PolylineOffsetShapes, BeadsInwardFallApartIntoTwentyIslands)

@@ -156,6 +156,11 @@ ZorvGeOffsetNearFinder::ZorvGeOffsetNearFinder(ZorvGeOffsetSegments const& sourc
                                                double room)
     : m_source(source), m_reach(distance - margin), m_margin(margin), m_room(room)
 {
+}
+
+void ZorvGeOffsetNearFinder::measureSource()
+{
+    ZorvGeOffsetSegments const& source = m_source;
     std::size_t const n = source.count();
     m_reaches.clear();
     m_slack.clear();

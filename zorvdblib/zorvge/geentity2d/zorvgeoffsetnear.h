@@ -78,7 +78,11 @@ public:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     // The source's segments, and room for the rounding of the source's and outline's numbers.
+    // The segments may be built after, but before measureSource().
     ZorvGeOffsetNearFinder(ZorvGeOffsetSegments const& source, double distance, double margin, double room);
+    // Takes what the searches keep of each source segment, once the source's segments are built,
+    // before any search.
+    void measureSource();
 
     // True for the segments a near place is looked for on (see above).
     bool counts(ZorvGeOffsetSegment const& s) const

@@ -159,17 +159,36 @@ bool ZorvGeOffsetSegment::holds(CZorvGePoint2d const& p, double tol) const
 void ZorvGeOffsetSegments::build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
                                  bool closed)
 {
+    begin(vertices, bulges, closed);
+    setSegments(0, count());
+    finish();
+}
+
+void ZorvGeOffsetSegments::begin(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
+                                 bool closed)
+{
+    m_closed = closed;
     m_vertices.assign(vertices.begin(), vertices.end());
     m_bulges.assign(bulges.begin(), bulges.end());
     m_bulges.resize(m_vertices.size(), 0.0);
     std::size_t const n = m_vertices.size();
     m_segs.resize(n);
     m_boxes.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
+}
+
+void ZorvGeOffsetSegments::setSegments(std::size_t lo, std::size_t hi)
+{
+    std::size_t const n = m_vertices.size();
+    for (std::size_t k = lo; k < hi && k < n; ++k) {
         bool const last = k + 1 == n;
-        m_segs[k].set(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], closed && last, last && !closed);
+        m_segs[k].set(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed);
         m_boxes[k] = m_segs[k].box;
     }
+}
+
+void ZorvGeOffsetSegments::finish()
+{
+    std::size_t const n = m_vertices.size();
     m_index.build(m_boxes);
     m_before.resize(n + 1);
     double d = 0.0;

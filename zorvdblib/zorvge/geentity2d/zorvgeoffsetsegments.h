@@ -85,6 +85,11 @@ private:
 class ZorvGeOffsetSegments : public ZorvGeOffsetPath {
 public:
     void build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges, bool closed);
+    // The same in steps, so that two threads can share the segments: begin(), then
+    // setSegments() over ranges that together cover [0, count()), then finish().
+    void begin(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges, bool closed);
+    void setSegments(std::size_t lo, std::size_t hi);
+    void finish();
 
     std::size_t count() const override { return m_vertices.size(); }
     CZorvGePoint2d const& vertex(std::size_t k) const override { return m_vertices[k]; }
@@ -103,6 +108,7 @@ private:
     std::vector<ZorvGeOffsetSegment> m_segs;
     std::vector<ZorvGeBox> m_boxes;
     ZorvGeBoxIndex m_index;
+    bool m_closed = false;
 };
 
 // The arc with the part of its circle within 0.001 of angle (and a little more) past each end,

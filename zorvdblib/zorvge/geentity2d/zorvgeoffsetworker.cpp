@@ -23,7 +23,7 @@ struct Second {
 
 // How long a side waiting for the other keeps looking before it sleeps: the halves of an offset
 // take from a tenth of a millisecond on, and waking a sleeping thread costs a good part of that.
-constexpr auto kLookFor = std::chrono::microseconds(50);
+constexpr auto kLookFor = std::chrono::microseconds(500);
 
 inline void pause()
 {

@@ -212,10 +212,11 @@ private:
 
 class Clipper {
 public:
+    // The finder's source segments measured.
     Clipper(ZorvGeOffsetSegments const& source, CZorvGePolyline2d const& sourcePolyline,
-            ZorvGeOffsetSegments const& outline, double distance, double room)
+            ZorvGeOffsetSegments const& outline, double distance, ZorvGeOffsetNearFinder const& finder)
         : m_source(source), m_sourcePolyline(sourcePolyline), m_outline(outline), m_distance(distance),
-          m_finder(source, distance, kMargin, room), m_outlineNear(outline, m_finder),
+          m_finder(finder), m_outlineNear(outline, m_finder),
           m_budget(kBasePasses + kPassesPerVertex * (outline.count() + source.count()))
     {
     }
@@ -254,7 +255,7 @@ private:
     CZorvGePolyline2d const& m_sourcePolyline;
     ZorvGeOffsetSegments const& m_outline;
     double m_distance;
-    ZorvGeOffsetNearFinder m_finder;
+    ZorvGeOffsetNearFinder const& m_finder;
     ZorvGeOffsetOutlineNear m_outlineNear;
     ZorvGeOffsetEndNear m_ends;
     std::vector<PiecePtr> m_split, m_along, m_candidates;
@@ -634,18 +635,29 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
     if (vertices.size() < 2 || !(distance > 0.0))
         return static_cast<int>(results.size());
     thread_local ZorvGeOffsetSegments source, outline, other;
-    {
-        // (Through a reference: by its own name the lambda would reach the list of the thread
-        // it runs on.)
-        ZorvGeOffsetSegments& sourceHere = source;
-        auto buildSource = [&] { sourceHere.build(m_vertices, m_bulges, m_closed); };
-        ZorvGeOffsetWorker worker(buildSource);
-        outline.build(vertices, bulges, false);
-        other.build(otherVertices, otherBulges, false);
-        worker.wait();
-    }
     double const room = 1e-9 * extentOf(m_vertices, extentOf(vertices, std::max(distance, 1.0)));
-    Clipper clipper(source, *this, outline, distance, room);
+    ZorvGeOffsetNearFinder finder(source, distance, kMargin, room);
+    {
+        // The second thread builds the source's segments, measures them for the near-place
+        // searches and builds the first part of the other side's; this one the outline's and
+        // the rest of the other side's. (The lambda reaches the lists through references: by
+        // their own names it would reach those of the thread it runs on.)
+        ZorvGeOffsetSegments& sourceHere = source;
+        ZorvGeOffsetSegments& otherHere = other;
+        other.begin(otherVertices, otherBulges, false);
+        std::size_t const split = other.count() / 3;
+        auto sourceSide = [&] {
+            sourceHere.build(m_vertices, m_bulges, m_closed);
+            finder.measureSource();
+            otherHere.setSegments(0, split);
+        };
+        ZorvGeOffsetWorker worker(sourceSide);
+        outline.build(vertices, bulges, false);
+        other.setSegments(split, other.count());
+        worker.wait();
+        other.finish();
+    }
+    Clipper clipper(source, *this, outline, distance, finder);
     {
         // The second thread works out near places of the outline while this one goes through
         // the stages before the distance clipping. The near places read the outline's plain
