@@ -195,7 +195,9 @@ void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::vector<ZorvG
 {
     if (!(m_reach >= 0.0))
         return;
-    std::vector<std::size_t>& near = m_near;
+    // The thread's own list: threads may search at once.
+    thread_local std::vector<std::size_t> nearKept;
+    std::vector<std::size_t>& near = nearKept;
     near.clear();
     candidates(zorvGeOffsetPointBox(p, 0.0), near);
     ofVertex(p, near, out, all);
@@ -239,7 +241,8 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::vecto
 {
     if (!(m_reach >= 0.0) || !counts(ps))
         return;
-    std::vector<std::size_t>& near = m_near;
+    thread_local std::vector<std::size_t> nearKept;
+    std::vector<std::size_t>& near = nearKept;
     near.clear();
     candidates(ps.box, near);
     ofSegment(ps, near, out, all);
@@ -411,6 +414,28 @@ void ZorvGeOffsetOutlineNear::takeOverBeside()
     m_sorted = false;
 }
 
+void ZorvGeOffsetOutlineNear::sortBusy()
+{
+    if (!m_sorted) {
+        std::vector<std::size_t>& busy = m_here.busy;
+        std::sort(busy.begin(), busy.end());
+        busy.erase(std::unique(busy.begin(), busy.end()), busy.end());
+        m_sorted = true;
+    }
+}
+
+void ZorvGeOffsetOutlineNear::readyForEnds(std::vector<std::pair<std::size_t, std::size_t>> const& ranges)
+{
+    sortBusy();
+    if (m_outline.count() == 0)
+        return;
+    for (auto const& [lo, hi] : ranges) {
+        std::size_t const last = std::min(hi, m_outline.count() - 1);
+        for (std::size_t r = lo / kRun; r * kRun <= last; ++r)
+            runNear(r, m_here);
+    }
+}
+
 void ZorvGeOffsetOutlineNear::ofEnd(std::size_t a, CZorvGePoint2d const& p, ZorvGeOffsetSegment const* seg,
                                     std::vector<ZorvGeOffsetNearPlace>& out, bool all)
 {
@@ -433,7 +458,8 @@ void ZorvGeOffsetOutlineNear::collect(std::size_t base, std::size_t vlo, std::si
                                       std::size_t shi, std::vector<ZorvGeOffsetNearEntry>& out, bool all)
 {
     if (all) {
-        std::vector<ZorvGeOffsetNearPlace>& places = m_kept.all;
+        thread_local std::vector<ZorvGeOffsetNearPlace> placesKept;
+        std::vector<ZorvGeOffsetNearPlace>& places = placesKept;
         for (std::size_t a = std::min(vlo, slo); a <= std::max(vhi, shi); ++a) {
             places.clear();
             if (a >= vlo && a <= vhi)
@@ -449,11 +475,7 @@ void ZorvGeOffsetOutlineNear::collect(std::size_t base, std::size_t vlo, std::si
         return;
     }
     std::vector<std::size_t>& busy = m_here.busy;
-    if (!m_sorted) {
-        std::sort(busy.begin(), busy.end());
-        busy.erase(std::unique(busy.begin(), busy.end()), busy.end());
-        m_sorted = true;
-    }
+    sortBusy();
     std::vector<ZorvGeOffsetNearPlace> const& places = m_here.places;
     std::size_t const lo = std::min(vlo, slo);
     for (auto it = std::lower_bound(busy.begin(), busy.end(), lo); it != busy.end(); ++it) {

@@ -125,13 +125,11 @@ private:
     double m_margin;
     double m_room;
     // Of each source segment: whether it counts, its box, and its reach data, of the segment and
-    // with its slack; and the source segments left to a query after the quick tests. Kept from
-    // one offset to the next on the same thread.
+    // with its slack. Kept from one offset to the next on the same thread.
     struct Storage {
         std::vector<char> counts;
         std::vector<ZorvGeOffsetReach> reaches, slack;
         std::vector<ZorvGeBox> boxes;
-        std::vector<std::size_t> near;
     };
     static Storage& storage();
     Storage& m_kept = storage();
@@ -139,7 +137,6 @@ private:
     std::vector<ZorvGeOffsetReach>& m_reaches = m_kept.reaches;
     std::vector<ZorvGeOffsetReach>& m_slack = m_kept.slack;
     std::vector<ZorvGeBox>& m_boxes = m_kept.boxes;
-    std::vector<std::size_t>& m_near = m_kept.near;
 };
 
 // The near places of an outline's own vertices and whole segments, worked out once; a piece's
@@ -167,6 +164,10 @@ public:
     void prepareNeeded(std::vector<std::pair<std::size_t, std::size_t>> const& ranges);
     // After the thread that ran prepareBeside() has been waited for: its places join the others.
     void takeOverBeside();
+    // Looks up the candidates of the runs of the ranges (lo, hi) of segments, for ofEnd(), and
+    // sorts what collect() reads: afterwards several threads may ask ofEnd() and collect() of
+    // pieces within the ranges at once.
+    void readyForEnds(std::vector<std::pair<std::size_t, std::size_t>> const& ranges);
 
     // Appends the places of a piece's end vertex (seg null) or end segment, which lies on the
     // outline's segment a: among the candidates of a's run where the run's box holds the query's
@@ -203,6 +204,7 @@ private:
         void clear();
     };
     std::span<std::size_t const> runNear(std::size_t r, Lane& lane);
+    void sortBusy();
     // Claims run r for the calling thread: false where it was claimed before.
     bool claim(std::size_t r);
     // Works out the places of run r's vertices and segments.
@@ -216,7 +218,6 @@ private:
     // Kept from one offset to the next on the same thread, as the clipping's other working storage.
     struct Storage {
         std::vector<Run> vertex, segment;
-        std::vector<ZorvGeOffsetNearPlace> all;
         std::vector<RunNear> runs;
         // The caller's lane and the one beside it.
         Lane here, beside;

@@ -7,7 +7,9 @@
 
 namespace {
 
-enum State : int { kIdle, kTask, kDone };
+// A task goes from handed on to taken (by the second thread, which then runs it) or taken back
+// (by the caller, who got to it first), and from running to done.
+enum State : int { kIdle, kHanded, kRunning, kDone };
 
 // The thread and the one task it holds at a time.
 struct Second {
@@ -21,9 +23,12 @@ struct Second {
     std::exception_ptr error;
 };
 
-// How long a side waiting for the other keeps looking before it sleeps: the halves of an offset
-// take from a tenth of a millisecond on, and waking a sleeping thread costs a good part of that.
-constexpr auto kLookFor = std::chrono::microseconds(500);
+// How long the second thread keeps looking for its next task before it sleeps. Waking a sleeping
+// thread can take from a tenth of a millisecond to several (the processor it slept on may have
+// been given up), which is as long as the halves of an offset take: offsets that follow one
+// another (a preview while the pointer moves) find the thread awake. A caller that finishes its
+// own half before the thread has taken the task takes it back.
+constexpr auto kLookFor = std::chrono::milliseconds(2);
 
 inline void pause()
 {
@@ -33,9 +38,9 @@ inline void pause()
 }
 
 // Waits until the state is no longer `from`: looks for a while, then sleeps.
-int waitWhile(std::atomic<int>& state, int from)
+int waitWhile(std::atomic<int>& state, int from, std::chrono::steady_clock::duration lookFor)
 {
-    auto const until = std::chrono::steady_clock::now() + kLookFor;
+    auto const until = std::chrono::steady_clock::now() + lookFor;
     for (unsigned i = 1;; ++i) {
         int const now = state.load(std::memory_order_acquire);
         if (now != from)
@@ -51,9 +56,14 @@ int waitWhile(std::atomic<int>& state, int from)
 void serve(Second* s)
 {
     for (;;) {
-        // Done until the caller has taken the result, idle until the next task comes.
-        for (int now = s->state.load(std::memory_order_acquire); now != kTask;)
-            now = waitWhile(s->state, now);
+        // Done until the caller has taken the result, idle until the next task comes; a task
+        // taken back leaves the state idle again.
+        int now = s->state.load(std::memory_order_acquire);
+        for (;;) {
+            if (now == kHanded && s->state.compare_exchange_strong(now, kRunning, std::memory_order_acquire))
+                break;
+            now = waitWhile(s->state, now, kLookFor);
+        }
         try {
             s->call(s->task);
         } catch (...) {
@@ -86,18 +96,24 @@ Second* second()
 
 void ZorvGeOffsetWorker::start(Where where)
 {
+    m_where = where;
     Second* s = second();
     if (s->running.load(std::memory_order_relaxed) && !s->taken.exchange(true, std::memory_order_acquire)) {
         s->call = m_call;
         s->task = m_task;
         s->error = nullptr;
-        s->state.store(kTask, std::memory_order_release);
+        s->state.store(kHanded, std::memory_order_release);
         s->state.notify_one();
         m_handedOn = true;
         return;
     }
     if (where == kBesideOnly)
         return;
+    run();
+}
+
+void ZorvGeOffsetWorker::run()
+{
     try {
         m_call(m_task);
     } catch (...) {
@@ -111,12 +127,22 @@ void ZorvGeOffsetWorker::wait()
         m_waited = true;
         if (m_handedOn) {
             Second* s = second();
-            while (waitWhile(s->state, kTask) != kDone) {
+            int now = kHanded;
+            if (s->state.compare_exchange_strong(now, kIdle, std::memory_order_acquire)) {
+                // Not taken yet: taken back, and run here (a task only worth doing beside this
+                // thread's work is not done at all).
+                m_handedOn = false;
+                s->taken.store(false, std::memory_order_release);
+                if (m_where == kAnywhere)
+                    run();
+            } else {
+                while (waitWhile(s->state, kRunning, std::chrono::microseconds(200)) != kDone) {
+                }
+                m_error = s->error;
+                s->error = nullptr;
+                s->state.store(kIdle, std::memory_order_relaxed);
+                s->taken.store(false, std::memory_order_release);
             }
-            m_error = s->error;
-            s->error = nullptr;
-            s->state.store(kIdle, std::memory_order_relaxed);
-            s->taken.store(false, std::memory_order_release);
         }
     }
     if (m_error) {

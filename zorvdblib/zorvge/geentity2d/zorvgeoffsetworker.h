@@ -6,16 +6,17 @@
 //
 // There is one such thread in the process, started when first needed and kept waiting for the
 // next task. Where it is busy with another caller's offset, or cannot be had (it could not be
-// started, or the process was forked since), the task runs on the caller's thread at once: the
-// offset is then as it was with one thread.
+// started, or the process was forked since), the task runs on the caller's thread at once; where
+// the caller is done with its own half before the thread has begun the task, the caller takes
+// the task back and runs it itself. The offset is then as it was with one thread.
 #include <atomic>
 #include <exception>
 
 class ZorvGeOffsetWorker {
 public:
     // Where the task may run: on the second thread or else here, or only on the second thread (a
-    // task worth doing only beside the caller's work: where that thread cannot be had, it is
-    // not done at all).
+    // task worth doing only beside the caller's work: where that thread cannot be had, or has not
+    // begun it by the time the caller waits for it, it is not done at all).
     enum Where { kAnywhere, kBesideOnly };
 
     // Hands task() to the second thread, or runs it here where that thread cannot be had. The
@@ -27,9 +28,6 @@ public:
     }
     ZorvGeOffsetWorker(ZorvGeOffsetWorker const&) = delete;
     ZorvGeOffsetWorker& operator=(ZorvGeOffsetWorker const&) = delete;
-    // True where the task went to the second thread (else it has run, or with kBesideOnly it
-    // will not run).
-    bool handedOn() const { return m_handedOn; }
     // Waits for the task; an exception it threw is thrown again here.
     void wait();
     // Waits, and swallows what the task threw (a caller leaving by an exception of its own).
@@ -42,9 +40,11 @@ private:
         (*static_cast<Task*>(task))();
     }
     void start(Where where);
+    void run();
 
     void (*m_call)(void*);
     void* m_task;
+    Where m_where = kAnywhere;
     bool m_handedOn = false;
     bool m_waited = false;
     std::exception_ptr m_error;

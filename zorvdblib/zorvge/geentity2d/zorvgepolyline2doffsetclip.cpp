@@ -29,6 +29,12 @@
 // room far beyond rounding show them out of reach, or their places could only come after an
 // earlier one at the same point. Splitting at crossings passes the vertices whose parameters lie
 // for certain below a crossing's without working them out. None of this changes a result.
+//
+// A second thread (zorvgeoffsetworker.h) takes part of the work where it is free: building the
+// source's segments, working out the outline's near places while stages 1 to 3 run, and stage 4
+// for some of the pieces stage 3 leaves, each with every piece cut from it; the results are put
+// in the order one thread gives them (see Clipper::Lane). Every part works out the same numbers
+// on either thread, so that the result is the same to the last bit.
 #include "zorvge/geentity2d/zorvgeoffsetnear.h"
 #include "zorvge/geentity2d/zorvgeoffsetpiece.h"
 #include "zorvge/geentity2d/zorvgeoffsetworker.h"
@@ -232,7 +238,31 @@ public:
     // not claimed; after it has been waited for, takeOverBeside() takes those it worked out.
     void nearPlacesOfCandidates();
     void takeOverBeside() { m_outlineNear.takeOverBeside(); }
+    // Stage 4 piece by piece in the order the pieces come, as one thread makes it.
     void distanceClipping(std::vector<void*>& results);
+
+    // Stage 4 shared between threads: each takes the next of the pieces left by stage 3 and works
+    // it out with every piece cut from it, in a lane of its own (see distanceClippingInLanes).
+    struct Lane {
+        // A piece and where it stands in the order of distanceClipping(): the index of the
+        // piece of stage 3 it comes from, then of each front part on the way (as pushed).
+        struct Keyed {
+            PiecePtr piece;
+            std::vector<std::uint32_t> key;
+        };
+        std::vector<Keyed> queue;
+        std::vector<std::pair<std::vector<std::uint32_t>, CZorvGePolyline2d*>> results;
+        ~Lane();
+    };
+    // Makes ready for lanes: the outline's near places are all worked out (none is looked up
+    // while the lanes run).
+    void readyForLanes();
+    void clipInLane(Lane& lane, ZorvGeOffsetEndNear& ends);
+    ZorvGeOffsetEndNear& ends() { return m_ends; }
+    // The lanes' results in the order of distanceClipping(); false where the lanes used more
+    // passes than were left (and nothing is appended): stages 1 to 4 are then to be made again
+    // by distanceClipping().
+    bool takeResults(std::vector<Lane*> const& lanes, std::vector<void*>& results);
 
 private:
     bool touchesSource(ZorvGeOffsetPiece const& piece, std::vector<CZorvGePoint2d>& points, bool firstOnly) const
@@ -243,13 +273,17 @@ private:
     }
     // One pass of stage 3 over the piece; false when it dropped the piece.
     bool alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> const& touching);
-    // The near places of the piece, keyed by parameter.
-    void nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places);
+    // The near places of the piece, keyed by parameter (those of its ends kept in ends).
+    void nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places,
+                    ZorvGeOffsetEndNear& ends);
     // The same from the short lists of places, or with all from the whole lists; false when a
     // parameter of the short lists is not a number.
-    bool nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places, bool all);
-    // One pass of stage 4 over the piece; false when it dropped the piece.
-    bool distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoint2d> const& places);
+    bool nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places, bool all,
+                    ZorvGeOffsetEndNear& ends);
+    // One pass of stage 4 over the piece, which appends the front parts it cuts off to fronts;
+    // false when it dropped the piece.
+    bool distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoint2d> const& places,
+                      std::vector<PiecePtr>& fronts);
 
     ZorvGeOffsetSegments const& m_source;
     CZorvGePolyline2d const& m_sourcePolyline;
@@ -261,6 +295,10 @@ private:
     std::vector<PiecePtr> m_split, m_along, m_candidates;
     // The passes left to stages 3 and 4; every pass over a piece spends one.
     std::size_t m_budget;
+    // Stage 4 in lanes: the next piece of stage 3 to take, the passes made, and whether they ran
+    // past m_budget.
+    std::atomic<std::size_t> m_nextCandidate{0}, m_passes{0};
+    std::atomic<bool> m_ranOut{false};
 };
 
 void Clipper::splitAtCrossings(ZorvGeOffsetSegments const& other)
@@ -434,13 +472,15 @@ void Clipper::alongTheSource()
     m_along.clear();
 }
 
-void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places)
+void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places,
+                         ZorvGeOffsetEndNear& ends)
 {
-    if (!nearPlaces(piece, places, false))
-        nearPlaces(piece, places, true);
+    if (!nearPlaces(piece, places, false, ends))
+        nearPlaces(piece, places, true, ends);
 }
 
-bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places, bool all)
+bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places, bool all,
+                         ZorvGeOffsetEndNear& ends)
 {
     thread_local std::vector<ZorvGeOffsetNearEntry> entries;
     thread_local std::vector<ZorvGeOffsetNearPlace> fresh;
@@ -458,8 +498,8 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvG
         };
         std::vector<ZorvGeOffsetNearPlace> const* found = nullptr;
         if (!all)
-            found = kind == 0 ? m_ends.ofVertex(piece.vertex(k), work)
-                              : m_ends.ofSegment(piece.vertex(k), piece.vertex(k + 1), piece.bulge(k), work);
+            found = kind == 0 ? ends.ofVertex(piece.vertex(k), work)
+                              : ends.ofSegment(piece.vertex(k), piece.vertex(k + 1), piece.bulge(k), work);
         if (!found) {
             fresh.clear();
             work(fresh);
@@ -512,7 +552,8 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvG
     return true;
 }
 
-bool Clipper::distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoint2d> const& places)
+bool Clipper::distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoint2d> const& places,
+                           std::vector<PiecePtr>& fronts)
 {
     for (auto const& [t, N] : places) {
         CZorvGeCircArc2d const W = fullCircle(N, m_distance);
@@ -557,7 +598,7 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoi
             if (s >= 0) {
                 PiecePtr front = piece.frontPart(c.first, static_cast<std::size_t>(s));
                 if (front->length() > kMargin)
-                    m_candidates.push_back(std::move(front));
+                    fronts.push_back(std::move(front));
                 // Without a back part (its end lies inside the circle) nothing of it is left.
                 if (1.0 - c.t1 <= kMargin || !keepBack)
                     return false;
@@ -595,11 +636,12 @@ void Clipper::distanceClipping(std::vector<void*>& results)
     // a piece's first let that go on. The shared offset shapes take at most 503 passes (the beads
     // of 10,000 vertices inward), a thirtieth of a pass per vertex of the two.
     // Pieces appended while the list is walked are taken in their turn.
+    std::vector<PiecePtr> fronts;
     for (std::size_t i = 0; i < m_candidates.size(); ++i) {
         PiecePtr piece = std::move(m_candidates[i]);
         for (int pass = 0; piece && piece->count() >= 2 && m_budget > 0; ++pass) {
             --m_budget;
-            nearPlaces(*piece, places);
+            nearPlaces(*piece, places, m_ends);
             if (places.empty()) {
                 // Arcs so large that their squares overflow (radii beyond 1e154) give points and
                 // bulges that are not numbers: such a piece cannot be drawn and is dropped. A
@@ -610,11 +652,100 @@ void Clipper::distanceClipping(std::vector<void*>& results)
                 break;
             }
             Signature const before(*piece);
-            if (pass == kMaxPasses || !distancePass(*piece, places) || Signature(*piece) == before)
+            fronts.clear();
+            bool const cut = pass != kMaxPasses && distancePass(*piece, places, fronts);
+            for (PiecePtr& front : fronts)
+                m_candidates.push_back(std::move(front));
+            if (!cut || Signature(*piece) == before)
                 break;
         }
     }
     m_candidates.clear();
+}
+
+// In distanceClipping() the pieces cut off a piece go to the end of the list, so that the order
+// of the pieces (and of the results, one at most for each) is that of their keys: by the number
+// of cuts on the way first, then by the keys' numbers in turn. A piece's work does not depend on
+// any other's but for the passes left: lanes that together make no more passes than were left
+// give what distanceClipping() gives; else they stop, and the caller makes it all again in order.
+Clipper::Lane::~Lane()
+{
+    for (auto& [key, polyline] : results)
+        delete polyline;
+}
+
+void Clipper::readyForLanes()
+{
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (PiecePtr const& piece : m_candidates)
+        ranges.emplace_back(piece->base(), piece->base() + piece->count() - 1);
+    m_outlineNear.readyForEnds(ranges);
+    m_nextCandidate.store(0, std::memory_order_relaxed);
+    m_passes.store(0, std::memory_order_relaxed);
+    m_ranOut.store(false, std::memory_order_relaxed);
+}
+
+void Clipper::clipInLane(Lane& lane, ZorvGeOffsetEndNear& ends)
+{
+    std::map<double, CZorvGePoint2d> places;
+    std::vector<PiecePtr> fronts;
+    for (;;) {
+        std::size_t const i = m_nextCandidate.fetch_add(1, std::memory_order_relaxed);
+        if (i >= m_candidates.size())
+            return;
+        lane.queue.clear();
+        lane.queue.push_back({std::move(m_candidates[i]), {static_cast<std::uint32_t>(i)}});
+        for (std::size_t q = 0; q < lane.queue.size(); ++q) {
+            PiecePtr piece = std::move(lane.queue[q].piece);
+            std::vector<std::uint32_t> const key = std::move(lane.queue[q].key);
+            std::uint32_t cuts = 0;
+            for (int pass = 0; piece && piece->count() >= 2; ++pass) {
+                if (m_ranOut.load(std::memory_order_relaxed) ||
+                    m_passes.fetch_add(1, std::memory_order_relaxed) >= m_budget) {
+                    m_ranOut.store(true, std::memory_order_relaxed);
+                    return;
+                }
+                nearPlaces(*piece, places, ends);
+                if (places.empty()) {
+                    if (piece->finite())
+                        lane.results.emplace_back(key, piece->toPolyline());
+                    break;
+                }
+                Signature const before(*piece);
+                fronts.clear();
+                bool const cut = pass != kMaxPasses && distancePass(*piece, places, fronts);
+                for (PiecePtr& front : fronts) {
+                    std::vector<std::uint32_t> frontKey = key;
+                    frontKey.push_back(cuts++);
+                    lane.queue.push_back({std::move(front), std::move(frontKey)});
+                }
+                if (!cut || Signature(*piece) == before)
+                    break;
+            }
+        }
+    }
+}
+
+bool Clipper::takeResults(std::vector<Lane*> const& lanes, std::vector<void*>& results)
+{
+    if (m_ranOut.load(std::memory_order_relaxed))
+        return false;
+    std::vector<std::pair<std::vector<std::uint32_t>, CZorvGePolyline2d*>*> all;
+    for (Lane* lane : lanes)
+        for (auto& result : lane->results)
+            all.push_back(&result);
+    std::sort(all.begin(), all.end(), [](auto const* a, auto const* b) {
+        if (a->first.size() != b->first.size())
+            return a->first.size() < b->first.size();
+        return a->first < b->first;
+    });
+    for (auto* result : all) {
+        results.push_back(result->second);
+        result->second = nullptr;
+    }
+    m_budget -= std::min(m_budget, m_passes.load(std::memory_order_relaxed));
+    m_candidates.clear();
+    return true;
 }
 
 // The extent of the lists' coordinates and the distance, for the room left for rounding.
@@ -679,6 +810,28 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
         worker.wait();
         clipper.takeOverBeside();
     }
-    clipper.distanceClipping(results);
+    {
+        // Stage 4 shared with the second thread, piece by piece.
+        std::size_t const before = results.size();
+        clipper.readyForLanes();
+        Clipper::Lane here, beside;
+        auto besideLane = [&] {
+            ZorvGeOffsetEndNear ends;
+            clipper.clipInLane(beside, ends);
+        };
+        ZorvGeOffsetWorker worker(besideLane, ZorvGeOffsetWorker::kBesideOnly);
+        clipper.clipInLane(here, clipper.ends());
+        worker.wait();
+        if (!clipper.takeResults({&here, &beside}, results)) {
+            // The passes ran out: all again in order, on this thread.
+            results.resize(before);
+            Clipper again(source, *this, outline, distance, finder);
+            again.splitAtCrossings(other);
+            again.contactWithSource();
+            again.alongTheSource();
+            again.nearPlacesOfCandidates();
+            again.distanceClipping(results);
+        }
+    }
     return static_cast<int>(results.size());
 }
