@@ -94,11 +94,11 @@ Second* second()
 
 } // namespace
 
-void ZorvGeOffsetWorker::start(Where where)
+void ZorvGeOffsetWorker::start(bool handOn, Where where)
 {
     m_where = where;
-    Second* s = second();
-    if (s->running.load(std::memory_order_relaxed) && !s->taken.exchange(true, std::memory_order_acquire)) {
+    Second* s = handOn ? second() : nullptr;
+    if (s && s->running.load(std::memory_order_relaxed) && !s->taken.exchange(true, std::memory_order_acquire)) {
         s->call = m_call;
         s->task = m_task;
         s->error = nullptr;

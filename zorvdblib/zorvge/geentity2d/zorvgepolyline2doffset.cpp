@@ -193,7 +193,7 @@ bool CZorvGePolyline2d::getOffset(CZorvGePoint2d& side, double dist, std::vector
         checkLocalSelfIntersect(bv, bbv, dist, -direction, true);
         getOffsetPoly(bv, bbv, dist, -direction);
     };
-    ZorvGeOffsetWorker worker(otherSide);
+    ZorvGeOffsetWorker worker(otherSide, a.size());
     checkLocalSelfIntersect(a, ab, dist, direction, true);
     getOffsetPoly(a, ab, dist, direction);
     worker.wait();

@@ -782,7 +782,7 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
             finder.measureSource();
             otherHere.setSegments(0, split);
         };
-        ZorvGeOffsetWorker worker(sourceSide);
+        ZorvGeOffsetWorker worker(sourceSide, vertices.size());
         outline.build(vertices, bulges, false);
         other.setSegments(split, other.count());
         worker.wait();
@@ -796,7 +796,7 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
         // ask for a source segment's kernel line or arc, which is made once.
         std::atomic<bool> stop{false};
         auto beside = [&] { clipper.nearPlacesBeside(stop); };
-        ZorvGeOffsetWorker worker(beside, ZorvGeOffsetWorker::kBesideOnly);
+        ZorvGeOffsetWorker worker(beside, outline.count(), ZorvGeOffsetWorker::kBesideOnly);
         // Leaving by an exception, the second thread is stopped before it is waited for.
         struct StopOnExit {
             std::atomic<bool>& stop;
@@ -819,7 +819,7 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
             ZorvGeOffsetEndNear ends;
             clipper.clipInLane(beside, ends);
         };
-        ZorvGeOffsetWorker worker(besideLane, ZorvGeOffsetWorker::kBesideOnly);
+        ZorvGeOffsetWorker worker(besideLane, outline.count(), ZorvGeOffsetWorker::kBesideOnly);
         clipper.clipInLane(here, clipper.ends());
         worker.wait();
         if (!clipper.takeResults({&here, &beside}, results)) {
