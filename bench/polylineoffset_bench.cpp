@@ -50,12 +50,15 @@ int main(int argc, char** argv)
                 CZorvGePoint2d pick = side == 0 ? s.inside : s.outside;
                 std::vector<double> ms;
                 std::size_t polylines = 0, vertices = 0;
-                for (int r = 0; r < runs; ++r) {
+                // One offset first, not timed: the first in the process also starts the offset's
+                // second thread and fills its working storage.
+                for (int r = -1; r < runs; ++r) {
                     std::vector<void*> results;
                     auto const t0 = std::chrono::steady_clock::now();
                     src.offset(pick, s.dist, results, false);
                     auto const t1 = std::chrono::steady_clock::now();
-                    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                    if (r >= 0)
+                        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
                     polylines = results.size();
                     vertices = 0;
                     for (void* p : results) {

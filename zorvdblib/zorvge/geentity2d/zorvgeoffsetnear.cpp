@@ -353,15 +353,6 @@ void ZorvGeOffsetOutlineNear::prepareRun(std::size_t r, Lane& lane)
     lane.runsDone.push_back(r);
 }
 
-void ZorvGeOffsetOutlineNear::prepare(std::size_t lo, std::size_t hi)
-{
-    hi = std::min(hi, m_outline.count() - 1);
-    for (std::size_t r = lo / kRun; r * kRun <= hi; ++r)
-        if (claim(r))
-            prepareRun(r, m_here);
-    m_sorted = false;
-}
-
 void ZorvGeOffsetOutlineNear::prepareBeside(std::atomic<bool> const& stop)
 {
     for (std::size_t r = 0; r < m_runs.size(); ++r) {

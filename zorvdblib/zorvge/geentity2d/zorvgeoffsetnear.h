@@ -147,14 +147,11 @@ class ZorvGeOffsetOutlineNear {
 public:
     ZorvGeOffsetOutlineNear(ZorvGeOffsetSegments const& outline, ZorvGeOffsetNearFinder const& finder);
 
-    // Works out the places of vertices and segments lo .. hi (with the rest of their runs of the
-    // outline), on the caller's thread.
-    void prepare(std::size_t lo, std::size_t hi);
-
-    // Two threads may share the work: one runs prepareBeside() while the other goes on, until it
-    // asks for the places it needs with prepareNeeded(), sets stop and waits for the first, and
-    // then takes its places over with takeOverBeside(). The runs are claimed one by one, each
-    // worked out on one thread, and the places are the same whichever does it.
+    // The places are worked out a run of the outline at a time, for the runs prepareNeeded() is
+    // asked for. Two threads may share the work: one runs prepareBeside() while the other goes
+    // on, until it asks for the places it needs with prepareNeeded(), sets stop and waits for the
+    // first, and then takes its places over with takeOverBeside(). The runs are claimed one by
+    // one, each worked out on one thread, and the places are the same whichever does it.
     //
     // Works out the places of the outline's runs one after the other, those that are needed once
     // that is known, until stop is set or none is left.
