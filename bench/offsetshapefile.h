@@ -1,7 +1,7 @@
 #pragma once
 // The shared offset shapes (offset/*.csv in the shared data): closed polylines written as
-// "x,y,bulge" lines, comment and header lines skipped. Read by the offset benchmark and the
-// offset dump alike.
+// "x,y,bulge" lines, comment and header lines skipped, each with the distance it is made for and
+// a point inside and one outside. Read by the offset benchmark and the offset dump alike.
 #include "mfc/afxfile.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
@@ -51,4 +51,18 @@ inline bool zorvBenchReadShape(std::string const& path, CZorvGePolyline2d& out)
     }
     out = zorvBenchPolyline(pts, bulges, true);
     return !pts.empty() && out.isClosed();
+}
+
+// The shapes (each at 1,000 and 10,000 vertices: "<name>-<n>.csv"), their distances and sides.
+struct ZorvBenchOffsetShape {
+    char const* name;
+    double dist;
+    CZorvGePoint2d inside, outside;
+};
+inline std::vector<ZorvBenchOffsetShape> const& zorvBenchOffsetShapes()
+{
+    static std::vector<ZorvBenchOffsetShape> const shapes = {{"flower", 2.28, {0, 0}, {0, 200}},
+                                                             {"flower-gentle", 2.28, {0, 0}, {0, 200}},
+                                                             {"beads", 2.0, {5, 0}, {5, 50}}};
+    return shapes;
 }

@@ -21,16 +21,9 @@ int main(int argc, char** argv)
     std::string const onlyShape = argc > 2 ? argv[2] : "";
     int const onlySize = argc > 3 ? std::atoi(argv[3]) : 0;
     std::string const onlySide = argc > 4 ? argv[4] : "";
-    struct Shape {
-        char const* name;
-        double dist;
-        CZorvGePoint2d inside, outside;
-    } const shapes[] = {{"flower", 2.28, {0, 0}, {0, 200}},
-                        {"flower-gentle", 2.28, {0, 0}, {0, 200}},
-                        {"beads", 2.0, {5, 0}, {5, 50}}};
     std::printf("%-15s %6s %-8s %10s %10s %9s %9s\n", "shape", "n", "side", "median ms", "min ms", "polylines",
                 "vertices");
-    for (Shape const& s : shapes) {
+    for (ZorvBenchOffsetShape const& s : zorvBenchOffsetShapes()) {
         if (!onlyShape.empty() && onlyShape != s.name)
             continue;
         double medians[2][2] = {};

@@ -43,14 +43,7 @@ void dump(char const* name, CZorvGePolyline2d const& src, CZorvGePoint2d side, d
 
 void sharedShapes()
 {
-    struct Shape {
-        char const* name;
-        double dist;
-        CZorvGePoint2d inside, outside;
-    } const shapes[] = {{"flower", 2.28, {0, 0}, {0, 200}},
-                        {"flower-gentle", 2.28, {0, 0}, {0, 200}},
-                        {"beads", 2.0, {5, 0}, {5, 50}}};
-    for (Shape const& s : shapes)
+    for (ZorvBenchOffsetShape const& s : zorvBenchOffsetShapes())
         for (int n : {1000, 10000}) {
             std::string const name = std::string(s.name) + "-" + std::to_string(n);
             CZorvGePolyline2d src;
