@@ -514,8 +514,39 @@ std::size_t ZorvGeOffsetOutlineNear::firstSource(std::size_t a, std::span<std::s
     return lane.probe.empty() ? ZorvGeOffsetNearFinder::kNone : lane.probe.front().src;
 }
 
-ZorvGeOffsetEndNear::Found& ZorvGeOffsetEndNear::storage()
+ZorvGeOffsetEndNear::Storage& ZorvGeOffsetEndNear::storage()
 {
-    thread_local Found kept;
+    thread_local Storage kept;
     return kept;
+}
+
+void ZorvGeOffsetEndNear::Storage::clear()
+{
+    entries.clear();
+    places.clear();
+    slots.assign(std::max<std::size_t>(slots.size(), 64), 0);
+}
+
+std::size_t ZorvGeOffsetEndNear::hashOf(Key const& key)
+{
+    std::uint64_t h = 0;
+    for (std::uint64_t v : key)
+        h = (h ^ v) * 0x9E3779B97F4A7C15ull + (h >> 29);
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+std::size_t ZorvGeOffsetEndNear::slotOf(Key const& key) const
+{
+    std::size_t const mask = m_kept.slots.size() - 1;
+    std::size_t slot = hashOf(key) & mask;
+    while (m_kept.slots[slot] != 0 && m_kept.entries[m_kept.slots[slot] - 1].key != key)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void ZorvGeOffsetEndNear::grow()
+{
+    m_kept.slots.assign(2 * m_kept.slots.size(), 0);
+    for (std::size_t i = 0; i < m_kept.entries.size(); ++i)
+        m_kept.slots[slotOf(m_kept.entries[i].key)] = static_cast<std::uint32_t>(i + 1);
 }

@@ -237,38 +237,64 @@ private:
 
 // The near places (short lists) of pieces' end vertices and end segments, by their points and
 // bulge to the last bit: a piece cut in two keeps its ends in the two parts, and the places of
-// the ends it keeps are those worked out before.
+// the ends it keeps are those worked out before. The lists are kept in one store, found through
+// an open hash table, both kept from one offset to the next on the same thread.
 class ZorvGeOffsetEndNear {
 public:
-    ZorvGeOffsetEndNear() { storage().clear(); }
+    using Places = std::span<ZorvGeOffsetNearPlace const>;
 
-    // The places of the vertex at p, worked out by work(out) when not known yet.
+    ZorvGeOffsetEndNear() { m_kept.clear(); }
+
+    // The places of the vertex at p, worked out by work(out) (appending to out) when not known
+    // yet. The span lasts until the next call.
     template <typename Work>
-    std::vector<ZorvGeOffsetNearPlace> const* ofVertex(CZorvGePoint2d const& p, Work&& work)
+    Places ofVertex(CZorvGePoint2d const& p, Work&& work)
     {
         return find({bitsOf(p.x), bitsOf(p.y), 0, 0, 0, 0}, work);
     }
 
     // The same for the segment from a to b with the bulge (the set of a piece's end segments).
     template <typename Work>
-    std::vector<ZorvGeOffsetNearPlace> const* ofSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge,
-                                                        Work&& work)
+    Places ofSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, Work&& work)
     {
         return find({bitsOf(a.x), bitsOf(a.y), bitsOf(b.x), bitsOf(b.y), bitsOf(bulge), 1}, work);
     }
 
 private:
     using Key = std::array<std::uint64_t, 6>;
-    using Found = std::map<Key, std::vector<ZorvGeOffsetNearPlace>>;
+    struct Entry {
+        Key key;
+        std::uint32_t first, count;
+    };
+    struct Storage {
+        std::vector<Entry> entries;
+        // Indexes into entries plus one (0: a free slot); a power of two long, under half full.
+        std::vector<std::uint32_t> slots;
+        std::vector<ZorvGeOffsetNearPlace> places;
+        void clear();
+    };
     static std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
-    static Found& storage();
+    static Storage& storage();
+    static std::size_t hashOf(Key const& key);
+    // The slot holding the key, or the free one where it goes.
+    std::size_t slotOf(Key const& key) const;
+    void grow();
     template <typename Work>
-    std::vector<ZorvGeOffsetNearPlace> const* find(Key const& key, Work& work)
+    Places find(Key const& key, Work& work)
     {
-        auto [it, added] = m_found.try_emplace(key);
-        if (added)
-            work(it->second);
-        return &it->second;
+        std::size_t slot = slotOf(key);
+        if (m_kept.slots[slot] == 0) {
+            auto const first = static_cast<std::uint32_t>(m_kept.places.size());
+            work(m_kept.places);
+            m_kept.entries.push_back({key, first, static_cast<std::uint32_t>(m_kept.places.size()) - first});
+            m_kept.slots[slot] = static_cast<std::uint32_t>(m_kept.entries.size());
+            if (2 * m_kept.entries.size() >= m_kept.slots.size())
+                grow();
+            Entry const& e = m_kept.entries.back();
+            return Places(m_kept.places.data() + e.first, e.count);
+        }
+        Entry const& e = m_kept.entries[m_kept.slots[slot] - 1];
+        return Places(m_kept.places.data() + e.first, e.count);
     }
-    Found& m_found = storage();
+    Storage& m_kept = storage();
 };

@@ -287,14 +287,16 @@ namespace {
 // Calls visit(k, j) for every measured segment k of walked and measured segment j of searched
 // whose boxes overlap, k ascending and for each k j ascending. The segments near a run of a few
 // of walked's segments are looked up once for the run.
+// Only walked's segments from lo (a multiple of the run) up to hi are walked, where given.
 template <typename Visit>
-void forOverlappingPairs(ZorvGeOffsetPath const& walked, ZorvGeOffsetPath const& searched, Visit&& visit)
+void forOverlappingPairs(ZorvGeOffsetPath const& walked, ZorvGeOffsetPath const& searched, Visit&& visit,
+                         std::size_t lo = 0, std::size_t hi = static_cast<std::size_t>(-1))
 {
     constexpr std::size_t kRun = 8;
     thread_local std::vector<std::size_t> nearKept;
     std::vector<std::size_t>& near = nearKept;
-    std::size_t const n = walked.count();
-    for (std::size_t r = 0; r < n; r += kRun) {
+    std::size_t const n = std::min(walked.count(), hi);
+    for (std::size_t r = lo; r < n; r += kRun) {
         std::size_t const end = std::min(n, r + kRun);
         bool any = false;
         ZorvGeBox run{0, 0, 0, 0};
@@ -460,7 +462,7 @@ bool mayMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double room
 } // namespace
 
 void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double jointTol,
-                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed)
+                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed, std::size_t lo, std::size_t hi)
 {
     // The thread's lists, reached once (a thread's storage costs a call on every use).
     thread_local std::vector<CZorvGePoint2d> foundKept;
@@ -532,7 +534,7 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double 
             if (found[nearest].distanceTo(at) <= jointTol)
                 joint[nearest] = 1;
         }
-    });
+    }, lo, hi);
     if (current != static_cast<std::size_t>(-1))
         finish(current);
 }

@@ -147,8 +147,11 @@ struct ZorvGeOffsetSelfCrossing {
     std::size_t seg, other;
     bool joint, onBoth;
 };
+// Only the crossings found on the segments from lo (a multiple of 8) up to hi are looked for,
+// where given: the crossings of consecutive ranges entered in turn are those of the whole.
 void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double jointTol,
-                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed);
+                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed, std::size_t lo = 0,
+                               std::size_t hi = static_cast<std::size_t>(-1));
 // The key of a point of segment k in the keyed intersections: its parameter along the path
 // truncated to 8 decimals.
 double zorvGeOffsetKeyOn(ZorvGeOffsetPath const& path, std::size_t k, CZorvGePoint2d const& p, double tol);

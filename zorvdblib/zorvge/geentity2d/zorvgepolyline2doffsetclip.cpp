@@ -31,7 +31,8 @@
 // for certain below a crossing's without working them out. None of this changes a result.
 //
 // A second thread (zorvgeoffsetworker.h) takes part of the work where it is free: building the
-// source's segments, working out the outline's near places while stages 1 to 3 run, and stage 4
+// source's segments, finding the outline's crossings with itself on its later half, working out
+// the outline's near places while stages 1 to 3 run, and stage 4
 // for some of the pieces stage 3 leaves, each with every piece cut from it; the results are put
 // in the order one thread gives them (see Clipper::Lane). Every part works out the same numbers
 // on either thread, so that the result is the same to the last bit.
@@ -47,9 +48,12 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <thread>
 namespace {
 
 using PiecePtr = std::unique_ptr<ZorvGeOffsetPiece>;
+// A piece's near places by parameter, ascending, one for each parameter.
+using Places = std::vector<std::pair<double, CZorvGePoint2d>>;
 
 constexpr double kTol = FLT_EPSILON;
 // The parameter margin at a piece's ends, and the distance margin of the near places.
@@ -231,7 +235,15 @@ public:
     // the near places of the outline's runs (see ZorvGeOffsetOutlineNear), until stop is set.
     void nearPlacesBeside(std::atomic<bool> const& stop) { m_outlineNear.prepareBeside(stop); }
 
-    void splitAtCrossings(ZorvGeOffsetSegments const& other);
+    // Stage 1, with the outline's crossings with itself found before (zorvGeOffsetSelfIntersect
+    // with the margin at vertices), or found here.
+    void splitAtCrossings(ZorvGeOffsetSegments const& other, std::map<double, ZorvGeOffsetSelfCrossing>& self);
+    void splitAtCrossings(ZorvGeOffsetSegments const& other)
+    {
+        std::map<double, ZorvGeOffsetSelfCrossing> self;
+        zorvGeOffsetSelfIntersect(m_outline, kTol, kJoinNearVertex, self);
+        splitAtCrossings(other, self);
+    }
     void contactWithSource();
     void alongTheSource();
     // The near places of the candidates' stretches of the outline, those the second thread has
@@ -274,15 +286,15 @@ private:
     // One pass of stage 3 over the piece; false when it dropped the piece.
     bool alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> const& touching);
     // The near places of the piece, keyed by parameter (those of its ends kept in ends).
-    void nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places,
+    void nearPlaces(ZorvGeOffsetPiece const& piece, Places& places,
                     ZorvGeOffsetEndNear& ends);
     // The same from the short lists of places, or with all from the whole lists; false when a
     // parameter of the short lists is not a number.
-    bool nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places, bool all,
+    bool nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool all,
                     ZorvGeOffsetEndNear& ends);
     // One pass of stage 4 over the piece, which appends the front parts it cuts off to fronts;
     // false when it dropped the piece.
-    bool distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoint2d> const& places,
+    bool distancePass(ZorvGeOffsetPiece& piece, Places const& places,
                       std::vector<PiecePtr>& fronts);
 
     ZorvGeOffsetSegments const& m_source;
@@ -301,7 +313,7 @@ private:
     std::atomic<bool> m_ranOut{false};
 };
 
-void Clipper::splitAtCrossings(ZorvGeOffsetSegments const& other)
+void Clipper::splitAtCrossings(ZorvGeOffsetSegments const& other, std::map<double, ZorvGeOffsetSelfCrossing>& self)
 {
     ZorvGeOffsetSegments const& A = m_outline;
     std::size_t const n = A.count();
@@ -309,8 +321,6 @@ void Clipper::splitAtCrossings(ZorvGeOffsetSegments const& other)
     std::vector<double> const& b = A.bulges();
     std::vector<CZorvGePoint2d> withOther;
     zorvGeOffsetIntersect(A, other, kTol, withOther);
-    std::map<double, ZorvGeOffsetSelfCrossing> self;
-    zorvGeOffsetSelfIntersect(A, kTol, kJoinNearVertex, self);
     std::map<double, CZorvGePoint2d> crossings;
     for (CZorvGePoint2d const& p : withOther)
         crossings.emplace(zorvGeOffsetParamAt(A, p, kTol), p);
@@ -472,14 +482,14 @@ void Clipper::alongTheSource()
     m_along.clear();
 }
 
-void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places,
+void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places,
                          ZorvGeOffsetEndNear& ends)
 {
     if (!nearPlaces(piece, places, false, ends))
         nearPlaces(piece, places, true, ends);
 }
 
-bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvGePoint2d>& places, bool all,
+bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool all,
                          ZorvGeOffsetEndNear& ends)
 {
     thread_local std::vector<ZorvGeOffsetNearEntry> entries;
@@ -496,16 +506,16 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvG
         auto work = [&](std::vector<ZorvGeOffsetNearPlace>& out) {
             m_outlineNear.ofEnd(on, piece.vertex(k), kind == 0 ? nullptr : &piece.segment(k), out, all);
         };
-        std::vector<ZorvGeOffsetNearPlace> const* found = nullptr;
-        if (!all)
+        ZorvGeOffsetEndNear::Places found;
+        if (!all) {
             found = kind == 0 ? ends.ofVertex(piece.vertex(k), work)
                               : ends.ofSegment(piece.vertex(k), piece.vertex(k + 1), piece.bulge(k), work);
-        if (!found) {
+        } else {
             fresh.clear();
             work(fresh);
-            found = &fresh;
+            found = fresh;
         }
-        for (ZorvGeOffsetNearPlace const& p : *found)
+        for (ZorvGeOffsetNearPlace const& p : found)
             entries.push_back({p.src, k, kind, p.at, p.n});
     };
     addFresh(0, 0);
@@ -545,14 +555,26 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, std::map<double, CZorvG
         first[earliest] = 1;
         g = h;
     }
+    // Ordered by parameter, the first entered of each parameter kept. (A parameter that is not a
+    // number orders as the map orders it.)
     places.clear();
+    if (all) {
+        std::map<double, CZorvGePoint2d> ordered;
+        for (std::size_t i = 0; i < count; ++i)
+            ordered.emplace(param[i], entries[i].n);
+        places.assign(ordered.begin(), ordered.end());
+        return true;
+    }
     for (std::size_t i = 0; i < count; ++i)
-        if (all || first[i])
-            places.emplace(param[i], entries[i].n);
+        if (first[i])
+            places.emplace_back(param[i], entries[i].n);
+    std::stable_sort(places.begin(), places.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+    places.erase(std::unique(places.begin(), places.end(), [](auto const& a, auto const& b) { return a.first == b.first; }),
+                 places.end());
     return true;
 }
 
-bool Clipper::distancePass(ZorvGeOffsetPiece& piece, std::map<double, CZorvGePoint2d> const& places,
+bool Clipper::distancePass(ZorvGeOffsetPiece& piece, Places const& places,
                            std::vector<PiecePtr>& fronts)
 {
     for (auto const& [t, N] : places) {
@@ -625,7 +647,7 @@ void Clipper::nearPlacesOfCandidates()
 
 void Clipper::distanceClipping(std::vector<void*>& results)
 {
-    std::map<double, CZorvGePoint2d> places;
+    Places places;
     // Every pass cuts a piece, but where rounding shaves a cut down to nothing the front parts
     // could follow one another without end: stages 3 and 4 make at most m_budget passes in all
     // (every pass counted, the first over each piece too), and the pieces still waiting after
@@ -687,7 +709,7 @@ void Clipper::readyForLanes()
 
 void Clipper::clipInLane(Lane& lane, ZorvGeOffsetEndNear& ends)
 {
-    std::map<double, CZorvGePoint2d> places;
+    Places places;
     std::vector<PiecePtr> fronts;
     for (;;) {
         std::size_t const i = m_nextCandidate.fetch_add(1, std::memory_order_relaxed);
@@ -794,15 +816,49 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
         // the stages before the distance clipping. The near places read the outline's plain
         // numbers, which nothing changes, and the source's segments; the two threads may both
         // ask for a source segment's kernel line or arc, which is made once.
+        // The second thread first finds the outline's crossings with itself on its later half
+        // (unless this one has come to them first), then goes on with the near places.
         std::atomic<bool> stop{false};
-        auto beside = [&] { clipper.nearPlacesBeside(stop); };
+        std::map<double, ZorvGeOffsetSelfCrossing> self, selfLater;
+        std::size_t const half = outline.count() / 2 / 8 * 8;
+        std::atomic<int> later{0}; // 0 not begun, 1 being found, 2 found, 3 failed
+        ZorvGeOffsetSegments& outlineHere = outline;
+        auto findLater = [&] {
+            int expected = 0;
+            if (later.compare_exchange_strong(expected, 1, std::memory_order_acquire)) {
+                try {
+                    zorvGeOffsetSelfIntersect(outlineHere, kTol, kJoinNearVertex, selfLater, half);
+                } catch (...) {
+                    later.store(3, std::memory_order_release);
+                    throw;
+                }
+                later.store(2, std::memory_order_release);
+            }
+        };
+        auto beside = [&] {
+            findLater();
+            clipper.nearPlacesBeside(stop);
+        };
         ZorvGeOffsetWorker worker(beside, outline.count(), ZorvGeOffsetWorker::kBesideOnly);
         // Leaving by an exception, the second thread is stopped before it is waited for.
         struct StopOnExit {
             std::atomic<bool>& stop;
             ~StopOnExit() { stop.store(true, std::memory_order_relaxed); }
         } const stopOnExit{stop};
-        clipper.splitAtCrossings(other);
+        zorvGeOffsetSelfIntersect(outline, kTol, kJoinNearVertex, self, 0, half);
+        findLater();
+        int state = 1;
+        while ((state = later.load(std::memory_order_acquire)) == 1)
+            std::this_thread::yield();
+        if (state == 3) {
+            // The second thread failed at it (and its error comes back when it is waited for).
+            selfLater.clear();
+            zorvGeOffsetSelfIntersect(outline, kTol, kJoinNearVertex, selfLater, half);
+        }
+        // Of crossings at one key the first found stays: the earlier half's.
+        for (auto const& [key, c] : selfLater)
+            self.emplace(key, c);
+        clipper.splitAtCrossings(other, self);
         clipper.contactWithSource();
         clipper.alongTheSource();
         clipper.nearPlacesOfCandidates();
