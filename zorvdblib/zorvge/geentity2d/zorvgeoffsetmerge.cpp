@@ -84,7 +84,14 @@ private:
     std::size_t slotOf(unsigned long long k, bool add) const
     {
         std::vector<Slot>& slots = m_kept->slots;
-        std::size_t s = static_cast<std::size_t>((k ^ (k >> 29)) * 0xBF58476D1CE4E5B9ull >> 17) & m_mask;
+        // Every bit of the key mixed into the slot (neighbouring cells' keys differ in a few
+        // bits only, and would fall into runs of slots).
+        unsigned long long h = k ^ (k >> 33);
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 33;
+        std::size_t s = static_cast<std::size_t>(h) & m_mask;
         while (slots[s].head != kNone) {
             if (slots[s].key == k)
                 return s;

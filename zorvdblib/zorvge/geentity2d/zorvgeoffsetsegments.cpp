@@ -205,6 +205,66 @@ void ZorvGeOffsetSegments::segmentsNear(ZorvGeBox const& box, std::vector<std::s
     m_index.query(box, [&](int k) { out.push_back(static_cast<std::size_t>(k)); });
 }
 
+namespace {
+
+// A box holding the box ZorvGeOffsetSegment::set gives the segment from a to b with the bulge:
+// every arc of a bulge up to 1 lies within its sagitta of its chord, and within its chord's
+// length along it; every arc within its diameter of its ends; the slack past its ends (0.0011 of
+// angle) within 0.0012 of its radius of them; with room beyond the set's for rounding. A line
+// (a bulge up to 0.001), and a bulge that is not a number (a straight segment), hold to the box
+// of the ends.
+ZorvGeBox holdingBox(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge)
+{
+    double const magnitude = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
+    ZorvGeBox const ends = pointsBox(a, b);
+    double const f = std::fabs(bulge);
+    ZorvGeBox box = ends.inflated(2.0 * roundingRoom(magnitude));
+    if (f > 0.001 && std::isfinite(f)) {
+        double const chord = zorvGeLength(b.x - a.x, b.y - a.y);
+        double const r = chord * (1.0 + f * f) / (4.0 * f);
+        double const reach = (f <= 1.0 ? f * chord / 2.0 : 2.0 * r) + 0.0012 * r;
+        box = ends.inflated(reach + 4.0 * FLT_EPSILON + 1e-9 * (magnitude + 2.0 * r));
+    }
+    // Out of numbers (coordinates or a radius beyond them): every box is held.
+    if (std::isnan(box.minX) || std::isnan(box.minY) || std::isnan(box.maxX) || std::isnan(box.maxY))
+        return {-INFINITY, -INFINITY, INFINITY, INFINITY};
+    return box;
+}
+
+} // namespace
+
+void ZorvGeOffsetLazySegments::build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
+                                     bool closed)
+{
+    m_closed = closed;
+    m_vertices.assign(vertices.begin(), vertices.end());
+    m_bulges.assign(bulges.begin(), bulges.end());
+    m_bulges.resize(m_vertices.size(), 0.0);
+    std::size_t const n = m_vertices.size();
+    m_segs.resize(n);
+    m_made.assign(n, 0);
+    m_boxes.resize(n);
+    for (std::size_t k = 0; k < n; ++k)
+        m_boxes[k] = holdingBox(m_vertices[k], m_vertices[k + 1 == n ? 0 : k + 1], m_bulges[k]);
+    m_index.build(m_boxes);
+}
+
+ZorvGeOffsetSegment const& ZorvGeOffsetLazySegments::segment(std::size_t k) const
+{
+    if (!m_made[k]) {
+        std::size_t const n = m_vertices.size();
+        bool const last = k + 1 == n;
+        m_segs[k].set(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed);
+        m_made[k] = 1;
+    }
+    return m_segs[k];
+}
+
+void ZorvGeOffsetLazySegments::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
+{
+    m_index.query(box, [&](int k) { out.push_back(static_cast<std::size_t>(k)); });
+}
+
 void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const& arg, CZorvGeEntity2d::Intersect mode,
                       double tol, std::vector<CZorvGePoint2d>& out)
 {
@@ -316,11 +376,14 @@ void forOverlappingPairs(ZorvGeOffsetPath const& walked, ZorvGeOffsetPath const&
             continue;
         near.clear();
         searched.segmentsNear(run, near);
+        ZorvGeBox const* const boxes = searched.boxes();
         for (std::size_t k = r; k < end; ++k) {
             ZorvGeOffsetSegment const& s = walked.segment(k);
             if (!s.measured())
                 continue;
             for (std::size_t j : near) {
+                if (boxes && !boxes[j].overlaps(s.box))
+                    continue;
                 ZorvGeOffsetSegment const& t = searched.segment(j);
                 if (t.measured() && t.box.overlaps(s.box))
                     visit(k, j);
@@ -338,7 +401,7 @@ void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const&
     // the polyline asks the other for its points on each of its segments in turn.
     thread_local std::vector<std::pair<std::size_t, std::size_t>> pairs;
     pairs.clear();
-    bool const walkOther = other.count() < path.count();
+    bool const walkOther = other.count() < path.count() && !other.madeOnDemand();
     if (walkOther)
         forOverlappingPairs(other, path, [&](std::size_t k, std::size_t j) { pairs.emplace_back(j, k); });
     else

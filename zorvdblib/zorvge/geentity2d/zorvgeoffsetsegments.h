@@ -72,6 +72,12 @@ public:
     virtual void segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const = 0;
     // The length of the measured segments before segment k, and of all of them.
     virtual double lengthBefore(std::size_t k) const = 0;
+    // The segments' boxes side by side, where the path keeps them so (null where not): the same
+    // as segment(k).box, read without reaching into the segments.
+    virtual ZorvGeBox const* boxes() const { return nullptr; }
+    // True where a segment is worked out when first asked for (walking all of them costs more
+    // than searching them).
+    virtual bool madeOnDemand() const { return false; }
     double length() const { return lengthBefore(count() > 0 ? count() - 1 : 0) + lastLength(); }
 
 private:
@@ -95,6 +101,7 @@ public:
     CZorvGePoint2d const& vertex(std::size_t k) const override { return m_vertices[k]; }
     ZorvGeOffsetSegment const& segment(std::size_t k) const override { return m_segs[k]; }
     void segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const override;
+    ZorvGeBox const* boxes() const override { return m_boxes.data(); }
     std::vector<CZorvGePoint2d> const& vertices() const { return m_vertices; }
     std::vector<double> const& bulges() const { return m_bulges; }
     ZorvGeBoxIndex const& index() const { return m_index; }
@@ -106,6 +113,30 @@ private:
     std::vector<CZorvGePoint2d> m_vertices;
     std::vector<double> m_bulges;
     std::vector<ZorvGeOffsetSegment> m_segs;
+    std::vector<ZorvGeBox> m_boxes;
+    ZorvGeBoxIndex m_index;
+    bool m_closed = false;
+};
+
+// A whole polyline's segments, each worked out when first asked for, with a box index over boxes
+// that hold each segment's box (found from its ends and bulge alone): for a polyline of which
+// only the segments near another's are asked for. One thread only; no lengths.
+class ZorvGeOffsetLazySegments : public ZorvGeOffsetPath {
+public:
+    void build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges, bool closed);
+
+    std::size_t count() const override { return m_vertices.size(); }
+    CZorvGePoint2d const& vertex(std::size_t k) const override { return m_vertices[k]; }
+    ZorvGeOffsetSegment const& segment(std::size_t k) const override;
+    void segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const override;
+    double lengthBefore(std::size_t) const override { return 0.0; }
+    bool madeOnDemand() const override { return true; }
+
+private:
+    std::vector<CZorvGePoint2d> m_vertices;
+    std::vector<double> m_bulges;
+    mutable std::vector<ZorvGeOffsetSegment> m_segs;
+    mutable std::vector<char> m_made;
     std::vector<ZorvGeBox> m_boxes;
     ZorvGeBoxIndex m_index;
     bool m_closed = false;

@@ -198,10 +198,13 @@ public:
             m_outline.index().query(box, [&](int j) { m_near.push_back(static_cast<std::size_t>(j)); });
         }
         ZorvGeBox const own = zorvGeOffsetPointBox(m_outline.vertex(k), m_tol);
+        ZorvGeBox const* const boxes = m_outline.boxes();
         double reach = -1.0;
         for (std::size_t j : m_near) {
+            if (!boxes[j].overlaps(own))
+                continue;
             ZorvGeOffsetSegment const& seg = m_outline.segment(j);
-            if (!seg.measured() || !seg.box.overlaps(own))
+            if (!seg.measured())
                 continue;
             double const len = seg.length();
             reach = std::max(reach, m_outline.lengthBefore(j) + len + 0.01 * len + 1e-6);
@@ -237,8 +240,8 @@ public:
 
     // Stage 1, with the outline's crossings with itself found before (zorvGeOffsetSelfIntersect
     // with the margin at vertices), or found here.
-    void splitAtCrossings(ZorvGeOffsetSegments const& other, std::map<double, ZorvGeOffsetSelfCrossing>& self);
-    void splitAtCrossings(ZorvGeOffsetSegments const& other)
+    void splitAtCrossings(ZorvGeOffsetPath const& other, std::map<double, ZorvGeOffsetSelfCrossing>& self);
+    void splitAtCrossings(ZorvGeOffsetPath const& other)
     {
         std::map<double, ZorvGeOffsetSelfCrossing> self;
         zorvGeOffsetSelfIntersect(m_outline, kTol, kJoinNearVertex, self);
@@ -313,7 +316,7 @@ private:
     std::atomic<bool> m_ranOut{false};
 };
 
-void Clipper::splitAtCrossings(ZorvGeOffsetSegments const& other, std::map<double, ZorvGeOffsetSelfCrossing>& self)
+void Clipper::splitAtCrossings(ZorvGeOffsetPath const& other, std::map<double, ZorvGeOffsetSelfCrossing>& self)
 {
     ZorvGeOffsetSegments const& A = m_outline;
     std::size_t const n = A.count();
@@ -357,11 +360,10 @@ void Clipper::splitAtCrossings(ZorvGeOffsetSegments const& other, std::map<doubl
         std::size_t w = u;
         // A vertex whose parameter lies for certain below the crossing's is passed without
         // working the parameter out.
-        while (w < n && (t > bound.above(w) || t > paramOfVertex(w))) {
-            cv.push_back(v[w]);
-            cb.push_back(b[w]);
+        while (w < n && (t > bound.above(w) || t > paramOfVertex(w)))
             ++w;
-        }
+        cv.insert(cv.end(), v.begin() + static_cast<std::ptrdiff_t>(u), v.begin() + static_cast<std::ptrdiff_t>(w));
+        cb.insert(cb.end(), b.begin() + static_cast<std::ptrdiff_t>(u), b.begin() + static_cast<std::ptrdiff_t>(w));
         u = w;
         if (w == 0 || cv.empty())
             continue;
@@ -787,28 +789,25 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
     // An empty outline is one empty piece, which has too few vertices to be kept.
     if (vertices.size() < 2 || !(distance > 0.0))
         return static_cast<int>(results.size());
-    thread_local ZorvGeOffsetSegments source, outline, other;
+    thread_local ZorvGeOffsetSegments source, outline;
+    // Of the other side's outline only the segments near this one's are asked for.
+    thread_local ZorvGeOffsetLazySegments other;
     double const room = 1e-9 * extentOf(m_vertices, extentOf(vertices, std::max(distance, 1.0)));
     ZorvGeOffsetNearFinder finder(source, distance, kMargin, room);
     {
-        // The second thread builds the source's segments, measures them for the near-place
-        // searches and builds the first part of the other side's; this one the outline's and
-        // the rest of the other side's. (The lambda reaches the lists through references: by
-        // their own names it would reach those of the thread it runs on.)
+        // The second thread builds the source's segments and measures them for the near-place
+        // searches; this one the outline's and the other side's boxes. (The lambda reaches the
+        // lists through references: by their own names it would reach those of the thread it
+        // runs on.)
         ZorvGeOffsetSegments& sourceHere = source;
-        ZorvGeOffsetSegments& otherHere = other;
-        other.begin(otherVertices, otherBulges, false);
-        std::size_t const split = other.count() / 3;
         auto sourceSide = [&] {
             sourceHere.build(m_vertices, m_bulges, m_closed);
             finder.measureSource();
-            otherHere.setSegments(0, split);
         };
         ZorvGeOffsetWorker worker(sourceSide, vertices.size());
         outline.build(vertices, bulges, false);
-        other.setSegments(split, other.count());
+        other.build(otherVertices, otherBulges, false);
         worker.wait();
-        other.finish();
     }
     Clipper clipper(source, *this, outline, distance, finder);
     {
