@@ -31,10 +31,10 @@
 // for certain below a crossing's without working them out. None of this changes a result.
 //
 // A second thread (zorvgeoffsetworker.h) takes part of the work where it is free: building the
-// source's segments, finding the outline's crossings with itself on its later half, working out
-// the outline's near places while stages 1 to 3 run, and stage 4
-// for some of the pieces stage 3 leaves, each with every piece cut from it; the results are put
-// in the order one thread gives them (see Clipper::Lane). Every part works out the same numbers
+// source's segments, finding the outline's crossings with itself stretch by stretch, working
+// out the outline's near places while stages 1 to 3 run, and stage 4 for some of the pieces
+// stage 3 leaves, each with every piece cut from it; the results are put in the order one thread
+// gives them (see Clipper::Lane). Every part works out the same numbers
 // on either thread, so that the result is the same to the last bit.
 #include "zorvge/geentity2d/zorvgeoffsetnear.h"
 #include "zorvge/geentity2d/zorvgeoffsetpiece.h"
@@ -238,14 +238,18 @@ public:
     // the near places of the outline's runs (see ZorvGeOffsetOutlineNear), until stop is set.
     void nearPlacesBeside(std::atomic<bool> const& stop) { m_outlineNear.prepareBeside(stop); }
 
-    // Stage 1, with the outline's crossings with itself found before (zorvGeOffsetSelfIntersect
-    // with the margin at vertices), or found here.
-    void splitAtCrossings(ZorvGeOffsetPath const& other, std::map<double, ZorvGeOffsetSelfCrossing>& self);
+    // Stage 1, with the outline's crossings with the other side's outline and with itself found
+    // before (zorvGeOffsetIntersect; zorvGeOffsetSelfIntersect with the margin at vertices), or
+    // found here.
+    void splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
+                          std::map<double, ZorvGeOffsetSelfCrossing> const& self);
     void splitAtCrossings(ZorvGeOffsetPath const& other)
     {
+        std::vector<CZorvGePoint2d> withOther;
+        zorvGeOffsetIntersect(m_outline, other, kTol, withOther);
         std::map<double, ZorvGeOffsetSelfCrossing> self;
         zorvGeOffsetSelfIntersect(m_outline, kTol, kJoinNearVertex, self);
-        splitAtCrossings(other, self);
+        splitAtCrossings(withOther, self);
     }
     void contactWithSource();
     void alongTheSource();
@@ -316,14 +320,13 @@ private:
     std::atomic<bool> m_ranOut{false};
 };
 
-void Clipper::splitAtCrossings(ZorvGeOffsetPath const& other, std::map<double, ZorvGeOffsetSelfCrossing>& self)
+void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
+                               std::map<double, ZorvGeOffsetSelfCrossing> const& self)
 {
     ZorvGeOffsetSegments const& A = m_outline;
     std::size_t const n = A.count();
     std::vector<CZorvGePoint2d> const& v = A.vertices();
     std::vector<double> const& b = A.bulges();
-    std::vector<CZorvGePoint2d> withOther;
-    zorvGeOffsetIntersect(A, other, kTol, withOther);
     std::map<double, CZorvGePoint2d> crossings;
     for (CZorvGePoint2d const& p : withOther)
         crossings.emplace(zorvGeOffsetParamAt(A, p, kTol), p);
@@ -815,27 +818,34 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
         // the stages before the distance clipping. The near places read the outline's plain
         // numbers, which nothing changes, and the source's segments; the two threads may both
         // ask for a source segment's kernel line or arc, which is made once.
-        // The second thread first finds the outline's crossings with itself on its later half
-        // (unless this one has come to them first), then goes on with the near places.
+        // Both threads first find the outline's crossings with itself, a stretch of segments at
+        // a time, each stretch's in a list of its own; then the second thread goes on with the
+        // near places.
         std::atomic<bool> stop{false};
-        std::map<double, ZorvGeOffsetSelfCrossing> self, selfLater;
-        std::size_t const half = outline.count() / 2 / 8 * 8;
-        std::atomic<int> later{0}; // 0 not begun, 1 being found, 2 found, 3 failed
+        constexpr std::size_t kStretch = 64; // a multiple of the crossing search's runs
+        std::size_t const stretches = (outline.count() + kStretch - 1) / kStretch;
+        std::vector<std::map<double, ZorvGeOffsetSelfCrossing>> selfParts(stretches);
+        constexpr std::size_t kNoneFailed = static_cast<std::size_t>(-1);
+        std::atomic<std::size_t> nextStretch{0}, stretchesDone{0}, failed{kNoneFailed};
         ZorvGeOffsetSegments& outlineHere = outline;
-        auto findLater = [&] {
-            int expected = 0;
-            if (later.compare_exchange_strong(expected, 1, std::memory_order_acquire)) {
+        auto findSelf = [&] {
+            for (;;) {
+                std::size_t const k = nextStretch.fetch_add(1, std::memory_order_relaxed);
+                if (k >= stretches)
+                    return;
                 try {
-                    zorvGeOffsetSelfIntersect(outlineHere, kTol, kJoinNearVertex, selfLater, half);
+                    zorvGeOffsetSelfIntersect(outlineHere, kTol, kJoinNearVertex, selfParts[k], k * kStretch,
+                                              (k + 1) * kStretch);
                 } catch (...) {
-                    later.store(3, std::memory_order_release);
+                    failed.store(k, std::memory_order_relaxed);
+                    stretchesDone.fetch_add(1, std::memory_order_release);
                     throw;
                 }
-                later.store(2, std::memory_order_release);
+                stretchesDone.fetch_add(1, std::memory_order_release);
             }
         };
         auto beside = [&] {
-            findLater();
+            findSelf();
             clipper.nearPlacesBeside(stop);
         };
         ZorvGeOffsetWorker worker(beside, outline.count(), ZorvGeOffsetWorker::kBesideOnly);
@@ -844,20 +854,22 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
             std::atomic<bool>& stop;
             ~StopOnExit() { stop.store(true, std::memory_order_relaxed); }
         } const stopOnExit{stop};
-        zorvGeOffsetSelfIntersect(outline, kTol, kJoinNearVertex, self, 0, half);
-        findLater();
-        int state = 1;
-        while ((state = later.load(std::memory_order_acquire)) == 1)
+        findSelf();
+        std::vector<CZorvGePoint2d> withOther;
+        zorvGeOffsetIntersect(outline, other, kTol, withOther);
+        while (stretchesDone.load(std::memory_order_acquire) != stretches)
             std::this_thread::yield();
-        if (state == 3) {
+        if (std::size_t const k = failed.load(std::memory_order_relaxed); k != kNoneFailed) {
             // The second thread failed at it (and its error comes back when it is waited for).
-            selfLater.clear();
-            zorvGeOffsetSelfIntersect(outline, kTol, kJoinNearVertex, selfLater, half);
+            selfParts[k].clear();
+            zorvGeOffsetSelfIntersect(outline, kTol, kJoinNearVertex, selfParts[k], k * kStretch, (k + 1) * kStretch);
         }
-        // Of crossings at one key the first found stays: the earlier half's.
-        for (auto const& [key, c] : selfLater)
-            self.emplace(key, c);
-        clipper.splitAtCrossings(other, self);
+        // In the order of the stretches, so that of crossings at one key the first found stays.
+        std::map<double, ZorvGeOffsetSelfCrossing> self;
+        for (auto const& part : selfParts)
+            for (auto const& [key, c] : part)
+                self.emplace(key, c);
+        clipper.splitAtCrossings(withOther, self);
         clipper.contactWithSource();
         clipper.alongTheSource();
         clipper.nearPlacesOfCandidates();
