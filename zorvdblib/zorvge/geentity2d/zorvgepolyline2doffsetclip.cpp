@@ -111,6 +111,27 @@ CZorvGeCircArc2d fullCircle(CZorvGePoint2d const& centre, double radius)
     return circle;
 }
 
+// std::stable_sort, but short lists (those of a piece's near places, as a rule) by insertion,
+// without the buffer stable_sort takes from the heap each time.
+template <typename T, typename Less>
+void stableSort(std::vector<T>& list, Less less)
+{
+    constexpr std::size_t kShort = 16;
+    if (list.size() > kShort) {
+        std::stable_sort(list.begin(), list.end(), less);
+        return;
+    }
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        if (!less(list[i], list[i - 1]))
+            continue;
+        T moved = std::move(list[i]);
+        std::size_t j = i;
+        for (; j > 0 && less(moved, list[j - 1]); --j)
+            list[j] = std::move(list[j - 1]);
+        list[j] = std::move(moved);
+    }
+}
+
 // Signature of a piece between passes: a pass that cuts it changes its start or its count.
 struct Signature {
     std::size_t count;
@@ -528,7 +549,7 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool al
     if (n >= 3)
         addFresh(n - 2, 1);
     addFresh(n - 1, 0);
-    std::stable_sort(entries.begin(), entries.end());
+    stableSort(entries, std::less<>());
     // The parameter of each entry's point. Points repeat (a vertex's place and a place of a
     // segment at its end): the walk along the piece is made once for each point, found by its
     // bits, and only the point's first entry can add a place (the later ones find its parameter
@@ -573,7 +594,7 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool al
     for (std::size_t i = 0; i < count; ++i)
         if (first[i])
             places.emplace_back(param[i], entries[i].n);
-    std::stable_sort(places.begin(), places.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+    stableSort(places, [](auto const& a, auto const& b) { return a.first < b.first; });
     places.erase(std::unique(places.begin(), places.end(), [](auto const& a, auto const& b) { return a.first == b.first; }),
                  places.end());
     return true;
