@@ -166,6 +166,8 @@ void ZorvGeOffsetNearFinder::measureSource()
     m_slack.clear();
     m_boxes.resize(n);
     m_counts.resize(n);
+    m_curves.resize(n);
+    m_slackCurves.resize(n);
     m_reaches.reserve(n);
     m_slack.reserve(n);
     for (std::size_t s = 0; s < n; ++s) {
@@ -174,6 +176,8 @@ void ZorvGeOffsetNearFinder::measureSource()
         m_boxes[s] = seg.box;
         m_reaches.emplace_back(seg.curve);
         m_slack.emplace_back(seg.slack);
+        m_curves[s] = seg.curve;
+        m_slackCurves[s] = seg.slack;
     }
 }
 
@@ -213,7 +217,6 @@ void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::span<std::si
     for (std::size_t s : near) {
         if (!ZorvGeBoxIndex::within(m_boxes[s], own, d2))
             continue;
-        ZorvGeOffsetSegment const& seg = m_source.segment(s);
         // Out of reach of the circle holding the segment with its slack, or of its chord by more
         // than its sagitta, by a margin far beyond the rounding of the distance below.
         ZorvGeOffsetReach const& h = m_slack[s];
@@ -224,8 +227,9 @@ void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::span<std::si
             continue;
         if (h.sagitta >= 0.0 && chordDistance2(h, p.x, p.y) > (room + h.sagitta) * (room + h.sagitta))
             continue;
-        if (seg.slack.distanceTo(p.x, p.y) > m_reach + m_room)
+        if (m_slackCurves[s].distanceTo(p.x, p.y) > m_reach + m_room)
             continue;
+        ZorvGeOffsetSegment const& seg = m_source.segment(s);
         CZorvGePoint2d const n = seg.type == CZorvGePolyline2d::kArcSeg ? seg.arc().closestPointTo(p, kArcClosestTol)
                                                                          : seg.line().closestPointTo(p, kTol);
         if (p.distanceTo(n) <= m_reach) {
@@ -260,25 +264,25 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
     for (std::size_t s : near) {
         if (!ZorvGeBoxIndex::within(m_boxes[s], ps.box, d2))
             continue;
-        ZorvGeOffsetSegment const& seg = m_source.segment(s);
+        ZorvGeOffsetCurve const& curve = m_curves[s];
         ZorvGeOffsetReach const& other = m_reaches[s];
         // Apart by more than the reach even between the circles holding them.
         double const gap = m_reach + m_room + own.r + other.r;
         if (!((own.x - other.x) * (own.x - other.x) + (own.y - other.y) * (own.y - other.y) <
               gap * gap * (1.0 + 1e-12)))
             continue;
-        double const apart = apartBy(own, ps.curve, other, seg.curve, m_reach);
+        double const apart = apartBy(own, ps.curve, other, curve, m_reach);
         if (apart > m_reach)
             continue;
         if (apart > 0.0 && startFirst != kNone && endFirst != kNone && s >= startFirst && s > endFirst &&
-            nearestEndsOnEnds(seg.curve, ps.curve))
+            nearestEndsOnEnds(curve, ps.curve))
             continue;
         // The nearest points of the two segments. The arc's own closest point to a line or an
         // arc projects onto its circle from the other's point nearest its centre, or faces the
         // other arc across the line of centres; where the other cuts its circle beside the arc
         // that point lies far from the arc's end that comes nearest, and the place is missed.
         CZorvGePoint2d n, q;
-        if (!(zorvGeOffsetNearest(seg.curve, ps.curve, n, q, apart > 0.0) <= m_reach))
+        if (!(zorvGeOffsetNearest(curve, ps.curve, n, q, apart > 0.0) <= m_reach))
             continue;
         bool repeat = false;
         for (std::size_t i = first; i < out.size() && !all && !repeat; ++i)

@@ -124,11 +124,13 @@ private:
     double m_reach;
     double m_margin;
     double m_room;
-    // Of each source segment: whether it counts, its box, and its reach data, of the segment and
-    // with its slack. Kept from one offset to the next on the same thread.
+    // Of each source segment: whether it counts, its box, its reach data and plain numbers, of
+    // the segment and with its slack (side by side, so that a search need not reach into the
+    // segments). Kept from one offset to the next on the same thread.
     struct Storage {
         std::vector<char> counts;
         std::vector<ZorvGeOffsetReach> reaches, slack;
+        std::vector<ZorvGeOffsetCurve> curves, slackCurves;
         std::vector<ZorvGeBox> boxes;
     };
     static Storage& storage();
@@ -136,6 +138,8 @@ private:
     std::vector<char>& m_counts = m_kept.counts;
     std::vector<ZorvGeOffsetReach>& m_reaches = m_kept.reaches;
     std::vector<ZorvGeOffsetReach>& m_slack = m_kept.slack;
+    std::vector<ZorvGeOffsetCurve>& m_curves = m_kept.curves;
+    std::vector<ZorvGeOffsetCurve>& m_slackCurves = m_kept.slackCurves;
     std::vector<ZorvGeBox>& m_boxes = m_kept.boxes;
 };
 
