@@ -164,8 +164,8 @@ void ZorvGeOffsetSegments::build(std::vector<CZorvGePoint2d> const& vertices, st
     finish();
 }
 
-void ZorvGeOffsetSegments::begin(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
-                                 bool closed)
+void ZorvGeOffsetTable::take(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
+                             bool closed)
 {
     m_closed = closed;
     m_vertices.assign(vertices.begin(), vertices.end());
@@ -176,12 +176,29 @@ void ZorvGeOffsetSegments::begin(std::vector<CZorvGePoint2d> const& vertices, st
     m_boxes.resize(n);
 }
 
+void ZorvGeOffsetTable::setSegment(std::size_t k) const
+{
+    std::size_t const n = m_vertices.size();
+    bool const last = k + 1 == n;
+    m_segs[k].set(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed);
+}
+
+void ZorvGeOffsetTable::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
+{
+    m_index.query(box, [&](int k) { out.push_back(static_cast<std::size_t>(k)); });
+}
+
+void ZorvGeOffsetSegments::begin(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
+                                 bool closed)
+{
+    take(vertices, bulges, closed);
+}
+
 void ZorvGeOffsetSegments::setSegments(std::size_t lo, std::size_t hi)
 {
     std::size_t const n = m_vertices.size();
     for (std::size_t k = lo; k < hi && k < n; ++k) {
-        bool const last = k + 1 == n;
-        m_segs[k].set(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed);
+        setSegment(k);
         m_boxes[k] = m_segs[k].box;
     }
 }
@@ -198,11 +215,6 @@ void ZorvGeOffsetSegments::finish()
             d += m_segs[k].length();
     }
     m_before[n] = d;
-}
-
-void ZorvGeOffsetSegments::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
-{
-    m_index.query(box, [&](int k) { out.push_back(static_cast<std::size_t>(k)); });
 }
 
 namespace {
@@ -236,14 +248,9 @@ ZorvGeBox holdingBox(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bu
 void ZorvGeOffsetLazySegments::build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
                                      bool closed)
 {
-    m_closed = closed;
-    m_vertices.assign(vertices.begin(), vertices.end());
-    m_bulges.assign(bulges.begin(), bulges.end());
-    m_bulges.resize(m_vertices.size(), 0.0);
+    take(vertices, bulges, closed);
     std::size_t const n = m_vertices.size();
-    m_segs.resize(n);
     m_made.assign(n, 0);
-    m_boxes.resize(n);
     for (std::size_t k = 0; k < n; ++k)
         m_boxes[k] = holdingBox(m_vertices[k], m_vertices[k + 1 == n ? 0 : k + 1], m_bulges[k]);
     m_index.build(m_boxes);
@@ -252,17 +259,10 @@ void ZorvGeOffsetLazySegments::build(std::vector<CZorvGePoint2d> const& vertices
 ZorvGeOffsetSegment const& ZorvGeOffsetLazySegments::segment(std::size_t k) const
 {
     if (!m_made[k]) {
-        std::size_t const n = m_vertices.size();
-        bool const last = k + 1 == n;
-        m_segs[k].set(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed);
+        setSegment(k);
         m_made[k] = 1;
     }
     return m_segs[k];
-}
-
-void ZorvGeOffsetLazySegments::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
-{
-    m_index.query(box, [&](int k) { out.push_back(static_cast<std::size_t>(k)); });
 }
 
 void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const& arg, CZorvGeEntity2d::Intersect mode,

@@ -87,8 +87,31 @@ private:
     }
 };
 
+// What the polylines' segment tables keep: the vertices and bulges, the segments, boxes that
+// hold them with an index over the boxes, and the count, vertices and searches of a path.
+class ZorvGeOffsetTable : public ZorvGeOffsetPath {
+public:
+    std::size_t count() const override { return m_vertices.size(); }
+    CZorvGePoint2d const& vertex(std::size_t k) const override { return m_vertices[k]; }
+    void segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const override;
+
+protected:
+    // Takes the polyline's vertices and bulges, with room for a segment and a box each.
+    void take(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges, bool closed);
+    // Works segment k out (the last one closes a closed polyline, and is a point of an open one).
+    void setSegment(std::size_t k) const;
+
+    std::vector<CZorvGePoint2d> m_vertices;
+    std::vector<double> m_bulges;
+    // Worked out all at once, or each when first asked for (see ZorvGeOffsetLazySegments).
+    mutable std::vector<ZorvGeOffsetSegment> m_segs;
+    std::vector<ZorvGeBox> m_boxes;
+    ZorvGeBoxIndex m_index;
+    bool m_closed = false;
+};
+
 // A whole polyline's segments with a box index over them.
-class ZorvGeOffsetSegments : public ZorvGeOffsetPath {
+class ZorvGeOffsetSegments : public ZorvGeOffsetTable {
 public:
     void build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges, bool closed);
     // The same in steps, so that two threads can share the segments: begin(), then
@@ -97,10 +120,7 @@ public:
     void setSegments(std::size_t lo, std::size_t hi);
     void finish();
 
-    std::size_t count() const override { return m_vertices.size(); }
-    CZorvGePoint2d const& vertex(std::size_t k) const override { return m_vertices[k]; }
     ZorvGeOffsetSegment const& segment(std::size_t k) const override { return m_segs[k]; }
-    void segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const override;
     ZorvGeBox const* boxes() const override { return m_boxes.data(); }
     std::vector<CZorvGePoint2d> const& vertices() const { return m_vertices; }
     std::vector<double> const& bulges() const { return m_bulges; }
@@ -110,36 +130,21 @@ public:
 
 private:
     std::vector<double> m_before;
-    std::vector<CZorvGePoint2d> m_vertices;
-    std::vector<double> m_bulges;
-    std::vector<ZorvGeOffsetSegment> m_segs;
-    std::vector<ZorvGeBox> m_boxes;
-    ZorvGeBoxIndex m_index;
-    bool m_closed = false;
 };
 
 // A whole polyline's segments, each worked out when first asked for, with a box index over boxes
 // that hold each segment's box (found from its ends and bulge alone): for a polyline of which
 // only the segments near another's are asked for. One thread only; no lengths.
-class ZorvGeOffsetLazySegments : public ZorvGeOffsetPath {
+class ZorvGeOffsetLazySegments : public ZorvGeOffsetTable {
 public:
     void build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges, bool closed);
 
-    std::size_t count() const override { return m_vertices.size(); }
-    CZorvGePoint2d const& vertex(std::size_t k) const override { return m_vertices[k]; }
     ZorvGeOffsetSegment const& segment(std::size_t k) const override;
-    void segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const override;
     double lengthBefore(std::size_t) const override { return 0.0; }
     bool madeOnDemand() const override { return true; }
 
 private:
-    std::vector<CZorvGePoint2d> m_vertices;
-    std::vector<double> m_bulges;
-    mutable std::vector<ZorvGeOffsetSegment> m_segs;
     mutable std::vector<char> m_made;
-    std::vector<ZorvGeBox> m_boxes;
-    ZorvGeBoxIndex m_index;
-    bool m_closed = false;
 };
 
 // The arc with the part of its circle within 0.001 of angle (and a little more) past each end,
