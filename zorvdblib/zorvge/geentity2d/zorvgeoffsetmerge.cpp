@@ -263,13 +263,18 @@ struct MergeScratch {
 
 thread_local MergeScratch t_scratch;
 
-// True when two vertices of the path other than its two ends lie within the joining tolerance
-// of each other or of an end: found by sorting them along x.
+// True when the walk of splitAtReturns would cut the path anywhere but at a last vertex that
+// closes it on its first: when two vertices lie within the joining tolerance of each other that
+// are not neighbours (a vertex is only ever found again two or more places on), other than the
+// last and any other where the last closes the path (the walk then finds the first vertex, the
+// earliest, there; and it cuts nowhere before). Found by sorting the vertices along x. Cut
+// points falling next to vertices leave such neighbours in most paths, which the walk passes by.
 bool comesBack(Path const& path)
 {
     std::size_t const n = path.v.size();
     if (n < 3)
         return false;
+    bool const closes = path.v.back().isEqualTo(path.v.front(), kJoinTol);
     std::vector<std::size_t>& order = t_scratch.order;
     order.resize(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -278,7 +283,7 @@ bool comesBack(Path const& path)
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n && path.v[order[j]].x - path.v[order[i]].x <= kJoinTol; ++j) {
             std::size_t const a = std::min(order[i], order[j]), b = std::max(order[i], order[j]);
-            if ((a == 0 && b == n - 1) || !path.v[a].isEqualTo(path.v[b], kJoinTol))
+            if (b == a + 1 || (b == n - 1 && closes) || !path.v[a].isEqualTo(path.v[b], kJoinTol))
                 continue;
             return true;
         }

@@ -371,7 +371,17 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
         m_candidates.push_back(std::make_unique<ZorvGeOffsetPiece>(A, 0, v, b));
         return;
     }
-    auto paramOfVertex = [&](std::size_t k) { return k + 1 == n ? 1.0 : zorvGeOffsetParamAt(A, v[k], kTol); };
+    // The walk below stops at the first vertex past a crossing and starts there for the next one:
+    // the last parameter worked out is kept for it.
+    std::size_t lastAsked = n;
+    double lastParam = 0.0;
+    auto paramOfVertex = [&](std::size_t k) {
+        if (k != lastAsked) {
+            lastAsked = k;
+            lastParam = k + 1 == n ? 1.0 : zorvGeOffsetParamAt(A, v[k], kTol);
+        }
+        return lastParam;
+    };
     double const startParam = paramOfVertex(0);
     VertexParamBound bound(A, kTol);
     std::vector<CZorvGePoint2d> cv;
