@@ -247,7 +247,7 @@ struct Chain {
 struct MergeScratch {
     Chain chain;
     Path path, stack, loop;
-    std::vector<std::size_t> order;
+    std::vector<std::pair<double, std::size_t>> order;
     std::vector<char> used;
     // The grids of the pieces' ends and of a merged path's points.
     EndGrid::Storage ends, points;
@@ -275,14 +275,16 @@ bool comesBack(Path const& path)
     if (n < 3)
         return false;
     bool const closes = path.v.back().isEqualTo(path.v.front(), kJoinTol);
-    std::vector<std::size_t>& order = t_scratch.order;
+    // Each vertex's x beside its index, so that the sort compares the numbers it moves.
+    std::vector<std::pair<double, std::size_t>>& order = t_scratch.order;
     order.resize(n);
     for (std::size_t i = 0; i < n; ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return path.v[a].x < path.v[b].x; });
+        order[i] = {path.v[i].x, i};
+    std::sort(order.begin(), order.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n && path.v[order[j]].x - path.v[order[i]].x <= kJoinTol; ++j) {
-            std::size_t const a = std::min(order[i], order[j]), b = std::max(order[i], order[j]);
+        for (std::size_t j = i + 1; j < n && order[j].first - order[i].first <= kJoinTol; ++j) {
+            std::size_t const a = std::min(order[i].second, order[j].second);
+            std::size_t const b = std::max(order[i].second, order[j].second);
             if (b == a + 1 || (b == n - 1 && closes) || !path.v[a].isEqualTo(path.v[b], kJoinTol))
                 continue;
             return true;
