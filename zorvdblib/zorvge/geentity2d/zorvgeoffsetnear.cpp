@@ -261,6 +261,9 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
     ZorvGeOffsetReach const own(ps.curve);
     double const d2 = reach() * reach();
     std::size_t const first = out.size();
+    // The segment's ends, and whether a place of it lies at one of them (to the last bit).
+    CZorvGePoint2d const start(ps.curve.x0, ps.curve.y0), end(ps.curve.x1, ps.curve.y1);
+    bool atStart = false, atEnd = false;
     for (std::size_t s : near) {
         if (!ZorvGeBoxIndex::within(m_boxes[s], ps.box, d2))
             continue;
@@ -274,9 +277,22 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
         double const apart = apartBy(own, ps.curve, other, curve, m_reach);
         if (apart > m_reach)
             continue;
-        if (apart > 0.0 && startFirst != kNone && endFirst != kNone && s >= startFirst && s > endFirst &&
-            nearestEndsOnEnds(curve, ps.curve))
+        // Where every pair of points the nearest-point search weighs ends on one of the segment's
+        // ends (its own numbers), the place falls on the end the source segment comes nearer to.
+        // It is passed over where it could only come after the vertices' places, or where that
+        // end is known by a margin far beyond rounding and a place lies there already (the new
+        // one would come after it).
+        bool const afterVertices = startFirst != kNone && endFirst != kNone && s >= startFirst && s > endFirst;
+        bool const onEnds = apart > 0.0 && (afterVertices || (!all && (atStart || atEnd))) &&
+                            nearestEndsOnEnds(curve, ps.curve);
+        if (onEnds && afterVertices)
             continue;
+        if (onEnds && !all) {
+            double const toStart = curve.distanceTo(start.x, start.y), toEnd = curve.distanceTo(end.x, end.y);
+            double const margin = 1e-8 * std::max(own.magnitude, other.magnitude);
+            if ((atStart && toStart + margin < toEnd) || (atEnd && toEnd + margin < toStart))
+                continue;
+        }
         // The nearest points of the two segments. The arc's own closest point to a line or an
         // arc projects onto its circle from the other's point nearest its centre, or faces the
         // other arc across the line of centres; where the other cuts its circle beside the arc
@@ -287,8 +303,11 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
         bool repeat = false;
         for (std::size_t i = first; i < out.size() && !all && !repeat; ++i)
             repeat = zorvGeOffsetSamePoint(out[i].at, q);
-        if (!repeat)
+        if (!repeat) {
             out.push_back({s, q, n});
+            atStart = atStart || zorvGeOffsetSamePoint(q, start);
+            atEnd = atEnd || zorvGeOffsetSamePoint(q, end);
+        }
     }
 }
 
