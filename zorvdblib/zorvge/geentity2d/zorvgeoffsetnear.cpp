@@ -283,11 +283,10 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
         // end is known by a margin far beyond rounding and a place lies there already (the new
         // one would come after it).
         bool const afterVertices = startFirst != kNone && endFirst != kNone && s >= startFirst && s > endFirst;
-        bool const onEnds = apart > 0.0 && (afterVertices || (!all && (atStart || atEnd))) &&
-                            nearestEndsOnEnds(curve, ps.curve);
-        if (onEnds && afterVertices)
-            continue;
-        if (onEnds && !all) {
+        bool const atAnEnd = !all && (atStart || atEnd);
+        if (apart > 0.0 && (afterVertices || atAnEnd) && nearestEndsOnEnds(curve, ps.curve)) {
+            if (afterVertices)
+                continue;
             double const toStart = curve.distanceTo(start.x, start.y), toEnd = curve.distanceTo(end.x, end.y);
             double const margin = 1e-8 * std::max(own.magnitude, other.magnitude);
             if ((atStart && toStart + margin < toEnd) || (atEnd && toEnd + margin < toStart))

@@ -18,7 +18,6 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <span>
 #include <vector>
