@@ -1,5 +1,6 @@
 #include "mfc/afxfile.h"
 
+#include "mfc/zorvregularfile.h"
 #include "win/unicodeconv.h"
 
 #include <cerrno>
@@ -18,15 +19,25 @@ BOOL CFile::Open(const char* path, UINT flags)
 {
     Abort();
     m_path.clear();
+    m_openFailure.clear();
     if (!path || !*path) {
+        m_openFailure = "no file name";
         SetError();
         return FALSE;
     }
     const UINT access = flags & 0x3;
     const char* mode = "rb";
     if (access == modeRead) {
-        mode = "rb";
-    } else if (flags & modeCreate) {
+        // Only regular files are read: opening a pipe would wait for a writer.
+        m_file = ZorvOpenRegularFile(path, &m_openFailure);
+        if (!m_file) {
+            SetError();
+            return FALSE;
+        }
+        m_path = path;
+        return TRUE;
+    }
+    if (flags & modeCreate) {
         if (flags & modeNoTruncate) {
             // Create when missing, keep the contents otherwise.
             if (std::FILE* probe = std::fopen(path, "ab")) std::fclose(probe);
@@ -39,6 +50,7 @@ BOOL CFile::Open(const char* path, UINT flags)
     }
     m_file = std::fopen(path, mode);
     if (!m_file) {
+        m_openFailure = std::strerror(errno);
         SetError();
         return FALSE;
     }

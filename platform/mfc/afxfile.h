@@ -36,7 +36,9 @@ public:
     CFile& operator=(const CFile&) = delete;
     virtual ~CFile();
 
-    // Opens `path` (UTF-8) with the framework's flags; FALSE when it cannot be opened.
+    // Opens `path` (UTF-8) with the framework's flags; FALSE when it cannot be opened
+    // (OpenFailureReason tells why). A file opened only for reading must be a regular file: a
+    // folder, a pipe, a device or a socket is refused at once, never waited on.
     virtual BOOL Open(const char* path, UINT flags);
     virtual BOOL Open(const wchar_t* path, UINT flags);
     // Reads up to `count` bytes; returns how many were read (fewer only at the end of the data).
@@ -65,6 +67,9 @@ public:
     // The file name without its extension ("name.ext" -> "name").
     CStringW GetFileTitle() const;
 
+    // Why the last Open failed ("No such file or directory", "it is a folder, not a file"...);
+    // empty after an Open that succeeded.
+    const std::string& OpenFailureReason() const { return m_openFailure; }
     // A failed open, write, seek or flush since the last ClearError.
     bool HasError() const { return m_error; }
     // A read that returned fewer bytes than asked since the last ClearError.
@@ -99,6 +104,7 @@ protected:
 
 private:
     std::FILE* m_file = nullptr;
+    std::string m_openFailure;
     bool m_error = false;
     bool m_shortRead = false;
     int m_errorNumber = 0;

@@ -1,11 +1,17 @@
 #include "mfc/afxfile.h"
+#include "mfc/zorvregularfile.h"
+#include "support/pipewatchdog.h"
 #include "support/testtempdir.h"
 #include "platform/core/cstring_print.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 
 TEST(CFile, WritesAndReadsRawValues)
 {
@@ -79,4 +85,44 @@ TEST(CFile, PathAccessors)
     CFile none;
     EXPECT_TRUE(none.GetFilePath().IsEmpty());
     EXPECT_TRUE(none.GetFileName().IsEmpty());
+}
+
+TEST(CFile, ReadingOpensOnlyRegularFilesAndNeverWaits)
+{
+    const auto dir = zorvtest::TempDir() / "regular";
+    std::filesystem::create_directories(dir / "folder");
+    const std::string pipe = (dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    std::filesystem::create_symlink(pipe, dir / "link");
+    std::ofstream(dir / "plain.txt") << "plain";
+    zorvtest::PipeWatchdog watchdog({pipe}, std::chrono::milliseconds(5000));
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* reason;
+    } cases[] = {{"a pipe", pipe, "it is a pipe (FIFO), not a file"},
+                 {"a link to a pipe", (dir / "link").string(), "it is a pipe (FIFO), not a file"},
+                 {"a folder", (dir / "folder").string(), "it is a folder, not a file"},
+                 {"a device", "/dev/null", "it is a device, not a file"},
+                 {"nothing", (dir / "missing").string(), "No such file or directory"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFile f;
+        EXPECT_FALSE(f.Open(c.path.c_str(), CFile::modeRead | CFile::typeBinary));
+        EXPECT_EQ(f.OpenFailureReason(), c.reason);
+        std::string bytes, why;
+        EXPECT_FALSE(ZorvReadRegularFile(c.path.c_str(), bytes, 1000, &why));
+        EXPECT_EQ(why, c.reason);
+    }
+    EXPECT_FALSE(watchdog.Fired()) << "an open waited on the pipe";
+    CFile plain;
+    ASSERT_TRUE(plain.Open((dir / "plain.txt").c_str(), CFile::modeRead));
+    EXPECT_TRUE(plain.OpenFailureReason().empty());
+    std::string bytes, why;
+    EXPECT_TRUE(ZorvReadRegularFile((dir / "plain.txt").c_str(), bytes, 1000, &why));
+    EXPECT_EQ(bytes, "plain");
+    EXPECT_FALSE(ZorvReadRegularFile((dir / "plain.txt").c_str(), bytes, 4, &why));
+    EXPECT_EQ(why, "the file is larger than 4 bytes");
+    // Writing is as it was: a pipe is not refused here (saves go through CZorvAtomicFile).
+    std::filesystem::remove_all(dir);
 }
