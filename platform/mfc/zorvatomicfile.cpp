@@ -19,6 +19,28 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+// The pattern for mkstemp of the temporary file beside `target`: "." + the target's name +
+// ".XXXXXX", the name cut (never inside a UTF-8 character) so that the whole stays within the
+// folder's limit for a file name: a name of the longest legal length is saved all the same.
+std::string TemporaryPattern(const std::string& target)
+{
+    const std::string folder = FolderOf(target);
+    const std::size_t slash = target.find_last_of('/');
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (limit <= 0) limit = 255;
+    const std::string prefix = ".", suffix = ".XXXXXX";
+    const std::size_t room = static_cast<std::size_t>(limit) > prefix.size() + suffix.size() + 1
+                                 ? static_cast<std::size_t>(limit) - prefix.size() - suffix.size()
+                                 : 1;
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return folder + "/" + prefix + name + suffix;
+}
+
 bool SyncPath(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY);
@@ -130,9 +152,7 @@ bool CZorvAtomicFile::OpenFor(const std::string& path)
             return false;
         }
     }
-    const std::size_t slash = target.find_last_of('/');
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string pattern = FolderOf(target) + "/." + name + ".XXXXXX";
+    const std::string pattern = TemporaryPattern(target);
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     const int fd = ::mkstemp(buffer.data());

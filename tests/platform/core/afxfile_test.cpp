@@ -1,7 +1,9 @@
 #include "mfc/afxfile.h"
+#include "mfc/zorvatomicfile.h"
 #include "mfc/zorvregularfile.h"
 #include "support/pipewatchdog.h"
 #include "support/testtempdir.h"
+#include "win/unicodeconv.h"
 #include "platform/core/cstring_print.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 TEST(CFile, WritesAndReadsRawValues)
 {
@@ -124,5 +127,31 @@ TEST(CFile, ReadingOpensOnlyRegularFilesAndNeverWaits)
     EXPECT_FALSE(ZorvReadRegularFile((dir / "plain.txt").c_str(), bytes, 4, &why));
     EXPECT_EQ(why, "the file is larger than 4 bytes");
     // Writing is as it was: a pipe is not refused here (saves go through CZorvAtomicFile).
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CZorvAtomicFile, TheTemporaryNameStaysWithinTheFileNameLimit)
+{
+    const auto dir = zorvtest::TempDir() / "long";
+    std::filesystem::create_directories(dir);
+    std::string korean;
+    for (int i = 0; i < 83; ++i) korean += "\xEA\xB0\x80"; // three bytes each
+    for (const std::string& name : {std::string(247, 'a'), std::string(248, 'b'), std::string(251, 'c') + ".qdx",
+                                    std::string(255, 'd'), korean + ".qdx", std::string(4, 'e')}) {
+        SCOPED_TRACE(name.size());
+        const std::string target = (dir / name).string();
+        CZorvAtomicFile f;
+        ASSERT_TRUE(f.OpenFor(target)) << f.FailureReason();
+        const std::string temp = std::filesystem::path(f.TemporaryPath()).filename().string();
+        EXPECT_LE(temp.size(), 255u);
+        EXPECT_EQ(temp.front(), '.');
+        // Never cut inside a character: the name is still UTF-8.
+        EXPECT_TRUE(unicode::IsValidUtf8(temp));
+        f.Write("x", 1);
+        ASSERT_TRUE(f.Commit());
+        EXPECT_TRUE(std::filesystem::is_regular_file(target));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+        std::filesystem::remove(target);
+    }
     std::filesystem::remove_all(dir);
 }
