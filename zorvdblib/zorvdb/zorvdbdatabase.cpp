@@ -10,6 +10,7 @@
 #include "zorvdb/zorvdbhost.h"
 #include "zorvdb/zorvbuffdc.h"
 #include "mfc/zorvatomicfile.h"
+#include "mfc/zorvregularfile.h"
 
 #include <cerrno>
 #include <string>
@@ -520,13 +521,23 @@ bool CZorvDbDatabase::SaveAs(const CStringW& path)
     return true;
 }
 
+bool CZorvDbDatabase::openForReading(CFile& file, const CStringW& path)
+{
+    if (file.Open(path.GetString(), CFile::modeRead | CFile::typeBinary)) return true;
+    // A folder, a pipe or a device is named as such (and never waited on); otherwise the
+    // system's reason.
+    const std::string target(CStringA(path).GetString());
+    const bool notAFile = CFile::Exists(target.c_str()) && !ZorvIsRegularFile(target.c_str());
+    const std::wstring reason = Utf8ToWide(file.OpenFailureReason());
+    setFileFailure(notAFile ? FileFailure::kNotAFile : FileFailure::kOther,
+                   notAFile ? reason : L"the file could not be opened: " + reason);
+    return false;
+}
+
 bool CZorvDbDatabase::ReadFrom(const CStringW& path)
 {
     CFile file;
-    if (!file.Open(path.GetString(), CFile::modeRead | CFile::typeBinary)) {
-        setFileFailure(FileFailure::kOther, L"the file could not be opened");
-        return false;
-    }
+    if (!openForReading(file, path)) return false;
     return Read(file);
 }
 

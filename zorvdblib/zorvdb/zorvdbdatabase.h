@@ -220,6 +220,9 @@ protected:
 
 private:
     bool beginFile(CFile& file, bool reading);
+    // Opens the drawing file at `path` for reading: a regular file only (a folder, a pipe or a
+    // device is refused at once, with its reason); false with the reason otherwise.
+    bool openForReading(CFile& file, const CStringW& path);
     // The records of the stored tables as construction left them (object and handle).
     std::vector<std::pair<const CZorvDbObject*, std::uint64_t>> storedRecords() const;
     bool endFile();

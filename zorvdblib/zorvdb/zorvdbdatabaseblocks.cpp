@@ -46,10 +46,7 @@ CZorvDbBlockTableRecord* CZorvDbDatabase::ReadAsBlock(const CStringW& path)
         return nullptr;
     }
     CFile file;
-    if (!file.Open(path.GetString(), CFile::modeRead | CFile::typeBinary)) {
-        setFileFailure(FileFailure::kOther, L"the file could not be opened");
-        return nullptr;
-    }
+    if (!openForReading(file, path)) return nullptr;
     // The other drawing is read whole before anything of it enters this database: a file that
     // cannot be read changes nothing here.
     auto other = std::make_unique<CZorvDbDatabase>(false);

@@ -1,13 +1,13 @@
 #include "zorvdb/dbdialog/cpreviewstatic.h"
 
 #include "gdi/wingdi.h"
+#include "mfc/zorvregularfile.h"
 #include "gdi/zorvgdidib.h"
 #include "mfcwnd/wndmsgmap.h"
 #include "zorvdb/zorvdbfilestructs.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -36,11 +36,13 @@ CPreviewStatic::~CPreviewStatic()
 
 void CPreviewStatic::LoadThumbnail()
 {
-    std::ifstream in(CStringA(m_strPath).GetString(), std::ios::binary);
+    // Only a regular file is read (a pipe would make the file dialog wait).
+    std::FILE* in = ZorvOpenRegularFile(CStringA(m_strPath).GetString());
     if (!in) return;
     auto header = std::make_unique<ZorvDbFileHeader_tag>();
-    in.read(reinterpret_cast<char*>(header.get()), sizeof(ZorvDbFileHeader_tag));
-    if (in.gcount() <= 0) return;
+    const std::size_t got = std::fread(header.get(), 1, sizeof(ZorvDbFileHeader_tag), in);
+    std::fclose(in);
+    if (got == 0) return;
     // A file shorter than the header keeps the rest of the block as the default header has it.
     std::vector<BYTE> block(header->thumbnail, header->thumbnail + kZorvDbThumbnailBytes);
     SetImage(block.data(), block.size());

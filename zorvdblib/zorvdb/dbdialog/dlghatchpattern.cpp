@@ -1,5 +1,6 @@
 #include "zorvdb/dbdialog/dlghatchpattern.h"
 
+#include "mfc/zorvregularfile.h"
 #include "mfcui/ctlmsgmap.h"
 #include "mfcui/ddx.h"
 #include "mfcwnd/wndmsgmap.h"
@@ -13,8 +14,6 @@
 #include "win/tchar.h"
 
 #include <cwchar>
-#include <fstream>
-#include <sstream>
 
 namespace {
 CDlgHatchPattern* g_open = nullptr;
@@ -89,15 +88,13 @@ void CDlgHatchPattern::LoadPatterns()
 {
     m_combo.ResetContent();
     const CStringW path = CHatchPattern::DefaultFile();
-    std::ifstream in(CStringA(path).GetString(), std::ios::binary);
-    m_fileRead = static_cast<bool>(in);
+    // Only a regular file is read (a pipe of that name would make the dialog wait).
+    std::string text;
+    m_fileRead = ZorvReadRegularFile(CStringA(path).GetString(), text);
     if (!m_fileRead) {
         ZorvDbHost::MessageBox(L"Hatch pattern file open error.");
         return;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    const std::string text = all.str();
     for (const std::wstring& name : CHatchPattern::PatternNames(text)) m_combo.AddString(name.c_str());
 }
 

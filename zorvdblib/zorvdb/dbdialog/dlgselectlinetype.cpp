@@ -1,5 +1,6 @@
 #include "zorvdb/dbdialog/dlgselectlinetype.h"
 
+#include "mfc/zorvregularfile.h"
 #include "mfcui/cfiledialog.h"
 #include "mfcwnd/wndmsgmap.h"
 #include "zorvdb/dbdialog/zorvdblinfile.h"
@@ -11,7 +12,7 @@
 #include "zorvdb/zorvdbhost.h"
 
 #include <cmath>
-#include <fstream>
+#include <sstream>
 
 BEGIN_MESSAGE_MAP(CDlgSelectLinetype, CDialog)
     ON_BN_CLICKED(IDC_ZORV_LINETYPE_FILE, &CDlgSelectLinetype::OnBtnFindLinetypeFile)
@@ -73,8 +74,10 @@ BOOL CDlgSelectLinetype::DestroyWindow()
 
 void CDlgSelectLinetype::LoadLineType()
 {
-    std::ifstream in(CStringA(m_strPath).GetString(), std::ios::binary);
-    if (!in) return;
+    // Only a regular file is read (a pipe of that name would make the dialog wait).
+    std::string bytes;
+    if (!ZorvReadRegularFile(CStringA(m_strPath).GetString(), bytes)) return;
+    std::istringstream in(bytes);
     deleteMemory();
     m_list.DeleteAllItems();
     for (const ZorvDbLinDefinition& def : ZorvDbReadLinFile(in)) {

@@ -1,5 +1,6 @@
 #include "zorvdb/dbdialog/dlgtextstyle.h"
 
+#include "mfc/zorvregularfile.h"
 #include "mfcui/zorvmodal.h"
 #include "mfcwnd/dc.h"
 #include "mfcwnd/wndmsgmap.h"
@@ -13,7 +14,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -33,10 +33,14 @@ bool HasShxExtension(const std::filesystem::path& file)
 // cannot be opened or is shorter than that.
 bool ReadKindByte(const std::filesystem::path& file, char& kind)
 {
-    std::ifstream in(file, std::ios::binary);
+    // Only a regular file is read: a pipe in the font folder would make the dialog wait.
+    std::FILE* in = ZorvOpenRegularFile(file.string().c_str());
     if (!in) return false;
-    in.seekg(11);
-    return static_cast<bool>(in.get(kind));
+    const int c = std::fseek(in, 11, SEEK_SET) == 0 ? std::fgetc(in) : EOF;
+    std::fclose(in);
+    if (c == EOF) return false;
+    kind = static_cast<char>(c);
+    return true;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbfiler.h"
 #include "zorvdb/zorvdbhelpers.h"
+#include "mfc/afxfile.h"
+#include "mfc/zorvregularfile.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -45,20 +47,21 @@ std::string LowerAscii(std::string s)
 }
 
 // Opens "<font folder>/<name>.shx"; file names that differ only in letter case are accepted.
+// Only a regular file is opened: a pipe of that name in the folder would make the open wait.
 std::FILE* OpenFont(const wchar_t* name)
 {
     if (!name || !*name) return nullptr;
     const std::string folder = ToUtf8(static_cast<const wchar_t*>(_GetVectorFontPath()));
     const std::string file = ToUtf8(name) + ".shx";
     if (file.find('/') != std::string::npos) return nullptr;
-    if (std::FILE* f = std::fopen((folder + "/" + file).c_str(), "rb")) return f;
+    if (CFile::Exists((folder + "/" + file).c_str())) return ZorvOpenRegularFile((folder + "/" + file).c_str());
     DIR* dir = opendir(folder.c_str());
     if (!dir) return nullptr;
     std::FILE* found = nullptr;
     const std::string wanted = LowerAscii(file);
     while (dirent* entry = readdir(dir)) {
         if (LowerAscii(entry->d_name) == wanted) {
-            found = std::fopen((folder + "/" + entry->d_name).c_str(), "rb");
+            found = ZorvOpenRegularFile((folder + "/" + entry->d_name).c_str());
             break;
         }
     }

@@ -1,15 +1,14 @@
 #include "zorvdb/dbobject/dbentity/zorvdbhatchpattern.h"
 
+#include "mfc/zorvregularfile.h"
 #include "zorvdb/dbobject/zorvdbtable.h"
 #include "zorvdb/zorvdbhelpers.h"
 #include "zorvdb/zorvdbhost.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <numbers>
-#include <sstream>
 
 namespace {
 CStringW& ConfiguredFile()
@@ -157,12 +156,9 @@ bool CHatchPattern::LoadPattern(const wchar_t* name, const CStringW& file)
 {
     const CStringW path = file.IsEmpty() ? DefaultFile() : file;
     // A file that cannot be opened reads as an empty one.
+    // Only a regular file is read (a pipe of that name would make every hatch wait).
     std::string text;
-    if (std::ifstream in(CStringA(path).GetString(), std::ios::binary); in) {
-        std::ostringstream all;
-        all << in.rdbuf();
-        text = all.str();
-    }
+    ZorvReadRegularFile(CStringA(path).GetString(), text);
     std::vector<std::vector<double>> found;
     if (!FindPattern(text, name ? name : L"", found)) {
         ZorvDbHost::MessageBox(L"Pattern not found.");

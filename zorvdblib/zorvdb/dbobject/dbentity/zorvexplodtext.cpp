@@ -84,6 +84,22 @@ struct ShapeReader {
 };
 } // namespace
 
+bool CZorvExplodText::LoadFont(CZorvShxFont& font, const std::wstring& path, bool big)
+{
+    const std::string file = Utf8(path);
+    if (font.Load(file, big)) return true;
+    // A font that is not there is absent (its texts are not drawn, as the style wants); one
+    // that is there but cannot be read is named, once.
+    if (CZorvShxFont::ResolvePath(file).empty()) return false;
+    const std::wstring reason(CStringW(font.LoadFailure().c_str()).GetString());
+    wchar_t message[900];
+    std::swprintf(message, sizeof(message) / sizeof(message[0]),
+                  L"The stroke font \"%ls\" cannot be read: %ls. Texts that use it are not drawn.", path.c_str(),
+                  reason.c_str());
+    ShowOnce(message);
+    return false;
+}
+
 void CZorvExplodText::ForgetShownMessages()
 {
     std::lock_guard<std::mutex> lock(g_shownMutex);
@@ -168,8 +184,8 @@ std::vector<CZorvPolyData>* CZorvExplodText::Explode(const wchar_t* text, double
     }
     std::unique_ptr<char[]> mb(_ConvertUnicodeToAnsi(text ? text : L"", 949));
     CZorvShxFont normal, big;
-    if (!m_normalPath.empty()) normal.Load(Utf8(m_normalPath), false);
-    if (!m_bigPath.empty()) big.Load(Utf8(m_bigPath), true);
+    if (!m_normalPath.empty()) LoadFont(normal, m_normalPath, false);
+    if (!m_bigPath.empty()) LoadFont(big, m_bigPath, true);
     return ExplodeBytes(mb ? std::string(mb.get()) : std::string(), &normal, &big, height, widthFactor, rotation,
                         oblique);
 }

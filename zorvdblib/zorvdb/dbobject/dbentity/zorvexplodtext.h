@@ -5,7 +5,8 @@
 // result is scaled to the text height, stretched, slanted, aligned to the base point by one of
 // nine modes and rotated about it. Arcs become chords when segmenting is on.
 //
-// Messages go to the library's message sink, each cause once; a draw is never blocked. Font
+// Messages go to the library's message sink, each cause once (a font file that is there but
+// cannot be read is one); a draw is never blocked. Font
 // files are outside input: bad counts or offsets make the font (or the glyph) missing, nested
 // subshapes, arc subdivision and the shape scale are bounded, so no font makes the explosion
 // crash or hang. The work of one character and of one text is bounded too: a character that
@@ -77,6 +78,9 @@ public:
 
 private:
     int formPath(const wchar_t* name, std::wstring& path);
+    // Loads the font file at `path`; a file that is there but cannot be read (empty, no font,
+    // a pipe...) is named in a message, once for each font and reason.
+    static bool LoadFont(CZorvShxFont& font, const std::wstring& path, bool big);
     void drawCharacter(const CZorvShxFont& font, unsigned code, int depth);
     // One character of the text: drawn by its shape, or as the box when it runs past a bound.
     void drawBounded(const CZorvShxFont& font, unsigned code);

@@ -1,5 +1,8 @@
 #include "zorvdb/dbobject/dbentity/zorvshxfont.h"
 
+#include "mfc/afxfile.h"
+#include "mfc/zorvregularfile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
@@ -13,16 +16,14 @@ std::string LowerAscii(std::string s)
 }
 
 // Font files are small; anything beyond this is not a font.
-constexpr long kMaxFontBytes = 64L * 1024 * 1024;
+constexpr std::size_t kMaxFontBytes = 64 * 1024 * 1024;
 } // namespace
 
 std::string CZorvShxFont::ResolvePath(const std::string& path)
 {
     if (path.empty()) return {};
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        std::fclose(f);
-        return path;
-    }
+    // Nothing is opened here: a pipe of that name would make an open wait.
+    if (CFile::Exists(path.c_str())) return path;
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     const std::string wanted = LowerAscii(slash == std::string::npos ? path : path.substr(slash + 1));
@@ -42,6 +43,7 @@ std::string CZorvShxFont::ResolvePath(const std::string& path)
 void CZorvShxFont::Clear()
 {
     m_data.clear();
+    m_failure.clear();
     m_name.clear();
     m_kind = kNone;
     m_cellHeight = 0;
@@ -54,20 +56,19 @@ bool CZorvShxFont::Load(const std::string& path, bool big)
 {
     Clear();
     const std::string resolved = ResolvePath(path);
-    if (resolved.empty()) return false;
-    std::FILE* f = std::fopen(resolved.c_str(), "rb");
-    if (!f) return false;
-    std::vector<unsigned char> bytes;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long n = std::ftell(f);
-        if (n > 0 && n <= kMaxFontBytes && std::fseek(f, 0, SEEK_SET) == 0) {
-            bytes.resize(static_cast<std::size_t>(n));
-            if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
-        }
+    if (resolved.empty()) {
+        m_failure = "there is no such file";
+        return false;
     }
-    std::fclose(f);
-    const bool ok = LoadBytes(std::move(bytes), big);
+    std::string read;
+    if (!ZorvReadRegularFile(resolved.c_str(), read, kMaxFontBytes, &m_failure)) return false;
+    if (read.empty()) {
+        m_failure = "it is empty";
+        return false;
+    }
+    const bool ok = LoadBytes(std::vector<unsigned char>(read.begin(), read.end()), big);
     if (ok) m_name = resolved;
+    else m_failure = big ? "it holds no big font" : "it holds no stroke font";
     return ok;
 }
 

@@ -23,8 +23,12 @@ public:
     };
 
     // Reads the file at `path` as a normal font (big false) or a big font; false when it
-    // cannot be read or is no valid font (the font is then empty).
+    // cannot be read or is no valid font (the font is then empty, and LoadFailure tells why).
+    // Only a regular file is read: a pipe or a device is refused at once.
     bool Load(const std::string& path, bool big);
+    // Why the last Load failed ("it is empty", "it is a pipe (FIFO), not a file"...); empty
+    // after a Load that succeeded.
+    const std::string& LoadFailure() const { return m_failure; }
     // The same from bytes in memory.
     bool LoadBytes(std::vector<unsigned char> bytes, bool big);
     void Clear();
@@ -48,8 +52,9 @@ public:
     }
     std::size_t size() const { return m_data.size(); }
 
-    // The existing file for `path`: the path itself, or a file of the same folder whose name
-    // differs only in letter case; empty when there is none.
+    // The existing file for `path` (of any kind: Load tells what cannot be read): the path
+    // itself, or a file of the same folder whose name differs only in letter case; empty when
+    // there is none.
     static std::string ResolvePath(const std::string& path);
 
 private:
@@ -60,6 +65,7 @@ private:
 
     std::vector<unsigned char> m_data;
     std::string m_name;
+    std::string m_failure;
     Kind m_kind = kNone;
     int m_cellHeight = 0;
     int m_count = 0;
