@@ -58,7 +58,21 @@ BOOL CZorvDrawDoc::OnOpenDocument(const char* path)
     ReplaceDatabase(std::move(db));
     _gpDatabase = m_db.get();
     SetModifiedFlag(FALSE);
+    TellReadDamage(path);
     return TRUE;
+}
+
+void CZorvDrawDoc::TellReadDamage(const char* path) const
+{
+    const std::vector<std::wstring>& damage = m_db->ReadDamage();
+    if (damage.empty()) return;
+    // The first few, each on its own line; a drawing damaged all over is not listed whole.
+    constexpr std::size_t kListed = 5;
+    std::string text = std::string("The drawing was opened, but it is damaged: ") + path;
+    for (std::size_t i = 0; i < damage.size() && i < kListed; ++i)
+        text += "\n" + std::string(CStringA(CStringW(damage[i].c_str())).GetString()) + ".";
+    if (damage.size() > kListed) text += "\n... and " + std::to_string(damage.size() - kListed) + " more like these.";
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL CZorvDrawDoc::OnSaveDocument(const char* path)

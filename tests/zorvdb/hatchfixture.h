@@ -46,6 +46,13 @@ protected:
     {
         return polygon({{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}});
     }
+    // The first hatch of the drawing's current space.
+    static CZorvDbHatch* FindHatch(CZorvDbDatabase& d)
+    {
+        for (const CZorvDbObjectId& id : d.blockTable()->currentSpace()->entities())
+            if (auto* h = dynamic_cast<CZorvDbHatch*>(id.getPObject())) return h;
+        return nullptr;
+    }
     // A hatch of the pattern at scale 1, rotation 0, with the boundaries (all in the database
     // when `inDb`).
     CZorvDbHatch* hatch(const wchar_t* pattern, std::initializer_list<CZorvDbEntity*> boundaries, bool inDb = true)

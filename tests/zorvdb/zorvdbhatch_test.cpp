@@ -10,15 +10,6 @@
 
 using namespace entitytest;
 
-namespace {
-CZorvDbHatch* FindHatch(CZorvDbDatabase& d)
-{
-    for (const CZorvDbObjectId& id : d.blockTable()->currentSpace()->entities())
-        if (auto* h = dynamic_cast<CZorvDbHatch*>(id.getPObject())) return h;
-    return nullptr;
-}
-} // namespace
-
 TEST_F(HatchTest, RecordRoundTripsAndRelinksItsBoundaries)
 {
     const std::size_t empty = emptyDrawingSize();

@@ -8,6 +8,7 @@
 #include "zorvdb/dbobject/zorvdbtable.h"
 #include "zorvdb/zorvdbreferencecache.h"
 #include "zorvdb/zorvdbhost.h"
+#include "zorvdb/zorvdblog.h"
 #include "zorvdb/zorvbuffdc.h"
 #include "mfc/zorvatomicfile.h"
 #include "mfc/zorvregularfile.h"
@@ -277,6 +278,15 @@ void CZorvDbDatabase::setFileFailure(FileFailure kind, std::wstring text)
     m_lastError = std::move(text);
 }
 
+void CZorvDbDatabase::noteReadDamage(const std::wstring& text)
+{
+    // The log gets the first ones; a drawing damaged all over would flood it.
+    constexpr std::size_t kLogged = 100;
+    if (m_readDamage.size() < kLogged) ZorvDbLog(text.c_str());
+    else if (m_readDamage.size() == kLogged) ZorvDbLog(L"More damage of the drawing read is not logged.");
+    m_readDamage.push_back(text);
+}
+
 bool CZorvDbDatabase::beginFile(CFile& file, bool reading)
 {
     m_lastError.clear();
@@ -399,6 +409,7 @@ bool CZorvDbDatabase::Read(CFile& file)
         return false;
     }
     m_readInto = true;
+    m_readDamage.clear();
     if (!beginFile(file, true)) return endFile();
     m_references = std::make_unique<CZorvDbReferenceCache>(*this);
     CZorvDbFiler& f = *m_filer;
@@ -523,6 +534,7 @@ bool CZorvDbDatabase::SaveAs(const CStringW& path)
 
 bool CZorvDbDatabase::openForReading(CFile& file, const CStringW& path)
 {
+    m_readDamage.clear();
     if (file.Open(path.GetString(), CFile::modeRead | CFile::typeBinary)) return true;
     // A folder, a pipe or a device is named as such (and never waited on); otherwise the
     // system's reason.

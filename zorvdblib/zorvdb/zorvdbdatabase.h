@@ -97,6 +97,12 @@ public:
     bool WriteAsBlock(const CStringW& path, const CZorvGePoint2d& basePoint,
                       const std::vector<CZorvDbEntity*>* entities, const CStringW& description);
     const std::wstring& LastFileError() const { return m_lastError; }
+    // What the last drawing read (Read, ReadFrom, ReadAsBlock) found damaged and still opened,
+    // one sentence with its reason for each thing left out (a hatch whose boundaries are not in
+    // the file, say); empty after a read that found nothing. The library's log has the same.
+    const std::vector<std::wstring>& ReadDamage() const { return m_readDamage; }
+    // While a drawing is read: notes damage the reading leaves in the drawing (see ReadDamage).
+    void noteReadDamage(const std::wstring& text);
     // What kind of failure the last file operation met, for hosts that act on it (offer to save
     // under another name when the file is read-only, say): a read-only file, a file or folder
     // the user may not write, a name taken by a folder (or something else that is no file).
@@ -262,6 +268,7 @@ private:
     std::unique_ptr<IZorvDbUndoHandler> m_undoHandler;
     void* m_runningTracker = nullptr;
     std::wstring m_lastError;
+    std::vector<std::wstring> m_readDamage;
     FileFailure m_lastFailure = FileFailure::kNone;
     void setFileFailure(FileFailure kind, std::wstring text);
     std::vector<std::pair<const CZorvDbObject*, std::uint64_t>> m_constructedRecords;

@@ -54,6 +54,7 @@ CZorvDbBlockTableRecord* CZorvDbDatabase::ReadAsBlock(const CStringW& path)
         setFileFailure(other->LastFileFailure(), other->LastFileError());
         return nullptr;
     }
+    m_readDamage = other->ReadDamage();
     file.Close();
 
     CZorvDbDisplayTableRecord* shown = m_displayTable.getCurrentRecord();

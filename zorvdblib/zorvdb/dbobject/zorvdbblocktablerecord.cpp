@@ -348,10 +348,22 @@ void CZorvDbBlockTableRecord::read()
     }
 
     // Hatches find their boundaries among the entities read (a drawing without hatches is not
-    // walked again).
+    // walked again); one whose boundaries are not all there is left out, and the reading says so.
     if (hatches == 0) return;
-    for (const CZorvDbObjectId& id : m_entities)
-        if (id.getPObject()->classType() == ZorvDb::kHatch) static_cast<CZorvDbEntity*>(id.getPObject())->LoadLoopEntity(&m_entities);
+    for (const CZorvDbObjectId& id : m_entities) {
+        if (id.getPObject()->classType() != ZorvDb::kHatch) continue;
+        auto* hatch = static_cast<CZorvDbEntity*>(id.getPObject());
+        hatch->LoadLoopEntity(&m_entities);
+        const auto* owner = dynamic_cast<const IZorvDbBoundaryOwner*>(hatch);
+        const std::wstring why = owner ? owner->MissingBoundaries() : std::wstring();
+        if (why.empty()) continue;
+        const std::wstring name = getName();
+        const std::wstring where = name == L"MODEL_SPACE" ? L"model space"
+                                   : name == L"PAPER_SPACE" ? L"paper space"
+                                                            : L"block \"" + name + L"\"";
+        db->noteReadDamage(L"A hatch in " + where + L" is not shown: " + why +
+                           L" (the hatch keeps what its record names and saves it again)");
+    }
 }
 
 CZorvDbBlockTableRecord& CZorvDbBlockTableRecord::operator=(const CZorvDbBlockTableRecord& src)

@@ -7,6 +7,7 @@
 #include "zorvdb/dbobject/zorvdbtablerecord.h"
 #include "zorvdb/zorvexport.h"
 
+#include <string>
 #include <vector>
 
 class CZorvDbCurve;
@@ -26,6 +27,9 @@ public:
         static const std::vector<CZorvDbEntity*> none;
         return none;
     }
+    // After a drawing was read: why it is left out, when boundaries that its record names are
+    // not curves of the drawing (a boundary missing from the file, say); empty otherwise.
+    virtual std::wstring MissingBoundaries() const { return {}; }
 };
 
 // Played by the text table (class type 31).

@@ -102,6 +102,8 @@ void CZorvDbHatch::CopyBoundary(const CZorvDbHatch& other)
     if (&other == this) return;
     m_boundaries.clear();
     m_owned.clear();
+    // A copy of a hatch left out is left out too, and keeps what it misses.
+    m_missing = other.m_missing;
     for (CZorvDbEntity* b : other.m_boundaries) {
         CZorvDbEntity* copy = b ? b->CopyEntity() : nullptr;
         if (!copy) continue;
@@ -161,6 +163,7 @@ void CZorvDbHatch::SetBoundaries(std::set<CZorvDbEntity*>& set)
 {
     m_boundaries.clear();
     m_owned.clear();
+    m_missing.clear();
     for (CZorvDbEntity* e : set) AddBoundary(e);
 }
 
@@ -217,19 +220,56 @@ void CZorvDbHatch::LoadLoopEntity(ZorvDbIdSet* ids)
 {
     m_boundaries.clear();
     m_owned.clear();
-    if (!ids) return;
+    m_missing.clear();
     // The first entity of the set with each hard id; only curves can bound a hatch.
     std::unordered_map<std::uint64_t, CZorvDbEntity*> byHardId;
-    for (const CZorvDbObjectId& id : *ids) {
-        auto* e = dynamic_cast<CZorvDbEntity*>(id.getPObject());
-        if (e) byHardId.emplace(e->hardObjectId(), e);
+    if (ids) {
+        for (const CZorvDbObjectId& id : *ids) {
+            auto* e = dynamic_cast<CZorvDbEntity*>(id.getPObject());
+            if (e) byHardId.emplace(e->hardObjectId(), e);
+        }
     }
-    for (std::uint64_t hard : m_boundaryIds) {
+    // An id that names no curve is not dropped (that would hatch what the other boundaries
+    // leave, an island alone for a ring, and lose the boundary at the next save): it is kept
+    // in its place and the hatch is left out.
+    for (std::size_t place = 0; place < m_boundaryIds.size(); ++place) {
+        const std::uint64_t hard = m_boundaryIds[place];
         auto it = byHardId.find(hard);
-        if (it == byHardId.end() || it->second == this || !it->second->IsCurveEntity()) continue;
+        if (it == byHardId.end() || it->second == this || !it->second->IsCurveEntity()) {
+            MissingBoundary missing;
+            missing.id = hard;
+            missing.place = place;
+            missing.why = it == byHardId.end() ? MissingBoundary::kNotInDrawing
+                          : it->second == this  ? MissingBoundary::kTheHatchItself
+                                                : MissingBoundary::kNotACurve;
+            m_missing.push_back(missing);
+            continue;
+        }
         it->second->SetBoundary(1);
         m_boundaries.push_back(it->second);
     }
+    if (!m_missing.empty()) m_dirty = true;
+}
+
+std::wstring CZorvDbHatch::MissingBoundaries() const
+{
+    if (m_missing.empty()) return {};
+    std::size_t absent = 0, notCurves = 0, itself = 0;
+    for (const MissingBoundary& m : m_missing) {
+        if (m.why == MissingBoundary::kNotInDrawing) ++absent;
+        else if (m.why == MissingBoundary::kNotACurve) ++notCurves;
+        else ++itself;
+    }
+    std::wstring why;
+    const auto add = [&why](std::size_t n, const wchar_t* one, const wchar_t* many) {
+        if (n == 0) return;
+        if (!why.empty()) why += L", ";
+        why += n == 1 ? std::wstring(one) : std::to_wstring(n) + many;
+    };
+    add(absent, L"a boundary the drawing does not hold", L" boundaries the drawing does not hold");
+    add(notCurves, L"a boundary that is no curve", L" boundaries that are no curves");
+    add(itself, L"itself as its boundary", L" times itself as its boundary");
+    return L"its record names " + why;
 }
 
 std::vector<CZorvDbEntity*> CZorvDbHatch::cuttingBoundaries() const
@@ -253,14 +293,22 @@ void CZorvDbHatch::save()
     }
     f->writeF64(m_scale);
     f->writeF64(m_rotation);
+    // The boundaries it misses go back in their places: saving loses none of them.
+    std::vector<std::uint64_t> ids;
+    ids.reserve(m_boundaries.size() + m_missing.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= m_boundaries.size(); ++i) {
+        while (next < m_missing.size() && m_missing[next].place <= ids.size()) ids.push_back(m_missing[next++].id);
+        if (i < m_boundaries.size()) ids.push_back(m_boundaries[i]->hardObjectId());
+    }
     // The count field holds 65,535 boundaries; a hatch with more keeps them but stores that many.
-    std::size_t n = m_boundaries.size();
+    std::size_t n = ids.size();
     if (n > 0xFFFF) {
         ZorvDbLog(L"A hatch has more than 65,535 boundaries; the drawing keeps the first 65,535.");
         n = 0xFFFF;
     }
     f->writeU16(static_cast<std::uint16_t>(n));
-    for (std::size_t i = 0; i < n; ++i) f->writeU64(m_boundaries[i]->hardObjectId());
+    for (std::size_t i = 0; i < n; ++i) f->writeU64(ids[i]);
 }
 
 void CZorvDbHatch::read()
@@ -283,6 +331,7 @@ void CZorvDbHatch::read()
         !f->readU16(n) || !f->checkCount(n, 8, L"a hatch's boundary count is larger than the file"))
         return;
     m_boundaryIds.clear();
+    m_missing.clear();
     for (std::uint16_t i = 0; i < n; ++i) {
         std::uint64_t id = 0;
         if (!f->readU64(id)) return;

@@ -17,6 +17,13 @@
 // (with its erased mark) for as long as the hatch is not erased, so that the hatch the view
 // shows is the hatch that comes back when the drawing is opened again. A copy of the hatch
 // copies such a boundary as an erased one.
+//
+// A hatch read from a drawing whose record names a boundary that the drawing does not hold as a
+// curve (the boundary's record is missing, or the id is that of a text, of the hatch itself,
+// of nothing) is left out: it generates no lines, since the boundaries it still finds would
+// hatch the wrong region (an island alone, the inverse of what was drawn). It keeps the ids it
+// could not find, in their places, and saves them again, so that no boundary it named is
+// lost; copies of it keep them too. Giving it boundaries anew (SetBoundaries) mends it.
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityroles.h"
 #include "zorvdb/dbobject/dbentity/zorvdbhatchpattern.h"
@@ -58,7 +65,7 @@ public:
     // operator=, then copies of the other's boundaries (CopyBoundary); dirty.
     CZorvDbHatch& Copy(const CZorvDbHatch& other);
     // Replaces the boundary list (freeing nothing) by copies of the other's boundaries, marked
-    // as boundaries and owned by this hatch.
+    // as boundaries and owned by this hatch; the boundaries the other misses stay missing.
     void CopyBoundary(const CZorvDbHatch& other);
 
     // Pattern and parameters; each marks the hatch dirty.
@@ -79,6 +86,7 @@ public:
     // A closed curve is marked as a boundary and appended (the same one may come twice);
     // anything else is refused.
     bool AddBoundary(CZorvDbEntity* e);
+    // Replaces every boundary, the missing ones too.
     void SetBoundaries(std::set<CZorvDbEntity*>& set);
     // Removes the first occurrence (the entity keeps its mark); false when it is no boundary.
     bool RemoveBoundary(CZorvDbEntity* e);
@@ -89,14 +97,26 @@ public:
     void DeleteBoundary();
     void AddBoundaryToDb() override;
     // After its block record was read: the boundaries from the stored ids, each the first
-    // entity of `ids` with that hard id; ids that match nothing are dropped.
+    // entity of `ids` with that hard id; an id that names no curve of `ids` (nothing, a text,
+    // the hatch itself) is kept as a missing boundary and leaves the hatch out (see above).
     void LoadLoopEntity(ZorvDbIdSet* ids) override;
     const std::vector<CZorvDbEntity*>& Boundaries() const override { return m_boundaries; }
     const std::vector<std::uint64_t>& BoundaryIds() const { return m_boundaryIds; }
+    // A boundary named by the hatch's record that the drawing did not hold as a curve: its id,
+    // its place in the record's list, and why it was not taken.
+    struct MissingBoundary {
+        std::uint64_t id = 0;
+        std::size_t place = 0;
+        enum Why { kNotInDrawing, kNotACurve, kTheHatchItself } why = kNotInDrawing;
+    };
+    const std::vector<MissingBoundary>& Missing() const { return m_missing; }
+    // Why the hatch is left out (empty when it is not): the boundaries it misses.
+    std::wstring MissingBoundaries() const override;
 
     // Generation.
     bool IsDirty() const { return m_dirty; }
-    // Regenerates the lines when dirty; clears the flag and rebuilds the grips; true.
+    // Regenerates the lines when dirty; clears the flag and rebuilds the grips; true. A hatch
+    // that misses boundaries gets no lines.
     bool MakeHatch();
     // Appends the lines of one family over the covering circle; the number of lines then.
     int GetHatchLines(PatDefinition_tag& def, double reach);
@@ -168,6 +188,7 @@ private:
     std::vector<CZorvDbEntity*> m_boundaries;
     std::set<CZorvDbEntity*> m_owned;
     std::vector<std::uint64_t> m_boundaryIds;
+    std::vector<MissingBoundary> m_missing;
     bool m_dirty = true;
     CHatchPattern m_pattern;
     std::vector<CZorvGeLine2d> m_lines;

@@ -55,6 +55,13 @@ int ToLogical(double v)
 bool CZorvDbHatch::MakeHatch()
 {
     if (!m_dirty) return true;
+    if (!m_missing.empty()) {
+        // Left out: the boundaries it still has would hatch another region than the one drawn.
+        m_lines.clear();
+        m_dirty = false;
+        setGripPoints();
+        return true;
+    }
     const CZorvDbRect box = GetOutRect();
     const CZorvGePoint2d a(box.left, box.top);
     const CZorvGePoint2d b(box.right, box.bottom);
