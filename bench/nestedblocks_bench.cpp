@@ -1,16 +1,23 @@
-// bench_nestedblocks [runs] [--write FOLDER]
+// bench_nestedblocks [runs] [--write FOLDER] [--only TEXT]
 //
 // Drawings of blocks nested in blocks (each block inserting the next fan-out times, one insert of
-// the first in model space; and a chain of 200 blocks, each inserting the next once), as a user
-// opens them: read from a file into a fresh database, then the first rebuild of the model-space
-// insert's copies (what the first drawing of the window does), for the drawings that read.
-// Each drawing runs in a process of its own; each figure is the median of `runs` runs, and the
-// memory is the growth of the process's peak resident memory over the last run.
-// With --write the drawings are written into FOLDER as .qdx files instead (to open them in
-// ZorvDraw).
+// the first in model space; and a chain of 200 blocks, each inserting the next once), the last
+// block holding a line, a long polyline, a hatch or a long text, as a user opens them: read from
+// a file into a fresh database, then the first rebuild of the model-space insert's copies, then
+// one drawing of the whole through the display record onto an 840 x 594 view (what the first
+// showing of the window does), for the drawings that read. Each drawing runs in a process of its
+// own; each figure is the median of `runs` runs, and the memory is the growth of the process's
+// peak resident memory over the last run. With --write the drawings are written into FOLDER as
+// .qdx files instead (to open them in ZorvDraw). With --only, only the drawings whose name holds
+// TEXT.
 #include "../tests/zorvdb/nestedblockdrawing.h"
 
 #include "mfc/afxfile.h"
+#include "mfcui/cview.h"
+#include "mfcwnd/dc.h"
+#include "zorvdb/dbobject/dbentity/zorvdbhatchpattern.h"
+#include "zorvdb/dbobject/zorvdbdisplaytable.h"
+#include "zorvdb/dbobject/zorvdbtextstyletable.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,16 +35,41 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Shape {
-    const char* name;
-    int levels, fanout;
-    bool linePerBlock;
+class CBenchView : public CView {
+public:
+    void OnDraw(CDC*) override {}
 };
 
-// 5 levels of 22 counts 982,080 copies, just below the limit a drawing may make and still read:
-// about the most a drawing read costs.
-const Shape kShapes[] = {{"5 levels x 8", 5, 8, false}, {"6 levels x 8", 6, 8, false}, {"5 levels x 22", 5, 22, false},
-                         {"7 levels x 8", 7, 8, false}, {"8 levels x 8", 8, 8, false}, {"chain of 200", 200, 1, true}};
+using nestedblocks::Content;
+
+struct Shape {
+    const char* name;
+    const char* file;
+    int levels, fanout;
+    bool linePerBlock;
+    Content last;
+};
+
+// 5 levels of 22 lines counts 982,080 copies, just below the limit a drawing may make and still
+// read: about the most a drawing of lines read costs. 2 levels of 45 holding a polyline of 20,000
+// vertices, 2 levels of 110 holding a hatch of about 4,000 lines and 3 levels of 30 holding a text
+// of 250 characters come near it by what their copies hold; the 917 KB drawing of 5 levels of 10
+// holding the polyline, and 4 levels of 10 of the hatch or the text, pass it.
+const Shape kShapes[] = {
+    {"5 levels x 8", "nested-5x8", 5, 8, false, {}},
+    {"6 levels x 8", "nested-6x8", 6, 8, false, {}},
+    {"5 levels x 22", "nested-5x22", 5, 22, false, {}},
+    {"7 levels x 8", "nested-7x8", 7, 8, false, {}},
+    {"8 levels x 8", "nested-8x8", 8, 8, false, {}},
+    {"chain of 200", "chain-200", 200, 1, true, {}},
+    {"2 x 45 pline 20k", "pline20k-2x45", 2, 45, false, {Content::kPolyline, 20000}},
+    {"4 x 10 pline 20k", "pline20k-4x10", 4, 10, false, {Content::kPolyline, 20000}},
+    {"5 x 10 pline 20k", "pline20k-5x10", 5, 10, false, {Content::kPolyline, 20000}},
+    {"2 x 110 hatch 4k", "hatch4k-2x110", 2, 110, false, {Content::kHatch, 4000}},
+    {"4 x 10 hatch 700", "hatch700-4x10", 4, 10, false, {Content::kHatch, 700}},
+    {"3 x 30 text 250", "text250-3x30", 3, 30, false, {Content::kText, 250}},
+    {"4 x 10 text 250", "text250-4x10", 4, 10, false, {Content::kText, 250}},
+};
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
@@ -54,16 +86,11 @@ long PeakKiB()
     return u.ru_maxrss;
 }
 
-std::string FileName(const Shape& s)
-{
-    std::string name = s.fanout == 1 ? "chain-" + std::to_string(s.levels)
-                                     : "nested-" + std::to_string(s.levels) + "x" + std::to_string(s.fanout);
-    return name + ".qdx";
-}
+std::string FileName(const Shape& s) { return std::string(s.file) + ".qdx"; }
 
 bool Write(const Shape& s, const std::string& path)
 {
-    auto db = nestedblocks::Drawing(s.levels, s.fanout, s.linePerBlock);
+    auto db = nestedblocks::Drawing(s.levels, s.fanout, s.linePerBlock, L"L", s.last);
     CZorvDbDatabase* previous = _gpDatabase;
     _gpDatabase = db.get();
     CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
@@ -73,13 +100,41 @@ bool Write(const Shape& s, const std::string& path)
     return ok;
 }
 
+// One drawing of the whole drawing through the display record onto a view, fitted to the
+// extents of the model-space inserts; seconds.
+double DrawOnce(CZorvDbDatabase& db)
+{
+    auto* view = new CBenchView;
+    if (!view->Create(nullptr, L"bench", WS_VISIBLE, CRect(0, 0, 840, 594), nullptr, 0)) std::exit(1);
+    double seconds = 0.0;
+    {
+        CClientDC dc(view);
+        CZorvDbDisplayTableRecord* rec = db.displayTable()->getCurrentRecord();
+        rec->setView(view, &dc);
+        CZorvGePoint2d low(0, 0), high(1, 1);
+        for (const CZorvDbObjectId& id : db.blockTable()->currentSpace()->entities()) {
+            const CZorvDbRect r = static_cast<CZorvDbEntity*>(id.getPObject())->GetOutRect();
+            high.set(std::max(high.x, r.right), std::max(high.y, r.bottom));
+        }
+        rec->SetCurDispWin(low, high);
+        rec->MakeUpDisplayWindow(&dc);
+        const auto t0 = Clock::now();
+        rec->Draw(&dc);
+        seconds = Seconds(t0, Clock::now());
+        rec->setView(nullptr, nullptr);
+    }
+    db.setBuffDC(nullptr);
+    view->DestroyWindow();
+    return seconds;
+}
+
 // One drawing, in this process: the figures on one line.
 void Measure(const Shape& s, const std::string& folder, int runs)
 {
     const std::string path = folder + "/" + FileName(s);
     if (!Write(s, path)) std::exit(1);
     const auto bytes = std::filesystem::file_size(path);
-    std::vector<double> reads, shows;
+    std::vector<double> reads, shows, draws;
     bool read = false;
     std::uint64_t copies = 0;
     std::wstring why;
@@ -98,6 +153,7 @@ void Measure(const Shape& s, const std::string& folder, int runs)
         for (const CZorvDbObjectId& id : db->blockTable()->currentSpace()->entities())
             static_cast<CZorvDbEntity*>(id.getPObject())->setGripPoints();
         shows.push_back(Seconds(t0, Clock::now()));
+        draws.push_back(DrawOnce(*db));
         const CZorvDbBlockTableRecord* largest = nullptr;
         CZorvDbBlockInsert::CountDrawingCopies(*db, CZorvDbDatabase::kMaxInsertCopies, copies, largest);
         if (i + 1 < runs) {
@@ -105,14 +161,15 @@ void Measure(const Shape& s, const std::string& folder, int runs)
             db.reset();
         } else {
             // The last run's drawing stays, so that the peak memory is that of a drawing shown.
-            std::printf("%-14s %7llu bytes | read %8.2f ms | first show %8.2f ms | %8llu copies | peak +%6.1f MB\n",
+            std::printf("%-16s %7llu bytes | read %8.2f ms | first show %8.2f ms | draw %9.2f ms | %8llu copies | peak "
+                        "+%6.1f MB\n",
                         s.name, static_cast<unsigned long long>(bytes), Median(reads) * 1e3, Median(shows) * 1e3,
-                        static_cast<unsigned long long>(copies), (PeakKiB() - before) / 1024.0);
+                        Median(draws) * 1e3, static_cast<unsigned long long>(copies), (PeakKiB() - before) / 1024.0);
             std::fflush(stdout);
             std::_Exit(0);
         }
     }
-    std::printf("%-14s %7llu bytes | read %8.2f ms | refused: %s | peak +%6.1f MB\n", s.name,
+    std::printf("%-16s %7llu bytes | read %8.2f ms | refused: %s | peak +%6.1f MB\n", s.name,
                 static_cast<unsigned long long>(bytes), Median(reads) * 1e3,
                 std::string(CStringA(CStringW(why.c_str())).GetString()).c_str(), (PeakKiB() - before) / 1024.0);
     std::fflush(stdout);
@@ -122,15 +179,21 @@ void Measure(const Shape& s, const std::string& folder, int runs)
 
 int main(int argc, char** argv)
 {
+    // The fonts and patterns of the source tree (the benchmark does not run beside them).
+    ZorvDbSetVectorFontPath(ZORV_SOURCE_DIR L"/data/font");
+    CHatchPattern::SetDefaultFile(CStringW(ZORV_SOURCE_DIR L"/data/ZorvLib.hpt"));
     int runs = 5;
-    std::string writeTo;
+    std::string writeTo, only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--write") == 0 && i + 1 < argc) writeTo = argv[++i];
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
         else runs = std::max(1, std::atoi(argv[i]));
     }
+    const auto chosen = [&](const Shape& s) { return std::string(s.name).find(only) != std::string::npos; };
     if (!writeTo.empty()) {
         std::filesystem::create_directories(writeTo);
         for (const Shape& s : kShapes) {
+            if (!chosen(s)) continue;
             if (!Write(s, writeTo + "/" + FileName(s))) return 1;
             std::printf("%s/%s\n", writeTo.c_str(), FileName(s).c_str());
         }
@@ -142,6 +205,7 @@ int main(int argc, char** argv)
     std::printf("nested blocks: median of %d runs, each drawing in a process of its own\n", runs);
     std::fflush(stdout);
     for (const Shape& s : kShapes) {
+        if (!chosen(s)) continue;
         const pid_t child = fork();
         if (child == 0) {
             Measure(s, folder, runs);

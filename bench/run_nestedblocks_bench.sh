@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the nested-blocks benchmark in an optimised build without sanitizers and runs it on two
-# pinned cores. Usage: bench/run_nestedblocks_bench.sh [runs, default 5]
+# pinned cores (BENCH_CORES, default 0,1). Usage: bench/run_nestedblocks_bench.sh [runs, default 5]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-bench}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_SANITIZE=OFF \
       -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF > /dev/null
 cmake --build "$BUILD_DIR" -j3 --target bench_nestedblocks > /dev/null
-taskset -c 0,1 "$BUILD_DIR/bin/bench_nestedblocks" "${1:-5}"
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} taskset -c "${BENCH_CORES:-0,1}" "$BUILD_DIR/bin/bench_nestedblocks" "${1:-5}"

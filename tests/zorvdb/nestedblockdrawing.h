@@ -2,23 +2,75 @@
 // Drawings of blocks nested in blocks, as the library writes them: for the tests of how far
 // inserts copy their blocks, and for the benchmark of reading and showing such drawings.
 #include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
+#include "zorvdb/dbobject/dbentity/zorvdbhatch.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
+#include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
+#include "zorvdb/dbobject/dbentity/zorvdbtext.h"
 #include "zorvdb/dbobject/zorvdbblocktable.h"
 #include "zorvdb/dbobject/zorvdbblocktablerecord.h"
 #include "zorvdb/zorvdbdatabase.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace nestedblocks {
 
+// What the last block holds: a short line, an open polyline of `size` vertices zigzagging
+// across the block, a square hatched with a pattern of the default pattern file at a scale that
+// gives about `size` lines, or a text of `size` characters.
+struct Content {
+    enum Kind { kLine, kPolyline, kHatch, kText } kind = kLine;
+    int size = 0;
+    const wchar_t* pattern = L"LINE";
+};
+
+// Adds what `content` names to `block`.
+inline void Fill(CZorvDbDatabase& db, CZorvDbBlockTableRecord* block, const Content& content)
+{
+    CZorvDbObjectId id;
+    switch (content.kind) {
+    case Content::kLine:
+        db.addEntityToBlock(block, new CZorvDbLine(CZorvGePoint2d(0.1, 0.1), CZorvGePoint2d(0.8, 0.8)), id);
+        break;
+    case Content::kPolyline: {
+        auto* pl = new CZorvDbPolyline(static_cast<unsigned long>(content.size), &db);
+        std::vector<CZorvGePoint2d> points;
+        for (int i = 0; i < content.size; ++i)
+            points.emplace_back(0.1 + 0.7 * i / std::max(1, content.size - 1), i % 2 ? 0.8 : 0.1);
+        pl->SetVertexes(&points, nullptr);
+        db.addEntityToBlock(block, pl, id);
+        break;
+    }
+    case Content::kHatch: {
+        auto* square = new CZorvDbPolyline(4, &db);
+        const std::vector<CZorvGePoint2d> corners = {{0.1, 0.1}, {0.8, 0.1}, {0.8, 0.8}, {0.1, 0.8}};
+        square->SetVertexes(&corners, nullptr);
+        square->SetClosed(true);
+        db.addEntityToBlock(block, square, id);
+        auto* hatch = new CZorvDbHatch(&db);
+        hatch->Set(content.pattern, 0.7 / std::max(1, content.size), 0.0);
+        hatch->AddBoundary(square);
+        db.addEntityToBlock(block, hatch, id);
+        break;
+    }
+    case Content::kText: {
+        const std::wstring text(static_cast<std::size_t>(content.size), L'E');
+        db.addEntityToBlock(block, new CZorvDbText(CZorvGePoint2d(0.1, 0.1), text.c_str(), db.currentTextStyleId(), 0.1, 0.0), id);
+        break;
+    }
+    }
+}
+
 // A drawing of `levels` blocks named `prefix`1, `prefix`2, ...: each inserts the next `fanout`
 // times side by side (in a row along x on odd levels, along y on even ones) and holds a short
-// line of its own when `linePerBlock` is set; the last holds only its line. Model space holds
+// line of its own when `linePerBlock` is set; the last holds only `last` (a line unless told
+// otherwise). Model space holds
 // one insert of the first block. With a fan-out of 1 the blocks form a chain. Nothing is built:
 // every insert is left to be built on first use.
-inline std::unique_ptr<CZorvDbDatabase> Drawing(int levels, int fanout, bool linePerBlock, const wchar_t* prefix = L"L")
+inline std::unique_ptr<CZorvDbDatabase> Drawing(int levels, int fanout, bool linePerBlock, const wchar_t* prefix = L"L",
+                                                const Content& last = {})
 {
     auto db = std::make_unique<CZorvDbDatabase>();
     CZorvDbDatabase* previous = _gpDatabase;
@@ -43,8 +95,8 @@ inline std::unique_ptr<CZorvDbDatabase> Drawing(int levels, int fanout, bool lin
     for (int i = 0; i < levels; ++i) {
         CZorvDbBlockTableRecord* b = blocks[static_cast<std::size_t>(i)];
         CZorvDbObjectId id;
-        if (linePerBlock || i + 1 == levels)
-            db->addEntityToBlock(b, new CZorvDbLine(CZorvGePoint2d(0.1, 0.1), CZorvGePoint2d(0.8, 0.8)), id);
+        if (i + 1 == levels) Fill(*db, b, last);
+        else if (linePerBlock) Fill(*db, b, Content());
         if (i + 1 == levels) continue;
         const bool alongX = (i + 1) % 2 == 1;
         for (int k = 0; k < fanout; ++k) {

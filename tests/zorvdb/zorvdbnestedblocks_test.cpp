@@ -9,6 +9,7 @@
 #include "zorvdb/dbcommand/zorvediting.h"
 #include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
+#include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
 
 #include <algorithm>
 #include <array>
@@ -228,5 +229,100 @@ TEST_F(NestedBlocksTest, EveryLevelOfNestedBlocksIsBuiltOnce)
     EXPECT_EQ(copies, 32u);
     // The copies and the few rectangles their extents are measured with.
     EXPECT_LT(objects, 40u * copies) << objects;
+    _gpDatabase = db.get();
+}
+
+TEST_F(NestedBlocksTest, CopiesAreWeighedByWhatTheyHold)
+{
+    using nestedblocks::Content;
+    // Each block inserts the next ten times; the last holds a polyline, a square hatched in
+    // about 700 lines, or a text of 250 characters. The first (five levels of a polyline of
+    // 20,000 vertices) is the 917 KB drawing that made 10,000 copies of the polyline, each of
+    // 20,000 vertices, and ran out of memory. Every insert counts, those in the blocks too: the
+    // copies of n levels are about twice those of the model-space insert.
+    struct Case {
+        const char* name;
+        int levels;
+        Content last;
+        double scale;
+        bool reads;
+    } cases[] = {
+        {"5 levels, a polyline of 20,000 vertices", 5, {Content::kPolyline, 20000}, 1.0, false},
+        {"3 levels, a polyline of 10,000 vertices", 3, {Content::kPolyline, 10000}, 1.0, false},
+        {"3 levels, a polyline of 8,000 vertices", 3, {Content::kPolyline, 8000}, 1.0, true},
+        {"4 levels, a hatch of 700 lines", 4, {Content::kHatch, 700}, 1.0, false},
+        {"3 levels, a hatch of 700 lines", 3, {Content::kHatch, 700}, 1.0, true},
+        // The hatch inserted a thousand times larger: its copies' lines as many more (each up to
+        // the most one hatch generates).
+        {"3 levels, a hatch of 700 lines, 1000 times larger", 3, {Content::kHatch, 700}, 1000.0, false},
+        {"4 levels, a text of 250 characters", 4, {Content::kText, 250}, 1.0, false},
+        {"3 levels, a text of 250 characters", 3, {Content::kText, 250}, 1.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = nestedblocks::Drawing(c.levels, 10, false, L"L", c.last);
+        if (c.scale != 1.0) {
+            CZorvDbBlockInsert* top = ModelInsert(*source);
+            ASSERT_NE(top, nullptr);
+            top->SetScale(c.scale, c.scale);
+        }
+        _gpDatabase = source.get();
+        const std::vector<unsigned char> bytes = saveBytes(*source);
+        if (c.levels == 5) {
+            EXPECT_GT(bytes.size(), 900'000u);
+            EXPECT_LT(bytes.size(), 1'000'000u);
+        }
+        // Counted, the drawing is weighed as it reads.
+        std::uint64_t copies = 0;
+        const CZorvDbBlockTableRecord* largest = nullptr;
+        EXPECT_EQ(CZorvDbBlockInsert::CountDrawingCopies(*source, CZorvDbDatabase::kMaxInsertCopies, copies, largest),
+                  c.reads);
+        if (!c.reads) {
+            // Read, it is refused as the copy count has always refused, before any copy is made.
+            CZorvDbDatabase target;
+            _gpDatabase = &target;
+            CMemFile in(bytes);
+            EXPECT_FALSE(target.Read(in));
+            const std::wstring why = target.LastFileError();
+            EXPECT_NE(why.find(L"the drawing is too large to show: its block inserts would make more than 1000000 "
+                               L"copies of entities"),
+                      std::wstring::npos)
+                << CStringA(why.c_str()).GetString();
+            EXPECT_NE(why.find(L"block \"L1\" the largest"), std::wstring::npos);
+        }
+        _gpDatabase = db.get();
+    }
+}
+
+TEST_F(NestedBlocksTest, AVertexWeighsWhatItsCopiesHold)
+{
+    using nestedblocks::Content;
+    // Three levels of four inserts, the last block holding a polyline of 1,000 vertices: the
+    // model-space insert makes 4 + 16 insert copies and 16 polylines, each of them one copy and
+    // one more per kVerticesPerCopy vertices; the inserts in the blocks count as well.
+    auto d = nestedblocks::Drawing(3, 4, false, L"L", {Content::kPolyline, 1000});
+    _gpDatabase = d.get();
+    const std::uint64_t per = CZorvDbBlockInsert::kVerticesPerCopy;
+    std::uint64_t counted = 0;
+    const CZorvDbBlockTableRecord* largest = nullptr;
+    ASSERT_TRUE(CZorvDbBlockInsert::CountDrawingCopies(*d, CZorvDbDatabase::kMaxInsertCopies, counted, largest));
+    // The model-space insert; the inserts of L1 and L2 themselves count once more each.
+    const std::uint64_t model = (4 + 16) * per + 16 * (per + 1000);
+    const std::uint64_t definitions = 4 * (4 * per + 4 * (per + 1000)) + 4 * (per + 1000);
+    EXPECT_EQ(counted, (model + definitions + per - 1) / per);
+    // What the model-space insert holds once rebuilt is what it was counted for.
+    std::uint64_t copies = 0, vertices = 0;
+    std::function<void(CZorvDbBlockInsert&)> walk = [&](CZorvDbBlockInsert& insert) {
+        for (const CZorvDbObjectId& id : *insert.GetInsertEntity()) {
+            ++copies;
+            auto* entity = static_cast<CZorvDbEntity*>(id.getPObject());
+            if (auto* pl = dynamic_cast<CZorvDbPolyline*>(entity)) vertices += pl->NumVerts();
+            if (auto* inner = dynamic_cast<CZorvDbBlockInsert*>(entity)) walk(*inner);
+        }
+    };
+    CZorvDbBlockInsert* top = ModelInsert(*d);
+    ASSERT_NE(top, nullptr);
+    walk(*top);
+    EXPECT_EQ(copies * per + vertices, model);
     _gpDatabase = db.get();
 }

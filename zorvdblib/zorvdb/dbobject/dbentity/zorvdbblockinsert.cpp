@@ -16,13 +16,10 @@
 #include <cmath>
 #include <cwchar>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-// Blocks inside blocks are expanded this deep at most.
-constexpr std::size_t kMaxNesting = 16;
 
 CZorvDbEntity* CreateInsert(CZorvDbDatabase* db) { return new CZorvDbBlockInsert(db); }
 CZorvDbEntity* CopyInsert(const CZorvDbEntity& e)
@@ -205,61 +202,6 @@ void CZorvDbBlockInsert::SetInsertEntity()
     m_dirty = false;
 }
 
-namespace {
-// What rebuilding a block's inserts needs to know of it: its entities that are copied and the
-// blocks of the inserts among them.
-struct BlockCopies {
-    std::uint64_t copies = 0;
-    std::vector<const CZorvDbBlockTableRecord*> nested;
-};
-
-class CopyCounter {
-public:
-    explicit CopyCounter(std::uint64_t limit) : m_limit(limit) {}
-    // The copies an insert of `block` makes, by the rules of SetInsertEntity; past the limit the
-    // count stops and answers a number above it.
-    std::uint64_t count(const CZorvDbBlockTableRecord* block)
-    {
-        m_total = 0;
-        m_stack.clear();
-        walk(block);
-        return m_total;
-    }
-
-private:
-    const BlockCopies& of(const CZorvDbBlockTableRecord* block)
-    {
-        auto [it, added] = m_blocks.try_emplace(block);
-        if (!added) return it->second;
-        for (const CZorvDbObjectId& id : block->entities()) {
-            auto* entity = static_cast<CZorvDbEntity*>(id.getPObject());
-            if (!entity || entity->isErased() || entity->classType() == ZorvDb::kTextTable) continue;
-            ++it->second.copies;
-            if (entity->classType() != ZorvDb::kBlockInsert) continue;
-            if (const CZorvDbBlockTableRecord* inner = CZorvDbBlockInsert::blockOf(*static_cast<CZorvDbBlockInsert*>(entity)))
-                it->second.nested.push_back(inner);
-        }
-        return it->second;
-    }
-    void walk(const CZorvDbBlockTableRecord* block)
-    {
-        if (!block || m_total > m_limit || m_stack.size() >= kMaxNesting ||
-            std::find(m_stack.begin(), m_stack.end(), block) != m_stack.end())
-            return;
-        m_stack.push_back(block);
-        const BlockCopies& copies = of(block);
-        m_total += copies.copies;
-        for (const CZorvDbBlockTableRecord* inner : copies.nested) walk(inner);
-        m_stack.pop_back();
-    }
-
-    std::uint64_t m_limit;
-    std::uint64_t m_total = 0;
-    std::vector<const CZorvDbBlockTableRecord*> m_stack;
-    std::unordered_map<const CZorvDbBlockTableRecord*, BlockCopies> m_blocks;
-};
-} // namespace
-
 CZorvDbBlockTableRecord* CZorvDbBlockInsert::blockOf(const CZorvDbBlockInsert& insert)
 {
     if (insert.m_block) return insert.m_block;
@@ -267,37 +209,6 @@ CZorvDbBlockTableRecord* CZorvDbBlockInsert::blockOf(const CZorvDbBlockInsert& i
     CZorvDbBlockTableRecord* found = nullptr;
     if (!db || !insert.m_name[0] || !db->blockTable()->getRecord(insert.m_name, found)) return nullptr;
     return found;
-}
-
-bool CZorvDbBlockInsert::CountDrawingCopies(CZorvDbDatabase& db, std::uint64_t limit, std::uint64_t& copies,
-                                            const CZorvDbBlockTableRecord*& largest)
-{
-    CopyCounter counter(limit);
-    copies = 0;
-    largest = nullptr;
-    std::uint64_t most = 0;
-    // The spaces first: what is shown names the block that makes too many.
-    std::vector<const CZorvDbBlockTableRecord*> records;
-    for (const auto& [name, id] : db.blockTable()->nameMap()) {
-        const auto* record = static_cast<const CZorvDbBlockTableRecord*>(id.getPObject());
-        if (!record) continue;
-        records.insert(record->isSpace() ? records.begin() : records.end(), record);
-    }
-    for (const CZorvDbBlockTableRecord* record : records) {
-        for (const CZorvDbObjectId& e : record->entities()) {
-            auto* entity = static_cast<CZorvDbEntity*>(e.getPObject());
-            if (!entity || entity->isErased() || entity->classType() != ZorvDb::kBlockInsert) continue;
-            const CZorvDbBlockTableRecord* block = blockOf(*static_cast<CZorvDbBlockInsert*>(entity));
-            const std::uint64_t n = counter.count(block);
-            if (n > most) {
-                most = n;
-                largest = block;
-            }
-            copies += n;
-            if (copies > limit) return false;
-        }
-    }
-    return true;
 }
 
 ZorvDbIdSet* CZorvDbBlockInsert::GetInsertEntity()

@@ -19,6 +19,14 @@
 class ZORVDB_EXPORT CZorvDbBlockInsert : public CZorvDbEntity, public IZorvDbBlockReference {
 public:
     static constexpr int kNameUnits = 81;
+    // Blocks inside blocks are expanded this deep at most.
+    static constexpr std::size_t kMaxNesting = 16;
+    // How CountDrawingCopies weighs a copy by what it holds, after what each costs to build and
+    // draw (bench/run_nestedblocks_bench.sh): this many vertices of a polyline or spline (or of
+    // the boundaries a hatch copies) cost what one entity copy costs, one line a hatch generates
+    // as much as one copy, and one character of a text as much as this many copies.
+    static constexpr std::uint64_t kVerticesPerCopy = 2;
+    static constexpr std::uint64_t kCopiesPerCharacter = 2;
 
     explicit CZorvDbBlockInsert(CZorvDbDatabase* db = nullptr);
     // A new insert of the current database with the source's block and placement.
@@ -55,9 +63,12 @@ public:
     // The block of the insert: the one it is bound to, or the one its name finds (unbound).
     static CZorvDbBlockTableRecord* blockOf(const CZorvDbBlockInsert& insert);
     // The copies that rebuilding every insert of the drawing (in every block record) would
-    // make, those of nested inserts included, as SetInsertEntity makes them: false as soon as
-    // they are more than `limit` (counting stops there, so the cost is bounded by the limit).
-    // `largest` is the block whose insert makes the most copies.
+    // make, those of nested inserts included, as SetInsertEntity makes them, each weighed by
+    // what it holds: one for the entity, and more for the vertices of its curve, the characters
+    // of its text and the lines its hatch will generate at the size the inserts give it (the
+    // weights above; see zorvdbinsertcopies.cpp). False as soon as they are more than `limit`
+    // (counting stops there, so the cost is bounded by the limit). `largest` is the block whose
+    // insert makes the most.
     static bool CountDrawingCopies(CZorvDbDatabase& db, std::uint64_t limit, std::uint64_t& copies,
                                    const CZorvDbBlockTableRecord*& largest);
     // Adds the copies to the database with one undo step; the insert no longer owns them
