@@ -8,13 +8,13 @@
 
 namespace {
 
-void Say(std::string* reason, std::string text)
+void RegularFileSay(std::string* reason, std::string text)
 {
     if (reason) *reason = std::move(text);
 }
 
 // Why a file of this mode is not read; empty for a regular file.
-std::string NotAFile(mode_t mode)
+std::string RegularFileNotAFile(mode_t mode)
 {
     if (S_ISREG(mode)) return {};
     if (S_ISDIR(mode)) return "it is a folder, not a file";
@@ -30,16 +30,16 @@ bool ZorvIsRegularFile(const char* path, std::string* reason)
 {
     struct stat st {};
     if (!path || !*path) {
-        Say(reason, "no file name");
+        RegularFileSay(reason, "no file name");
         return false;
     }
     if (::stat(path, &st) != 0) {
-        Say(reason, std::strerror(errno));
+        RegularFileSay(reason, std::strerror(errno));
         return false;
     }
-    const std::string why = NotAFile(st.st_mode);
+    const std::string why = RegularFileNotAFile(st.st_mode);
     if (why.empty()) return true;
-    Say(reason, why);
+    RegularFileSay(reason, why);
     return false;
 }
 
@@ -50,12 +50,12 @@ std::FILE* ZorvOpenRegularFile(const char* path, std::string* reason)
     // Non-blocking, so that a pipe put in the file's place since cannot make the open wait.
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        Say(reason, std::strerror(errno));
+        RegularFileSay(reason, std::strerror(errno));
         return nullptr;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        Say(reason, NotAFile(st.st_mode));
+        RegularFileSay(reason, RegularFileNotAFile(st.st_mode));
         ::close(fd);
         return nullptr;
     }
@@ -63,7 +63,7 @@ std::FILE* ZorvOpenRegularFile(const char* path, std::string* reason)
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     std::FILE* f = ::fdopen(fd, "rb");
     if (!f) {
-        Say(reason, std::strerror(errno));
+        RegularFileSay(reason, std::strerror(errno));
         ::close(fd);
     }
     return f;
@@ -77,7 +77,7 @@ bool ZorvReadRegularFile(const char* path, std::string& bytes, std::size_t maxBy
     struct stat st {};
     if (::fstat(::fileno(f), &st) == 0 && static_cast<unsigned long long>(st.st_size) > maxBytes) {
         std::fclose(f);
-        Say(reason, "the file is larger than " + std::to_string(maxBytes) + " bytes");
+        RegularFileSay(reason, "the file is larger than " + std::to_string(maxBytes) + " bytes");
         return false;
     }
     char buffer[65536];
@@ -85,14 +85,14 @@ bool ZorvReadRegularFile(const char* path, std::string& bytes, std::size_t maxBy
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof(buffer), f);
         if (bytes.size() + got > maxBytes) {
-            Say(reason, "the file is larger than " + std::to_string(maxBytes) + " bytes");
+            RegularFileSay(reason, "the file is larger than " + std::to_string(maxBytes) + " bytes");
             ok = false;
             break;
         }
         bytes.append(buffer, got);
         if (got < sizeof(buffer)) {
             if (std::ferror(f)) {
-                Say(reason, std::strerror(errno));
+                RegularFileSay(reason, std::strerror(errno));
                 ok = false;
             }
             break;

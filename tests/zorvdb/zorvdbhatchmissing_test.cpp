@@ -16,20 +16,20 @@ using namespace entitytest;
 namespace {
 
 
-std::vector<unsigned char> LittleEndian(std::uint64_t v)
+std::vector<unsigned char> HatchMissingLittleEndian(std::uint64_t v)
 {
     std::vector<unsigned char> b;
     for (int i = 0; i < 8; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
     return b;
 }
 
-std::size_t Find(const std::vector<unsigned char>& hay, const std::vector<unsigned char>& needle)
+std::size_t HatchMissingFind(const std::vector<unsigned char>& hay, const std::vector<unsigned char>& needle)
 {
     const auto it = std::search(hay.begin(), hay.end(), needle.begin(), needle.end());
     return it == hay.end() ? std::string::npos : static_cast<std::size_t>(it - hay.begin());
 }
 
-bool Says(const std::vector<std::wstring>& notes, const wchar_t* what)
+bool HatchMissingSays(const std::vector<std::wstring>& notes, const wchar_t* what)
 {
     return std::any_of(notes.begin(), notes.end(), [&](const std::wstring& n) { return n.find(what) != std::wstring::npos; });
 }
@@ -64,23 +64,23 @@ TEST_F(HatchMissingBoundaryTest, AHatchMissingABoundaryIsLeftOutSaidAndSavedAsIt
     const std::vector<unsigned char> file = ring();
     ASSERT_GT(drawn, 0u);
     const std::uint64_t outerId = outer->hardObjectId(), islandId = island->hardObjectId();
-    const std::size_t ids = Find(file, [&] {
-        std::vector<unsigned char> both = LittleEndian(outerId);
-        const std::vector<unsigned char> second = LittleEndian(islandId);
+    const std::size_t ids = HatchMissingFind(file, [&] {
+        std::vector<unsigned char> both = HatchMissingLittleEndian(outerId);
+        const std::vector<unsigned char> second = HatchMissingLittleEndian(islandId);
         both.insert(both.end(), second.begin(), second.end());
         return both;
     }());
     ASSERT_NE(ids, std::string::npos) << "the hatch record's two boundary ids";
     const auto named = [&](std::uint64_t id) {
         std::vector<unsigned char> damaged = file;
-        const std::vector<unsigned char> b = LittleEndian(id);
+        const std::vector<unsigned char> b = HatchMissingLittleEndian(id);
         std::copy(b.begin(), b.end(), damaged.begin() + static_cast<long>(ids));
         return damaged;
     };
     // The outer square's record taken out of the file, and the count of model space lowered.
     const auto leftOut = [&] {
         std::vector<unsigned char> damaged = file;
-        const std::size_t own = Find(file, LittleEndian(outerId));
+        const std::size_t own = HatchMissingFind(file, HatchMissingLittleEndian(outerId));
         const std::size_t record = 4 + 13 + 26 + 10 + 44 * 4;
         EXPECT_LT(own, ids);
         const std::size_t start = own - 4;
@@ -117,7 +117,7 @@ TEST_F(HatchMissingBoundaryTest, AHatchMissingABoundaryIsLeftOutSaidAndSavedAsIt
         EXPECT_NE(note.find(L"A hatch in model space is not shown"), std::wstring::npos)
             << CStringA(note.c_str()).GetString();
         EXPECT_NE(note.find(c.reason), std::wstring::npos) << CStringA(note.c_str()).GetString();
-        EXPECT_TRUE(Says(logs(), c.reason));
+        EXPECT_TRUE(HatchMissingSays(logs(), c.reason));
         CZorvDbHatch* read = FindHatch(*back);
         ASSERT_NE(read, nullptr);
         ASSERT_EQ(read->Boundaries().size(), 1u) << "the island is found";
@@ -133,7 +133,7 @@ TEST_F(HatchMissingBoundaryTest, AHatchMissingABoundaryIsLeftOutSaidAndSavedAsIt
         // hatch uses any more is not written, as no erased entity is): read again, it is said
         // again, and saved again nothing more changes.
         const std::vector<unsigned char> saved = saveBytes(*back);
-        EXPECT_NE(Find(saved, std::vector<unsigned char>(c.bytes.begin() + static_cast<long>(c.hatchIds),
+        EXPECT_NE(HatchMissingFind(saved, std::vector<unsigned char>(c.bytes.begin() + static_cast<long>(c.hatchIds),
                                                          c.bytes.begin() + static_cast<long>(c.hatchIds + 16))),
                   std::string::npos);
         auto again = readBack(saved);
@@ -159,7 +159,7 @@ TEST_F(HatchMissingBoundaryTest, CopiesOfAHatchLeftOutStayLeftOutAndNewBoundarie
     // Both places the id stands: the square's own record and the hatch's list; the square then
     // has another id and the hatch names nothing.
     for (int k = 0; k < 2; ++k) {
-        const std::size_t at = Find(damaged, LittleEndian(outerId));
+        const std::size_t at = HatchMissingFind(damaged, HatchMissingLittleEndian(outerId));
         ASSERT_NE(at, std::string::npos);
         if (k == 0) damaged[at] ^= 0x55;
         else damaged[at] ^= 0x33;

@@ -24,13 +24,13 @@ using namespace entitytest;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using ReadRegularClock = std::chrono::steady_clock;
 // Far more than any of these reads takes, far less than a test run may wait.
-constexpr std::chrono::milliseconds kNeverWaits(5000);
+constexpr std::chrono::milliseconds kReadRegularNeverWaits(5000);
 
-std::string Narrow(const std::wstring& w) { return CStringA(w.c_str()).GetString(); }
+std::string ReadRegularNarrow(const std::wstring& w) { return CStringA(w.c_str()).GetString(); }
 
-std::size_t Count(const std::vector<std::wstring>& messages, const std::wstring& part)
+std::size_t ReadRegularCount(const std::vector<std::wstring>& messages, const std::wstring& part)
 {
     return static_cast<std::size_t>(std::count_if(messages.begin(), messages.end(), [&](const std::wstring& m) {
         return m.find(part) != std::wstring::npos;
@@ -61,10 +61,10 @@ protected:
     // Runs `read` under the watchdog; the time it took.
     std::chrono::milliseconds Timed(const std::vector<std::string>& pipes, const std::function<void()>& read)
     {
-        zorvtest::PipeWatchdog watchdog(pipes, kNeverWaits);
-        const auto t0 = Clock::now();
+        zorvtest::PipeWatchdog watchdog(pipes, kReadRegularNeverWaits);
+        const auto t0 = ReadRegularClock::now();
         read();
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(ReadRegularClock::now() - t0);
         EXPECT_FALSE(watchdog.Fired()) << "the read waited on a pipe";
         return took;
     }
@@ -91,7 +91,7 @@ TEST_F(ReadRegularTest, APipeADeviceOrAFolderOpenedAsADrawingIsRefusedAtOnceWith
         bool read = true;
         Timed({m_pipe}, [&] { read = target.ReadFrom(CStringW(c.file.c_str())); });
         EXPECT_FALSE(read);
-        EXPECT_EQ(target.LastFileError(), c.reason) << Narrow(target.LastFileError());
+        EXPECT_EQ(target.LastFileError(), c.reason) << ReadRegularNarrow(target.LastFileError());
         EXPECT_EQ(target.LastFileFailure(), std::string(c.name) == "a missing file"
                                                 ? CZorvDbDatabase::FileFailure::kOther
                                                 : CZorvDbDatabase::FileFailure::kNotAFile);
@@ -103,7 +103,7 @@ TEST_F(ReadRegularTest, APipeADeviceOrAFolderOpenedAsADrawingIsRefusedAtOnceWith
     }
     // A regular file reads as before; an empty one ends before its first record.
     CZorvDbDatabase plain;
-    EXPECT_TRUE(plain.ReadFrom(CStringW(path("plain.qdx").c_str()))) << Narrow(plain.LastFileError());
+    EXPECT_TRUE(plain.ReadFrom(CStringW(path("plain.qdx").c_str()))) << ReadRegularNarrow(plain.LastFileError());
     std::ofstream(path("empty.qdx")).close();
     CZorvDbDatabase empty;
     EXPECT_FALSE(empty.ReadFrom(CStringW(path("empty.qdx").c_str())));
@@ -135,15 +135,15 @@ TEST_F(ReadRegularTest, PipesInTheFontFolderOrAsThePatternOrAliasFileAreNeverWai
         text->setTextString(L"again");
         record(*text);
     });
-    EXPECT_EQ(Count(messages(), L"cannot be read: it is a pipe (FIFO), not a file"), 2u)
-        << (messages().empty() ? std::string() : Narrow(messages().front()));
-    EXPECT_EQ(Count(messages(), CStringW(normal.c_str()).GetString()), 1u);
+    EXPECT_EQ(ReadRegularCount(messages(), L"cannot be read: it is a pipe (FIFO), not a file"), 2u)
+        << (messages().empty() ? std::string() : ReadRegularNarrow(messages().front()));
+    EXPECT_EQ(ReadRegularCount(messages(), CStringW(normal.c_str()).GetString()), 1u);
 
     // The pattern file and an alias file.
     CHatchPattern::SetDefaultFile(CStringW(m_pipe.c_str()));
     messages().clear();
     Timed(pipes, [&] { CZorvDbHatch hatch(CStringW(L"LINE"), 1.0, 0.0); });
-    EXPECT_EQ(Count(messages(), L"Pattern not found."), 1u);
+    EXPECT_EQ(ReadRegularCount(messages(), L"Pattern not found."), 1u);
     std::vector<CStringW> lines;
     ZorvDbTableFile::Status status = ZorvDbTableFile::Status::Ok;
     Timed(pipes, [&] { status = ZorvDbTableFile::Read(CStringW(m_pipe.c_str()), lines); });
@@ -175,8 +175,8 @@ TEST_F(ReadRegularTest, AFontThatCannotBeReadIsNamedOnceAndItsTextsAreNotDrawn)
             }));
         }
         ASSERT_EQ(messages().size(), 1u) << "named once";
-        EXPECT_NE(messages()[0].find(L"KOSDICES.shx\" cannot be read: "), std::wstring::npos) << Narrow(messages()[0]);
-        EXPECT_NE(messages()[0].find(c.reason), std::wstring::npos) << Narrow(messages()[0]);
+        EXPECT_NE(messages()[0].find(L"KOSDICES.shx\" cannot be read: "), std::wstring::npos) << ReadRegularNarrow(messages()[0]);
+        EXPECT_NE(messages()[0].find(c.reason), std::wstring::npos) << ReadRegularNarrow(messages()[0]);
         EXPECT_NE(messages()[0].find(L"Texts that use it are not drawn"), std::wstring::npos);
     }
     // A font that is not there at all is absent, as a style may name one the host lacks: said by

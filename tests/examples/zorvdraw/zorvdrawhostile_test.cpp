@@ -28,15 +28,15 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kNeverWaits(10000);
+constexpr std::chrono::milliseconds kHostileNeverWaits(10000);
 
-std::string Bytes(const std::string& path)
+std::string HostileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string LittleEndian(std::uint64_t v)
+std::string HostileLittleEndian(std::uint64_t v)
 {
     std::string b;
     for (int i = 0; i < 8; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
@@ -82,7 +82,7 @@ TEST_F(ZorvDrawHostileTest, APipeAFolderOrADeviceNamedAsTheDrawingIsRefusedAtOnc
 
     // On the command line: ZorvDraw starts, says why, and holds no drawing.
     {
-        zorvtest::PipeWatchdog watchdog({pipe}, kNeverWaits);
+        zorvtest::PipeWatchdog watchdog({pipe}, kHostileNeverWaits);
         CZorvModalScript script;
         script.AnswerBox(IDOK);
         StartRefused(pipe);
@@ -102,7 +102,7 @@ TEST_F(ZorvDrawHostileTest, APipeAFolderOrADeviceNamedAsTheDrawingIsRefusedAtOnc
     ASSERT_TRUE(doc->DoSave(kept.c_str()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        zorvtest::PipeWatchdog watchdog({pipe}, kNeverWaits);
+        zorvtest::PipeWatchdog watchdog({pipe}, kHostileNeverWaits);
         CZorvModalScript script;
         script.ChooseFile(c.file, [&](CZorvFileDialogSite& site) { site.SelectionChanged(c.file); });
         script.AnswerBox(IDOK);
@@ -125,7 +125,7 @@ TEST_F(ZorvDrawHostileTest, PipesInTheFontFolderNeitherStopStartUpNorTheDrawingA
     ASSERT_EQ(::mkfifo(big.c_str(), 0644), 0);
     ZorvDbSetVectorFontPath(CStringW(File("font").c_str()).GetString());
     CZorvExplodText::ForgetShownMessages();
-    zorvtest::PipeWatchdog watchdog({normal, big}, kNeverWaits);
+    zorvtest::PipeWatchdog watchdog({normal, big}, kHostileNeverWaits);
     CZorvModalScript script;
     script.AnswerBox(IDOK).AnswerBox(IDOK);
     Start({"--sample"});
@@ -192,11 +192,11 @@ TEST_F(ZorvDrawHostileTest, AHatchWhoseBoundaryIsMissingOpensSaysSoAndIsSavedAsI
         outer->setObjectStatus(CZorvDbObject::kErased);
         ASSERT_TRUE(db.SaveAs(CStringW(file.c_str())));
         _gpDatabase = previous;
-        ids = LittleEndian(outer->hardObjectId()) + LittleEndian(island->hardObjectId());
-        damaged = Bytes(file);
+        ids = HostileLittleEndian(outer->hardObjectId()) + HostileLittleEndian(island->hardObjectId());
+        damaged = HostileBytes(file);
         const std::size_t at = damaged.find(ids);
         ASSERT_NE(at, std::string::npos);
-        damaged.replace(at, 8, LittleEndian(0x0123456789ABull));
+        damaged.replace(at, 8, HostileLittleEndian(0x0123456789ABull));
         ids = damaged.substr(at, 16);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
     }
@@ -214,7 +214,7 @@ TEST_F(ZorvDrawHostileTest, AHatchWhoseBoundaryIsMissingOpensSaysSoAndIsSavedAsI
     ASSERT_NE(doc, nullptr);
     doc->SetModifiedFlag(TRUE);
     ASSERT_TRUE(doc->DoSave(file.c_str()));
-    EXPECT_NE(Bytes(file).find(ids), std::string::npos);
+    EXPECT_NE(HostileBytes(file).find(ids), std::string::npos);
 }
 
 TEST_F(ZorvDrawHostileTest, FileNamesOfTheLongestLegalLengthAreSaved)

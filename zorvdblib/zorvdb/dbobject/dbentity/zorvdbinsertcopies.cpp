@@ -29,19 +29,19 @@
 namespace {
 
 // A copy (and a hatch line), and a character, in vertices.
-constexpr std::uint64_t kPerCopy = CZorvDbBlockInsert::kVerticesPerCopy;
-constexpr std::uint64_t kPerCharacter = CZorvDbBlockInsert::kCopiesPerCharacter * kPerCopy;
-constexpr double kHalfPi = 1.57079632679489661923;
+constexpr std::uint64_t kInsertPerCopy = CZorvDbBlockInsert::kVerticesPerCopy;
+constexpr std::uint64_t kInsertPerCharacter = CZorvDbBlockInsert::kCopiesPerCharacter * kInsertPerCopy;
+constexpr double kInsertHalfPi = 1.57079632679489661923;
 
 // What a copy of `entity` holds beyond the entity itself, in vertices.
-std::uint64_t HeldVertices(const CZorvDbEntity& entity)
+std::uint64_t InsertHeldVertices(const CZorvDbEntity& entity)
 {
     switch (entity.classType()) {
     case ZorvDb::kPolyline: return static_cast<const CZorvDbPolyline&>(entity).NumVerts();
     case ZorvDb::kCSpline: return static_cast<const CZorvDbCSpline&>(entity).NumCtrlVerts();
     case ZorvDb::kText: {
         const auto* text = dynamic_cast<const CZorvDbText*>(&entity);
-        return text ? std::wcslen(text->textString()) * kPerCharacter : 0;
+        return text ? std::wcslen(text->textString()) * kInsertPerCharacter : 0;
     }
     default: break;
     }
@@ -54,7 +54,7 @@ std::uint64_t HeldVertices(const CZorvDbEntity& entity)
 // The lines a hatch generates at the size it has, and whether any of its families is dashed.
 // A copy is generated, so that the hatch itself (a block's, which nothing draws) stays as it was
 // read.
-std::uint64_t HatchLines(const CZorvDbHatch& hatch, bool& dashed)
+std::uint64_t InsertHatchLines(const CZorvDbHatch& hatch, bool& dashed)
 {
     dashed = false;
     for (const std::vector<double>& def : hatch.hatchPattern().definitions())
@@ -69,11 +69,11 @@ std::uint64_t HatchLines(const CZorvDbHatch& hatch, bool& dashed)
 
 // How much an insert enlarges what it copies: the largest stretch of its scale and slant (the
 // larger singular value of their matrix; the rotation stretches nothing).
-double Stretch(const CZorvDbBlockInsert& insert)
+double InsertStretch(const CZorvDbBlockInsert& insert)
 {
     const CZorvGeVector2d scale = insert.Scale();
     const double slant = insert.Slant();
-    const double shear = slant > -kHalfPi && slant < kHalfPi ? std::tan(slant) : 0.0;
+    const double shear = slant > -kInsertHalfPi && slant < kInsertHalfPi ? std::tan(slant) : 0.0;
     const double a = scale.x, b = shear * scale.y, d = scale.y;
     const double t = a * a + b * b + d * d, det = a * d;
     const double s = std::sqrt((t + std::sqrt(std::max(0.0, t * t - 4.0 * det * det))) / 2.0);
@@ -82,7 +82,7 @@ double Stretch(const CZorvDbBlockInsert& insert)
 
 // What rebuilding a block's inserts needs to know of it: the weight of the copies of its
 // entities at its own size, the hatches among them, and the blocks of the inserts among them.
-struct BlockCopies {
+struct InsertBlockCopies {
     std::uint64_t weight = 0;
     struct Hatch {
         std::uint64_t lines = 0;
@@ -96,9 +96,9 @@ struct BlockCopies {
     std::vector<Nested> nested;
 };
 
-class CopyCounter {
+class InsertCopyCounter {
 public:
-    explicit CopyCounter(std::uint64_t limit) : m_limit(limit) {}
+    explicit InsertCopyCounter(std::uint64_t limit) : m_limit(limit) {}
     // The weighed copies an insert of `block` that enlarges it by `stretch` makes, by the rules
     // of SetInsertEntity; past the limit the count stops and answers a number above it.
     std::uint64_t count(const CZorvDbBlockTableRecord* block, double stretch)
@@ -110,28 +110,28 @@ public:
     }
 
 private:
-    const BlockCopies& of(const CZorvDbBlockTableRecord* block)
+    const InsertBlockCopies& of(const CZorvDbBlockTableRecord* block)
     {
         auto [it, added] = m_blocks.try_emplace(block);
         if (!added) return it->second;
-        BlockCopies& copies = it->second;
+        InsertBlockCopies& copies = it->second;
         for (const CZorvDbObjectId& id : block->entities()) {
             auto* entity = static_cast<CZorvDbEntity*>(id.getPObject());
             if (!entity || entity->isErased() || entity->classType() == ZorvDb::kTextTable) continue;
-            copies.weight += kPerCopy + HeldVertices(*entity);
+            copies.weight += kInsertPerCopy + InsertHeldVertices(*entity);
             if (const auto* hatch = dynamic_cast<const CZorvDbHatch*>(entity)) {
                 // A hatch copies its boundaries, and generates its lines when drawn.
                 for (const CZorvDbEntity* b : hatch->Boundaries())
-                    if (b) copies.weight += kPerCopy + HeldVertices(*b);
-                BlockCopies::Hatch h;
-                h.lines = HatchLines(*hatch, h.dashed);
+                    if (b) copies.weight += kInsertPerCopy + InsertHeldVertices(*b);
+                InsertBlockCopies::Hatch h;
+                h.lines = InsertHatchLines(*hatch, h.dashed);
                 if (h.lines) copies.hatches.push_back(h);
                 continue;
             }
             if (entity->classType() != ZorvDb::kBlockInsert) continue;
             const auto& insert = *static_cast<CZorvDbBlockInsert*>(entity);
             if (const CZorvDbBlockTableRecord* inner = CZorvDbBlockInsert::blockOf(insert))
-                copies.nested.push_back({inner, Stretch(insert)});
+                copies.nested.push_back({inner, InsertStretch(insert)});
         }
         return copies;
     }
@@ -141,9 +141,9 @@ private:
             std::find(m_stack.begin(), m_stack.end(), block) != m_stack.end())
             return;
         m_stack.push_back(block);
-        const BlockCopies& copies = of(block);
+        const InsertBlockCopies& copies = of(block);
         add(copies.weight);
-        for (const BlockCopies::Hatch& h : copies.hatches) {
+        for (const InsertBlockCopies::Hatch& h : copies.hatches) {
             // A copy's lines grow with its size (dashes with its area), up to what one hatch
             // generates at most.
             constexpr double kMost = static_cast<double>(CZorvDbHatch::kMaxHatchLines);
@@ -151,9 +151,9 @@ private:
             // A size that is no number (stretched without end, then shrunk to nothing) counts
             // as the most.
             const double lines = std::isnan(grown) ? kMost : std::clamp(grown, 1.0, kMost);
-            add(static_cast<std::uint64_t>(lines) * kPerCopy);
+            add(static_cast<std::uint64_t>(lines) * kInsertPerCopy);
         }
-        for (const BlockCopies::Nested& inner : copies.nested) walk(inner.block, stretch * inner.stretch);
+        for (const InsertBlockCopies::Nested& inner : copies.nested) walk(inner.block, stretch * inner.stretch);
         m_stack.pop_back();
     }
     void add(std::uint64_t weight) { m_total = weight > UINT64_MAX - m_total ? UINT64_MAX : m_total + weight; }
@@ -161,7 +161,7 @@ private:
     std::uint64_t m_limit;
     std::uint64_t m_total = 0;
     std::vector<const CZorvDbBlockTableRecord*> m_stack;
-    std::unordered_map<const CZorvDbBlockTableRecord*, BlockCopies> m_blocks;
+    std::unordered_map<const CZorvDbBlockTableRecord*, InsertBlockCopies> m_blocks;
 };
 
 } // namespace
@@ -169,9 +169,9 @@ private:
 bool CZorvDbBlockInsert::CountDrawingCopies(CZorvDbDatabase& db, std::uint64_t limit, std::uint64_t& copies,
                                             const CZorvDbBlockTableRecord*& largest)
 {
-    // Counted in vertices, kPerCopy for each copy; answered in copies.
-    const std::uint64_t heldLimit = limit > UINT64_MAX / kPerCopy ? UINT64_MAX : limit * kPerCopy;
-    CopyCounter counter(heldLimit);
+    // Counted in vertices, kInsertPerCopy for each copy; answered in copies.
+    const std::uint64_t heldLimit = limit > UINT64_MAX / kInsertPerCopy ? UINT64_MAX : limit * kInsertPerCopy;
+    InsertCopyCounter counter(heldLimit);
     std::uint64_t held = 0;
     copies = 0;
     largest = nullptr;
@@ -189,13 +189,13 @@ bool CZorvDbBlockInsert::CountDrawingCopies(CZorvDbDatabase& db, std::uint64_t l
             if (!entity || entity->isErased() || entity->classType() != ZorvDb::kBlockInsert) continue;
             const auto& insert = *static_cast<CZorvDbBlockInsert*>(entity);
             const CZorvDbBlockTableRecord* block = blockOf(insert);
-            const std::uint64_t n = counter.count(block, Stretch(insert));
+            const std::uint64_t n = counter.count(block, InsertStretch(insert));
             if (n > most) {
                 most = n;
                 largest = block;
             }
             held = n > UINT64_MAX - held ? UINT64_MAX : held + n;
-            copies = (held + kPerCopy - 1) / kPerCopy;
+            copies = (held + kInsertPerCopy - 1) / kInsertPerCopy;
             if (held > heldLimit) return false;
         }
     }
