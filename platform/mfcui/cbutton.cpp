@@ -217,9 +217,13 @@ public:
             return DLGC_STATIC;
         if (IsRadio(style))
             return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        if (IsCheck(style))
-            return DLGC_BUTTON;
-        return DLGC_BUTTON | (type == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        if (type == BS_DEFPUSHBUTTON)
+            return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        // Only push buttons take Enter for themselves: with the focus on a check box or an
+        // owner-drawn button (a colour swatch) Enter presses the dialog's default button.
+        if (type == BS_PUSHBUTTON || type == BS_USERBUTTON)
+            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        return DLGC_BUTTON;
     }
 
     bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
