@@ -38,6 +38,7 @@ using zorvtest::CaptionOf;
 using zorvtest::DialogWatch;
 
 constexpr UINT kLayerList = 8004;
+constexpr UINT kAllLayers = 8012;
 constexpr UINT kUsedLayer = 8013;
 
 // What the frame shows: the drawings open, the active one and how many steps its undo holds.
@@ -317,6 +318,33 @@ TEST_F(ZorvDrawDialogKeysTest, EscEnterAndTheFrameShortcutsInEveryDialog)
         {"the value dialog of Divide, from a line's menu", L"", [this] { EntityMenu(70, 20, ZorvEntityMenu::kDivide); }},
     };
     for (const DialogCase& c : cases) TryKeys(c);
+}
+
+// The arrows move as the dialog's manager moves them: in the layer dialog Left on "Used layer"
+// goes to "All layer" and checks it, Right comes back.
+TEST_F(ZorvDrawDialogKeysTest, TheArrowsMoveThroughARadioGroup)
+{
+    const auto checked = [this](UINT id) {
+        return ::SendMessageW(::GetDlgItem(m_watch->Top()->m_hWnd, static_cast<int>(id)), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    };
+    const auto focused = [this](UINT id) { return ::GetFocus() == ::GetDlgItem(m_watch->Top()->m_hWnd, static_cast<int>(id)); };
+    Menu(ID_FORMAT_LAYER);
+    WaitForDialog(1);
+    Focus(Control(kUsedLayer));
+    DialogKey(Qt::Key_Left);
+    Do([&] {
+        EXPECT_TRUE(focused(kAllLayers)) << "Left on \"Used layer\"";
+        EXPECT_TRUE(checked(kAllLayers));
+        EXPECT_FALSE(checked(kUsedLayer));
+    });
+    DialogKey(Qt::Key_Right);
+    Do([&] {
+        EXPECT_TRUE(focused(kUsedLayer)) << "Right on \"All layer\"";
+        EXPECT_TRUE(checked(kUsedLayer));
+    });
+    ClickControl(IDCANCEL);
+    WaitFor([this] { return m_watch->Depth() == 0; }, "Cancel to close the dialog");
+    Play();
 }
 
 // The pattern dialog of the hatch command open over a drawing: Ctrl+F4 pressed in it closes
