@@ -42,12 +42,12 @@ std::optional<gp_Pln> EdgeDimensionPlane(const gp_Pnt& p1, const gp_Pnt& p2)
 namespace {
 
 // The contrast between two colours of relative luminance a and b (1 to 21).
-double Contrast(double a, double b)
+double EdgeDimensionContrast(double a, double b)
 {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-double Luminance(const Quantity_Color& colour)
+double EdgeDimensionLuminance(const Quantity_Color& colour)
 {
     // Quantity_Color keeps linear RGB.
     return 0.2126 * colour.Red() + 0.7152 * colour.Green() + 0.0722 * colour.Blue();
@@ -57,10 +57,10 @@ double Luminance(const Quantity_Color& colour)
 
 Quantity_Color EdgeDimensionColour(const Quantity_Color& groundTop, const Quantity_Color& groundBottom)
 {
-    const double top = Luminance(groundTop);
-    const double bottom = Luminance(groundBottom);
-    const double onBlack = std::min(Contrast(top, 0.0), Contrast(bottom, 0.0));
-    const double onWhite = std::min(Contrast(top, 1.0), Contrast(bottom, 1.0));
+    const double top = EdgeDimensionLuminance(groundTop);
+    const double bottom = EdgeDimensionLuminance(groundBottom);
+    const double onBlack = std::min(EdgeDimensionContrast(top, 0.0), EdgeDimensionContrast(bottom, 0.0));
+    const double onWhite = std::min(EdgeDimensionContrast(top, 1.0), EdgeDimensionContrast(bottom, 1.0));
     return onBlack >= onWhite ? Quantity_Color(Quantity_NOC_BLACK) : Quantity_Color(Quantity_NOC_WHITE);
 }
 
