@@ -64,19 +64,16 @@ protected:
             window->resize(1200, 800);
             window->show();
         }
-        // Messages reach the windows as the program's loop hands them on, pre-translation included.
-        CQerdIfcBrowserApp* app = App();
-        CZorvQtPump::Install().SetPreTranslate([app](MSG& msg) { return app->PreTranslateMessage(&msg) != FALSE; });
         m_watch = std::make_unique<DialogWatch>();
-        // Two document windows (a memo needs a view).
+        // Two document windows more (a memo needs a view).
+        const std::size_t windows = Frame()->Children().size();
         for (int i = 0; i < 2; ++i) Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
         Play();
-        ASSERT_EQ(Frame()->Children().size(), 2u);
+        ASSERT_EQ(Frame()->Children().size(), windows + 2);
     }
     void TearDown() override
     {
         m_watch.reset();
-        CZorvQtPump::Install().SetPreTranslate(nullptr);
         QuenloAppTest::TearDown();
     }
 
