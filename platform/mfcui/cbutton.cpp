@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
@@ -11,7 +12,9 @@
 #include <QRadioButton>
 
 #include "gdi/wingdi.h"
+#include "mfcui/zorvwidgetinput.h"
 #include "win/unicodeconv.h"
+#include "winhost/zorvembeddedwidget.h"
 
 namespace {
 
@@ -53,6 +56,32 @@ public:
 
 protected:
     void nextCheckState() override {}
+    // The arrows move through the radio buttons of a group as the dialog's manager does it
+    // (the button it reaches takes the focus, and is checked when automatic).
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (IsArrow(event->key()))
+            if (HWND hwnd = ZorvWindowOfEmbeddedWidget(this)) {
+                ZorvForwardKey(hwnd, event, true);
+                return;
+            }
+        QRadioButton::keyPressEvent(event);
+    }
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        if (IsArrow(event->key()))
+            if (HWND hwnd = ZorvWindowOfEmbeddedWidget(this)) {
+                ZorvForwardKey(hwnd, event, false);
+                return;
+            }
+        QRadioButton::keyReleaseEvent(event);
+    }
+
+private:
+    static bool IsArrow(int key)
+    {
+        return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    }
 };
 
 class CZorvPushWidget : public QPushButton {
@@ -217,9 +246,13 @@ public:
             return DLGC_STATIC;
         if (IsRadio(style))
             return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        if (IsCheck(style))
-            return DLGC_BUTTON;
-        return DLGC_BUTTON | (type == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        if (type == BS_DEFPUSHBUTTON)
+            return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        // Only push buttons take Enter for themselves: with the focus on a check box or an
+        // owner-drawn button (a colour swatch) Enter presses the dialog's default button.
+        if (type == BS_PUSHBUTTON || type == BS_USERBUTTON)
+            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        return DLGC_BUTTON;
     }
 
     bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override

@@ -161,6 +161,12 @@ LPCWSTR ZorvDialogClassName()
     return name;
 }
 
+bool ZorvIsDialogWindow(HWND hwnd)
+{
+    wchar_t name[16]{};
+    return hwnd && ::GetClassNameW(hwnd, name, 16) > 0 && std::wstring(name) == ZorvDialogClassName();
+}
+
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, &CDialog::OnOK)
     ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
@@ -527,6 +533,14 @@ BOOL CDialog::IsDialogMessage(MSG* msg)
 {
     if (!msg || !m_hWnd || (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)))
         return FALSE;
+    // A page that is a control of the dialog around it (DS_CONTROL) leaves its keys to that
+    // dialog's manager: Esc there cancels the dialog, not the page.
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(m_hWnd, GWL_STYLE));
+    if ((style & WS_CHILD) && (style & DS_CONTROL)) {
+        HWND parent = ::GetParent(m_hWnd);
+        if (auto* outer = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(parent)); outer && ZorvIsDialogWindow(parent))
+            return outer->IsDialogMessage(msg);
+    }
     HWND focus = msg->hwnd;
     UINT code = focus == m_hWnd ? 0 : DialogCodeOf(focus, msg);
     if (code & DLGC_WANTALLKEYS)

@@ -111,3 +111,5 @@ private:
 
 // The dialog class our dialogs are windows of.
 LPCWSTR ZorvDialogClassName();
+// Whether `hwnd` is a window of that class (a dialog, whoever made it).
+bool ZorvIsDialogWindow(HWND hwnd);

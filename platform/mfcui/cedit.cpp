@@ -34,10 +34,11 @@ QString FromCrLf(QString text)
 }
 
 // Keys typed into an edit on the screen, passed on as our keyboard input (WM_KEYDOWN, WM_CHAR,
-// WM_KEYUP through the queue) instead of being taken by the widget at once. Keys with Ctrl or
-// Alt go to the accelerators of the frames around the edit first, as they do over a view; the
-// ones a frame does not take, the edit's own (cut, copy, paste, select all) and focus moves with
-// Tab stay the widget's.
+// WM_KEYUP through the queue) instead of being taken by the widget at once, keys with Ctrl or
+// Alt too: the loop's pre-translation gives the frames' accelerators their turn first, as it
+// does over a view (what is typed here is read by the program, a command line, not kept as a
+// text: Ctrl+Z undoes the drawing). The edit's own keys with Ctrl or Alt (cut, copy, paste,
+// select all, moves by word) and focus moves with Tab stay the widget's.
 class CZorvEditKeyRouter : public QObject {
 public:
     CZorvEditKeyRouter(HWND hwnd, QObject* parent) : QObject(parent), m_hwnd(hwnd) {}
@@ -54,32 +55,16 @@ protected:
         // The modifiers as the key has them (a key before may have left Ctrl held).
         CZorvHostWidget::SyncModifiers(key->modifiers());
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-            // What is typed here is read by the program (a command line), not kept as a text:
-            // its undo is the frame's (Ctrl+Z undoes the drawing, as over the view).
-            if (event->type() != QEvent::KeyPress || key->key() == Qt::Key_Control || key->key() == Qt::Key_Alt
-                || key->key() == Qt::Key_Shift || key->key() == Qt::Key_Meta)
+            if (key->key() == Qt::Key_Control || key->key() == Qt::Key_Alt || key->key() == Qt::Key_Shift
+                || key->key() == Qt::Key_Meta)
                 return false;
             const int vk = CZorvHostWidget::VirtualKeyFor(key->key(), key->modifiers());
             if (!vk || ZorvEditKeepsKey(static_cast<UINT>(vk), false))
                 return false;
-            return ZorvOfferKeyToFrames(m_hwnd, key);
-        }
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        } else if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             return false;
-        const bool down = event->type() == QEvent::KeyPress;
-        if (!down && key->isAutoRepeat())
-            return true;
-        int vk = CZorvHostWidget::VirtualKeyFor(key->key(), key->modifiers());
-        char32_t text = 0;
-        if (down) {
-            const QList<uint> ucs = key->text().toUcs4();
-            if (!ucs.isEmpty())
-                text = static_cast<char32_t>(ucs.front());
         }
-        if (!vk && !text)
-            return false;
-        ZorvInjectKey(m_hwnd, vk ? vk : VK_PROCESSKEY, down, text);
-        return true;
+        return CZorvHostWidget::InjectKey(m_hwnd, key, event->type() == QEvent::KeyPress);
     }
 
 private:

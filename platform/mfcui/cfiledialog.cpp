@@ -82,8 +82,28 @@ INT_PTR CFileDialog::DoModal()
         request.site = &m_site;
         OnInitDialog();
     }
+    // The window the dialog belongs to takes no input while it is open (its keys run nothing),
+    // and has it back afterwards with the focus where it was.
+    HWND owner = m_frame ? ::GetWindow(m_frame, GW_OWNER) : nullptr;
+    const HWND focusBefore = ::GetFocus();
+    const bool disabled = owner && ::IsWindowEnabled(owner);
+    if (disabled)
+        ::EnableWindow(owner, FALSE);
+    const auto giveBack = [&] {
+        if (disabled && ::IsWindow(owner))
+            ::EnableWindow(owner, TRUE);
+        if (focusBefore && ::IsWindow(focusBefore))
+            ::SetFocus(focusBefore);
+    };
     std::string path;
-    const bool chosen = CZorvModal::FileDialog(request, path) && !path.empty();
+    bool chosen = false;
+    try {
+        chosen = CZorvModal::FileDialog(request, path) && !path.empty();
+    } catch (...) {
+        giveBack();
+        throw;
+    }
+    giveBack();
     DestroyFrame();
     // A file that must exist and does not is refused, as the dialog would.
     if (!chosen || (m_open && (m_flags & OFN_FILEMUSTEXIST) && !QFileInfo::exists(QString::fromStdString(path)))) {

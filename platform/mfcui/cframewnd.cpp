@@ -13,6 +13,7 @@
 #include "mfcui/zorvqtmenu.h"
 #include "win/unicodeconv.h"
 #include "winhost/zorvembeddedwidget.h"
+#include "winhost/zorvhostwidget.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -22,6 +23,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QLayout>
@@ -46,6 +48,19 @@ protected:
         CZorvEmbeddedNotifyScope scope;
         if (m_frame && m_frame->m_hWnd)
             m_frame->SendMessage(WM_CLOSE);
+    }
+    // A key nothing inside the window took (the focus on the MDI area, a bar, or nowhere at all,
+    // as after the control that had it was disabled) is keyboard input for the frame all the
+    // same: the frame's accelerators have it first (Ctrl+O with no document open).
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!m_frame || !m_frame->m_hWnd || !CZorvHostWidget::InjectKey(m_frame->m_hWnd, event, true))
+            QMainWindow::keyPressEvent(event);
+    }
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        if (!m_frame || !m_frame->m_hWnd || !CZorvHostWidget::InjectKey(m_frame->m_hWnd, event, false))
+            QMainWindow::keyReleaseEvent(event);
     }
     // A right click on one of the window's own toolbars or its menu bar asks the frame first.
     void contextMenuEvent(QContextMenuEvent* event) override
@@ -406,7 +421,9 @@ BOOL CFrameWnd::TranslateAccelerators(MSG* msg)
 
 BOOL CFrameWnd::TranslateAcceleratorsAround(HWND window, MSG* msg)
 {
-    for (HWND h = window ? ::GetParent(window) : nullptr; h; h = ::GetParent(h)) {
+    // GetParent of a popup is its owner: the walk goes up through child windows only.
+    for (HWND h = window; h && (GetWindowLongPtrW(h, GWL_STYLE) & WS_CHILD);) {
+        h = ::GetParent(h);
         auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(h));
         if (frame && frame->TranslateAccelerators(msg))
             return TRUE;
@@ -430,6 +447,8 @@ BOOL CFrameWnd::RunAccelerator(const std::vector<ACCEL>& table, MSG* msg)
             continue;
         if ((a.fVirt & (FSHIFT | FCONTROL | FALT)) != mods)
             continue;
+        if (!m_hWnd || !::IsWindowEnabled(m_hWnd))
+            return TRUE;
         // A command that update-UI disables is not run; the key is used up all the same.
         CCmdUI ui;
         ui.m_nID = a.cmd;

@@ -61,10 +61,13 @@ public:
     void UpdateMenuUI();
     // The accelerators in force (for an MDI frame, the active document's first).
     virtual BOOL TranslateAccelerators(MSG* msg);
-    // Runs the command of the first entry of `table` matching the key message.
+    // Runs the command of the first entry of `table` matching the key message. A frame that is
+    // disabled (the owner of a modal dialog) uses the key up but runs nothing, as Win32's
+    // TranslateAccelerator does for a disabled window.
     BOOL RunAccelerator(const std::vector<ACCEL>& table, MSG* msg);
     // Offers the key message to the accelerators of every frame that `window` lies in, the
-    // innermost first; TRUE when one of them used it.
+    // innermost first, within its top-level window: the walk stops at a popup's edge (a dialog
+    // is not inside the frame that owns it). TRUE when one of them used it.
     static BOOL TranslateAcceleratorsAround(HWND window, MSG* msg);
 
     // Control bars

@@ -255,10 +255,12 @@ BOOL CMDIFrameWnd::TranslateAccelerators(MSG* msg)
 {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
-    // The MDI area's own key: Ctrl+F4 closes the active document window (as its X does).
+    // The MDI area's own key: Ctrl+F4 closes the active document window (as its X does). A
+    // disabled frame (behind a modal dialog) closes nothing.
     if (m_pActiveChild && msg->message == WM_KEYDOWN && msg->wParam == VK_F4 && ::GetKeyState(VK_CONTROL) < 0
         && ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
-        m_pActiveChild->SendMessage(WM_CLOSE);
+        if (::IsWindowEnabled(m_hWnd))
+            m_pActiveChild->SendMessage(WM_CLOSE);
         return TRUE;
     }
     // The active document's table first, then the frame's own.

@@ -1,6 +1,7 @@
 #include "mfcui/cwinapp.h"
 
 #include "mfcui/afxres.h"
+#include "mfcui/cdialog.h"
 #include "mfcui/cdoctemplate.h"
 #include "mfcui/cdocument.h"
 #include "mfcui/cframewnd.h"
@@ -151,6 +152,10 @@ BOOL CWinApp::PreTranslateMessage(MSG* msg)
             return TRUE;
         if (wnd && wnd == m_pMainWnd)
             mainSeen = true;
+        // A dialog takes what is typed in it (its dialog manager, then its controls): nothing
+        // goes past its edge to the window that owns it.
+        if (!(GetWindowLongPtrW(h, GWL_STYLE) & WS_CHILD) && ZorvIsDialogWindow(h))
+            return FALSE;
     }
     if (!mainSeen && m_pMainWnd && m_pMainWnd->m_hWnd && msg->hwnd == nullptr)
         return m_pMainWnd->PreTranslateMessage(msg);

@@ -631,6 +631,11 @@ void CZorvTreeViewWidget::keyPressEvent(QKeyEvent* event)
     ZorvForwardKey(m_hwnd, event, true);
 }
 
+void CZorvTreeViewWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    ZorvForwardKey(m_hwnd, event, false);
+}
+
 void CZorvTreeViewWidget::focusInEvent(QFocusEvent* event)
 {
     QTreeWidget::focusInEvent(event);

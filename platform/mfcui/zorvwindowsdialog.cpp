@@ -68,6 +68,8 @@ CZorvWindowsDialog::CZorvWindowsDialog(CMDIFrameWnd* frame) : m_frame(frame)
         m_frame->MDIActivate(chosen.front());
         m_dialog->accept();
     });
+    // Enter activates the window selected, as the button says.
+    m_activate->setDefault(true);
     add("&OK", "ZorvWindowsOk", false, [this] { m_dialog->accept(); });
     add("&Save", "ZorvWindowsSave", true, [this] {
         for (CMDIChildWnd* child : Selected())

@@ -246,6 +246,11 @@ bool ZorvQueueHasMessages()
     return !CZorvWindowState::Get().IsQueueEmpty();
 }
 
+bool ZorvQueueLoopWaiting()
+{
+    return CZorvWindowState::Get().waitingDepth > 0;
+}
+
 CZorvQueueWaiter* ZorvSetQueueWaiter(CZorvQueueWaiter* waiter)
 {
     auto& st = CZorvWindowState::Get();

@@ -80,6 +80,8 @@ void ZorvSetTickSource(ZorvTickSource source);
 
 // True when a message is waiting (posted, input, paint or due timer) for any window.
 bool ZorvQueueHasMessages();
+// True while a loop of ours waits in GetMessageW for the waiter (it takes what arrives).
+bool ZorvQueueLoopWaiting();
 
 // Destroys every window of the thread and clears the queue, timers, capture, focus, cursor and
 // key state. For tests that must start from nothing.

@@ -291,8 +291,16 @@ void CZorvHostWidget::wheelEvent(QWheelEvent* event)
 
 void CZorvHostWidget::Key(QKeyEvent* event, bool down)
 {
-    if (!m_hwnd || (!down && event->isAutoRepeat()))
-        return;
+    if (m_hwnd)
+        InjectKey(m_hwnd, event, down);
+}
+
+bool CZorvHostWidget::InjectKey(HWND hwnd, const QKeyEvent* event, bool down)
+{
+    if (!hwnd)
+        return false;
+    if (!down && event->isAutoRepeat())
+        return true;
     int vk = VirtualKeyFor(event->key(), event->modifiers());
     char32_t text = 0;
     if (down) {
@@ -301,14 +309,15 @@ void CZorvHostWidget::Key(QKeyEvent* event, bool down)
             text = static_cast<char32_t>(ucs.front());
     }
     if (!vk && !text)
-        return;
+        return false;
     if (!vk)
         vk = VK_PROCESSKEY;
     // Shift, Ctrl and Alt as this key has them: the release of one may have gone to another
     // window (a dialog the key opened), which must not leave it held for the next letter.
     if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU)
         SyncModifiers(event->modifiers());
-    ZorvInjectKey(m_hwnd, vk, down, text);
+    ZorvInjectKey(hwnd, vk, down, text);
+    return true;
 }
 
 void CZorvHostWidget::keyPressEvent(QKeyEvent* event)

@@ -18,6 +18,12 @@ public:
     static int VirtualKeyFor(int qtKey, Qt::KeyboardModifiers modifiers);
     // Holds down or lets go Shift, Ctrl and Alt in our key state as `modifiers` has them.
     static void SyncModifiers(Qt::KeyboardModifiers modifiers);
+    // A Qt key press (`down`) or release that reached a widget standing for `hwnd`, handed to our
+    // queue as keyboard input: it becomes a key message for the focus window (else `hwnd`) when
+    // the loop that runs takes it, after that loop's pre-translation (a modal dialog's dialog
+    // manager, the frames' accelerators), as Win32 delivers keys. The modifiers follow the event.
+    // False when the key stands for nothing of ours (no virtual key and no character).
+    static bool InjectKey(HWND hwnd, const QKeyEvent* event, bool down);
 
     void OnWindowDestroyed(HWND hwnd) override;
     void OnWindowNeedsRepaint(HWND hwnd) override;

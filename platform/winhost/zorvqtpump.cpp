@@ -24,6 +24,13 @@ CZorvQtPump::~CZorvQtPump()
 int CZorvQtPump::Drain()
 {
     m_drainScheduled = false;
+    // A loop of ours waiting for Qt's events (a modal dialog's) takes the messages itself, with
+    // its own pre-translation: a drain scheduled before it began must not take them from it.
+    // Our timers stay looked after for when that loop is over.
+    if (ZorvQueueLoopWaiting()) {
+        WakeForTimers();
+        return 0;
+    }
     int handled = 0;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -10,6 +10,8 @@
 #include <Prs3d_TextAspect.hxx>
 #include <gp_Lin.hxx>
 
+#include <algorithm>
+
 namespace {
 
 // The arrows' share of the edge's length.
@@ -37,6 +39,31 @@ std::optional<gp_Pln> EdgeDimensionPlane(const gp_Pnt& p1, const gp_Pnt& p2)
     return std::nullopt;
 }
 
+namespace {
+
+// The contrast between two colours of relative luminance a and b (1 to 21).
+double EdgeDimensionContrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+double EdgeDimensionLuminance(const Quantity_Color& colour)
+{
+    // Quantity_Color keeps linear RGB.
+    return 0.2126 * colour.Red() + 0.7152 * colour.Green() + 0.0722 * colour.Blue();
+}
+
+} // namespace
+
+Quantity_Color EdgeDimensionColour(const Quantity_Color& groundTop, const Quantity_Color& groundBottom)
+{
+    const double top = EdgeDimensionLuminance(groundTop);
+    const double bottom = EdgeDimensionLuminance(groundBottom);
+    const double onBlack = std::min(EdgeDimensionContrast(top, 0.0), EdgeDimensionContrast(bottom, 0.0));
+    const double onWhite = std::min(EdgeDimensionContrast(top, 1.0), EdgeDimensionContrast(bottom, 1.0));
+    return onBlack >= onWhite ? Quantity_Color(Quantity_NOC_BLACK) : Quantity_Color(Quantity_NOC_WHITE);
+}
+
 double EdgeDimensionArrowLength(double length)
 {
     return length * kArrowShare;
@@ -49,7 +76,7 @@ double EdgeDimensionFlyout(double length)
 
 Handle(PrsDim_LengthDimension) MakeEdgeDimension(const TopoDS_Vertex& v1, const TopoDS_Vertex& v2,
                                                  const gp_Pln& plane, double value,
-                                                 const TCollection_ExtendedString& text)
+                                                 const TCollection_ExtendedString& text, const Quantity_Color& colour)
 {
     const double length = BRep_Tool::Pnt(v1).Distance(BRep_Tool::Pnt(v2));
     const double arrow = EdgeDimensionArrowLength(length);
@@ -68,6 +95,7 @@ Handle(PrsDim_LengthDimension) MakeEdgeDimension(const TopoDS_Vertex& v1, const 
     // arrows would otherwise be put beyond one of them, far off the edge of a small model.
     aspect->SetTextHorizontalPosition(Prs3d_DTHP_Center);
     aspect->SetTextVerticalPosition(Prs3d_DTVP_Above);
+    aspect->SetCommonColor(colour);
     dimension->SetDimensionAspect(aspect);
     dimension->SetFlyout(EdgeDimensionFlyout(length));
     dimension->SetZLayer(Graphic3d_ZLayerId_Topmost);

@@ -33,6 +33,8 @@
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <V3d_View.hxx>
+#include <V3d_Viewer.hxx>
 
 #include <iostream>
 #include <optional>
@@ -129,6 +131,27 @@ void OpenEdgeSelection(const Handle(AIS_InteractiveContext)& context)
     }
 }
 
+// A colour for dimensions that reads on the ground of the viewer's first view.
+Quantity_Color DimensionColour(const Handle(V3d_Viewer)& viewer)
+{
+    Quantity_Color top(Quantity_NOC_WHITE);
+    Quantity_Color bottom(Quantity_NOC_WHITE);
+    if (!viewer.IsNull()) {
+        V3d_ListOfViewIterator views = viewer->ActiveViewIterator();
+        if (views.More()) {
+            const Handle(V3d_View)& view = views.Value();
+            const Aspect_GradientBackground gradient = view->GradientBackground();
+            if (gradient.BgGradientFillMethod() != Aspect_GFM_NONE) {
+                gradient.Colors(top, bottom);
+            } else {
+                top = view->BackgroundColor();
+                bottom = top;
+            }
+        }
+    }
+    return EdgeDimensionColour(top, bottom);
+}
+
 // Materials of the popup's "Material" submenu, in id order.
 const Graphic3d_NameOfMaterial kPopupMaterials[] = {
     Graphic3d_NameOfMaterial_Aluminum,     // Aluminium
@@ -202,7 +225,8 @@ void CQerdIfcBrowserDoc::Click()
         const std::optional<gp_Pln> plane = EdgeDimensionPlane(p1, p2);
         if (!plane) return;
         try {
-            Handle(PrsDim_LengthDimension) dimension = MakeEdgeDimension(v1, v2, *plane, d, DimensionText(d));
+            Handle(PrsDim_LengthDimension) dimension =
+                MakeEdgeDimension(v1, v2, *plane, d, DimensionText(d), DimensionColour(m_hViewer));
             context->Display(dimension, Standard_False);
             // Edges stay the only selectable things while the mode lasts.
             context->Deactivate(dimension);

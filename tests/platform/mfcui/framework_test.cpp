@@ -3,6 +3,7 @@
 #include "mfcuitestapp.h"
 
 #include "mfcui/ccolordialog.h"
+#include "mfcui/cdialog.h"
 #include "mfcui/cfiledialog.h"
 #include "mfcui/cmenu.h"
 #include "mfcui/zorvlooks.h"
@@ -10,7 +11,10 @@
 #include "mfcui/zorvqtmenu.h"
 #include "mfcui/zorvresources.h"
 #include "registry/registry.h"
+#include "win/commctrl.h"
 #include "win/zorvinput.h"
+#include "win/zorvinputscript.h"
+#include "winhost/zorvembeddedwidget.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +29,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTest>
 #include <QToolBar>
 
 #include <algorithm>
@@ -311,6 +316,77 @@ TEST_F(FrameworkTest, DisabledCommandsDoNotRunFromAccelerators)
     m_app->PumpWaitingMessages();
     ZorvSetKeyHeld(VK_CONTROL, false);
     EXPECT_EQ(m_app->DocTemplates().front()->Documents().size(), 2u);
+}
+
+// A key typed in a dialog is the dialog's: the accelerators of the frame that owns it (Ctrl+N, a
+// new document) never see it, whichever control has the focus (a list view takes its keys from
+// Qt), and Esc there closes the dialog as Cancel. A frame that is disabled (the owner of a modal
+// dialog) runs none of its accelerators, whatever reaches it.
+TEST_F(FrameworkTest, KeysTypedInADialogStayInIt)
+{
+    StartApp();
+    auto documents = [&] { return m_app->DocTemplates().front()->Documents().size(); };
+    ZorvDialogTemplate t;
+    t.caption = "Keys";
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    t.cx = 200;
+    t.cy = 120;
+    t.items.push_back(ZorvDialogItem::Control("", 1001, "SysListView32", LVS_REPORT | WS_BORDER | WS_TABSTOP, 7, 7,
+                                              186, 80));
+    t.items.push_back(ZorvDialogItem::DefPushButton("OK", IDOK, 90, 98, 50, 14));
+    t.items.push_back(ZorvDialogItem::PushButton("Cancel", IDCANCEL, 143, 98, 50, 14));
+    for (const bool modal : {true, false}) {
+        SCOPED_TRACE(modal ? "modal" : "modeless");
+        CDialog dlg(0, Frame());
+        ASSERT_TRUE(dlg.InitModalIndirect(t, Frame()));
+        HWND list = nullptr;
+        const auto typeInTheList = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            list = ::GetDlgItem(dlg.m_hWnd, 1001);
+            ASSERT_NE(list, nullptr);
+            ::SetFocus(list);
+            QWidget* widget = ZorvEmbeddedWidgetOf(list);
+            ASSERT_NE(widget, nullptr);
+            QTest::keyClick(widget, key, modifiers);
+        };
+        if (modal) {
+            CZorvInputScript script;
+            script.Do([&] { typeInTheList(Qt::Key_N, Qt::ControlModifier); });
+            script.Do([&] {
+                EXPECT_EQ(documents(), 1u) << "Ctrl+N in the dialog";
+                typeInTheList(Qt::Key_Escape, Qt::NoModifier);
+            });
+            EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+            EXPECT_EQ(script.Remaining(), 0u);
+        } else {
+            ASSERT_TRUE(dlg.CreateIndirect(t, Frame()));
+            dlg.ShowWindow(SW_SHOW);
+            typeInTheList(Qt::Key_N, Qt::ControlModifier);
+            m_app->PumpWaitingMessages();
+            EXPECT_EQ(documents(), 1u) << "Ctrl+N in the dialog";
+            // Nor are the frames around a control of the dialog the frame behind it.
+            MSG msg{list, WM_KEYDOWN, 'N', 1, 0, {}};
+            ZorvSetKeyHeld(VK_CONTROL, true);
+            EXPECT_FALSE(CFrameWnd::TranslateAcceleratorsAround(list, &msg));
+            ZorvSetKeyHeld(VK_CONTROL, false);
+            typeInTheList(Qt::Key_Escape, Qt::NoModifier);
+            m_app->PumpWaitingMessages();
+            EXPECT_FALSE(dlg.IsWindowVisible()) << "Esc in the dialog";
+            dlg.DestroyWindow();
+        }
+    }
+    // The frame disabled, as behind a modal dialog: Ctrl+N and Ctrl+F4 run nothing.
+    HWND view = Frame()->GetActiveView()->m_hWnd;
+    ::EnableWindow(Frame()->m_hWnd, FALSE);
+    ZorvSetKeyHeld(VK_CONTROL, true);
+    for (int key : {int('N'), int(VK_F4)}) {
+        ZorvInjectKey(view, key, true);
+        ZorvInjectKey(view, key, false);
+        m_app->PumpWaitingMessages();
+    }
+    ZorvSetKeyHeld(VK_CONTROL, false);
+    ::EnableWindow(Frame()->m_hWnd, TRUE);
+    EXPECT_EQ(documents(), 1u);
+    EXPECT_EQ(Frame()->Children().size(), 1u);
 }
 
 TEST_F(FrameworkTest, UpdateHandlersShowCheckAndRadioOnMenuItems)

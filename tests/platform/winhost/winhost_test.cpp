@@ -33,6 +33,7 @@ QApplication* App()
 }
 
 std::vector<UINT> g_user;
+std::vector<UINT_PTR> g_timers;
 
 void DrawDemo(HDC dc, const RECT& client)
 {
@@ -113,6 +114,8 @@ LRESULT DemoProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_USER:
     case WM_TIMER:
         g_user.push_back(message);
+        if (message == WM_TIMER)
+            g_timers.push_back(wParam);
         return 0;
     default:
         return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -127,6 +130,7 @@ protected:
         ZorvResetWindowState();
         CZorvQtPump::Install();
         g_user.clear();
+        g_timers.clear();
         WNDCLASSW wc{};
         wc.lpfnWndProc = DemoProc;
         wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
@@ -264,6 +268,71 @@ TEST_F(WinHostTest, TimersAreDispatchedFromQtsLoopWhileNothingElseHappens)
     KillTimer(hwnd, 7);
     // Every 30 ms for 300 ms: a few at least, each from Qt's loop alone.
     EXPECT_GE(std::count(g_user.begin(), g_user.end(), static_cast<UINT>(WM_TIMER)), 3);
+}
+
+// A short timer set while the pump already waits for a later one (a tip's 30 ms timer while a
+// 2 s one waits) comes on its own time, not when the later one is due: with only Qt's loop
+// running, and with a loop of ours waiting in GetMessageW.
+TEST_F(WinHostTest, AShortTimerSetWhileALongOneWaitsComesOnTime)
+{
+    const auto shortOnes = [] { return std::count(g_timers.begin(), g_timers.end(), UINT_PTR{2}); };
+    {
+        SCOPED_TRACE("Qt's loop");
+        SetTimer(hwnd, 1, 2000, nullptr);
+        Pump();
+        Flush();
+        g_timers.clear();
+        QEventLoop loop;
+        // The pump has settled into waiting for the 2 s timer when the short one is set.
+        QTimer::singleShot(20, &loop, [&] { SetTimer(hwnd, 2, 30, nullptr); });
+        QTimer::singleShot(320, &loop, &QEventLoop::quit);
+        loop.exec();
+        KillTimer(hwnd, 2);
+        EXPECT_GE(shortOnes(), 3);
+        EXPECT_EQ(std::count(g_timers.begin(), g_timers.end(), UINT_PTR{1}), 0);
+    }
+    {
+        SCOPED_TRACE("a loop of ours");
+        SetTimer(hwnd, 1, 2000, nullptr);
+        Flush();
+        g_timers.clear();
+        QTimer::singleShot(20, [&] { SetTimer(hwnd, 2, 30, nullptr); });
+        QTimer::singleShot(320, [&] { PostMessageW(hwnd, WM_USER + 1, 0, 0); });
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) && msg.message != WM_USER + 1)
+            DispatchMessageW(&msg);
+        KillTimer(hwnd, 2);
+        EXPECT_GE(shortOnes(), 3);
+        EXPECT_EQ(std::count(g_timers.begin(), g_timers.end(), UINT_PTR{1}), 0);
+    }
+    KillTimer(hwnd, 1);
+}
+
+// A drain the pump scheduled before a loop of ours began to wait (a modal dialog opened from a
+// message the pump handed on) leaves what arrives meanwhile to that loop, which pre-translates
+// it itself: the key typed in the dialog reaches the dialog's loop.
+TEST_F(WinHostTest, ALoopOfOursWaitingGetsItsInputBeforeADrainScheduledEarlier)
+{
+    CZorvHostWidget host(hwnd);
+    Pump();
+    Flush();
+    // First the key comes (from Qt's queue), then the drain scheduled when a message was posted.
+    QMetaObject::invokeMethod(
+        &host,
+        [&] {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&host, &esc);
+        },
+        Qt::QueuedConnection);
+    PostMessageW(hwnd, WM_USER, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, hwnd, WM_USER, WM_USER, PM_REMOVE));
+    QTimer::singleShot(300, [&] { PostMessageW(hwnd, WM_USER + 1, 0, 0); });
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_ESCAPE));
+    while (msg.message != WM_USER + 1 && GetMessageW(&msg, nullptr, 0, 0))
+        DispatchMessageW(&msg);
 }
 
 TEST_F(WinHostTest, ResizeAndCaptureFollowTheWidget)

@@ -246,6 +246,11 @@ TEST_F(PaneInputTest, KeypadStarUnfoldsTheSelectedSubtreeAndPlusMinusOneLevel)
     QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier, onText);
     PumpEvents();
     ASSERT_EQ(tree.GetSelectedItem(), project);
+    // Keys are the focus window's: the click gave the tree the focus, as it does in an active
+    // window on a desktop.
+    widget->setFocus(Qt::MouseFocusReason);
+    ::SetFocus(ZorvWindowOfWidgetOrAncestor(widget));
+    PumpEvents();
     QTest::keyClick(widget, Qt::Key_Asterisk, Qt::KeypadModifier);
     PumpEvents();
     parents = 0;

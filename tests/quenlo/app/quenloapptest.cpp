@@ -1,5 +1,7 @@
 #include "quenloapptest.h"
 
+#include "winhost/zorvqtpump.h"
+
 #include "support/qttestapp.h"
 
 #include "app/mainframe.h"
@@ -54,7 +56,13 @@ bool QuenloAppTest::Start(std::vector<std::string> args)
     m_app->SetCommandLine(std::move(args));
     if (!m_app->InitApplication())
         return false;
-    return m_app->InitInstance() != FALSE;
+    if (!m_app->InitInstance())
+        return false;
+    // Messages reach the windows as the program's loop hands them on: pre-translated first (the
+    // frames' accelerators, a dialog's manager).
+    CQerdIfcBrowserApp* app = m_app.get();
+    CZorvQtPump::Install().SetPreTranslate([app](MSG& msg) { return app->PreTranslateMessage(&msg) != FALSE; });
+    return true;
 }
 
 int QuenloAppTest::Stop()
@@ -62,6 +70,7 @@ int QuenloAppTest::Stop()
     if (!m_app || !m_running)
         return 0;
     m_running = false;
+    CZorvQtPump::Install().SetPreTranslate(nullptr);
     m_app->CloseMainWindow();
     return m_app->ExitInstance();
 }

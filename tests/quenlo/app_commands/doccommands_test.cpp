@@ -2,6 +2,8 @@
 // running program (needs an X display: run under xvfb-run).
 #include "commandstestapp.h"
 
+#include "support/qtuserinput.h"
+
 #include "app/dimensiontext.h"
 #include "app/edgedimension.h"
 #include "app/documentpanes.h"
@@ -25,6 +27,8 @@
 #include <gp_Circ.hxx>
 #include <Prs3d_ArrowAspect.hxx>
 #include <Prs3d_DimensionAspect.hxx>
+#include <Prs3d_LineAspect.hxx>
+#include <Prs3d_TextAspect.hxx>
 #include <PrsDim_LengthDimension.hxx>
 #include <StdSelect_BRepOwner.hxx>
 #include <TCollection_AsciiString.hxx>
@@ -272,13 +276,15 @@ TEST_F(CommandsTest, DimensionOnABoxEdgeShowsTheRoundedLength)
     EXPECT_EQ(m_doc->GetUtilityMode(), 2);
 }
 
-// A user rests the pointer on an edge, chooses the dimension command and clicks without moving:
-// the click dimensions that edge at once, on a model drawn in millimetres as in metres, the
-// dimension beside its edge with arrows and text at the edge's scale, over the model.
+// A user rests the pointer on an edge, chooses the dimension command from the 유틸 menu and clicks
+// without moving: the first click dimensions that edge at once, on a model drawn in millimetres as
+// in metres, the dimension beside its edge with arrows and text at the edge's scale, over the
+// model.
 TEST_F(CommandsTest, OneClickOnAnEdgeDimensionsItBesideTheEdgeAtAnyScale)
 {
     QWidget* widget = m_view->GetGraphicWidget();
     ASSERT_NE(widget, nullptr);
+    if (QMainWindow* window = Frame()->QtWindow(); window && !window->isVisible()) window->show();
     auto pump = [] {
         for (int i = 0; i < 4; ++i) {
             QCoreApplication::processEvents();
@@ -301,7 +307,9 @@ TEST_F(CommandsTest, OneClickOnAnEdgeDimensionsItBesideTheEdgeAtAnyScale)
         };
         send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
         pump();
-        Command(ID_UTIL_INSERT_DIMENSION);
+        ASSERT_TRUE(zorvtest::ChooseMenuCommand(Frame()->QtWindow(), ID_UTIL_INSERT_DIMENSION));
+        pump();
+        EXPECT_EQ(m_doc->GetUtilityMode(), 1);
 
         CZorvModalScript script;
         script.AnswerBox(IDOK);
@@ -322,6 +330,46 @@ TEST_F(CommandsTest, OneClickOnAnEdgeDimensionsItBesideTheEdgeAtAnyScale)
         EXPECT_LT(dimension->GetTextPosition().Distance(middle), 0.5 * length);
         Command(ID_UTIL_ERASE_SELECTED); // leaves the dimension mode
     }
+}
+
+// The dimension reads on the view's ground: black on the pale ground the view starts with (and
+// over the model), white once the ground is made dark.
+TEST_F(CommandsTest, DimensionsAreDrawnInAColourThatReadsOnTheGround)
+{
+    struct Ground {
+        const char* name;
+        Quantity_Color top, bottom;
+        Quantity_NameOfColor expected;
+    };
+    const Ground grounds[] = {
+        {"the view's own", Quantity_Color(Quantity_NOC_SNOW), Quantity_Color(Quantity_NOC_LIGHTSKYBLUE4), Quantity_NOC_BLACK},
+        {"white", Quantity_Color(Quantity_NOC_WHITE), Quantity_Color(Quantity_NOC_WHITE), Quantity_NOC_BLACK},
+        {"black", Quantity_Color(Quantity_NOC_BLACK), Quantity_Color(Quantity_NOC_BLACK), Quantity_NOC_WHITE},
+        {"navy to black", Quantity_Color(Quantity_NOC_NAVYBLUE), Quantity_Color(Quantity_NOC_BLACK), Quantity_NOC_WHITE},
+    };
+    for (const Ground& g : grounds)
+        EXPECT_EQ(EdgeDimensionColour(g.top, g.bottom).Name(), g.expected) << g.name;
+
+    Show(BRepPrimAPI_MakeBox(12.34, 20.0, 30.0).Shape());
+    Command(ID_VIEWPORT_SW_ISO);
+    Command(ID_UTIL_INSERT_DIMENSION);
+    CZorvModalScript script;
+    script.AnswerBox(IDOK).ChooseColor(RGB(0, 0, 0)).AnswerBox(IDOK);
+    Hover(PixelOf(6.17, 0.0, 30.0));
+    m_doc->Click();
+    Command(ID_BACKGROUND_CHANGE); // black
+    Hover(PixelOf(12.34, 10.0, 30.0));
+    m_doc->Click();
+    const std::vector<Handle(PrsDim_LengthDimension)> dimensions = Dimensions(m_context);
+    ASSERT_EQ(dimensions.size(), 2u);
+    for (const auto& d : dimensions) {
+        const bool first = d->GetValue() < 15.0;
+        SCOPED_TRACE(first ? "on the view's own ground" : "on black");
+        const Quantity_NameOfColor expected = first ? Quantity_NOC_BLACK : Quantity_NOC_WHITE;
+        EXPECT_EQ(d->DimensionAspect()->LineAspect()->Aspect()->Color().Name(), expected);
+        EXPECT_EQ(d->DimensionAspect()->TextAspect()->Aspect()->Color().Name(), expected);
+    }
+    EXPECT_TRUE(script.Unanswered().empty());
 }
 
 TEST_F(CommandsTest, DimensionOnAnEdgeAlongTheSpaceDiagonalStillGetsAPlane)

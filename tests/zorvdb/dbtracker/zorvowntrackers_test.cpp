@@ -18,6 +18,8 @@
 #include "zorvdb/dbtracker/zorvmultientitytracker.h"
 #include "zorvdb/dbtracker/zorvtexttracker.h"
 #include "zorvdb/dbundo/zorvundohandler.h"
+#include "gdi/zorvrecordingdc.h"
+#include "zorvdb/dbobject/dbentity/zorvdbline.h"
 
 #include <cmath>
 
@@ -253,6 +255,75 @@ TEST_F(ZorvOwnTrackerTest, MovingAHatchMovesItsBoundaryAndUndoOfCreationReleases
     ASSERT_TRUE(undo->Redo());
     EXPECT_FALSE(hatch->isErased());
     EXPECT_EQ(moved->boundaryFlag(), 1);
+}
+
+// A point typed while a text (or a circle) is moved (3005) ends the loop with the work copy left
+// on the screen as it stands, where a line's loop draws its work copy once more (which takes it
+// off): the records of the loop's drawing from the moment the point is typed.
+TEST_F(ZorvOwnTrackerTest, ATypedPointLeavesTheTextsWorkCopyAsItStands)
+{
+    auto* text = new CZorvDbText(CZorvGePoint2d(10, 10), L"Text", db->currentTextStyleId(), 2.0, 0.0);
+    text->setDatabase(db.get());
+    add(text);
+    auto* line = add(new CZorvDbLine(CZorvGePoint2d(5, 5), CZorvGePoint2d(15, 5)));
+    auto* circle = add(new CZorvDbCircle(CZorvGePoint2d(30, 30), 4.0));
+    // The loops draw on a recording context with the view's mapping.
+    HDC hdc = ZorvCreateRecordingDC(400, 300);
+    CDC recording;
+    recording.Attach(hdc);
+    recording.SetMapMode(dc->GetMapMode());
+    recording.SetWindowOrg(dc->GetWindowOrg());
+    recording.SetWindowExt(dc->GetWindowExt());
+    recording.SetViewportOrg(dc->GetViewportOrg());
+    recording.SetViewportExt(dc->GetViewportExt());
+    db->setViewDC(&recording);
+    const auto same = [](const CZorvGdiRecord& a, const CZorvGdiRecord& b) {
+        if (a.call != b.call || a.points.size() != b.points.size() || a.text != b.text) return false;
+        for (std::size_t i = 0; i < a.points.size(); ++i)
+            if (a.points[i].x != b.points[i].x || a.points[i].y != b.points[i].y) return false;
+        return true;
+    };
+    struct Row {
+        const char* name;
+        CZorvDbEntity* entity;
+        CZorvGePoint2d start;
+        int drawsAfterTyping;
+    } rows[] = {{"text", text, text->position(), 0},
+        {"circle", circle, CZorvGePoint2d(30, 30), 0},
+        {"line", line, CZorvGePoint2d(5, 5), 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::vector<CZorvGdiRecord>& records = *ZorvRecordsOf(hdc);
+        records.clear();
+        std::size_t typedAt = 0;
+        {
+            std::unique_ptr<CZorvDbEntityTracker> t(handler->CreateTracker(view, r.entity, ZorvDb::kTransMove, false));
+            ASSERT_NE(t, nullptr);
+            t->SetStartPoint(r.start, false);
+            CZorvInputScript script;
+            Move(script, 20, 15);
+            script.Do([&] { typedAt = records.size(); });
+            Type(script, L"5,5");
+            Enter(script);
+            ASSERT_EQ(t->Track(view, Dev(r.start.x, r.start.y), -1), Return_Struct::kPoint);
+        }
+        // The work copy as the mouse left it: the entity moved from the start to the cursor.
+        std::unique_ptr<CZorvDbEntity> work(r.entity->CopyEntity());
+        work->TranslateBy(At(20, 15) - r.start);
+        HDC alone = ZorvCreateRecordingDC(400, 300);
+        CDC aloneDc;
+        aloneDc.Attach(alone);
+        work->Draw(&aloneDc);
+        const std::vector<CZorvGdiRecord> image = *ZorvRecordsOf(alone);
+        ::DeleteDC(aloneDc.Detach());
+        ASSERT_FALSE(image.empty());
+        ASSERT_LE(typedAt, records.size());
+        int draws = 0;
+        for (std::size_t i = typedAt; i < records.size(); ++i) draws += same(records[i], image.front());
+        EXPECT_EQ(draws, r.drawsAfterTyping);
+    }
+    db->setViewDC(dc.get());
+    ::DeleteDC(recording.Detach());
 }
 
 // The selection transforms move and turn a symbol's placement and record it, so undo has to take

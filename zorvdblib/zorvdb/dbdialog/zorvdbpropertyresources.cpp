@@ -41,7 +41,9 @@ ZorvDialogTemplate ColorPage()
     ZorvDialogTemplate d;
     d.cx = 253;
     d.cy = 99;
-    d.style = WS_CHILD | WS_VISIBLE;
+    // A control of the colour dialog: keys typed on a swatch are the dialog's (Esc cancels the
+    // dialog rather than hiding the palette).
+    d.style = WS_CHILD | WS_VISIBLE | DS_CONTROL;
     static constexpr int rowY[10] = {7, 16, 25, 33, 41, 52, 60, 69, 77, 85};
     for (int row = 0; row < 10; ++row)
         for (int column = 0; column < 24; ++column)

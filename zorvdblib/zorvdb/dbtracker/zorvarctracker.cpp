@@ -43,7 +43,10 @@ CZorvArcTracker::CZorvArcTracker(CWnd* wnd, CZorvDbEntity* entity, ZorvDb::Trans
     m_rubberAlways = true;
 }
 
-int CZorvArcTracker::TrackHandle(CWnd* wnd, CPoint point, int grip) { return EntityTrackHandle(wnd, point, grip); }
+int CZorvArcTracker::TrackHandle(CWnd* wnd, CPoint point, int grip)
+{
+    return EntityTrackHandle(wnd, point, grip, TypedPointKeepsWorkStyle());
+}
 
 CPoint CZorvArcTracker::GripDragStart(int, CPoint pressed)
 {

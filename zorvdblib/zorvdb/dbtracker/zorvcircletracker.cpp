@@ -27,7 +27,10 @@ CZorvCircleTracker::CZorvCircleTracker(CWnd* wnd, CZorvDbEntity* entity, ZorvDb:
     m_rubberAlways = true;
 }
 
-int CZorvCircleTracker::TrackHandle(CWnd* wnd, CPoint point, int grip) { return EntityTrackHandle(wnd, point, grip); }
+int CZorvCircleTracker::TrackHandle(CWnd* wnd, CPoint point, int grip)
+{
+    return EntityTrackHandle(wnd, point, grip, TypedPointKeepsWorkStyle());
+}
 
 CPoint CZorvCircleTracker::GripDragStart(int, CPoint pressed)
 {

@@ -26,7 +26,7 @@ CZorvDbBlockInsertTracker::~CZorvDbBlockInsertTracker() = default;
 
 int CZorvDbBlockInsertTracker::TrackHandle(CWnd* wnd, CPoint point, int grip)
 {
-    return EntityTrackHandle(wnd, point, grip);
+    return EntityTrackHandle(wnd, point, grip, TypedPointKeepsWorkStyle());
 }
 
 void CZorvDbBlockInsertTracker::UpdateEntity(CZorvDbEntity* work, int grip)

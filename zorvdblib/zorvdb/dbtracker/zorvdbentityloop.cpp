@@ -60,6 +60,13 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip)
     return EntityTrackHandle(wnd, point, grip, LoopStyle());
 }
 
+CZorvDbEntityTracker::LoopStyle CZorvDbEntityTracker::TypedPointKeepsWorkStyle()
+{
+    LoopStyle style;
+    style.typedPointRemovesWork = false;
+    return style;
+}
+
 int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip, const LoopStyle& style)
 {
     if (!m_create && grip < 0 && m_transOption == ZorvDb::kTransNone) return 0;
@@ -177,8 +184,8 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip, c
                 ControlEnd(grip);
                 committed = true;
                 result = 1;
-            } else if (result == Return_Struct::kPoint && workShown && m_work && m_dc) {
-                m_work->Draw(m_dc);
+            } else if (result == Return_Struct::kPoint && workShown) {
+                if (style.typedPointRemovesWork && m_work && m_dc) m_work->Draw(m_dc);
                 workShown = false;
             }
             break;

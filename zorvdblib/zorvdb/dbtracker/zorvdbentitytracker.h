@@ -137,6 +137,9 @@ protected:
         // after it commits nothing; when false, a bare Enter after the arrow keys commits at
         // the current point even when the mouse has moved since.
         bool mouseForgetsArrowKeys = true;
+        // A point typed at the keyboard (3005) ends the loop with the work copy drawn once more
+        // (taken off the screen); when false, the work copy is left as it stands.
+        bool typedPointRemovesWork = true;
     };
     // The loop of every entity tracker: create (the work copy follows the cursor), drag a grip,
     // or move, rotate, mirror or scale the entity from the start point to the cursor.
@@ -144,6 +147,9 @@ protected:
     int EntityTrackHandle(CWnd* wnd, CPoint point, int grip, const LoopStyle& style);
     // The loop in the plain style.
     int EntityTrackHandle(CWnd* wnd, CPoint point, int grip);
+    // The plain style, but a typed point leaves the work copy as it stands: every tracker's but
+    // the line's and the box's.
+    static LoopStyle TypedPointKeepsWorkStyle();
     // Takes the cursor (a logical point) as the current point: rubber line, work copy reshaped.
     void FollowCursor(CPoint cursor, int grip);
     // Takes the work copy's image off the screen before it is drawn again elsewhere (drawing it

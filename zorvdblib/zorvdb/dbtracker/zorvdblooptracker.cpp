@@ -6,7 +6,7 @@
 
 CZorvDbEntityTracker::LoopStyle CZorvDbLoopTracker::CurveStyle(bool typedPointsArePicks)
 {
-    LoopStyle style;
+    LoopStyle style = TypedPointKeepsWorkStyle();
     style.cursorAtCurrent = true;
     if (typedPointsArePicks) {
         style.typedPointsArePicks = true;

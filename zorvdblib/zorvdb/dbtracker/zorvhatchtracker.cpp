@@ -13,7 +13,7 @@ CZorvHatchTracker::~CZorvHatchTracker() = default;
 
 int CZorvHatchTracker::TrackHandle(CWnd* wnd, CPoint point, int grip)
 {
-    const int r = EntityTrackHandle(wnd, point, grip);
+    const int r = EntityTrackHandle(wnd, point, grip, TypedPointKeepsWorkStyle());
     CWnd* view = m_window ? m_window : wnd;
     if (view && view->m_hWnd) view->InvalidateRect(nullptr, TRUE);
     return r;

@@ -32,7 +32,10 @@ CZorvRectTracker::CZorvRectTracker(CWnd* wnd, CZorvDbEntity* entity, ZorvDb::Tra
     m_rubberAlways = true;
 }
 
-int CZorvRectTracker::TrackHandle(CWnd* wnd, CPoint point, int grip) { return EntityTrackHandle(wnd, point, grip); }
+int CZorvRectTracker::TrackHandle(CWnd* wnd, CPoint point, int grip)
+{
+    return EntityTrackHandle(wnd, point, grip, TypedPointKeepsWorkStyle());
+}
 
 CZorvDbEntity* CZorvRectTracker::CopyEntity(CZorvDbEntity* entity)
 {

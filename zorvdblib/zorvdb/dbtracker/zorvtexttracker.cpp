@@ -39,8 +39,9 @@ int CZorvTextTracker::TrackHandle(CWnd* wnd, CPoint point, int grip)
     if (grip < 0 && text) SetStartPoint(text->position(), false);
     const bool wasCreate = m_create;
     m_create = false;
-    // After the arrow keys a bare Enter takes the current point, wherever the mouse went since.
-    LoopStyle style;
+    // After the arrow keys a bare Enter takes the current point, wherever the mouse went since;
+    // a typed point leaves the work copy as it stands.
+    LoopStyle style = TypedPointKeepsWorkStyle();
     style.mouseForgetsArrowKeys = false;
     const int r = EntityTrackHandle(wnd, point, grip, style);
     m_create = wasCreate;

@@ -1,0 +1,291 @@
+// Keys in Quenlo's dialogs as a user presses them (Qt key events on the widget that has the
+// focus), each dialog opened through its command: Esc closes it as Cancel, Enter presses its
+// default button (the template manager keeps both from closing it), and the frame's shortcuts
+// pressed in it (Ctrl+F4, Ctrl+N, Ctrl+O, Ctrl+S) leave the frame as it was: the same document
+// windows open, the same one active. The system's own dialogs (file, colour, the windows list,
+// toolbar customisation) run for real here.
+#include "quenloapptest.h"
+
+#include "app/ifcbrowserview.h"
+#include "app/mainframe.h"
+#include "app/res/resource.h"
+
+#include "support/dialogwatch.h"
+#include "support/qtuserinput.h"
+
+#include "mfcui/afxres.h"
+#include "mfcui/cmdichildwnd.h"
+#include "mfcui/cmfctoolbarscustomizedialog.h"
+#include "winhost/zorvembeddedwidget.h"
+#include "winhost/zorvhostwidget.h"
+#include "winhost/zorvqtpump.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using quenlotest::QuenloAppTest;
+using zorvtest::CaptionOf;
+using zorvtest::DialogWatch;
+
+namespace {
+
+struct FrameState {
+    std::size_t windows = 0;
+    CMDIChildWnd* active = nullptr;
+    bool operator==(const FrameState&) const = default;
+};
+
+// The Qt widget a key typed now reaches: the focus widget of the window in front (a modal one
+// first), else that window.
+QWidget* KeyTarget(QWidget* window)
+{
+    QWidget* focus = window->focusWidget();
+    return focus && focus->isVisible() && focus->isEnabled() ? focus : window;
+}
+
+class QuenloDialogKeysTest : public QuenloAppTest {
+protected:
+    void SetUp() override
+    {
+        QuenloAppTest::SetUp();
+        if (!quenlotest::HasDisplay()) GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(Start());
+        if (QMainWindow* window = Frame()->QtWindow()) {
+            window->resize(1200, 800);
+            window->show();
+        }
+        m_watch = std::make_unique<DialogWatch>();
+        // Two document windows more (a memo needs a view).
+        const std::size_t windows = Frame()->Children().size();
+        for (int i = 0; i < 2; ++i) Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
+        Play();
+        ASSERT_EQ(Frame()->Children().size(), windows + 2);
+    }
+    void TearDown() override
+    {
+        m_watch.reset();
+        QuenloAppTest::TearDown();
+    }
+
+    FrameState State() const { return {Frame()->Children().size(), Frame()->MDIGetActive()}; }
+    // Ends what a failed step left open: the dialogs made from templates, a modal Qt window, the
+    // customisation dialog.
+    void GiveUp()
+    {
+        m_watch->CancelAll();
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            else if (auto* chooser = modal->findChild<QFileDialog*>()) chooser->reject();
+            else modal->close();
+        }
+        if (CMFCToolBarsCustomizeDialog* customize = CMFCToolBarsCustomizeDialog::GetOpen())
+            customize->QtDialog()->close();
+    }
+
+    void Do(std::function<void()> step) { m_steps.push_back(std::move(step)); }
+    void WaitFor(std::function<bool()> ready, std::string what)
+    {
+        zorvtest::WaitStep(m_steps, std::move(ready), std::move(what), [this] { GiveUp(); });
+    }
+    // A command chosen from the menu bar with the mouse, from Qt's loop (its dialog runs a loop
+    // of its own while the next steps are played).
+    void Menu(UINT id)
+    {
+        Do([this, id] {
+            QTimer::singleShot(0, Frame()->QtWindow(), [this, id] {
+                EXPECT_TRUE(zorvtest::ChooseMenuCommand(Frame()->QtWindow(), id)) << id;
+            });
+        });
+    }
+    // Plays the steps from Qt's loop, each once the messages of the one before are taken.
+    void Play()
+    {
+        QTimer tick;
+        tick.setInterval(0);
+        QElapsedTimer clock;
+        clock.start();
+        bool finished = false;
+        int busy = 0;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (clock.elapsed() > 20000) {
+                ADD_FAILURE() << "the steps took too long";
+                m_steps.clear();
+            }
+            if (ZorvQueueHasMessages() && ++busy < 500) return;
+            busy = 0;
+            if (m_steps.empty()) {
+                finished = true;
+                return;
+            }
+            std::function<void()> step = std::move(m_steps.front());
+            m_steps.pop_front();
+            step();
+        });
+        tick.start();
+        while (!finished) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        tick.stop();
+        zorvtest::ProcessWaitingEvents();
+    }
+
+    // A key where the focus is: in the innermost dialog made from a template (the widget of
+    // its focus window, or its own window), else in the modal Qt window in front.
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Do([this, key, modifiers] {
+            QWidget* target = nullptr;
+            if (CDialog* dlg = m_watch->Top()) {
+                HWND focus = ::GetFocus();
+                ASSERT_TRUE(focus == dlg->m_hWnd || ::IsChild(dlg->m_hWnd, focus)) << "the focus is in the dialog";
+                target = ZorvEmbeddedWidgetOf(focus);
+                if (!target) target = dlg->HostWidget();
+            } else if (QWidget* modal = QApplication::activeModalWidget()) {
+                target = KeyTarget(modal);
+            } else if (CMFCToolBarsCustomizeDialog* customize = CMFCToolBarsCustomizeDialog::GetOpen()) {
+                target = KeyTarget(customize->QtDialog());
+            }
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target, key, modifiers);
+        });
+    }
+
+    // One dialog: how the user opens it, whether it is in front, and how Esc and Enter end it.
+    struct DialogCase {
+        const char* name;
+        std::function<void()> open;
+        std::function<bool()> shown;
+        bool escCloses = true;
+        bool enterCloses = true;
+        std::function<void()> close = nullptr; // when a key left it open
+    };
+
+    void TryKeys(const DialogCase& c)
+    {
+        SCOPED_TRACE(c.name);
+        FrameState before;
+        Do([&] { before = State(); });
+        c.open();
+        WaitFor(c.shown, c.name);
+        for (Qt::Key key : {Qt::Key_F4, Qt::Key_N, Qt::Key_O, Qt::Key_S}) {
+            PressKey(key, Qt::ControlModifier);
+            Do([&, key] {
+                EXPECT_TRUE(c.shown()) << "Ctrl+" << QKeySequence(key).toString().toStdString() << " leaves it open";
+                EXPECT_TRUE(State() == before) << "Ctrl+" << QKeySequence(key).toString().toStdString()
+                                               << " leaves the frame as it was";
+            });
+        }
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            const bool closes = key == Qt::Key_Return ? c.enterCloses : c.escCloses;
+            const char* name = key == Qt::Key_Return ? "Enter" : "Esc";
+            if (key == Qt::Key_Escape) {
+                c.open();
+                WaitFor(c.shown, c.name);
+            }
+            PressKey(key);
+            if (closes) {
+                WaitFor([&] { return !c.shown(); }, std::string(name) + " to close it");
+            } else {
+                Do([&, name] { EXPECT_TRUE(c.shown()) << name << " leaves it open"; });
+                c.close();
+                WaitFor([&] { return !c.shown(); }, "its Cancel");
+            }
+            Play();
+        }
+        EXPECT_EQ(Frame()->Children().size(), before.windows);
+    }
+    // The innermost template dialog, when it has this caption.
+    std::function<bool()> Dialog(const wchar_t* caption)
+    {
+        return [this, caption] { return m_watch->Top() && CaptionOf(m_watch->Top()->m_hWnd) == caption; };
+    }
+    // The modal Qt window in front, when it is one of `kind`.
+    template <typename Kind>
+    static std::function<bool()> QtModal()
+    {
+        return [] { return qobject_cast<Kind*>(QApplication::activeModalWidget()) != nullptr; };
+    }
+    // A click on a button of the innermost template dialog.
+    std::function<void()> ClickButton(UINT id)
+    {
+        return [this, id] {
+            Do([this, id] {
+                CDialog* dlg = m_watch->Top();
+                ASSERT_NE(dlg, nullptr);
+                QWidget* button = ZorvEmbeddedWidgetOf(::GetDlgItem(dlg->m_hWnd, static_cast<int>(id)));
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+            });
+        };
+    }
+
+    std::deque<std::function<void()>> m_steps;
+    std::unique_ptr<DialogWatch> m_watch;
+};
+
+TEST_F(QuenloDialogKeysTest, EscEnterAndTheFrameShortcutsInEveryDialog)
+{
+    // The view's background colour (its popup's command): the system's colour dialog.
+    const auto background = [this] {
+        Do([this] {
+            CView* view = Frame()->GetActiveView();
+            ASSERT_NE(view, nullptr);
+            QTimer::singleShot(0, Frame()->QtWindow(), [view] {
+                view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_BACKGROUND_CHANGE, 0), 0);
+            });
+        });
+    };
+    const auto customize = [] { return CMFCToolBarsCustomizeDialog::GetOpen() != nullptr; };
+    const std::vector<DialogCase> cases = {
+        {"the about box", [this] { Menu(ID_APP_ABOUT); }, Dialog(L"About Quenlo")},
+        {"a new memo", [this] { Menu(ID_MEMO_ADD); }, Dialog(L"Memo 추가")},
+        // No menu item offers the template manager while a view is active; the view's command
+        // opens it all the same. Esc and Enter do not close it: only its buttons and its X do.
+        {"the template manager",
+         [this] {
+             Do([this] {
+                 CView* view = Frame()->GetActiveView();
+                 ASSERT_NE(view, nullptr);
+                 QTimer::singleShot(0, Frame()->QtWindow(), [view] {
+                     view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TEMPLATE_MANAGER, 0), 0);
+                 });
+             });
+         },
+         Dialog(L"Template Manager"), false, false, ClickButton(IDCANCEL)},
+        // Enter with no file named opens nothing: the chooser stays.
+        {"the file dialog of File > Open", [this] { Menu(ID_FILE_OPEN); },
+         [] {
+             QWidget* modal = QApplication::activeModalWidget();
+             auto* chooser = modal ? modal->findChild<QFileDialog*>() : nullptr;
+             return chooser && chooser->isVisible();
+         },
+         true, false, [this] { PressKey(Qt::Key_Escape); }},
+        {"the colour dialog of the view's background", background, QtModal<QColorDialog>()},
+        {"the windows list", [this] { Menu(ID_WINDOW_MANAGER); },
+         [] {
+             QWidget* modal = QApplication::activeModalWidget();
+             return modal && modal->objectName() == "ZorvWindowsDialog";
+         }},
+        // Offered by the popup of the toolbars' item.
+        {"toolbar customisation",
+         [this] {
+             Do([this] {
+                 QTimer::singleShot(0, Frame()->QtWindow(), [this] {
+                     Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_CUSTOMIZE, 0), 0);
+                 });
+             });
+         },
+         customize},
+    };
+    for (const DialogCase& c : cases) TryKeys(c);
+}
+
+} // namespace
