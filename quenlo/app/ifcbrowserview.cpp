@@ -232,6 +232,7 @@ void CQerdIfcBrowserView::OnActivateView(BOOL activate, CView* activateView, CVi
             SetDocumentPointers(doc->GetTemplate(), doc->GetParameterTables());
             doc->UpdatePanes();
             doc->BuildModel();
+            doc->ShowInPanes();
         }
     }
     CFormView::OnActivateView(activate, activateView, deactivateView);
