@@ -19,7 +19,6 @@
 #include <QEventLoop>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -106,11 +105,17 @@ private:
     QPointer<QFileDialog> m_chooser;
 };
 
+// Whether a file name given to a file dialog names its folder too.
+bool NamesFolder(const std::string& name)
+{
+    return name.find_first_of("/\\") != std::string::npos;
+}
+
 // Where a chooser starts: the initial name, in the request's folder when the name has none.
 QString StartingPath(const ZorvFileDialogRequest& request)
 {
     const QString name = QString::fromUtf8(request.initialName);
-    if (request.initialFolder.empty() || QFileInfo(name).path() != QLatin1String("."))
+    if (request.initialFolder.empty() || NamesFolder(request.initialName))
         return name;
     return QDir(QString::fromUtf8(request.initialFolder)).filePath(name);
 }
@@ -310,7 +315,7 @@ bool CZorvModal::FileDialog(const ZorvFileDialogRequest& asked, std::string& pat
 {
     ZorvFileDialogRequest request = asked;
     // A dialog that names no folder starts where the user last opened or saved a file.
-    if (request.initialFolder.empty() && QFileInfo(QString::fromUtf8(request.initialName)).path() == ".")
+    if (request.initialFolder.empty() && !NamesFolder(request.initialName))
         request.initialFolder = ZorvLastFileFolder();
     const bool chosen = AskFileName(request, path) && !path.empty();
     if (chosen)

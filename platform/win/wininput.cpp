@@ -87,7 +87,12 @@ void ZorvInjectMouse(HWND window, UINT message, int x, int y)
     case WM_MBUTTONUP: SetHeld(st.asyncKeys, VK_MBUTTON, false); break;
     default: break;
     }
-    ZorvNoteMouseOver(window);
+    // Input for a window that holds the mouse may come from anywhere on the screen: the pointer
+    // is over the window only when the point lies within it.
+    RECT area{};
+    const bool within = GetWindowRect(window, &area) && screen.x >= area.left && screen.x < area.right
+        && screen.y >= area.top && screen.y < area.bottom;
+    ZorvNoteMouseOver(within ? window : nullptr);
     CZorvInputEvent ev;
     ev.message = message;
     ev.window = window;
