@@ -30,7 +30,7 @@ using quenlotest::QuenloAppTest;
 
 namespace {
 
-std::string Fixture(const char* name) { return std::string(ZORV_FIXTURES) + "/ifc/" + name; }
+std::string PanesIfcFixture(const char* name) { return std::string(ZORV_FIXTURES) + "/ifc/" + name; }
 
 class ActiveDocumentPanesTest : public QuenloAppTest {
 protected:
@@ -120,7 +120,7 @@ protected:
 TEST_F(ActiveDocumentPanesTest, TheTreeAndItsPropertiesFollowTheActiveDocument)
 {
     ASSERT_TRUE(Start());
-    CQerdIfcBrowserDoc* walls = Open(Fixture("four_products.ifc"));
+    CQerdIfcBrowserDoc* walls = Open(PanesIfcFixture("four_products.ifc"));
     ASSERT_NE(walls, nullptr);
     ASSERT_FALSE(ElementsOf(walls).empty());
     EXPECT_EQ(TreeElements(), ElementsOf(walls));
@@ -132,7 +132,7 @@ TEST_F(ActiveDocumentPanesTest, TheTreeAndItsPropertiesFollowTheActiveDocument)
     Settle();
     ASSERT_NE(Pane().GetSelectedElement(), nullptr);
 
-    CQerdIfcBrowserDoc* building = Open(Fixture("model_building.ifc"));
+    CQerdIfcBrowserDoc* building = Open(PanesIfcFixture("model_building.ifc"));
     ASSERT_NE(building, nullptr);
     ASSERT_NE(building, walls);
     ASSERT_FALSE(ElementsOf(building).empty());
@@ -177,7 +177,7 @@ TEST_F(ActiveDocumentPanesTest, TheTreeAndItsPropertiesFollowTheActiveDocument)
 TEST_F(ActiveDocumentPanesTest, AnAddedMemoShowsInTheMemoPaneAtOnce)
 {
     ASSERT_TRUE(Start());
-    CQerdIfcBrowserDoc* walls = Open(Fixture("four_products.ifc"));
+    CQerdIfcBrowserDoc* walls = Open(PanesIfcFixture("four_products.ifc"));
     ASSERT_NE(walls, nullptr);
     Frame()->GetPane(4)->ShowPane(TRUE, FALSE, TRUE); // the user brings the Memo tab in front
     Settle();
@@ -204,7 +204,7 @@ TEST_F(ActiveDocumentPanesTest, AnAddedMemoShowsInTheMemoPaneAtOnce)
     EXPECT_EQ(memos->topLevelItemCount(), 2);
 
     // Another model has none; back to the first, its two again.
-    CQerdIfcBrowserDoc* building = Open(Fixture("model_building.ifc"));
+    CQerdIfcBrowserDoc* building = Open(PanesIfcFixture("model_building.ifc"));
     ASSERT_NE(building, nullptr);
     EXPECT_EQ(memos->topLevelItemCount(), 0);
     Activate(walls);
