@@ -342,18 +342,8 @@ void CDockablePane::KeepAboveFrame()
     // after it, covers it.
     QWindow* frameWindow = window->windowHandle();
     QWindow* paneWindow = dock->windowHandle();
-    if (frameWindow && paneWindow && paneWindow->transientParent() != frameWindow) {
+    if (frameWindow && paneWindow && paneWindow->transientParent() != frameWindow)
         paneWindow->setTransientParent(frameWindow);
-        // A window manager reads whose window a window is when it maps it: one already on screen
-        // is kept under the frame's window as soon as that is clicked. Mapped again after the
-        // frame's window, it is taken for the frame's own.
-        if (dock->isVisible()) {
-            const QRect placed = dock->geometry();
-            dock->hide();
-            dock->setGeometry(placed);
-            dock->show();
-        }
-    }
     if (dock->isVisible())
         dock->raise();
 }
