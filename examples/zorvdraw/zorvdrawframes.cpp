@@ -5,6 +5,8 @@
 #include "mfcui/afxres.h"
 #include "mfcwnd/wndmsgmap.h"
 
+#include <QPushButton>
+
 BEGIN_MESSAGE_MAP(CZorvDrawCommandPane, CDockablePane)
     ON_WM_CREATE()
     ON_WM_SIZE()
@@ -60,6 +62,12 @@ void CZorvDrawMainFrame::ShowDrawingProperties(CZorvDbDatabase* db)
 {
     // Commands run on a drawing: without one the command line takes nothing.
     if (CEditCmd* edit = CommandEdit()) edit->EnableWindow(db != nullptr);
+    // The status bar's Grid, Snap and Orth switch the drawing's settings: without a drawing they
+    // stand released and take no click (the view shows a drawing's settings on them).
+    for (UINT id : {ID_ZORV_STATUS_GRID, ID_ZORV_STATUS_SNAP, ID_ZORV_STATUS_ORTHO}) {
+        if (!db) m_wndStatusBar.SetCheck(id, false);
+        if (QPushButton* button = m_wndStatusBar.Button(id)) button->setEnabled(db != nullptr);
+    }
     if (!m_wndLayerBar.m_bCreated && !m_wndLayerBar.CreateControl()) return;
     for (CZorvDbCombo* combo : DrawingCombos()) {
         combo->ResetContent();

@@ -60,6 +60,7 @@ BEGIN_MESSAGE_MAP(CZorvDrawView, CView)
     ON_WM_KEYDOWN()
     ON_WM_SETCURSOR()
     ON_MESSAGE(ZORV_WM_TRACK_MOUSE, &CZorvDrawView::OnTrackMouse)
+    ON_MESSAGE(WM_MOUSELEAVE, &CZorvDrawView::OnMouseLeave)
     ON_MESSAGE(WM_IME_COMPOSITION, &CZorvDrawView::OnImeComposition)
 END_MESSAGE_MAP()
 
@@ -321,8 +322,42 @@ LRESULT CZorvDrawView::OnTrackMouse(WPARAM wParam, LPARAM lParam)
     CZorvDbDatabase* db = Database();
     if (!db) return 0;
     db->SetCoordinate(this, &m_coordText, wParam, lParam);
-    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))
-        frame->SetMessageText(CStringA(CStringW(CoordinateText().c_str())).GetString());
+    ShowCoordinates();
+    return 0;
+}
+
+void CZorvDrawView::ShowCoordinates()
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (!frame) return;
+    // A loop holding the mouse hears of it wherever the pointer goes (to the command line, to
+    // type): the status bar tells a point of the drawing only while the pointer is over it.
+    POINT at{};
+    RECT client{};
+    ::GetCursorPos(&at);
+    ::ScreenToClient(m_hWnd, &at);
+    GetClientRect(&client);
+    if (!CRect(client).PtInRect(at)) {
+        HideCoordinates();
+        return;
+    }
+    frame->SetMessageText(CStringA(CStringW(CoordinateText().c_str())).GetString());
+    m_coordinatesShown = true;
+    // The status bar is cleared when the pointer leaves the view.
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+    ::TrackMouseEvent(&track);
+}
+
+void CZorvDrawView::HideCoordinates()
+{
+    if (!m_coordinatesShown) return;
+    m_coordinatesShown = false;
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) frame->ShowIdleMessage();
+}
+
+LRESULT CZorvDrawView::OnMouseLeave(WPARAM, LPARAM)
+{
+    HideCoordinates();
     return 0;
 }
 
@@ -422,8 +457,7 @@ void CZorvDrawView::OnMouseMove(UINT, CPoint point)
     if (!db || !Record()) return;
     CPoint cursor = point;
     db->SetCoordinate(this, &m_coordText, reinterpret_cast<WPARAM>(&cursor), 0);
-    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))
-        frame->SetMessageText(CStringA(CStringW(CoordinateText().c_str())).GetString());
+    ShowCoordinates();
 }
 
 void CZorvDrawView::OnLButtonDown(UINT, CPoint point)

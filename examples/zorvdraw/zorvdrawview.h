@@ -104,6 +104,11 @@ protected:
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
     afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     afx_msg LRESULT OnTrackMouse(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
+    // The point under the pointer on the status bar while the pointer is over the view; the
+    // idle text once it has left.
+    void ShowCoordinates();
+    void HideCoordinates();
     afx_msg LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam);
     afx_msg void OnFormatCommand(UINT id);
     afx_msg LRESULT OnPropertyChanged(WPARAM what, LPARAM value);
@@ -113,6 +118,7 @@ protected:
 
     std::unique_ptr<CClientDC> m_dc;
     CWnd m_coordText;
+    bool m_coordinatesShown = false;
     bool m_zoomWindowMode = false;
     bool m_dragging = false;
     bool m_panning = false;

@@ -173,6 +173,26 @@ LONG CZorvDc::ToLogicalY(double device) const
     return static_cast<LONG>(std::lround(std::min(v, 2.0e9)));
 }
 
+QString CZorvDc::ElideEnd(const QString& row, double width)
+{
+    if (TextWidth(row) <= width)
+        return row;
+    const QString ellipsis(QChar(0x2026));
+    // The longest start that fits with the ellipsis (widths grow with the length).
+    qsizetype low = 0;
+    qsizetype high = row.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (TextWidth(row.left(mid) + ellipsis) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    if (low > 0 && row[low - 1].isHighSurrogate())
+        --low;
+    return row.left(low) + ellipsis;
+}
+
 QRectF CZorvDc::LayoutText(const QString& source, const QRectF& box, UINT format, std::vector<CZorvTextLine>& lines)
 {
     QString text = source;
@@ -222,6 +242,11 @@ QRectF CZorvDc::LayoutText(const QString& source, const QRectF& box, UINT format
         }
         rows.push_back(current);
     }
+    // A line too long for the rectangle ends in an ellipsis, cut after the last whole character
+    // that leaves room for it (measuring never cuts).
+    if ((format & DT_END_ELLIPSIS) && !(format & DT_CALCRECT) && box.width() > 0)
+        for (QString& row : rows)
+            row = ElideEnd(row, box.width());
     const double ascent = TextAscent();
     const double lineHeight = ascent + TextDescent();
     double maxWidth = 0;

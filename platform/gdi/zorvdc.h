@@ -118,6 +118,8 @@ public:
 protected:
     // Lays DrawText lines out in a device rectangle; returns the bounding rectangle of the text.
     QRectF LayoutText(const QString& text, const QRectF& box, UINT format, std::vector<CZorvTextLine>& lines);
+    // `row` cut at its end to fit `width` (device units) with an ellipsis; unchanged if it fits.
+    QString ElideEnd(const QString& row, double width);
     virtual double TextWidth(const QString& text) = 0;
     virtual double TextAscent() = 0;
     virtual double TextDescent() = 0;

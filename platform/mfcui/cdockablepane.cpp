@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QTabBar>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 
@@ -229,12 +230,6 @@ void CDockablePane::SetFirstDockedSize(SIZE size)
         m_initialSize = size;
 }
 
-void CDockablePane::ApplyFirstDockedSize()
-{
-    if (IsDocked() && !IsFloating() && !m_bAutoHide && m_dwDockedSide)
-        ApplyInitialSize(m_dwDockedSide);
-}
-
 void CDockablePane::ApplyInitialSize(DWORD side)
 {
     QDockWidget* dock = QtDock();
@@ -334,6 +329,23 @@ BOOL CDockablePane::FloatPane(const RECT& rect, AFX_DOCK_METHOD, bool show)
     dock->setVisible(show);
     ::ShowWindow(m_hWnd, show ? SW_SHOWNA : SW_HIDE);
     return TRUE;
+}
+
+void CDockablePane::KeepAboveFrame()
+{
+    QDockWidget* dock = QtDock();
+    QMainWindow* window = m_pDockSite ? m_pDockSite->QtWindow() : nullptr;
+    if (!dock || !window || !dock->isFloating())
+        return;
+    // A floating dock shown before the frame's window had a window of its own belongs to no
+    // window: a window manager stacks it as any other window, and the frame's window, mapped
+    // after it, covers it.
+    QWindow* frameWindow = window->windowHandle();
+    QWindow* paneWindow = dock->windowHandle();
+    if (frameWindow && paneWindow && paneWindow->transientParent() != frameWindow)
+        paneWindow->setTransientParent(frameWindow);
+    if (dock->isVisible())
+        dock->raise();
 }
 
 BOOL CDockablePane::IsFloating() const

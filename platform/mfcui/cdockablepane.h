@@ -50,12 +50,10 @@ public:
     // Docks the pane at `side` (0: the side of its style). The frame's DockPane calls this.
     void Dock(UINT side) override;
     // The size the pane takes when it is first docked (its creation rectangle's until then):
-    // its width beside the frame's client area, its height among the panes on the same side.
+    // its width beside the frame's client area, its height among the panes on the same side
+    // (the frame's first layout, zorvfirstpanelayout.h, when its window first shows).
     void SetFirstDockedSize(SIZE size);
     SIZE FirstDockedSize() const { return m_initialSize; }
-    // Gives the docked pane its first size again, and the panes on its side their shares (the
-    // frame does it when its window first shows without a stored layout).
-    void ApplyFirstDockedSize();
     // Docks the pane beside `target` (CBRS_ALIGN_TOP/BOTTOM: above/below it; LEFT/RIGHT: beside it).
     BOOL DockToWindow(CDockablePane* target, DWORD alignment, LPCRECT rect = nullptr);
     // Joins `target`'s tabs (the pane becomes a tab beside it). Returns this pane, nullptr when
@@ -103,6 +101,11 @@ public:
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
     // The dock presenting the pane.
     QDockWidget* QtDock() const;
+
+    // A floating pane stays above its frame's window: its window is made the frame's own
+    // (transient for it) and, when shown, raised above it. The frame does it when its window
+    // shows, since a layout restored before then may have floated the pane in a window of its own.
+    void KeepAboveFrame();
 
     // For the dock: the user closed it, or Qt showed or hid it.
     void OnDockClosed();

@@ -10,6 +10,7 @@
 #include "mfcui/cwinapp.h"
 #include "mfcui/winmenu.h"
 #include "mfcui/zorvcontrolwnd.h"
+#include "mfcui/zorvfirstpanelayout.h"
 #include "mfcui/zorvqtmenu.h"
 #include "win/unicodeconv.h"
 #include "winhost/zorvembeddedwidget.h"
@@ -329,10 +330,17 @@ void CFrameWnd::OnShowWindow(BOOL show, UINT status)
         m_pMainWindow->setVisible(show != FALSE);
     if (show && m_pMainWindow && m_pMainWindow->isVisible() && m_bPanesAtFirstSizes) {
         m_bPanesAtFirstSizes = false;
+        std::vector<CDockablePane*> panes;
         for (CControlBar* bar : m_bars)
-            if (auto* pane = dynamic_cast<CDockablePane*>(bar); pane && pane->IsDocked())
-                pane->ApplyFirstDockedSize();
+            if (auto* pane = dynamic_cast<CDockablePane*>(bar))
+                panes.push_back(pane);
+        ZorvArrangeFirstDockedPanes(m_pMainWindow, panes);
     }
+    // Panes floating in windows of their own (a restored layout's) come up above the frame.
+    if (show && m_pMainWindow && m_pMainWindow->isVisible())
+        for (CControlBar* bar : m_bars)
+            if (auto* pane = dynamic_cast<CDockablePane*>(bar); pane && pane->IsFloating())
+                pane->KeepAboveFrame();
 }
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)

@@ -4,6 +4,7 @@
 #include "mfcui/winmenu.h"
 #include "mfcui/winstdctrls.h"
 #include "mfcui/zorvfilefilter.h"
+#include "mfcui/zorvlastfolder.h"
 #include "mfcui/zorvqtmenu.h"
 #include "mfcui/zorvwindowflags.h"
 #include "mfcui/zorvresources.h"
@@ -16,6 +17,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QEventLoop>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -103,6 +105,21 @@ private:
     QPointer<QFileDialog> m_chooser;
 };
 
+// Whether a file name given to a file dialog names its folder too.
+bool NamesFolder(const std::string& name)
+{
+    return name.find_first_of("/\\") != std::string::npos;
+}
+
+// Where a chooser starts: the initial name, in the request's folder when the name has none.
+QString StartingPath(const ZorvFileDialogRequest& request)
+{
+    const QString name = QString::fromUtf8(request.initialName);
+    if (request.initialFolder.empty() || NamesFolder(request.initialName))
+        return name;
+    return QDir(QString::fromUtf8(request.initialFolder)).filePath(name);
+}
+
 // A Qt chooser (not the desktop's own dialog, which could not live inside our frame) filling the
 // site's chooser window; the frame around it is shown as a dialog until the chooser finishes.
 bool RunChooserInFrame(const ZorvFileDialogRequest& request, std::string& path)
@@ -110,7 +127,7 @@ bool RunChooserInFrame(const ZorvFileDialogRequest& request, std::string& path)
     CZorvFileDialogSite* site = request.site;
     HWND chooserWindow = site->ChooserWindow();
     HWND frame = GetParent(chooserWindow);
-    auto* chooser = new QFileDialog(nullptr, QString::fromUtf8(request.title), QString());
+    auto* chooser = new QFileDialog(nullptr, QString::fromUtf8(request.title), QString::fromUtf8(request.initialFolder));
     chooser->setOption(QFileDialog::DontUseNativeDialog);
     ZorvSetFileFilters(chooser, request.filter);
     chooser->setWindowFlags(Qt::Widget);
@@ -294,7 +311,19 @@ int CZorvModal::MessageBox(const std::string& text, const std::string& caption, 
     return IdFor(box.exec());
 }
 
-bool CZorvModal::FileDialog(const ZorvFileDialogRequest& request, std::string& path)
+bool CZorvModal::FileDialog(const ZorvFileDialogRequest& asked, std::string& path)
+{
+    ZorvFileDialogRequest request = asked;
+    // A dialog that names no folder starts where the user last opened or saved a file.
+    if (request.initialFolder.empty() && !NamesFolder(request.initialName))
+        request.initialFolder = ZorvLastFileFolder();
+    const bool chosen = AskFileName(request, path) && !path.empty();
+    if (chosen)
+        ZorvRememberFileFolder(path);
+    return chosen;
+}
+
+bool CZorvModal::AskFileName(const ZorvFileDialogRequest& request, std::string& path)
 {
     if (Current().fileDialog)
         return Current().fileDialog(request, path);
@@ -304,13 +333,12 @@ bool CZorvModal::FileDialog(const ZorvFileDialogRequest& request, std::string& p
     }
     if (request.site && request.site->ChooserWindow() && IsWindow(request.site->ChooserWindow()))
         return RunChooserInFrame(request, path);
+    const QString start = StartingPath(request);
     QString chosen = request.open
-        ? QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromUtf8(request.title),
-              QString::fromUtf8(request.initialName), ZorvQtFileFilter(request.filter), nullptr,
-              QFileDialog::HideNameFilterDetails)
-        : QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromUtf8(request.title),
-              QString::fromUtf8(request.initialName), ZorvQtFileFilter(request.filter), nullptr,
-              QFileDialog::HideNameFilterDetails);
+        ? QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromUtf8(request.title), start,
+              ZorvQtFileFilter(request.filter), nullptr, QFileDialog::HideNameFilterDetails)
+        : QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromUtf8(request.title), start,
+              ZorvQtFileFilter(request.filter), nullptr, QFileDialog::HideNameFilterDetails);
     if (chosen.isEmpty())
         return false;
     // What the dialog covered is drawn again before the caller starts on the file.

@@ -33,6 +33,9 @@ struct ZorvFileDialogRequest {
     std::string filter;      // "Name (*.ext)|*.ext|...|" as the framework writes it
     std::string defaultExt;  // without the dot
     std::string initialName;
+    // The folder the chooser starts in. FileDialog fills it when the request names none (its
+    // initial name has no folder): the folder where the user last opened or saved a file.
+    std::string initialFolder;
     DWORD flags = 0;
     // The framework's dialog hearing the chooser's events; nullptr for a plain question.
     CZorvFileDialogSite* site = nullptr;
@@ -58,6 +61,8 @@ struct ZorvModalHandlers {
 class CZorvModal {
 public:
     static int MessageBox(const std::string& text, const std::string& caption, UINT type);
+    // Asks for a file name; the folder of the name chosen is where the next dialog that names no
+    // folder starts (zorvlastfolder.h).
     static bool FileDialog(const ZorvFileDialogRequest& request, std::string& path);
     static bool ColorDialog(COLORREF initial, COLORREF& chosen);
     static UINT PopupMenu(HMENU menu, POINT screen);
@@ -85,6 +90,10 @@ public:
     // The caption boxes get when they have none (the application's title).
     static void SetDefaultCaption(std::string caption);
     static const std::string& DefaultCaption();
+
+private:
+    // The file dialog itself: the handler, or the chooser.
+    static bool AskFileName(const ZorvFileDialogRequest& request, std::string& path);
 };
 
 // The default button of a box type (what Enter or a closed box gives): the one MB_DEFBUTTON2

@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QHelpEvent>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 #include <climits>
@@ -335,6 +337,37 @@ void CZorvTreeViewWidget::ItemParts(QTreeWidgetItem* item, QRect* check, QRect* 
     const int width = QFontMetrics(option.font).horizontalAdvance(item->text(0)) + 2 * margin;
     text.setWidth(std::min(text.width(), std::max(width, 1)));
     *label = text;
+}
+
+bool CZorvTreeViewWidget::LabelCut(QTreeWidgetItem* item)
+{
+    const QModelIndex index = indexFromItem(item, 0);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    static_cast<CTreeDelegate*>(itemDelegate())->Init(&option, index);
+    // The style elides a text wider than its rectangle less a margin on each side.
+    const QRect text = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return QFontMetrics(option.font).horizontalAdvance(item->text(0)) > text.width() - 2 * margin;
+}
+
+bool CZorvTreeViewWidget::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTreeWidget::viewportEvent(event);
+    // The label tip: the whole text of a label that is cut off, while the mouse rests on it.
+    FollowStyle();
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QTreeWidgetItem* item = (m_style & TVS_NOTOOLTIPS) ? nullptr : itemAt(help->pos());
+    QRect check, icon, label;
+    if (item)
+        ItemParts(item, &check, &icon, &label);
+    if (item && label.contains(help->pos()) && LabelCut(item))
+        QToolTip::showText(help->globalPos(), item->text(0), viewport(), label);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 POINT CZorvTreeViewWidget::ClientOf(const QPoint& viewportPos) const

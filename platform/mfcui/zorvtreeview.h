@@ -11,6 +11,9 @@
 // the item's expansion. The right button sends NM_RCLICK. While the parent handles a click,
 // GetCursorPos answers the click's point. Mouse messages that reach the window through our
 // queue (scripted input) act the same way.
+//
+// A label too long for the window ends in an ellipsis; resting the mouse on it shows the whole
+// label in a tip (unless the window has TVS_NOTOOLTIPS), as a tree control's label tips do.
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -54,6 +57,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     // Unfolds `item` and every item below it.
@@ -68,6 +72,8 @@ private:
     HTREEITEM HandleOf(const QTreeWidgetItem* item) const;
     // Label (text) and state-icon rectangles of an item, in viewport coordinates.
     void ItemParts(QTreeWidgetItem* item, QRect* check, QRect* icon, QRect* label);
+    // Whether the item's label is drawn cut off (ending in an ellipsis).
+    bool LabelCut(QTreeWidgetItem* item);
     LRESULT NotifySimple(UINT code);
     POINT ClientOf(const QPoint& viewportPos) const;
     void SendMouse(QMouseEvent* event, UINT message);

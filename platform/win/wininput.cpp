@@ -87,11 +87,52 @@ void ZorvInjectMouse(HWND window, UINT message, int x, int y)
     case WM_MBUTTONUP: SetHeld(st.asyncKeys, VK_MBUTTON, false); break;
     default: break;
     }
+    // Input for a window that holds the mouse may come from anywhere on the screen: the pointer
+    // is over the window only when the point lies within it.
+    RECT area{};
+    const bool within = GetWindowRect(window, &area) && screen.x >= area.left && screen.x < area.right
+        && screen.y >= area.top && screen.y < area.bottom;
+    ZorvNoteMouseOver(within ? window : nullptr);
     CZorvInputEvent ev;
     ev.message = message;
     ev.window = window;
     ev.screen = screen;
     Push(std::move(ev));
+}
+
+void ZorvNoteMouseOver(HWND window)
+{
+    auto& st = CZorvWindowState::Get();
+    const HWND tracked = st.mouseLeaveWindow;
+    if (!tracked || tracked == window)
+        return;
+    st.mouseLeaveWindow = nullptr;
+    if (st.Find(tracked))
+        PostMessageW(tracked, WM_MOUSELEAVE, 0, 0);
+}
+
+void ZorvNoteMouseLeftHost(HWND presented)
+{
+    const HWND tracked = CZorvWindowState::Get().mouseLeaveWindow;
+    if (tracked && (tracked == presented || IsChild(presented, tracked)))
+        ZorvNoteMouseOver(nullptr);
+}
+
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track)
+{
+    auto& st = CZorvWindowState::Get();
+    if (!track || !(track->dwFlags & TME_LEAVE) || !st.Find(track->hwndTrack))
+        return FALSE;
+    if (track->dwFlags & TME_CANCEL) {
+        if (st.mouseLeaveWindow == track->hwndTrack)
+            st.mouseLeaveWindow = nullptr;
+        return TRUE;
+    }
+    // A window asked for already hears of the leave, as Win32 tells the earlier one.
+    if (st.mouseLeaveWindow && st.mouseLeaveWindow != track->hwndTrack)
+        ZorvNoteMouseOver(track->hwndTrack);
+    st.mouseLeaveWindow = track->hwndTrack;
+    return TRUE;
 }
 
 void ZorvInjectMouseWheel(HWND window, int x, int y, int delta)

@@ -313,6 +313,20 @@ BOOL GetClipCursor(LPRECT rect);
 SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
 
+// Mouse tracking: with TME_LEAVE, `hwndTrack` is posted WM_MOUSELEAVE once the pointer next goes
+// over another window (or off our windows), and the request ends; TME_CANCEL withdraws it. One
+// window is tracked at a time; hovering is not tracked.
+#define TME_HOVER 0x00000001
+#define TME_LEAVE 0x00000002
+#define TME_CANCEL 0x80000000
+typedef struct tagTRACKMOUSEEVENT {
+    DWORD cbSize;
+    DWORD dwFlags;
+    HWND hwndTrack;
+    DWORD dwHoverTime;
+} TRACKMOUSEEVENT, *LPTRACKMOUSEEVENT;
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
+
 // Timers
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);

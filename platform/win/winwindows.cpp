@@ -895,7 +895,7 @@ void ZorvResetWindowState()
     st.posted.clear();
     st.timers.clear();
     st.quit = false;
-    st.capture = st.focus = st.active = nullptr;
+    st.capture = st.focus = st.active = st.mouseLeaveWindow = nullptr;
     st.cursor = nullptr;
     st.cursorPos = POINT{0, 0};
     st.clipActive = false;

@@ -63,6 +63,15 @@ void ZorvSetWindowScreenOriginSource(HWND window, std::function<POINT()> origin)
 // windows' own places alone (whoever presents them); false when `ancestor` is not an ancestor.
 bool ZorvClientOffsetIn(HWND window, HWND ancestor, POINT& offset);
 
+// The pointer is now over `window` (nullptr: over none of our windows). A window that asked to
+// hear when the pointer leaves it (TrackMouseEvent) is posted WM_MOUSELEAVE when `window` is
+// another one. Mouse input injected for a window notes it over that window when its point lies
+// within the window (input for a window holding the mouse may come from elsewhere).
+void ZorvNoteMouseOver(HWND window);
+// The pointer left the windows that a host presents (`presented` and its children) for a place
+// that is not ours: a window among them that tracks the pointer hears that it left.
+void ZorvNoteMouseLeftHost(HWND presented);
+
 // Records where the pointer is (screen coordinates) without a message: input that reached a Qt
 // widget standing in for one of our windows, so that GetCursorPos answers the point of a click
 // while the control notifies its parent.

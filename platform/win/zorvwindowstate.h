@@ -122,6 +122,8 @@ public:
     int waitingDepth = 0;
 
     HWND capture = nullptr;
+    // The window that asked to hear when the pointer leaves it (TrackMouseEvent).
+    HWND mouseLeaveWindow = nullptr;
     HWND focus = nullptr;
     HWND active = nullptr;
     HCURSOR cursor = nullptr;

@@ -258,8 +258,10 @@ void CZorvHostWidget::leaveEvent(QEvent*)
     // messages no longer say where the pointer is, so where it went is noted for those that ask
     // (a label tip that goes when its timer finds the pointer off the label).
     const QPoint at = QCursor::pos();
-    if (!rect().contains(mapFromGlobal(at)))
+    if (!rect().contains(mapFromGlobal(at))) {
         ZorvNoteCursorPos(POINT{at.x(), at.y()});
+        ZorvNoteMouseLeftHost(m_hwnd);
+    }
 }
 
 void CZorvHostWidget::wheelEvent(QWheelEvent* event)

@@ -21,11 +21,30 @@ public:
         (void)tpl, (void)tables, (void)expanded;
     }
     // The IFC Tree pane's model tree, given the lines-at-root style and emptied, ready to be
-    // filled by the model of document `owner`; nullptr when there is no such pane.
+    // filled by the model of document `owner`; nullptr when there is no such pane. An element
+    // of another document shown highlighted is unhighlighted first.
     virtual CTreeCtrl* PrepareIfcTree(const void* owner)
     {
         (void)owner;
         return nullptr;
+    }
+    // Whether the IFC Tree pane shows the model of document `owner` (PrepareIfcTree was last
+    // asked for it); true when there is no such pane, so that nothing is filled for it.
+    virtual bool ShowsModelOf(const void* owner)
+    {
+        (void)owner;
+        return true;
+    }
+    // The IFC Tree pane's tree was filled: each item's check box tells whether its element is
+    // shown (a document shown again may have erased some).
+    virtual void IfcTreeFilled() {}
+    // The IFC Tree pane's grid shows nothing (the active document has no template).
+    virtual void ClearProperties() {}
+    // Whether the Memo pane shows the memos of document `owner` (true when there is none).
+    virtual bool ShowsMemosOf(const void* owner)
+    {
+        (void)owner;
+        return true;
     }
     // What a document hands the panes is about to be freed: the rows showing `tables`, and the
     // tree items (with the rows of their elements and memos) that document `owner` filled. The
@@ -34,7 +53,8 @@ public:
     // The XML Window pane shows the file at `path`.
     virtual void LoadXml(const CString& path) { (void)path; }
     // The Memo pane's tree, given the lines-at-root style, ready to be filled with the memos of
-    // document `owner` (ForgetDocument empties it again); nullptr when there is no such pane.
+    // document `owner` (ForgetDocument empties it again; the messages of another document's
+    // memo go at once); nullptr when there is no such pane.
     virtual CTreeCtrl* PrepareMemoTree(const void* owner)
     {
         (void)owner;

@@ -512,8 +512,10 @@ void CQerdIfcBrowserDoc::FinishBuild()
 {
     m_bBuilt = true;
     if (CQerdIfcBrowserView* view = GetActiveBrowserView()) view->FitAll();
-    if (CTreeCtrl* tree = QerdDocumentPanes().PrepareIfcTree(this)) m_ifcModel->FillTree(tree);
     LoadMemos();
+    // A model read while another document was made active shows when its own view is next
+    // activated.
+    if (IsActiveDocument()) ShowInPanes(true);
 }
 
 void CQerdIfcBrowserDoc::LoadMemos()
@@ -524,7 +526,39 @@ void CQerdIfcBrowserDoc::LoadMemos()
     std::string resolved;
     if (!pathutil::ResolveExisting(memoPath.Str(), resolved)) return;
     LoadMemoFile(m_memoStore, CStringA(resolved.c_str()));
-    FillMemoTree(QerdDocumentPanes().PrepareMemoTree(this), m_memoStore);
+}
+
+// The panes follow the active document. Filled only when the model is first built, the IFC Tree
+// and its grid went on showing the document built last after another was activated (its tree,
+// its elements' properties, its template's parameters), and an empty tree after that document
+// was closed: with two models open, activating one must show its own tree and properties, and
+// closing one must leave the other's. So every activation shows the activated document's.
+void CQerdIfcBrowserDoc::ShowInPanes(bool again)
+{
+    CQerdDocumentPanes& panes = QerdDocumentPanes();
+    if (again || !panes.ShowsModelOf(this)) {
+        CTreeCtrl* tree = panes.PrepareIfcTree(this);
+        if (tree && m_bBuilt) {
+            m_ifcModel->FillTree(tree);
+            panes.IfcTreeFilled();
+        }
+        // The tree's refill leaves no element selected; the grid shows the template's
+        // parameters, or nothing.
+        if (m_pTemplate)
+            UpdatePanes();
+        else
+            panes.ClearProperties();
+    }
+    if (again || !panes.ShowsMemosOf(this)) FillMemoTree(panes.PrepareMemoTree(this), m_memoStore);
+}
+
+bool CQerdIfcBrowserDoc::IsActiveDocument() const
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (!frame) return true;
+    CFrameWnd* active = frame->GetActiveFrame();
+    CView* view = active ? active->GetActiveView() : nullptr;
+    return view && view->GetDocument() == this;
 }
 
 void CQerdIfcBrowserDoc::RedisplayTemplate()

@@ -74,6 +74,12 @@ public:
     bool LoadTemplate(CString folder, CString fileName);
     // Hands the template to the IFC Tree pane's property dialog (no template: nothing).
     void UpdatePanes();
+    // The panes show this document, the active one: its model's tree (empty until it is
+    // built), its template's parameters (nothing without a template) and its memos. Only what
+    // shows another document is filled again, unless `again`.
+    void ShowInPanes(bool again = false);
+    // Whether this document is the one of the main frame's active view (or there is no frame).
+    bool IsActiveDocument() const;
     // The first build: the template, else the IFC file; then fit, tree and memos. Runs once.
     // An IFC file is read on a thread of its own while the window goes on, the status bar
     // telling the stage and its per cent; the model is shown (and the rest done) once it is read.
@@ -204,6 +210,7 @@ private:
     void ShowModel(std::unique_ptr<CIfcInteract> model);
     // What every first build ends with: built, the view fitted, the tree filled, the memos read.
     void FinishBuild();
+    // Reads the memo file beside the model into the memo store (none: nothing).
     void LoadMemos();
     void FreeTemplateAndTables();
     // Enters `table` (owned) under `fileName`; a table it replaces is kept until the end.

@@ -211,7 +211,7 @@ void CQerdIfcBrowserView::CreateGraphicWindow()
         m_hView->SetWindow(window);
         if (!window->IsMapped()) window->Map();
     };
-    widget->onPaint = [this]() { DrawPicture(); };
+    widget->onPaint = [this]() { PaintUncovered(); };
     widget->onResized = [this]() {
         // The host placed the widget anew: the picture follows.
         FollowWidgetSize();
@@ -232,6 +232,7 @@ void CQerdIfcBrowserView::OnActivateView(BOOL activate, CView* activateView, CVi
             SetDocumentPointers(doc->GetTemplate(), doc->GetParameterTables());
             doc->UpdatePanes();
             doc->BuildModel();
+            doc->ShowInPanes();
         }
     }
     CFormView::OnActivateView(activate, activateView, deactivateView);
@@ -254,6 +255,24 @@ void CQerdIfcBrowserView::DrawPicture()
         return;
     m_hView->Redraw();
     ++m_nPicturesDrawn;
+    m_pictureSize = m_followedSize;
+    m_pictureWindow = m_hWindow->NativeHandle();
+}
+
+void CQerdIfcBrowserView::PaintUncovered()
+{
+    // Drawing the whole scene again for every uncovering (a menu or a dialog closed over the
+    // view) kept everything else waiting, a dialog just opened included, while the scene was
+    // drawn: the view keeps its last picture, and that is shown again unless it is out of date.
+    if (!m_hView.IsNull() && !m_hWindow.IsNull() && m_pictureWindow != 0 && !m_hView->IsInvalidated() &&
+        m_pictureWindow == m_hWindow->NativeHandle() && m_pictureSize == m_followedSize) {
+        if (const CQerdIfcBrowserDoc* doc = GetDocument(); !doc || !doc->IsWaitingForModel() || doc->IsModelReadUnderWay()) {
+            m_hView->RedrawImmediate();
+            ++m_nPicturesDrawn;
+            return;
+        }
+    }
+    DrawPicture();
 }
 
 BOOL CQerdIfcBrowserView::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -66,6 +66,10 @@ public:
     int GetPicturesDrawn() const { return m_nPicturesDrawn; }
     // Draws the view's picture, unless its document's file is read and its model not shown yet.
     void DrawPicture();
+    // The window system asks for the view's window to be painted (uncovered, shown): the picture
+    // drawn last is shown again as it is kept, without drawing the scene anew, unless the camera,
+    // the view's size or its window changed since (then DrawPicture).
+    void PaintUncovered();
     // Switches the camera between orthographic and perspective. Perspective starts from the
     // fixed direction (0.2588, 0.9659, 0) each time; switching back restores the orthographic
     // camera as it was.
@@ -206,6 +210,9 @@ private:
     CSize m_followedSize{0, 0};
     Aspect_Drawable m_followedWindow = 0;
     int m_nPicturesDrawn = 0;
+    // The size and native window of the last picture DrawPicture drew (none: 0).
+    CSize m_pictureSize{0, 0};
+    Aspect_Drawable m_pictureWindow = 0;
     std::unique_ptr<CQerdRubberBandOverlay> m_pOverlay;
 
     static RubberBand s_rubberBand;

@@ -267,6 +267,42 @@ void CDlgProperty::CheckSubtree(HTREEITEM item, BOOL check)
     }
 }
 
+namespace {
+
+// Whether anything below `item` (or the item itself) is an element with a shape, and whether one
+// of those is shown; sets each such item's check box to what it finds.
+struct ShownState {
+    bool hasShape = false;
+    bool shown = false;
+};
+
+ShownState CheckShown(CTreeCtrl& tree, HTREEITEM item)
+{
+    ShownState state;
+    if (const auto* element = reinterpret_cast<const CIfcObject*>(tree.GetItemData(item))) {
+        const Handle(AIS_Shape)& shape = element->GetPresentation();
+        const Handle(AIS_InteractiveContext)& context = element->GetContext();
+        if (!shape.IsNull() && !context.IsNull()) {
+            state.hasShape = true;
+            state.shown = context->IsDisplayed(shape) != Standard_False;
+        }
+    }
+    for (HTREEITEM child : tree.GetChildren(item)) {
+        const ShownState below = CheckShown(tree, child);
+        state.hasShape = state.hasShape || below.hasShape;
+        state.shown = state.shown || below.shown;
+    }
+    if (state.hasShape && (tree.GetCheck(item) != FALSE) != state.shown) tree.SetCheck(item, state.shown ? TRUE : FALSE);
+    return state;
+}
+
+} // namespace
+
+void CDlgProperty::CheckShownElements()
+{
+    for (HTREEITEM root : m_wndTree.GetChildren(TVI_ROOT)) CheckShown(m_wndTree, root);
+}
+
 bool CDlgProperty::OpenTermDatabase()
 {
     if (m_termDatabase.Open(m_strTermPath)) return true;

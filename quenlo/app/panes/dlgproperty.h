@@ -42,6 +42,10 @@ public:
     // Shows (checked) or erases (unchecked) the item's element and, recursively, its children's,
     // setting the children's check boxes to `check`.
     void CheckSubtree(HTREEITEM item, BOOL check);
+    // After the tree was filled: an element's check box is cleared when its shape is not shown
+    // (erased before), and an item above elements with shapes is checked when one of them is
+    // shown. Items without such elements keep their check boxes.
+    void CheckShownElements();
     // The template parameters in the grid (nothing without parameter tables).
     void FillTemplateProperties();
     // Relabels the parameter rows in `language` (0 English, 1 Korean).

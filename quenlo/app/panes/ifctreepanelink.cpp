@@ -4,6 +4,7 @@
 #include "app/panes/qerddockablepane.h"
 #include "app/panes/dlgxmlattributeview.h"
 #include "app/panes/dlgxmltreeview.h"
+#include "ifc/ifcobject.h"
 #include "parametric/template.h"
 
 void CIfcTreePaneLink::FillTemplateProperties(CTemplate* tpl, CMapStringToPtr* tables, BOOL expanded)
@@ -22,12 +23,38 @@ CTreeCtrl* CIfcTreePaneLink::PrepareIfcTree(const void* owner)
     if (!m_pane) return nullptr;
     CDlgProperty& dlg = m_pane->GetPropertyDialog();
     if (!dlg.GetSafeHwnd()) return nullptr;
+    // The element selected in another document's tree is no longer shown as selected there (its
+    // own colour back; erased through its check box, it stays erased).
+    if (m_treeOwner && m_treeOwner != owner) {
+        if (CIfcObject* selected = dlg.GetSelectedElement()) {
+            const Handle(AIS_Shape)& shape = selected->GetPresentation();
+            const Handle(AIS_InteractiveContext)& context = selected->GetContext();
+            const bool erased = !shape.IsNull() && !context.IsNull() && !context->IsDisplayed(shape);
+            selected->Unhighlight();
+            if (erased) selected->Erase();
+        }
+    }
     dlg.ForgetSelection();
     CTreeCtrl& tree = dlg.GetTree();
     tree.DeleteAllItems();
     tree.ModifyStyle(0, TVS_LINESATROOT);
     m_treeOwner = owner;
     return &tree;
+}
+
+void CIfcTreePaneLink::IfcTreeFilled()
+{
+    if (m_pane && m_pane->GetPropertyDialog().GetSafeHwnd()) m_pane->GetPropertyDialog().CheckShownElements();
+}
+
+void CIfcTreePaneLink::ClearProperties()
+{
+    if (!m_pane) return;
+    CDlgProperty& dlg = m_pane->GetPropertyDialog();
+    if (!dlg.GetSafeHwnd()) return;
+    dlg.m_pTemplate = nullptr;
+    dlg.m_pParameterTables = nullptr;
+    dlg.ClearGrid();
 }
 
 void CIfcTreePaneLink::ForgetDocument(const void* owner, CMapStringToPtr* tables)
@@ -74,6 +101,7 @@ CTreeCtrl* CIfcTreePaneLink::PrepareMemoTree(const void* owner)
     if (!memos || !memos->GetSafeHwnd()) return nullptr;
     CTreeCtrl& tree = memos->GetTree();
     tree.ModifyStyle(0, TVS_LINESATROOT);
+    if (owner != m_memoOwner) memos->GetGrid()->RemoveAll();
     m_memoOwner = owner;
     return &tree;
 }

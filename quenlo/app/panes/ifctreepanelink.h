@@ -13,6 +13,10 @@ public:
     void FillTemplateProperties(CTemplate* tpl, CMapStringToPtr* tables, BOOL expanded) override;
     // The pane's tree emptied, with lines at the root; the element shown before is forgotten.
     CTreeCtrl* PrepareIfcTree(const void* owner) override;
+    bool ShowsModelOf(const void* owner) override { return m_pane && m_treeOwner == owner; }
+    void IfcTreeFilled() override;
+    void ClearProperties() override;
+    bool ShowsMemosOf(const void* owner) override { return m_memoOwner == owner; }
     void ForgetDocument(const void* owner, CMapStringToPtr* tables) override;
     void SetLanguage(int language) override;
     // The XML Window pane (kind 4) adds the file's rows.

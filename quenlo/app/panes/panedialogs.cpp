@@ -8,11 +8,12 @@ namespace {
 
 ZorvDialogTemplate IfcTree()
 {
-    // A child of its pane; the splitter (999) is made in code between the tree and the tab.
+    // A child of its pane; the splitter (999) is made in code between the tree and the tab. It is
+    // taller than the other panes' dialogs: the tree and the properties each take half of it.
     ZorvDialogTemplate d;
     d.style = WS_CHILD | DS_CONTROL | DS_SETFONT;
     d.cx = 180;
-    d.cy = 300;
+    d.cy = 340;
     d.items.push_back(ZorvDialogItem::Control("", IDC_IFC_TREE, "SysTreeView32",
         TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS | TVS_CHECKBOXES | WS_BORDER | WS_TABSTOP, 3, 3, 174, 140));
     d.items.push_back(ZorvDialogItem::Control("", IDC_IFC_TAB, "SysTabControl32", WS_TABSTOP, 3, 148, 174, 149));

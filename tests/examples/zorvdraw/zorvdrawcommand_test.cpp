@@ -10,6 +10,8 @@
 
 #include "support/qttestapp.h"
 
+#include "mfcui/afxres.h"
+#include "mfcui/zorvmodal.h"
 #include "registry/registry.h"
 #include "win/zorvinputscript.h"
 #include "zorvdb/dbcommand/zorvcommandhandler.h"
@@ -20,6 +22,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +79,39 @@ TEST_F(ZorvDrawCommandTest, StatusBarTogglesTheDrawingSettings)
     EXPECT_EQ(rects[1].left, 450);
     EXPECT_EQ(rects[2].left, 500);
     EXPECT_EQ(rects[3], CRect(550, 1, 600, 20));
+}
+
+// With no drawing open the Grid, Snap and Orth buttons stand released and a click on them
+// changes nothing; a new drawing makes them work again, showing its settings.
+TEST_F(ZorvDrawCommandTest, StatusBarTogglesStayReleasedWithNoDrawingOpen)
+{
+    CZorvDbStatusbar& bar = frame->StatusBar();
+    bar.Click(ID_ZORV_STATUS_GRID);
+    ASSERT_TRUE(bar.GetCheck(ID_ZORV_STATUS_GRID));
+    {
+        CZorvModalScript script;
+        script.AnswerBox(IDNO); // the sample drawing is not saved, should it ask
+        frame->SendMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+    }
+    ASSERT_EQ(CZorvDrawApp::ActiveView(), nullptr);
+    for (UINT id : {ID_ZORV_STATUS_GRID, ID_ZORV_STATUS_SNAP, ID_ZORV_STATUS_ORTHO}) {
+        SCOPED_TRACE(id);
+        QPushButton* button = bar.Button(id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(bar.GetCheck(id));
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_FALSE(bar.GetCheck(id));
+    }
+    frame->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+    CZorvDrawView* drawing = CZorvDrawApp::ActiveView();
+    ASSERT_NE(drawing, nullptr);
+    QPushButton* grid = bar.Button(ID_ZORV_STATUS_GRID);
+    EXPECT_TRUE(grid->isEnabled());
+    EXPECT_EQ(bar.GetCheck(ID_ZORV_STATUS_GRID), drawing->Database()->settings().gridShown != 0);
+    const bool before = bar.GetCheck(ID_ZORV_STATUS_GRID);
+    QTest::mouseClick(grid, Qt::LeftButton);
+    EXPECT_NE(bar.GetCheck(ID_ZORV_STATUS_GRID), before);
+    EXPECT_EQ(drawing->Database()->settings().gridShown != 0, !before);
 }
 
 TEST_F(ZorvDrawCommandTest, ScriptedPointInTheHostAndKeysDuringALoop)

@@ -10,6 +10,9 @@
 #include "zorvdb/dbdialog/cpreviewstatic.h"
 
 #include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -133,6 +136,50 @@ TEST_F(ZorvDrawOpenTest, ACancelledOpenKeepsTheDrawing)
     script.ChooseFile("");
     frame->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
     EXPECT_EQ(CZorvDrawApp::ActiveView()->GetDocument(), before);
+}
+
+// File > Open starts in the folder where the last drawing was saved (through Save As), and,
+// the program started again, still there; it opens another file there, and the next Open starts
+// in that file's folder.
+TEST_F(ZorvDrawOpenTest, OpenStartsInTheFolderOfTheLastSave)
+{
+    Start({"--sample"});
+    QDir(m_dir.path()).mkpath("plans/ground");
+    QDir(m_dir.path()).mkpath("other");
+    const QString plans = QDir(m_dir.path()).filePath("plans/ground");
+    const std::string saved = QDir(plans).filePath("plan.qdx").toStdString();
+    {
+        CZorvModalScript script;
+        script.ChooseFile(saved);
+        frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+        EXPECT_TRUE(script.Unanswered().empty());
+    }
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(saved)));
+    auto openedFrom = [this] {
+        CZorvModalScript script;
+        script.ChooseFile("");
+        frame->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+        const std::string folder =
+            script.FileRequests().empty() ? std::string("<no dialog>") : script.FileRequests().back().initialFolder;
+        return QFileInfo(QString::fromStdString(folder)).canonicalFilePath().toStdString() + " (" + folder + ")";
+    };
+    auto canonical = [](const QString& folder) {
+        return QFileInfo(folder).canonicalFilePath().toStdString() + " (" + folder.toStdString() + ")";
+    };
+    EXPECT_EQ(openedFrom(), canonical(plans));
+
+    // Started again.
+    TearDown();
+    Start({});
+    EXPECT_EQ(openedFrom(), canonical(plans));
+    const std::string other = QDir(m_dir.path()).filePath("other/copy.qdx").toStdString();
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(saved), QString::fromStdString(other)));
+    {
+        CZorvModalScript script;
+        script.ChooseFile(other);
+        frame->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    }
+    EXPECT_EQ(openedFrom(), canonical(QDir(m_dir.path()).filePath("other")));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "gdi/zorvgdifont.h"
 #include "gdiqtapp.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -188,6 +189,37 @@ TEST_F(GdiTextTest, DrawTextCentresInItsRectangle)
     QRect box = InkBox();
     EXPECT_NEAR(box.center().x(), 150, 4);
     EXPECT_NEAR(box.center().y(), 100, 6);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST_F(GdiTextTest, EndEllipsisCutsALineThatDoesNotFitAndLeavesOneThatFits)
+{
+    HFONT font = Font(20);
+    SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    RECT whole{0, 0, 0, 0};
+    DrawTextW(dc, L"IfcWallStandardCase", -1, &whole, DT_CALCRECT | DT_SINGLELINE | DT_END_ELLIPSIS);
+    ASSERT_GT(whole.right, 120); // measuring never cuts
+    // Not clipped, the long line would run on past the rectangle; cut, it ends inside it.
+    RECT narrow{10, 10, 110, 40};
+    DrawTextW(dc, L"IfcWallStandardCase", -1, &narrow, DT_SINGLELINE | DT_NOCLIP | DT_END_ELLIPSIS);
+    QRect box = InkBox();
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_LE(box.right(), 110);
+    EXPECT_GE(box.right(), 90); // as much of the text as fits, then the ellipsis
+    // Its last glyph is the ellipsis: three dots on the baseline, nothing above them.
+    QImage img = Image();
+    int lastInkTop = 1000;
+    for (int y = 0; y < img.height(); ++y)
+        if ((img.pixel(box.right(), y) & 0xFFFFFF) != 0xFFFFFF)
+            lastInkTop = std::min(lastInkTop, y);
+    EXPECT_GT(lastInkTop, box.top() + box.height() / 2);
+    // A line that fits is drawn as it is.
+    PatBlt(dc, 0, 0, 300, 200, WHITENESS);
+    RECT wide{10, 10, 290, 40};
+    DrawTextW(dc, L"IfcWallStandardCase", -1, &wide, DT_SINGLELINE | DT_NOCLIP | DT_END_ELLIPSIS);
+    EXPECT_NEAR(InkBox().width(), whole.right, 4);
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
 }

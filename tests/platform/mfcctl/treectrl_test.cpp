@@ -3,6 +3,8 @@
 // clicks, expansion and hit testing.
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <memory>
@@ -334,6 +336,40 @@ TEST_F(TreeCtrlTest, HitTestAndItemRectsFollowTheLayout)
     m_tree->Expand(a, TVE_COLLAPSE);
     EXPECT_TRUE(m_tree->EnsureVisible(a1));
     EXPECT_TRUE(m_tree->GetItemState(a, TVIS_EXPANDED));
+}
+
+// A label too long for the tree ends in an ellipsis, and the pointer resting on it shows the
+// whole label in a tip; a label that fits shows none, nor does a tree made without tips.
+TEST_F(TreeCtrlTest, ACutLabelShowsWholeInATipWhereTheMouseRests)
+{
+    const std::string whole = "M_W-Wide Flange:W12X26:W12X26:133425 with a name longer than the tree";
+    for (const bool tips : {true, false}) {
+        SCOPED_TRACE(tips ? "with tips" : "TVS_NOTOOLTIPS");
+        Create(tips ? TVS_CHECKBOXES : TVS_CHECKBOXES | TVS_NOTOOLTIPS);
+        Show();
+        HTREEITEM cut = m_tree->InsertItem(whole.c_str());
+        HTREEITEM fits = m_tree->InsertItem("Wall");
+        QApplication::processEvents();
+        auto rest = [this](HTREEITEM item) {
+            // A tip shown before goes at once (hiding it the usual way takes a while).
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("qtooltip_label")) w->hide();
+            const QPoint at = ViewportPoint(PointOn(item, TVHT_ONITEMLABEL));
+            QHelpEvent help(QEvent::ToolTip, at, Widget()->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(Widget()->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+        };
+        EXPECT_EQ(rest(cut), tips ? whole : std::string());
+        EXPECT_EQ(rest(fits), "");
+        EXPECT_EQ(rest(cut), tips ? whole : std::string());
+        // The tree draws the cut label ending in an ellipsis, the whole of it wider than its row.
+        EXPECT_EQ(Widget()->textElideMode(), Qt::ElideRight);
+        QTreeWidgetItem* row = Widget()->topLevelItem(0);
+        ASSERT_NE(row, nullptr);
+        EXPECT_GT(Widget()->fontMetrics().horizontalAdvance(row->text(0)), Widget()->visualItemRect(row).width());
+        m_host.reset();
+        m_tree.reset();
+    }
 }
 
 TEST_F(TreeCtrlTest, KeysMoveTheCaretAndSpaceTogglesTheCheckBox)

@@ -4,6 +4,7 @@
 
 #include "mfcui/cmdichildwnd.h"
 #include "mfcui/zorvmodal.h"
+#include "mfcui/zorvfirstpanelayout.h"
 #include "mfcui/zorvresources.h"
 #include "win/zorvinput.h"
 #include "winhost/zorvembeddedwidget.h"
@@ -22,6 +23,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -310,6 +312,85 @@ TEST_F(DockablePaneTest, FloatAndDockAgain)
     PumpQt();
     EXPECT_FALSE(pane.IsFloating());
     EXPECT_EQ(pane.GetCurrentAlignment(), DWORD(CBRS_ALIGN_RIGHT));
+}
+
+// A pane floated in a window of its own by a layout restored before the frame's window shows
+// belongs to the frame's window once it shows, and is raised above it.
+TEST_F(DockablePaneTest, PaneFloatedBeforeTheFrameShowsComesUpAsTheFramesOwnWindow)
+{
+    CTestPane& pane = Pane(4);
+    ASSERT_TRUE(pane.FloatPane(RECT{600, 150, 900, 850}));
+    PumpQt(5);
+    ShowFrame();
+    ASSERT_TRUE(pane.IsFloating());
+    EXPECT_TRUE(pane.QtDock()->isVisible());
+    ASSERT_NE(pane.QtDock()->windowHandle(), nullptr);
+    EXPECT_EQ(pane.QtDock()->windowHandle()->transientParent(), Window()->windowHandle());
+}
+
+// How the panes of one side share its length at first: all at their first lengths when they fit
+// (then grown in proportion), else places of their own while the rest still holds half the next
+// pane, the panes left over tabbed in the last place.
+TEST(FirstPaneLayout, PanesKeepTheirFirstLengthsOrShareAPlaceAsTabs)
+{
+    struct Case {
+        std::vector<int> firsts;
+        int length;
+        int own;
+        std::vector<int> lengths;
+    };
+    const Case cases[] = {
+        {{200, 200}, 604, 2, {300, 300}},                  // fit: grown in proportion
+        {{100, 300}, 404, 2, {100, 300}},                  // fit exactly
+        {{600, 340, 340, 340, 340}, 900, 1, {600, 296}},   // the first alone, the other four tabbed
+        {{500, 500}, 800, 2, {500, 296}},                  // the last pane alone takes what is left
+        {{500, 500, 500}, 700, 0, {700}},                  // not even the first leaves half a place
+        {{500, 500, 500}, 1300, 3, {500, 500, 292}},      // the last one alone in what is left
+        {{300}, 100, 1, {100}},                            // one pane takes the side, whatever its size
+    };
+    for (const Case& c : cases) {
+        const ZorvPanePlaces places = ZorvPlaceFirstPanes(c.firsts, c.length, 4);
+        EXPECT_EQ(places.own, c.own) << c.length;
+        EXPECT_EQ(places.lengths, c.lengths) << c.length;
+    }
+    EXPECT_TRUE(ZorvPlaceFirstPanes({}, 500, 4).lengths.empty());
+}
+
+// The rows of a side: the panes that keep places of their own make the outer row when the frame
+// has room for a second row beside it; the others follow there, tabbed as they must.
+TEST(FirstPaneLayout, PanesLeftOverGoToARowBesideWhenTheFrameHasRoom)
+{
+    const std::vector<SIZE> five{{300, 600}, {300, 500}, {300, 500}, {300, 500}, {300, 500}};
+    struct Expected {
+        int panes;
+        int own;
+        std::vector<int> lengths;
+    };
+    struct Case {
+        int across;
+        std::vector<Expected> rows;
+    };
+    const Case cases[] = {
+        {640, {{1, 1, {900}}, {4, 1, {500, 396}}}}, // two rows: the first pane alone, full length
+        {500, {{5, 1, {600, 296}}}},                 // no room beside: one row, four tabs
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.across);
+        const std::vector<ZorvPaneRow> rows = ZorvArrangeFirstPaneRows(five, true, 900, c.across, 4);
+        ASSERT_EQ(rows.size(), c.rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].panes, c.rows[i].panes);
+            EXPECT_EQ(rows[i].places.own, c.rows[i].own);
+            EXPECT_EQ(rows[i].places.lengths, c.rows[i].lengths);
+        }
+    }
+    // Panes that fit stay one row, grown in proportion; at the top or bottom the widths count.
+    const std::vector<ZorvPaneRow> fit = ZorvArrangeFirstPaneRows({{200, 300}, {200, 300}}, true, 700, 640, 4);
+    ASSERT_EQ(fit.size(), 1u);
+    EXPECT_EQ(fit[0].places.lengths, (std::vector<int>{348, 348}));
+    const std::vector<ZorvPaneRow> bottom = ZorvArrangeFirstPaneRows({{300, 200}, {300, 200}}, false, 700, 640, 4);
+    ASSERT_EQ(bottom.size(), 1u);
+    EXPECT_EQ(bottom[0].places.lengths, (std::vector<int>{348, 348}));
 }
 
 TEST_F(DockablePaneTest, TabAndSplitRequestsNeedADockedTarget)

@@ -1,7 +1,7 @@
-// Quenlo's first start, with no layout stored yet: the main window takes the screen's work area,
-// the five panes docked at the right share its height in proportion to their first sizes (all
-// alike), so that none of them is a strip, and the document's window lies in the client area as
-// the desktop places a window that names no size.
+// Quenlo's first start, with no layout stored yet: the main window takes the screen's work area;
+// the five panes docked at the right show their content (the IFC Tree pane with a place of its
+// own, the others as tabs beside each other where the screen is too low for all of them), and the
+// document's window lies in the client area as the desktop places a window that names no size.
 #include "quenloapptest.h"
 
 #include "app/mainframe.h"
@@ -10,6 +10,8 @@
 
 #include "mfcui/cmdichildwnd.h"
 #include "mfcui/cmfcpropertygridctrl.h"
+#include "mfcui/zorvtreeview.h"
+#include "support/qtuserinput.h"
 
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -19,6 +21,13 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTreeWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <string>
 
 
 using quenlotest::QuenloAppTest;
@@ -34,7 +43,26 @@ int ClientHeight(CWnd& wnd)
     return r.bottom - r.top;
 }
 
-TEST_F(QuenloFirstStartTest, PanesShareTheRightSideAndTheDocumentLiesInTheClientArea)
+// How many rows of `view` show at once (it holds at least one row).
+int RowsShown(QTreeView* view, const QModelIndex& row)
+{
+    const int height = view->visualRect(row).height();
+    return height > 0 ? view->viewport()->height() / height : 0;
+}
+
+// A property grid with a group of rows, for measuring; emptied again by the caller.
+QTreeWidget* FillGrid(CMFCPropertyGridCtrl* grid)
+{
+    auto* group = new CMFCPropertyGridProperty("Pset");
+    for (int i = 0; i < 20; ++i)
+        group->AddSubItem(new CMFCPropertyGridProperty(("Row " + std::to_string(i)).c_str(), COleVariant("x")));
+    grid->AddProperty(group);
+    grid->ExpandAll(TRUE);
+    QCoreApplication::processEvents();
+    return grid->QtTree();
+}
+
+TEST_F(QuenloFirstStartTest, PanesShowTheirContentAndTheDocumentLiesInTheClientArea)
 {
     ASSERT_TRUE(Start());
     CMainFrame* frame = Frame();
@@ -49,43 +77,55 @@ TEST_F(QuenloFirstStartTest, PanesShareTheRightSideAndTheDocumentLiesInTheClient
     EXPECT_GE(window->width(), area.width() * 9 / 10);
     EXPECT_GE(window->height(), area.height() * 9 / 10);
 
-    // Five panes at the right, one above the other, sharing the side's height in proportion to
-    // their first sizes (their dialogs' templates): none is squeezed to a strip.
-    int sum = 0, firstSum = 0;
-    for (int i = 0; i < 5; ++i) {
-        QDockWidget* dock = frame->GetPane(i)->QtDock();
-        ASSERT_NE(dock, nullptr);
-        EXPECT_EQ(window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
-        sum += dock->height();
-        firstSum += frame->GetPane(i)->FirstDockedSize().cy;
-    }
-    ASSERT_GT(firstSum, 0);
+    // The five panes at the right, none squeezed to a strip: the IFC Tree pane has a place of
+    // its own, the others share the rest (beside it or below it), as tabs where the screen is
+    // too low for all of them; together they leave the documents most of the window.
+    QDockWidget* ifcTree = frame->GetPane(0)->QtDock();
+    ASSERT_NE(ifcTree, nullptr);
+    EXPECT_EQ(window->dockWidgetArea(ifcTree), Qt::RightDockWidgetArea);
+    EXPECT_TRUE(ifcTree->isVisible());
+    EXPECT_FALSE(frame->GetPane(0)->IsTabbed());
+    int left = window->width();
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(frame->GetPane(i)->GetCaption());
-        const int share = sum * frame->GetPane(i)->FirstDockedSize().cy / firstSum;
-        EXPECT_NEAR(frame->GetPane(i)->QtDock()->height(), share, share / 8 + 4);
-        EXPECT_GE(frame->GetPane(i)->QtDock()->height(), 120);
+        QDockWidget* dock = frame->GetPane(i)->QtDock();
+        EXPECT_EQ(window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+        EXPECT_TRUE(frame->GetPane(i)->IsVisible());
+        frame->GetPane(i)->ShowPane(TRUE, FALSE, TRUE);
+        QCoreApplication::processEvents();
+        EXPECT_GE(dock->height(), 250);
+        EXPECT_GE(dock->width(), 200);
+        left = std::min(left, dock->mapTo(window, QPoint(0, 0)).x());
     }
-    // The IFC Tree pane's property grid and the Memo's messages have their halves of the pane.
+    EXPECT_GE(left, window->width() / 2);
+
+    // At 1600 by 1000, the model tree shows ten rows and more, the properties eight.
     CDlgProperty& properties = frame->GetPane(0)->GetPropertyDialog();
-    EXPECT_GE(ClientHeight(properties.GetTab()), ClientHeight(properties) / 2 - 10);
+    CTreeCtrl& tree = properties.GetTree();
+    const HTREEITEM probe = tree.InsertItem("IfcWallStandardCase");
+    QCoreApplication::processEvents();
+    auto* treeView = frame->GetPane(0)->QtDock()->findChild<CZorvTreeViewWidget*>();
+    ASSERT_NE(treeView, nullptr);
+    ASSERT_GT(treeView->topLevelItemCount(), 0);
+    EXPECT_GE(RowsShown(treeView, treeView->indexFromItem(treeView->topLevelItem(0))), 10);
+    tree.DeleteItem(probe);
+    QTreeWidget* rows = FillGrid(properties.GetGrid());
+    ASSERT_NE(rows, nullptr);
+    EXPECT_GE(RowsShown(rows, rows->indexFromItem(rows->topLevelItem(0))), 8);
+    properties.ClearGrid();
+
+    // The Memo pane, its tab in front, lists several memos and shows several rows of messages.
+    frame->GetPane(4)->ShowPane(TRUE, FALSE, TRUE);
+    QCoreApplication::processEvents();
     auto* memo = dynamic_cast<CDlgMsgLog*>(frame->GetPane(4)->GetCurrentDialog());
     ASSERT_NE(memo, nullptr);
     EXPECT_GE(ClientHeight(memo->GetTab()), ClientHeight(*memo) / 2 - 10);
-    // The Messages tab shows a memo's rows, several at once, not one.
     CMFCPropertyGridCtrl* grid = memo->GetGrid();
-    auto* message = new CMFCPropertyGridProperty("Memo");
-    for (const char* name : {"날짜", "작성자", "내용"})
-        message->AddSubItem(new CMFCPropertyGridProperty(name, COleVariant("x")));
-    grid->AddProperty(message);
-    grid->ExpandAll(TRUE);
-    QCoreApplication::processEvents();
-    QTreeWidget* rows = grid->QtTree();
+    rows = FillGrid(grid);
     ASSERT_NE(rows, nullptr);
-    const int rowHeight = rows->visualItemRect(rows->topLevelItem(0)).height();
-    ASSERT_GT(rowHeight, 0);
-    EXPECT_GE(rows->viewport()->height() / rowHeight, 3) << rows->viewport()->height() << " / " << rowHeight;
+    EXPECT_GE(RowsShown(rows, rows->indexFromItem(rows->topLevelItem(0))), 4);
     grid->RemoveAll();
+    frame->GetPane(0)->ShowPane(TRUE, FALSE, TRUE);
 
     // The new document's window: at the top left of the client area, as large as the client
     // area less the desktop's cascade steps (two thirds of it at least).
@@ -102,3 +142,77 @@ TEST_F(QuenloFirstStartTest, PanesShareTheRightSideAndTheDocumentLiesInTheClient
 }
 
 } // namespace
+
+namespace {
+
+// Where the X server stacks `window`'s top-level X window among the screen's (higher is nearer
+// the top), or -1.
+int StackingIndex(Display* display, WId window)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return -1;
+    int index = -1;
+    // The window itself or the frame a window manager put around it (an ancestor below the root).
+    for (Window w = static_cast<Window>(window); index < 0 && w && w != root;) {
+        for (unsigned i = 0; i < count; ++i)
+            if (children[i] == w) index = static_cast<int>(i);
+        Window up = 0, wRoot = 0;
+        Window* below = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(display, w, &wRoot, &up, &below, &n)) break;
+        if (below) XFree(below);
+        w = up;
+    }
+    if (children) XFree(children);
+    return index;
+}
+
+} // namespace
+
+// The IFC Tree pane floated by a double click on its title and moved over the view, then the
+// program ended by File > Exit and started again: the pane comes back floating where it was,
+// shown, and above the main window.
+TEST_F(QuenloFirstStartTest, FloatedPaneComesBackInSightAboveTheMainWindow)
+{
+    if (!quenlotest::HasDisplay() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(Start());
+    QDockWidget* dock = Frame()->GetPane(0)->QtDock();
+    ASSERT_NE(dock, nullptr);
+    QCoreApplication::processEvents();
+    QTest::mouseDClick(dock, Qt::LeftButton, Qt::NoModifier, QPoint(dock->width() / 2, 6));
+    zorvtest::ProcessWaitingEvents();
+    ASSERT_TRUE(Frame()->GetPane(0)->IsFloating());
+    dock->setGeometry(600, 150, 300, 700);
+    zorvtest::ProcessWaitingEvents();
+    ASSERT_TRUE(zorvtest::ChooseMenuCommand(Frame()->QtWindow(), ID_APP_EXIT));
+    zorvtest::ProcessWaitingEvents();
+    EXPECT_EQ(Stop(), 0);
+
+    ASSERT_TRUE(Start());
+    for (int i = 0; i < 10; ++i) zorvtest::ProcessWaitingEvents();
+    CQuenloPane* pane = Frame()->GetPane(0);
+    ASSERT_TRUE(pane->IsFloating());
+    dock = pane->QtDock();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_NEAR(dock->geometry().left(), 600, 40);
+    EXPECT_NEAR(dock->geometry().top(), 150, 40);
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    Display* display = x11->display();
+    ASSERT_NE(display, nullptr);
+    XSync(display, False);
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(display, static_cast<Window>(dock->winId()), &attributes));
+    EXPECT_EQ(attributes.map_state, IsViewable);
+    const int paneAt = StackingIndex(display, dock->winId());
+    const int frameAt = StackingIndex(display, Frame()->QtWindow()->winId());
+    ASSERT_GE(paneAt, 0);
+    ASSERT_GE(frameAt, 0);
+    EXPECT_GT(paneAt, frameAt);
+    // It belongs to the main window, which a window manager keeps it above.
+    ASSERT_NE(dock->windowHandle(), nullptr);
+    EXPECT_EQ(dock->windowHandle()->transientParent(), Frame()->QtWindow()->windowHandle());
+}

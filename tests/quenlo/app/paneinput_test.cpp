@@ -68,6 +68,8 @@ protected:
         if (QMainWindow* window = Frame()->QtWindow())
             window->resize(1400, 900);
         Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_UNIT_TEMPLATE_ZUD, 0), 0);
+        // The XML Window's tab in front, where it shares its place with other panes.
+        Frame()->GetPane(3)->ShowPane(TRUE, FALSE, TRUE);
         PumpEvents();
         return dynamic_cast<CDlgXMLTreeview*>(Frame()->GetPane(3)->GetCurrentDialog());
     }

@@ -285,6 +285,9 @@ TEST_F(PanesProgramTest, AMemoOfAViewBringsThatViewBackEachTimeItIsSelected)
         ASSERT_TRUE(zorvtest::ChooseMenuCommand(window, ID_MEMO_ADD));
     }
     Pump(200);
+    // The Memo pane's tab in front, where it shares its place with other panes.
+    frame->GetPane(4)->ShowPane(TRUE, FALSE, TRUE);
+    Pump(100);
     auto* memos = dynamic_cast<CDlgMsgLog*>(frame->GetPane(4)->GetCurrentDialog());
     ASSERT_NE(memos, nullptr);
     auto* memoTree = frame->GetPane(4)->QtDock()->findChild<CZorvTreeViewWidget*>();

@@ -3,6 +3,7 @@
 // attribute's value under "Attribute". The rows are read back through the control's messages.
 #include "app/panes/dlgxmltreeview.h"
 #include "app/res/resource.h"
+#include "gdi/wingdi.h"
 #include "panestestenv.h"
 #include "shell/messagebox.h"
 #include "win/zorvinput.h"
@@ -11,6 +12,8 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,4 +217,82 @@ TEST_F(DlgXMLTreeviewTest, EscapeAndEnterDoNotCloseThePane)
         EXPECT_TRUE(m_dlg.PreTranslateMessage(&msg));
         EXPECT_TRUE(m_dlg.IsWindowVisible());
     }
+}
+
+// A name too long for the "Contents" column ends in an ellipsis a little before the column's
+// edge, so that it never runs into the value beside it, and the pointer on it shows the whole
+// name in the label tip; a name that fits is drawn whole and shows no tip.
+TEST_F(DlgXMLTreeviewTest, ACutNameEndsInAnEllipsisAndShowsWholeInTheTip)
+{
+    ASSERT_TRUE(m_dlg.LoadXml(Fixture("long_names.xml").c_str()));
+    const auto first = reinterpret_cast<HTREEITEM>(Send(TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    ASSERT_NE(first, nullptr);
+    const auto second = reinterpret_cast<HTREEITEM>(Send(TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(first)));
+    ASSERT_NE(second, nullptr);
+    // Where each row's name and value lie.
+    auto cellRect = [this](HTREEITEM item, int column) {
+        RECT r{};
+        std::memcpy(&r, &item, sizeof item);
+        Send(TVM_GETITEMRECT, 0x80 | (static_cast<WPARAM>(column) << 24), reinterpret_cast<LPARAM>(&r));
+        return r;
+    };
+    const RECT name = cellRect(first, 0);
+    const RECT value = cellRect(first, 1);
+    ASSERT_EQ(name.right, value.left);
+
+    // The control painted into a picture of its client area.
+    RECT client{};
+    GetClientRect(Tree(), &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    Send(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    // Text is dark on the light rows (the lines and grid are lighter).
+    auto inked = [&](int x, int y) {
+        const COLORREF c = GetPixel(dc, x, y);
+        return GetRValue(c) * 3 + GetGValue(c) * 6 + GetBValue(c) < 128 * 10;
+    };
+    // The right-most column of a cell's ink, and the highest ink in its last three columns.
+    auto lastInk = [&](const RECT& cell, int* top) {
+        int last = -1;
+        for (int x = cell.left; x < cell.right; ++x)
+            for (int y = cell.top; y < cell.bottom; ++y)
+                if (inked(x, y)) last = x;
+        *top = 1000;
+        for (int x = std::max(static_cast<int>(cell.left), last - 2); x <= last; ++x)
+            for (int y = cell.top; y < cell.bottom; ++y)
+                if (inked(x, y)) *top = std::min(*top, y);
+        return last;
+    };
+    int top = 0;
+    const int ink = lastInk(name, &top);
+    ASSERT_GT(ink, name.left);
+    EXPECT_LE(ink, name.right - 3) << "the name runs up to the value";
+    // Its last glyph is the ellipsis: dots on the baseline, nothing in the upper half of the row.
+    EXPECT_GT(top, (name.top + name.bottom) / 2);
+    // A short name is drawn whole: its last glyph reaches above the middle.
+    const RECT shortName = cellRect(second, 0);
+    EXPECT_LT(lastInk(shortName, &top), (shortName.left + shortName.right) / 2);
+    EXPECT_LT(top, (shortName.top + shortName.bottom) / 2);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+
+    // The tip over the cut name shows it whole.
+    auto tip = reinterpret_cast<HWND>(Send(TVM_GETTOOLTIPS));
+    ASSERT_NE(tip, nullptr);
+    RECT label{};
+    std::memcpy(&label, &first, sizeof first);
+    ASSERT_TRUE(Send(TVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&label)));
+    Send(WM_MOUSEMOVE, 0, MAKELPARAM(label.left + 4, (label.top + label.bottom) / 2));
+    EXPECT_TRUE(IsWindowVisible(tip));
+    wchar_t whole[100] = {};
+    GetWindowTextW(tip, whole, 100);
+    EXPECT_STREQ(whole, L"selected_member_with_a_rather_long_name");
+    std::memcpy(&label, &second, sizeof second);
+    ASSERT_TRUE(Send(TVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&label)));
+    Send(WM_MOUSEMOVE, 0, MAKELPARAM(label.left + 2, (label.top + label.bottom) / 2));
+    EXPECT_FALSE(IsWindowVisible(tip));
 }

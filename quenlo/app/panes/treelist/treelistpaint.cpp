@@ -519,6 +519,7 @@ void CTreeListWnd::PaintRow(HDC dc, unsigned rowIndex, const RECT& update)
         const std::string& text = c == 0 ? text0 : (cell ? TextOf(h, c, cellScratch) : std::string());
         int textX = 0;
         int textW = 0;
+        int labelLeft = left;
         if (c == 0) {
             const int steps = static_cast<int>(item->level) + ((m_style & TVS_LINESATROOT) ? 1 : 0);
             SelectObject(dc, linePen);
@@ -568,6 +569,7 @@ void CTreeListWnd::PaintRow(HDC dc, unsigned rowIndex, const RECT& update)
             }
             textX = left + TextStart(*item, h);
             textW = ItemTextWidth(h, 0);
+            labelLeft = textX;
             m_totalWidth = std::max(m_totalWidth, textX + m_xOffset + textW + 8);
         } else {
             int x = left;
@@ -576,11 +578,21 @@ void CTreeListWnd::PaintRow(HDC dc, unsigned rowIndex, const RECT& update)
                 x += m_normalW;
             }
             textW = cell ? ItemTextWidth(h, c) : 0;
+            labelLeft = x;
             const int align = m_align[static_cast<std::size_t>(c)];
             textX = align == 1 ? x + (right - x - textW) / 2 : align == 2 ? right - 2 - textW : x + 2;
         }
         if (text.empty() && !(h == m_caret && c == m_caretColumn))
             continue;
+        // A text cut off by its column's edge (as the label tip counts it, which then shows it
+        // whole) starts where a left-aligned one does and ends in an ellipsis a little before
+        // the edge, so that it never runs into the next column's text.
+        const int edge = std::min(right, m_clientW);
+        const bool cut = !text.empty() && textW + 4 >= edge - labelLeft;
+        if (cut) {
+            textX = c == 0 ? labelLeft : labelLeft + 2;
+            textW = std::max(0, std::min(textW, edge - 4 - textX));
+        }
         const bool bold = ((c == 0 ? item->state : (cell ? cell->state : 0)) & TVIS_BOLD) != 0;
         SelectObject(dc, bold ? (m_font ? m_font : CTreeListShared::BoldFont()) : (m_font ? m_font : CTreeListShared::DefaultFont()));
         const bool dropTarget = (c == 0 ? (item->flags & kDropCell) : (cell && (cell->flags & kDropCell))) != 0;
@@ -603,11 +615,13 @@ void CTreeListWnd::PaintRow(HDC dc, unsigned rowIndex, const RECT& update)
             textColour = GetSysColor(COLOR_GRAYTEXT);
         SetTextColor(dc, textColour);
         RECT drawRect = textRect;
-        drawRect.right = std::max(drawRect.right, static_cast<LONG>(right));
-        if (c > 0)
-            drawRect.right = right;
+        if (!cut) {
+            drawRect.right = std::max(drawRect.right, static_cast<LONG>(right));
+            if (c > 0)
+                drawRect.right = right;
+        }
         DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &drawRect,
-            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT | (cut ? DT_END_ELLIPSIS : 0));
         const bool focused = ((c == 0 ? item->state : (cell ? cell->state : 0)) & TVIS_FOCUSED) != 0;
         if (dropTarget || focused)
             Fill(dc, RECT{textRect.left, top + (m_itemHeight - m_textHeight) / 2 + m_underline,
