@@ -55,7 +55,7 @@ using PiecePtr = std::unique_ptr<ZorvGeOffsetPiece>;
 // A piece's near places by parameter, ascending, one for each parameter.
 using Places = std::vector<std::pair<double, CZorvGePoint2d>>;
 
-constexpr double kTol = FLT_EPSILON;
+constexpr double kClipTol = FLT_EPSILON;
 // The parameter margin at a piece's ends, and the distance margin of the near places.
 constexpr double kMargin = 0.002;
 // The parameter gap that counts as a single crossing along the source.
@@ -81,13 +81,13 @@ bool crossCircle(ZorvGeOffsetPiece const& piece, CZorvGeCircArc2d const& circle,
 {
     thread_local std::vector<CZorvGePoint2d> points;
     points.clear();
-    zorvGeOffsetIntersect(piece, circle, kTol, points);
+    zorvGeOffsetIntersect(piece, circle, kClipTol, points);
     if (points.empty())
         return false;
     bool firstSet = false;
     for (CZorvGePoint2d const& p : points) {
         int s = -1;
-        double const t = zorvGeOffsetParamAt(piece, p, kTol, &s);
+        double const t = zorvGeOffsetParamAt(piece, p, kClipTol, &s);
         // Ordered by parameter: the first of the lowest and the last of the highest.
         if (!firstSet || t < out.t0) {
             out.t0 = t;
@@ -267,9 +267,9 @@ public:
     void splitAtCrossings(ZorvGeOffsetPath const& other)
     {
         std::vector<CZorvGePoint2d> withOther;
-        zorvGeOffsetIntersect(m_outline, other, kTol, withOther);
+        zorvGeOffsetIntersect(m_outline, other, kClipTol, withOther);
         std::map<double, ZorvGeOffsetSelfCrossing> self;
-        zorvGeOffsetSelfIntersect(m_outline, kTol, kJoinNearVertex, self);
+        zorvGeOffsetSelfIntersect(m_outline, kClipTol, kJoinNearVertex, self);
         splitAtCrossings(withOther, self);
     }
     void contactWithSource();
@@ -308,7 +308,7 @@ private:
     bool touchesSource(ZorvGeOffsetPiece const& piece, std::vector<CZorvGePoint2d>& points, bool firstOnly) const
     {
         points.clear();
-        zorvGeOffsetIntersect(m_source, piece, kTol, points, firstOnly);
+        zorvGeOffsetIntersect(m_source, piece, kClipTol, points, firstOnly);
         return !points.empty();
     }
     // One pass of stage 3 over the piece; false when it dropped the piece.
@@ -350,7 +350,7 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
     std::vector<double> const& b = A.bulges();
     std::map<double, CZorvGePoint2d> crossings;
     for (CZorvGePoint2d const& p : withOther)
-        crossings.emplace(zorvGeOffsetParamAt(A, p, kTol), p);
+        crossings.emplace(zorvGeOffsetParamAt(A, p, kClipTol), p);
     // Of the self-crossings within 0.05 of a vertex, only the joints of neighbouring segments and
     // the points on one of the two segments only by the arc's 0.001 of angle past its end are
     // passed over; every other self-crossing cuts the outline, on both segments that cross there.
@@ -364,7 +364,7 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
         if (zorvGeOffsetNearVertex(A, c.p, kJoinNearVertex) && !(c.onBoth && !c.joint))
             continue;
         crossings.emplace(key, c.p);
-        crossings.emplace(zorvGeOffsetKeyOn(A, c.other, c.p, kTol), c.p);
+        crossings.emplace(zorvGeOffsetKeyOn(A, c.other, c.p, kClipTol), c.p);
     }
     // Nothing to cut at: the outline goes on as it is to the distance clipping.
     if (crossings.empty()) {
@@ -378,12 +378,12 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
     auto paramOfVertex = [&](std::size_t k) {
         if (k != lastAsked) {
             lastAsked = k;
-            lastParam = k + 1 == n ? 1.0 : zorvGeOffsetParamAt(A, v[k], kTol);
+            lastParam = k + 1 == n ? 1.0 : zorvGeOffsetParamAt(A, v[k], kClipTol);
         }
         return lastParam;
     };
     double const startParam = paramOfVertex(0);
-    VertexParamBound bound(A, kTol);
+    VertexParamBound bound(A, kClipTol);
     std::vector<CZorvGePoint2d> cv;
     std::vector<double> cb;
     std::size_t base = 0;
@@ -444,7 +444,7 @@ void Clipper::contactWithSource()
         }
         bool along = true;
         for (std::size_t k = 0; k < piece->count() && along; ++k)
-            along = zorvGeOffsetSegAt(m_source, piece->vertex(k), kTol) >= 0;
+            along = zorvGeOffsetSegAt(m_source, piece->vertex(k), kClipTol) >= 0;
         if (along)
             m_along.push_back(std::move(piece));
     }
@@ -469,13 +469,13 @@ bool Clipper::alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> co
         if (std::fabs(c.t0 - c.t1) < kAlongSingle) {
             if (c.t0 <= kMargin || 1.0 - c.t1 <= kMargin)
                 return false;
-            if (W.isInside(P0, kTol))
+            if (W.isInside(P0, kClipTol))
                 keepFront = false;
             else
                 keepBack = false;
         }
         if (c.t0 > kMargin && keepFront) {
-            CZorvGePoint2d const N = m_sourcePolyline.closestPointTo(P0, kTol);
+            CZorvGePoint2d const N = m_sourcePolyline.closestPointTo(P0, kClipTol);
             if (!(N.distanceTo(P0) > d + kMargin || N.distanceTo(c.first) > d + kMargin))
                 return false;
             m_along.push_back(piece.frontPart(c.first, static_cast<std::size_t>(sf)));
@@ -483,7 +483,7 @@ bool Clipper::alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> co
                 return false;
         }
         if (keepBack && 1.0 - c.t1 > kMargin) {
-            CZorvGePoint2d const N = m_sourcePolyline.closestPointTo(Pn, kTol);
+            CZorvGePoint2d const N = m_sourcePolyline.closestPointTo(Pn, kClipTol);
             if (!(N.distanceTo(Pn) > d + kMargin || N.distanceTo(c.last) > d + kMargin))
                 return false;
             piece.becomeBackPart(c.last, static_cast<std::size_t>(sl));
@@ -580,7 +580,7 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool al
     };
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bits(a) < bits(b); });
     for (std::size_t g = 0; g < count;) {
-        double const t = zorvGeOffsetParamAt(piece, entries[order[g]].at, kTol);
+        double const t = zorvGeOffsetParamAt(piece, entries[order[g]].at, kClipTol);
         if (std::isnan(t) && !all)
             return false;
         std::size_t h = g, earliest = order[g];
@@ -622,7 +622,7 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, Places const& places,
         // beads-1000.csv (shared data) offset by 2 towards (5,0) give 20 islands, two of them
         // then left open, each short of a stretch 0.67 long.
         if (!crossCircle(piece, W, c)) {
-            if (!W.isInside(piece.vertex(0), kTol))
+            if (!W.isInside(piece.vertex(0), kClipTol))
                 continue;
             return false;
         }
@@ -633,12 +633,12 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, Places const& places,
         // parameter.
         if (std::fabs(c.t0 - c.t1) < kMargin) {
             if (c.t0 <= kMargin) {
-                if (W.isInside(Pn, kTol))
+                if (W.isInside(Pn, kClipTol))
                     return false;
             } else if (1.0 - c.t1 <= kMargin) {
-                if (W.isInside(P0, kTol))
+                if (W.isInside(P0, kClipTol))
                     return false;
-            } else if (W.isInside(P0, kTol)) {
+            } else if (W.isInside(P0, kClipTol)) {
                 keepFront = false;
             } else {
                 keepBack = false;
@@ -651,7 +651,7 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, Places const& places,
             // A front part ending where the piece ends is no cut: the piece ends on the circle,
             // and cutting it there would hand the same piece on again and again without end. The
             // piece is dropped, as one that a pass leaves unchanged.
-            if (s >= 0 && c.first.distanceTo(Pn) <= kTol)
+            if (s >= 0 && c.first.distanceTo(Pn) <= kClipTol)
                 return false;
             if (s >= 0) {
                 PiecePtr front = piece.frontPart(c.first, static_cast<std::size_t>(s));
@@ -865,7 +865,7 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
                 if (k >= stretches)
                     return;
                 try {
-                    zorvGeOffsetSelfIntersect(outlineHere, kTol, kJoinNearVertex, selfParts[k], k * kStretch,
+                    zorvGeOffsetSelfIntersect(outlineHere, kClipTol, kJoinNearVertex, selfParts[k], k * kStretch,
                                               (k + 1) * kStretch);
                 } catch (...) {
                     failed.store(k, std::memory_order_relaxed);
@@ -887,13 +887,13 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
         } const stopOnExit{stop};
         findSelf();
         std::vector<CZorvGePoint2d> withOther;
-        zorvGeOffsetIntersect(outline, other, kTol, withOther);
+        zorvGeOffsetIntersect(outline, other, kClipTol, withOther);
         while (stretchesDone.load(std::memory_order_acquire) != stretches)
             std::this_thread::yield();
         if (std::size_t const k = failed.load(std::memory_order_relaxed); k != kNoneFailed) {
             // The second thread failed at it (and its error comes back when it is waited for).
             selfParts[k].clear();
-            zorvGeOffsetSelfIntersect(outline, kTol, kJoinNearVertex, selfParts[k], k * kStretch, (k + 1) * kStretch);
+            zorvGeOffsetSelfIntersect(outline, kClipTol, kJoinNearVertex, selfParts[k], k * kStretch, (k + 1) * kStretch);
         }
         // In the order of the stretches, so that of crossings at one key the first found stays.
         std::map<double, ZorvGeOffsetSelfCrossing> self;
