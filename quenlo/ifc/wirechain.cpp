@@ -16,15 +16,19 @@ namespace {
 
 // The side of a cell of the grid: far above the tolerance of the vertices made here, far below
 // any side of a profile.
-constexpr double kCell = 1e-5;
+constexpr double kWireChainCell = 1e-5;
 // Cells beyond this index (points about 4e13 from the origin) are taken as this one.
-constexpr double kMaxIndex = 4e18;
+constexpr double kWireChainMaxIndex = 4e18;
 
-bool IsFinite(const gp_Pnt& p) { return std::isfinite(p.X()) && std::isfinite(p.Y()) && std::isfinite(p.Z()); }
-
-std::int64_t Index(double coordinate)
+bool WireChainFinite(const gp_Pnt& p)
 {
-    return static_cast<std::int64_t>(std::clamp(std::floor(coordinate / kCell), -kMaxIndex, kMaxIndex));
+    return std::isfinite(p.X()) && std::isfinite(p.Y()) && std::isfinite(p.Z());
+}
+
+std::int64_t WireChainIndex(double coordinate)
+{
+    return static_cast<std::int64_t>(
+        std::clamp(std::floor(coordinate / kWireChainCell), -kWireChainMaxIndex, kWireChainMaxIndex));
 }
 
 } // namespace
@@ -39,7 +43,10 @@ std::size_t CWireChain::CellHash::operator()(const Cell& c) const
 
 CWireChain::CWireChain() { BRep_Builder().MakeWire(m_wire); }
 
-CWireChain::Cell CWireChain::CellOf(const gp_Pnt& p) const { return {Index(p.X()), Index(p.Y()), Index(p.Z())}; }
+CWireChain::Cell CWireChain::CellOf(const gp_Pnt& p) const
+{
+    return {WireChainIndex(p.X()), WireChainIndex(p.Y()), WireChainIndex(p.Z())};
+}
 
 int CWireChain::Find(const gp_Pnt& p, double tolerance) const
 {
@@ -49,7 +56,7 @@ int CWireChain::Find(const gp_Pnt& p, double tolerance) const
         if ((distance < tolerance || distance < m_tolerances[static_cast<std::size_t>(i)]) && (found < 0 || i < found))
             found = i;
     };
-    if (tolerance >= kCell) {
+    if (tolerance >= kWireChainCell) {
         // Reaching beyond the neighbouring cells: every vertex is looked at.
         for (int i = 0; i < static_cast<int>(m_points.size()); ++i)
             consider(i);
@@ -75,7 +82,7 @@ void CWireChain::Enter(const TopoDS_Vertex& vertex)
     m_vertices.push_back(vertex);
     m_points.push_back(BRep_Tool::Pnt(vertex));
     m_tolerances.push_back(BRep_Tool::Tolerance(vertex));
-    if (m_tolerances.back() >= kCell)
+    if (m_tolerances.back() >= kWireChainCell)
         m_wide.push_back(index);
     else
         m_grid[CellOf(m_points.back())].push_back(index);
@@ -101,7 +108,7 @@ void CWireChain::Widen(int vertex, double tolerance)
     if (tolerance <= m_tolerances[i])
         return;
     BRep_Builder().UpdateVertex(m_vertices[i], tolerance);
-    if (m_tolerances[i] < kCell && tolerance >= kCell)
+    if (m_tolerances[i] < kWireChainCell && tolerance >= kWireChainCell)
         m_wide.push_back(vertex);
     m_tolerances[i] = tolerance;
 }
@@ -110,7 +117,7 @@ void CWireChain::MoveTo(const gp_Pnt& p)
 {
     if (m_end >= 0)
         return;
-    if (!IsFinite(p)) {
+    if (!WireChainFinite(p)) {
         m_failed = true;
         return;
     }
@@ -123,7 +130,7 @@ void CWireChain::LineTo(const gp_Pnt& p)
         MoveTo(p);
         return;
     }
-    if (!IsFinite(p)) {
+    if (!WireChainFinite(p)) {
         m_failed = true;
         return;
     }
@@ -151,7 +158,8 @@ void CWireChain::Add(const TopoDS_Edge& edge, bool reversed)
     TopoDS_Vertex first;
     TopoDS_Vertex last;
     TopExp::Vertices(forward, first, last);
-    if (first.IsNull() || last.IsNull() || !IsFinite(BRep_Tool::Pnt(first)) || !IsFinite(BRep_Tool::Pnt(last))) {
+    if (first.IsNull() || last.IsNull() || !WireChainFinite(BRep_Tool::Pnt(first)) ||
+        !WireChainFinite(BRep_Tool::Pnt(last))) {
         m_failed = true;
         return;
     }
