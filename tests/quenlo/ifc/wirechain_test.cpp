@@ -35,16 +35,16 @@ using geomtest::Count;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using geomtest::kPi;
 
-int Vertices(const TopoDS_Shape& shape)
+int WireChainVertexCount(const TopoDS_Shape& shape)
 {
     TopTools_IndexedMapOfShape map;
     TopExp::MapShapes(shape, TopAbs_VERTEX, map);
     return map.Extent();
 }
 
-double Length(const TopoDS_Shape& shape)
+double WireChainLength(const TopoDS_Shape& shape)
 {
     GProp_GProps props;
     BRepGProp::LinearProperties(shape, props);
@@ -52,7 +52,7 @@ double Length(const TopoDS_Shape& shape)
 }
 
 // Each vertex with the number of edges that meet at it.
-std::vector<int> EdgesAtVertices(const TopoDS_Shape& wire)
+std::vector<int> WireChainEdgesAtVertices(const TopoDS_Shape& wire)
 {
     TopTools_IndexedDataMapOfShapeListOfShape map;
     TopExp::MapShapesAndAncestors(wire, TopAbs_VERTEX, TopAbs_EDGE, map);
@@ -63,7 +63,7 @@ std::vector<int> EdgesAtVertices(const TopoDS_Shape& wire)
 }
 
 // A star-shaped outline of n corners, counter-clockwise, closed by its first point again.
-std::vector<gp_Pnt> Star(int n)
+std::vector<gp_Pnt> WireChainStar(int n)
 {
     std::vector<gp_Pnt> points;
     for (int i = 0; i <= n; ++i) {
@@ -80,7 +80,7 @@ TEST(WireChain, AClosedOutlineSharesEveryCornerAsTheWireMakerDoes)
 {
     for (const int n : {4, 30, 1000}) {
         SCOPED_TRACE(n);
-        const std::vector<gp_Pnt> star = Star(n);
+        const std::vector<gp_Pnt> star = WireChainStar(n);
         CWireChain chain;
         BRepBuilderAPI_MakeWire maker;
         for (std::size_t i = 0; i < star.size(); ++i) {
@@ -92,13 +92,13 @@ TEST(WireChain, AClosedOutlineSharesEveryCornerAsTheWireMakerDoes)
         const TopoDS_Wire wire = chain.Wire();
         const TopoDS_Wire made = maker.Wire();
         EXPECT_EQ(Count(wire, TopAbs_EDGE), n);
-        EXPECT_EQ(Vertices(wire), n);
-        EXPECT_EQ(Vertices(wire), Vertices(made));
+        EXPECT_EQ(WireChainVertexCount(wire), n);
+        EXPECT_EQ(WireChainVertexCount(wire), WireChainVertexCount(made));
         EXPECT_TRUE(BRep_Tool::IsClosed(wire));
         EXPECT_TRUE(wire.Closed());
         EXPECT_EQ(made.Closed(), wire.Closed());
-        EXPECT_NEAR(Length(wire), Length(made), 1e-9 * Length(made));
-        for (const int edges : EdgesAtVertices(wire))
+        EXPECT_NEAR(WireChainLength(wire), WireChainLength(made), 1e-9 * WireChainLength(made));
+        for (const int edges : WireChainEdgesAtVertices(wire))
             EXPECT_EQ(edges, 2);
         BRepBuilderAPI_MakeFace face(wire, Standard_False);
         ASSERT_TRUE(face.IsDone());
@@ -125,8 +125,8 @@ TEST(WireChain, PointsOnTheEndAddNothingAndACornerPassedAgainIsShared)
     EXPECT_EQ(chain.EdgeCount(), 6);
     const TopoDS_Wire wire = chain.Wire();
     // Two triangles meeting at the origin: five corners, the origin shared by four edges.
-    EXPECT_EQ(Vertices(wire), 5);
-    std::vector<int> edges = EdgesAtVertices(wire);
+    EXPECT_EQ(WireChainVertexCount(wire), 5);
+    std::vector<int> edges = WireChainEdgesAtVertices(wire);
     std::sort(edges.begin(), edges.end());
     EXPECT_EQ(edges, (std::vector<int>{2, 2, 2, 2, 4}));
     EXPECT_TRUE(wire.Closed());
@@ -151,7 +151,7 @@ TEST(WireChain, AnArcRunsOnFromTheEndEitherWay)
         ASSERT_TRUE(chain.IsDone());
         const TopoDS_Wire wire = chain.Wire();
         EXPECT_TRUE(wire.Closed());
-        EXPECT_EQ(Vertices(wire), 3);
+        EXPECT_EQ(WireChainVertexCount(wire), 3);
         BRepBuilderAPI_MakeFace face(wire, Standard_False);
         ASSERT_TRUE(face.IsDone());
         EXPECT_TRUE(BRepCheck_Analyzer(face.Face()).IsValid());
@@ -191,7 +191,7 @@ TEST(WireChain, ASegmentAgainstItsParentRunsFromItsLastPoint)
     EXPECT_EQ(Count(closed, TopAbs_EDGE), 4);
     EXPECT_TRUE(closed.Closed());
     const double length = 100.0 + std::hypot(50.0, 80.0) + std::hypot(50.0, 30.0) + 50.0;
-    EXPECT_NEAR(Length(closed), length, 1e-9);
+    EXPECT_NEAR(WireChainLength(closed), length, 1e-9);
     std::vector<gp_Pnt2d> outline;
     curves.Outline(outline);
     ASSERT_EQ(outline.size(), 4u);
@@ -204,11 +204,11 @@ TEST(WireChain, AProfileOfTensOfThousandsOfPointsIsOneClosedWire)
     // Built edge after edge in time linear in their number (bench/run_ifc_open_bench.sh times it).
     const int n = 20000;
     CZorvGePolyline2d polyline;
-    for (const gp_Pnt& p : Star(n))
+    for (const gp_Pnt& p : WireChainStar(n))
         polyline.appendVertex(CZorvGePoint2d(p.X(), p.Y()), 0.0, -1.0, -1.0);
     TopoDS_Wire wire;
     ASSERT_TRUE(MakePolylineWire2d(polyline, wire));
     EXPECT_EQ(Count(wire, TopAbs_EDGE), n);
-    EXPECT_EQ(Vertices(wire), n);
+    EXPECT_EQ(WireChainVertexCount(wire), n);
     EXPECT_TRUE(BRep_Tool::IsClosed(wire));
 }
