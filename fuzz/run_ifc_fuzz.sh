@@ -19,7 +19,7 @@ for f in BathroomWindow.ifc revit2011_wall1.ifc acad2010_walls.ifc; do
   [ -f "$DATA/ifc/$f" ] && cp -n "$DATA/ifc/$f" fuzz/corpus-stepparser/ || true
 done
 # Pieces of the schema as seeds: whole schema files are too large for single runs.
-if [ ! -f fuzz/corpus-expressschema/seed-0 ]; then
+if [ ! -f fuzz/corpus-expressschema/seed-000 ]; then
   split -l 60 -a 3 -d data/IFC2X3_TC1.exp fuzz/corpus-expressschema/seed-
 fi
 printf 'Caf\\X\\E9' > fuzz/corpus-stepstring/a

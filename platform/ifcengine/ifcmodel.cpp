@@ -75,13 +75,51 @@ struct CIfcModel::ThreadCaches {
     std::size_t nextText = 0;
 };
 
+namespace {
+
+// Whether the calling thread made its cache slots, and whether they are gone already (a model
+// closed while the process ends, after the thread's own objects).
+thread_local bool t_slotsMade = false;
+thread_local bool t_slotsGone = false;
+
+} // namespace
+
+struct CIfcModel::ThreadCacheSlots {
+    std::array<std::unique_ptr<ThreadCaches>, kModelsPerThread> caches;
+    std::uint64_t uses = 0;
+    ThreadCaches* last = nullptr;
+    ThreadCacheSlots() { t_slotsMade = true; }
+    ~ThreadCacheSlots() { t_slotsGone = true; }
+};
+
 CIfcModel::CIfcModel() : m_serial(++g_modelSerial) {}
+
+CIfcModel::~CIfcModel()
+{
+    if (!t_slotsMade || t_slotsGone)
+        return;
+    ThreadCacheSlots& slots = Slots();
+    for (auto& c : slots.caches) {
+        if (c && c->serial == m_serial) {
+            if (slots.last == c.get())
+                slots.last = nullptr;
+            c.reset();
+        }
+    }
+}
+
+CIfcModel::ThreadCacheSlots& CIfcModel::Slots()
+{
+    thread_local ThreadCacheSlots slots;
+    return slots;
+}
 
 CIfcModel::ThreadCaches& CIfcModel::Caches()
 {
-    thread_local std::array<std::unique_ptr<ThreadCaches>, kModelsPerThread> caches;
-    thread_local std::uint64_t uses = 0;
-    thread_local ThreadCaches* last = nullptr;
+    ThreadCacheSlots& slots = Slots();
+    auto& caches = slots.caches;
+    std::uint64_t& uses = slots.uses;
+    ThreadCaches*& last = slots.last;
     if (last != nullptr && last->serial == m_serial) {
         last->lastUse = ++uses;
         return *last;

@@ -51,6 +51,9 @@ public:
     static std::unique_ptr<CIfcModel> Open(const std::string& path,
                                            std::shared_ptr<const CExpressSchema> schema,
                                            std::string* error = nullptr, const OpenProgress& progress = {});
+    // The caches the destroying thread kept for the model go with it (those of other threads
+    // go when those threads read from other models).
+    ~CIfcModel();
 
     // What the file itself tells about its completeness, found while it was opened.
     struct FileReport {
@@ -112,8 +115,11 @@ public:
 
 private:
     struct ThreadCaches;
+    struct ThreadCacheSlots;
 
     CIfcModel();
+    // The calling thread's caches, for the few models it read from last.
+    static ThreadCacheSlots& Slots();
     // The calling thread's caches for this model.
     ThreadCaches& Caches();
     const char* RecordLimit(std::uint64_t offset, std::uint32_t lastInstance) const;

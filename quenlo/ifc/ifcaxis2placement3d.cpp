@@ -4,6 +4,8 @@
 
 #include <BRepBuilderAPI_Transform.hxx>
 
+#include <limits>
+
 namespace {
 
 // Two or three reals of an aggregate; false for any other count.
@@ -46,6 +48,22 @@ bool ReadIfcPoint(SdaiInstance point, CZorvGePoint3d& p)
     if (!ReadTriple(IfcRead::Aggregate(point, "Coordinates"), a, b, c))
         return false;
     p.set(a, b, c);
+    return true;
+}
+
+bool ReadIfcPointOrNaN(SdaiInstance point, CZorvGePoint3d& p)
+{
+    if (point == 0)
+        return false;
+    const SdaiAggr coordinates = IfcRead::Aggregate(point, "Coordinates");
+    const SdaiInteger n = sdaiGetMemberCount(coordinates);
+    if (n != 2 && n != 3)
+        return false;
+    double v[3] = {0.0, 0.0, 0.0};
+    for (SdaiInteger i = 0; i < n; ++i)
+        if (!IfcRead::TryRealElement(coordinates, i, v[i]))
+            v[i] = std::numeric_limits<double>::quiet_NaN();
+    p.set(v[0], v[1], v[2]);
     return true;
 }
 

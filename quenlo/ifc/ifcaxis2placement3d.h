@@ -53,3 +53,6 @@ bool ReadIfcDirection(SdaiInstance direction, CZorvGeVector3d& v);
 // Reads the "Coordinates" of an IfcCartesianPoint into p: 2 members give (a, b, 0), 3 members
 // all three. False (p untouched) for instance 0 or any other count.
 bool ReadIfcPoint(SdaiInstance point, CZorvGePoint3d& p);
+// The same, but a coordinate that is no number the reader can hold (one beyond the range of a
+// double, a text) is NaN rather than 0: the point is not taken for one on an axis.
+bool ReadIfcPointOrNaN(SdaiInstance point, CZorvGePoint3d& p);

@@ -305,6 +305,10 @@ bool CIfcBodyBuilder::BuildHalfSpace(SdaiInstance item, const Bnd_Box& around, T
     CIfcCompositeCurve curves;
     std::string reason;
     TopoDS_Wire wire;
+    if (const std::string damage = IfcCurveDamage(item, "PolygonalBoundary", "boundary"); !damage.empty()) {
+        Note("half-space " + damage);
+        return false;
+    }
     if (!ReadIfcOutline(IfcRead::Instance(item, "PolygonalBoundary"), m_units, curves, reason) ||
         !curves.MakeClosedWire(wire)) {
         Note(reason.empty() ? std::string("half-space boundary wire not made") : "half-space boundary: " + reason);

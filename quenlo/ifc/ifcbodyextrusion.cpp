@@ -4,6 +4,7 @@
 #include "ifc/ifcaxis2placement3d.h"
 #include "ifc/ifccompositecurve.h"
 #include "ifc/ifcprofile.h"
+#include "ifc/ifcprofilecheck.h"
 #include "ifc/ifcprofilesweep.h"
 #include "ifc/ifcread.h"
 
@@ -124,6 +125,22 @@ const CIfcBodyBuilder::ProfileFace* CIfcBodyBuilder::FindProfileFace(
 bool CIfcBodyBuilder::MakeProfileFace(const CIfcCompositeCurve& curves,
                                       const std::vector<std::unique_ptr<CIfcCompositeCurve>>& holes, ProfileFace& out)
 {
+    // An outline that encloses no area, or a void that is not inside it, gives no body: the
+    // profile is left out with the reason.
+    std::vector<gp_Pnt2d> outline;
+    curves.Outline(outline);
+    if (const char* fault = ProfileOutlineFault(outline)) {
+        out.notes.push_back(fault);
+        return false;
+    }
+    for (const auto& hole : holes) {
+        std::vector<gp_Pnt2d> inner;
+        hole->Outline(inner);
+        if (const char* fault = ProfileVoidFault(outline, inner)) {
+            out.notes.push_back(fault);
+            return false;
+        }
+    }
     // The profile is a closed area: an outline whose end does not return to its start is
     // closed with a straight edge.
     TopoDS_Wire wire;

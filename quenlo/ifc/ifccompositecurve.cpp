@@ -5,13 +5,15 @@
 #include "ifc/ifcunits.h"
 #include "shell/numbertext.h"
 #include "ifc/sketchwires.h"
+#include "ifc/wirechain.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
-#include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -83,8 +85,9 @@ bool CIfcCompositeCurve::ReadPolyline(SdaiInstance polyline)
     auto result = std::make_unique<CZorvGePolyline2d>();
     for (SdaiInteger i = 0; i < n; ++i) {
         CZorvGePoint3d p;
-        // A point with fewer than two coordinates has no vertex.
-        if (ReadIfcPoint(IfcRead::Element(points, i), p))
+        // A point with fewer than two coordinates has no vertex; a coordinate that is no number
+        // makes the outline one that is refused.
+        if (ReadIfcPointOrNaN(IfcRead::Element(points, i), p))
             result->appendVertex(CZorvGePoint2d(p.x, p.y), 0.0, -1.0, -1.0);
     }
     if (result->numVerts() == 0)
@@ -108,7 +111,7 @@ void CIfcCompositeCurve::Read(SdaiInstance compositeCurve, const CIfcUnits& unit
             const SdaiInteger count = sdaiGetMemberCount(points);
             for (SdaiInteger k = 0; k < count; ++k) {
                 CZorvGePoint3d p;
-                if (ReadIfcPoint(IfcRead::Element(points, k), p))
+                if (ReadIfcPointOrNaN(IfcRead::Element(points, k), p))
                     polyline->appendVertex(p);
             }
             if (polyline->numVerts() > 0)
@@ -200,17 +203,47 @@ CZorvGePoint2d CIfcCompositeCurve::LastPoint(const Curve& c)
     return p;
 }
 
-bool CIfcCompositeCurve::CurveWire(const Curve& c, TopoDS_Wire& wire)
+bool CIfcCompositeCurve::AddCurve(const Curve& c, CWireChain& chain)
 {
-    switch (c.kind) {
-    case kPolyline2d:
-        return MakePolylineWire2d(*c.polyline2d, wire);
-    case kCircleArc:
-        return MakeCircleWire(*c.arc, wire);
-    case kPolyline3d:
-        return c.polyline3d->MakeWire(wire);
+    if (c.kind == kCircleArc) {
+        TopoDS_Wire arc;
+        if (!MakeCircleWire(*c.arc, arc))
+            return false;
+        TopoDS_Iterator edge(arc);
+        if (!edge.More())
+            return false;
+        chain.Add(TopoDS::Edge(edge.Value()), c.reversed);
+        return true;
     }
-    return false;
+    // A polyline's points in the order the composite curve runs through them.
+    std::vector<gp_Pnt> points;
+    if (c.kind == kPolyline2d) {
+        points.reserve(c.polyline2d->numVerts());
+        for (unsigned int i = 0; i < c.polyline2d->numVerts(); ++i) {
+            CZorvGePoint2d p;
+            c.polyline2d->getPointAt(i, p);
+            points.push_back(OnPlane(p));
+        }
+    } else {
+        const unsigned int n = c.polyline3d->numVerts();
+        points.reserve(n);
+        for (unsigned int i = 0; i < n; ++i) {
+            CZorvGePoint3d p;
+            c.polyline3d->getPointAt(c.reversed ? n - 1 - i : i, p);
+            points.push_back(gp_Pnt(p.x, p.y, p.z));
+        }
+    }
+    // One that stays on its first point gives no edge.
+    const auto away = std::find_if(points.begin(), points.end(), [&](const gp_Pnt& p) {
+        return !(p.Distance(points.front()) <= Precision::Confusion());
+    });
+    if (away == points.end())
+        return false;
+    // Once the wire has an end, it stands for the curve's first point (the join is within 1e-6).
+    chain.MoveTo(points.front());
+    for (std::size_t i = 1; i < points.size(); ++i)
+        chain.LineTo(points[i]);
+    return true;
 }
 
 bool CIfcCompositeCurve::Join(TopoDS_Wire& wire, bool close) const
@@ -218,21 +251,18 @@ bool CIfcCompositeCurve::Join(TopoDS_Wire& wire, bool close) const
     if (m_curves.empty())
         return false;
     try {
-        BRepBuilderAPI_MakeWire maker;
+        CWireChain chain;
         CZorvGePoint2d start;
         CZorvGePoint2d last;
         bool any = false;
-        for (size_t i = 0; i < m_curves.size(); ++i) {
-            const Curve& c = m_curves[i];
+        for (const Curve& c : m_curves) {
             const CZorvGePoint2d first = FirstPoint(c);
             if (any && !first.isEqualTo(last, 1e-6))
-                maker.Add(BRepBuilderAPI_MakeEdge(OnPlane(first), OnPlane(last)).Edge());
-            TopoDS_Wire part;
+                chain.LineTo(OnPlane(first));
             // A curve that gives no edge (a single vertex) leaves only its end point behind.
-            if (CurveWire(c, part)) {
+            if (AddCurve(c, chain)) {
                 if (!any)
                     start = first;
-                maker.Add(part);
                 any = true;
             } else if (!any) {
                 continue;
@@ -241,17 +271,62 @@ bool CIfcCompositeCurve::Join(TopoDS_Wire& wire, bool close) const
         }
         if (!any)
             return false;
-        if (close) {
-            if (!start.isEqualTo(last, 1e-6))
-                maker.Add(BRepBuilderAPI_MakeEdge(OnPlane(last), OnPlane(start)).Edge());
-        }
-        if (!maker.IsDone())
+        if (close && !start.isEqualTo(last, 1e-6))
+            chain.LineTo(OnPlane(start));
+        if (!chain.IsDone())
             return false;
-        wire = maker.Wire();
+        wire = chain.Wire();
         return true;
     } catch (const Standard_Failure&) {
         return false;
     }
+}
+
+void CIfcCompositeCurve::Outline(std::vector<gp_Pnt2d>& points) const
+{
+    points.clear();
+    const auto add = [&points](double x, double y) {
+        if (points.empty() || points.back().X() != x || points.back().Y() != y)
+            points.emplace_back(x, y);
+    };
+    for (const Curve& c : m_curves) {
+        switch (c.kind) {
+        case kPolyline2d:
+            for (unsigned int i = 0; i < c.polyline2d->numVerts(); ++i) {
+                CZorvGePoint2d p;
+                c.polyline2d->getPointAt(i, p);
+                add(p.x, p.y);
+            }
+            break;
+        case kPolyline3d: {
+            const unsigned int n = c.polyline3d->numVerts();
+            for (unsigned int i = 0; i < n; ++i) {
+                CZorvGePoint3d p;
+                c.polyline3d->getPointAt(c.reversed ? n - 1 - i : i, p);
+                add(p.x, p.y);
+            }
+            break;
+        }
+        case kCircleArc: {
+            const CCircleArc& arc = *c.arc;
+            const double a1 = arc.GetStartAngle();
+            const double a2 = arc.GetEndAngle();
+            const double sweep = a1 == a2 ? kTwoPi : a2 - a1;
+            // A sweep that is no number of turns a polygon can follow gives its two ends.
+            const double turns = std::isfinite(sweep) ? std::min(std::fabs(sweep) / kTwoPi, 1.0) : 0.0;
+            const int steps = std::max(1, static_cast<int>(std::ceil(turns * 64.0)));
+            for (int k = 0; k <= steps; ++k) {
+                const int j = c.reversed ? steps - k : k;
+                const double angle = a1 + sweep * j / steps;
+                add(arc.GetCenter().x + arc.GetRadius() * std::cos(angle),
+                    arc.GetCenter().y + arc.GetRadius() * std::sin(angle));
+            }
+            break;
+        }
+        }
+    }
+    if (points.size() > 1 && points.front().IsEqual(points.back(), 0.0))
+        points.pop_back();
 }
 
 bool CIfcCompositeCurve::MakeWire(TopoDS_Wire& wire) const { return Join(wire, false); }

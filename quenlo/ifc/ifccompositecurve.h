@@ -16,12 +16,14 @@
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <TopoDS_Wire.hxx>
+#include <gp_Pnt2d.hxx>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 class CIfcUnits;
+class CWireChain;
 
 class CIfcCompositeCurve {
 public:
@@ -61,6 +63,11 @@ public:
     // edge closes the wire.
     bool MakeClosedWire(TopoDS_Wire& wire) const;
 
+    // The closed outline the curves make, as MakeClosedWire joins them, as a polygon in the XY
+    // plane: the polylines' points, arcs and circles by points along them (at most 1/64 of a
+    // turn apart), without a closing repeat of the first point.
+    void Outline(std::vector<gp_Pnt2d>& points) const;
+
     // What the curves are, as bytes: two containers with equal keys make equal wires. Empty
     // when a curve is of a kind that is not told (a 3D polyline): such curves are not compared.
     std::string Key() const;
@@ -77,7 +84,8 @@ private:
     bool ReadTrimmedCircle(SdaiInstance trimmed, bool sameSense, const CIfcUnits& units);
     static CZorvGePoint2d FirstPoint(const Curve& c);
     static CZorvGePoint2d LastPoint(const Curve& c);
-    static bool CurveWire(const Curve& c, TopoDS_Wire& wire);
+    // Continues the wire along the curve; false (nothing added) when it gives no edge.
+    static bool AddCurve(const Curve& c, CWireChain& chain);
     bool Join(TopoDS_Wire& wire, bool close) const;
 
     std::vector<Curve> m_curves;

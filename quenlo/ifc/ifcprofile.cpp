@@ -7,6 +7,7 @@
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -46,6 +47,31 @@ std::unique_ptr<CZorvGePolyline2d> MakeOutline(std::initializer_list<CZorvGePoin
     return polyline;
 }
 
+// Reads a size the profile gives; false, with `reason` saying why, when it is none: no number
+// (one too large for the reader included), or not above zero.
+bool ReadSize(SdaiInstance profile, const char* attribute, double& value, std::string& reason)
+{
+    value = 0.0;
+    const char* fault = nullptr;
+    if (!IfcRead::TryReal(profile, attribute, value))
+        fault = engiGetAttrValueKind(profile, attribute) == engiVALUE_NUMBER ? "is no finite number" : "is not given";
+    else if (!std::isfinite(value))
+        fault = "is no finite number";
+    else if (!(value > 0.0))
+        fault = "is not above zero";
+    if (fault == nullptr)
+        return true;
+    reason = "profile " + IfcRead::EntityName(profile) + ": " + attribute + " " + fault;
+    return false;
+}
+
+// False, with `reason` naming the profile and what is wrong with it.
+bool Refuse(SdaiInstance profile, const char* what, std::string& reason)
+{
+    reason = "profile " + IfcRead::EntityName(profile) + ": " + what;
+    return false;
+}
+
 } // namespace
 
 bool ReadIfcOutline(SdaiInstance curve, const CIfcUnits& units, CIfcCompositeCurve& curves, std::string& reason)
@@ -70,27 +96,50 @@ bool ReadIfcOutline(SdaiInstance curve, const CIfcUnits& units, CIfcCompositeCur
     return false;
 }
 
+std::string IfcCurveDamage(SdaiInstance owner, const char* attribute, const std::string& what)
+{
+    if (IfcRead::IsUnresolved(owner, attribute))
+        return what + " refers to a missing instance";
+    const std::string wrong = IfcRead::WrongKind(owner, attribute, "IfcCurve");
+    if (!wrong.empty())
+        return IfcRead::WrongKindReason(what, wrong, "a curve");
+    if (IfcRead::Instance(owner, attribute) == 0)
+        return what + " not given";
+    return std::string();
+}
+
 bool ReadIfcProfile(SdaiInstance profile, const CIfcUnits& units, CIfcCompositeCurve& curves, std::string& reason,
                     std::vector<std::unique_ptr<CIfcCompositeCurve>>* holes)
 {
     if (IfcRead::IsKindOf(profile, "IfcRectangleProfileDef")) {
         const ProfilePosition position = ReadProfilePosition(profile);
-        const double x = IfcRead::Real(profile, "XDim") / 2.0;
-        const double y = IfcRead::Real(profile, "YDim") / 2.0;
+        double xDim = 0.0;
+        double yDim = 0.0;
+        if (!ReadSize(profile, "XDim", xDim, reason) || !ReadSize(profile, "YDim", yDim, reason))
+            return false;
+        const double x = xDim / 2.0;
+        const double y = yDim / 2.0;
+        const bool hollow = holes != nullptr && IfcRead::IsKindOf(profile, "IfcRectangleHollowProfileDef");
+        double t = 0.0;
+        if (hollow && !ReadSize(profile, "WallThickness", t, reason))
+            return false;
+        if (hollow && !(t < x && t < y))
+            return Refuse(profile, "WallThickness is not below half of XDim and of YDim", reason);
         curves.Append(MakeOutline({{x, -y}, {-x, -y}, {-x, y}, {x, y}, {x, -y}}, position));
-        if (holes != nullptr && IfcRead::IsKindOf(profile, "IfcRectangleHollowProfileDef")) {
-            const double t = IfcRead::Real(profile, "WallThickness");
+        if (hollow) {
             const double ix = x - t;
             const double iy = y - t;
-            if (t > 0.0 && ix > 0.0 && iy > 0.0) {
-                auto hole = std::make_unique<CIfcCompositeCurve>();
-                hole->Append(MakeOutline({{ix, -iy}, {-ix, -iy}, {-ix, iy}, {ix, iy}, {ix, -iy}}, position));
-                holes->push_back(std::move(hole));
-            }
+            auto hole = std::make_unique<CIfcCompositeCurve>();
+            hole->Append(MakeOutline({{ix, -iy}, {-ix, -iy}, {-ix, iy}, {ix, iy}, {ix, -iy}}, position));
+            holes->push_back(std::move(hole));
         }
         return true;
     }
     if (IfcRead::IsKindOf(profile, "IfcArbitraryClosedProfileDef")) {
+        if (const std::string damage = IfcCurveDamage(profile, "OuterCurve", "outer curve"); !damage.empty()) {
+            reason = damage;
+            return false;
+        }
         if (!ReadIfcOutline(IfcRead::Instance(profile, "OuterCurve"), units, curves, reason))
             return false;
         if (holes != nullptr && IfcRead::IsKindOf(profile, "IfcArbitraryProfileDefWithVoids")) {
@@ -110,10 +159,21 @@ bool ReadIfcProfile(SdaiInstance profile, const CIfcUnits& units, CIfcCompositeC
         // The profile's own position places the outline, as for a rectangle; the fillet radius
         // is not drawn (sharp corners).
         const ProfilePosition position = ReadProfilePosition(profile);
-        const double W = IfcRead::Real(profile, "OverallWidth") / 2.0;
-        const double D = IfcRead::Real(profile, "OverallDepth") / 2.0;
-        const double w = IfcRead::Real(profile, "WebThickness") / 2.0;
-        const double f = IfcRead::Real(profile, "FlangeThickness");
+        double width = 0.0;
+        double depth = 0.0;
+        double web = 0.0;
+        double f = 0.0;
+        if (!ReadSize(profile, "OverallWidth", width, reason) || !ReadSize(profile, "OverallDepth", depth, reason) ||
+            !ReadSize(profile, "WebThickness", web, reason) || !ReadSize(profile, "FlangeThickness", f, reason))
+            return false;
+        // Thicker, the web or the flanges would cross the outline over itself.
+        if (!(web < width))
+            return Refuse(profile, "WebThickness is not below OverallWidth", reason);
+        if (!(2.0 * f < depth))
+            return Refuse(profile, "FlangeThickness is not below half of OverallDepth", reason);
+        const double W = width / 2.0;
+        const double D = depth / 2.0;
+        const double w = web / 2.0;
         curves.Append(MakeOutline({{-W, -D},
                                    {W, -D},
                                    {W, f - D},
@@ -133,15 +193,20 @@ bool ReadIfcProfile(SdaiInstance profile, const CIfcUnits& units, CIfcCompositeC
     if (IfcRead::IsKindOf(profile, "IfcCircleProfileDef")) {
         CZorvGePoint3d centre;
         ReadIfcPoint(IfcRead::Instance(IfcRead::Instance(profile, "Position"), "Location"), centre);
-        const double radius = IfcRead::Real(profile, "Radius");
+        double radius = 0.0;
+        if (!ReadSize(profile, "Radius", radius, reason))
+            return false;
+        const bool hollow = holes != nullptr && IfcRead::IsKindOf(profile, "IfcCircleHollowProfileDef");
+        double t = 0.0;
+        if (hollow && !ReadSize(profile, "WallThickness", t, reason))
+            return false;
+        if (hollow && !(t < radius))
+            return Refuse(profile, "WallThickness is not below Radius", reason);
         curves.Append(std::make_unique<CCircleArc>(CZorvGePoint2d(centre.x, centre.y), radius, 0.0, 0.0));
-        if (holes != nullptr && IfcRead::IsKindOf(profile, "IfcCircleHollowProfileDef")) {
-            const double inner = radius - IfcRead::Real(profile, "WallThickness");
-            if (inner > 0.0 && inner < radius) {
-                auto hole = std::make_unique<CIfcCompositeCurve>();
-                hole->Append(std::make_unique<CCircleArc>(CZorvGePoint2d(centre.x, centre.y), inner, 0.0, 0.0));
-                holes->push_back(std::move(hole));
-            }
+        if (hollow) {
+            auto hole = std::make_unique<CIfcCompositeCurve>();
+            hole->Append(std::make_unique<CCircleArc>(CZorvGePoint2d(centre.x, centre.y), radius - t, 0.0, 0.0));
+            holes->push_back(std::move(hole));
         }
         return true;
     }

@@ -33,3 +33,8 @@ bool ReadIfcProfile(SdaiInstance profile, const CIfcUnits& units, CIfcCompositeC
 // Appends an IfcPolyline or IfcCompositeCurve used as a closed outline; false with a reason
 // for any other curve.
 bool ReadIfcOutline(SdaiInstance curve, const CIfcUnits& units, CIfcCompositeCurve& curves, std::string& reason);
+
+// Why the curve that `attribute` of `owner` names cannot be read, with `what` naming it: not
+// given, a reference to a missing instance, or something other than a curve ("outer curve is
+// an IFCCARTESIANPOINT, not a curve"). Empty when it names a curve.
+std::string IfcCurveDamage(SdaiInstance owner, const char* attribute, const std::string& what);

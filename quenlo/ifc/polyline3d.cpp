@@ -1,5 +1,6 @@
 #include "ifc/polyline3d.h"
 
+#include "ifc/wirechain.h"
 #include "zorvge/gemath/zorvgevector3d.h"
 
 #include <BRepAdaptor_CompCurve.hxx>
@@ -32,25 +33,16 @@ bool CPolyline3D::MakeWire(TopoDS_Wire& wire)
 
 bool CPolyline3D::MakeVertexWire(TopoDS_Wire& wire) const
 {
-    BRepBuilderAPI_MakeWire maker;
-    bool any = false;
-    CZorvGePoint3d prev;
-    getPointAt(0, prev);
-    for (unsigned int i = 1; i < numVerts(); ++i) {
-        CZorvGePoint3d next;
-        getPointAt(i, next);
-        const gp_Pnt p(prev.x, prev.y, prev.z);
-        const gp_Pnt q(next.x, next.y, next.z);
-        // Two coinciding vertices make no edge; the next step starts from the same place.
-        if (p.Distance(q) <= Precision::Confusion())
-            continue;
-        maker.Add(BRepBuilderAPI_MakeEdge(p, q).Edge());
-        any = true;
-        prev = next;
+    // Two coinciding vertices make no edge; the next step starts from the same place.
+    CWireChain chain;
+    for (unsigned int i = 0; i < numVerts(); ++i) {
+        CZorvGePoint3d p;
+        getPointAt(i, p);
+        chain.LineTo(gp_Pnt(p.x, p.y, p.z));
     }
-    if (!any || !maker.IsDone())
+    if (!chain.IsDone())
         return false;
-    wire = maker.Wire();
+    wire = chain.Wire();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "ifc/sketchwires.h"
 
 #include "ifc/circlearc.h"
+#include "ifc/wirechain.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -48,24 +49,15 @@ bool MakePolylineWire2d(const CZorvGePolyline2d& polyline, TopoDS_Wire& wire)
     if (polyline.numVerts() < 2)
         return false;
     try {
-        BRepBuilderAPI_MakeWire maker;
-        bool any = false;
-        CZorvGePoint2d prev;
-        polyline.getPointAt(0, prev);
-        for (unsigned int i = 1; i < polyline.numVerts(); ++i) {
-            CZorvGePoint2d next;
-            polyline.getPointAt(i, next);
-            const gp_Pnt p(prev.x, prev.y, 0.0);
-            const gp_Pnt q(next.x, next.y, 0.0);
-            if (p.Distance(q) <= Precision::Confusion())
-                continue;
-            maker.Add(BRepBuilderAPI_MakeEdge(p, q).Edge());
-            any = true;
-            prev = next;
+        CWireChain chain;
+        for (unsigned int i = 0; i < polyline.numVerts(); ++i) {
+            CZorvGePoint2d p;
+            polyline.getPointAt(i, p);
+            chain.LineTo(gp_Pnt(p.x, p.y, 0.0));
         }
-        if (!any || !maker.IsDone())
+        if (!chain.IsDone())
             return false;
-        wire = maker.Wire();
+        wire = chain.Wire();
         return true;
     } catch (const Standard_Failure&) {
         return false;

@@ -71,6 +71,10 @@ void ExpressionEvaluator::SetExpression(const std::string& text)
     m_token.clear();
     m_kind = kDelimiter;
     m_dividedByZero = false;
+    m_nesting = 0;
+    m_tooDeep = false;
+    m_closing.clear();
+    m_closingMade = false;
 }
 
 double ExpressionEvaluator::Evaluate(const std::string& text)
@@ -132,6 +136,12 @@ int ExpressionEvaluator::LookupRelational(const std::string& token)
 
 int ExpressionEvaluator::GetToken()
 {
+    // An expression nested too deep is read no further: every level ends where it is.
+    if (m_tooDeep) {
+        m_token.clear();
+        m_kind = kDelimiter;
+        return 0;
+    }
     while (!AtEnd() && IsWhite(m_text[m_pos]))
         ++m_pos;
     if (AtEnd()) {
@@ -193,6 +203,25 @@ void ExpressionEvaluator::PutBack()
     m_pos = m_token.size() <= m_pos ? m_pos - m_token.size() : 0;
 }
 
+std::size_t ExpressionEvaluator::ClosingParenthesis(std::size_t open)
+{
+    if (!m_closingMade) {
+        // One pass pairs every "(" with its ")", as a scan from each "(" would.
+        m_closing.assign(m_text.size(), std::string::npos);
+        std::vector<std::size_t> opened;
+        for (std::size_t i = 0; i < m_text.size(); ++i) {
+            if (m_text[i] == '(') {
+                opened.push_back(i);
+            } else if (m_text[i] == ')' && !opened.empty()) {
+                m_closing[opened.back()] = i;
+                opened.pop_back();
+            }
+        }
+        m_closingMade = true;
+    }
+    return open < m_closing.size() ? m_closing[open] : std::string::npos;
+}
+
 void ExpressionEvaluator::EvalExpression(double& result)
 {
     if (GetToken() == 0) {
@@ -206,6 +235,20 @@ void ExpressionEvaluator::EvalExpression(double& result)
 
 void ExpressionEvaluator::EvalAssign(double& result)
 {
+    // Every nested level (a parenthesis, a function's argument, an assignment's right side)
+    // comes through here.
+    if (m_nesting > kMaxNesting) {
+        m_tooDeep = true;
+        m_token.clear();
+        m_kind = kDelimiter;
+        result = kNoValue;
+        return;
+    }
+    ++m_nesting;
+    struct Leave {
+        int& nesting;
+        ~Leave() { --nesting; }
+    } leave{m_nesting};
     if (m_kind == kVariable) {
         const std::string keptToken = m_token;
         const int keptKind = m_kind;
@@ -332,19 +375,9 @@ void ExpressionEvaluator::EvalPrimary(double& result)
             m_dividedByZero = true;
             return;
         }
-        // Find the ")" that closes the argument list.
-        std::size_t i = m_pos;
-        int depth = 0;
-        for (; i < m_end; ++i) {
-            if (m_text[i] == '(') {
-                ++depth;
-            } else if (m_text[i] == ')') {
-                if (depth == 0)
-                    break;
-                --depth;
-            }
-        }
-        if (i >= m_end) {
+        // The ")" that closes the argument list, within the text read now.
+        const std::size_t i = ClosingParenthesis(m_pos - 1);
+        if (i == std::string::npos || i >= m_end) {
             result = kNoValue;
             m_dividedByZero = true;
             return;

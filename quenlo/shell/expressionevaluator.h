@@ -17,12 +17,18 @@
 // (an operator or nothing where a number is expected, an unknown name, a function without a
 // usable argument list). Tokens have no length limit. A character that starts no token ends the
 // expression, so "2+%" ends instead of looping.
+// Parentheses (a function's included) and assignments nest at most kMaxNesting deep: a deeper
+// expression gives NaN and says so (TooDeep), instead of running the stack out. A function's
+// argument list is found in one pass over the text made when the first one is met.
 #include <array>
 #include <string>
+#include <vector>
 
 class ExpressionEvaluator {
 public:
     enum TokenKind { kDelimiter = 0, kFunction = 1, kVariable = 2, kNumber = 3, kAssign = 4, kRelational = 5 };
+    // How deep parentheses and assignments may nest.
+    static constexpr int kMaxNesting = 256;
 
     ExpressionEvaluator();
 
@@ -51,6 +57,8 @@ public:
     std::string Rest() const;
     // Whether the expression set last divided by exactly zero somewhere.
     bool DividedByZero() const { return m_dividedByZero; }
+    // Whether the expression set last nests deeper than kMaxNesting (its value is NaN).
+    bool TooDeep() const { return m_tooDeep; }
 
 private:
     void EvalAssign(double& result);
@@ -62,6 +70,8 @@ private:
     void EvalPrimary(double& result);
     void EvalParenthesised(double& result);
     void PutBack();
+    // The position of the ")" that closes the "(" at `open`; npos when the text has none.
+    std::size_t ClosingParenthesis(std::size_t open);
     bool AtEnd() const { return m_pos >= m_end; }
 
     std::string m_text;
@@ -71,4 +81,9 @@ private:
     int m_kind = kDelimiter;
     std::array<double, 26> m_vars{};
     bool m_dividedByZero = false;
+    int m_nesting = 0;
+    bool m_tooDeep = false;
+    // For each "(" of the text, its ")" (npos when none); made when a function is first met.
+    std::vector<std::size_t> m_closing;
+    bool m_closingMade = false;
 };

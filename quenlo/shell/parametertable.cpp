@@ -3,6 +3,7 @@
 #include "shell/expressionevaluator.h"
 #include "shell/numbertext.h"
 #include "shell/parameter.h"
+#include "shell/parametercycle.h"
 #include "shell/xmlnodeaccess.h"
 #include "msxml/msxml6.h"
 #include "shell/messagebox.h"
@@ -20,6 +21,10 @@
 namespace {
 
 constexpr int kMaxPasses = 10;
+// Substitution makes no text longer than this (a mebibyte; what templates write stays far below).
+constexpr std::size_t kMaxSubstitutedLength = std::size_t{1} << 20;
+// Messages show at most this much of an expression.
+constexpr std::size_t kShownExpressionLength = 200;
 
 }  // namespace
 
@@ -121,17 +126,26 @@ bool CParameterTable::EvaluateInto(const CString& expression, double& target, do
 
 bool CParameterTable::Substitute(CString& expression, int depth)
 {
+    m_grewTooLong = false;
+    const CString written(expression);
+    bool cycleChecked = false;
     // Passes run in a loop rather than by recursion; the count and the outcome are the same.
     for (;;) {
         ++depth;
-        if (depth > kMaxPasses) {
-            if (!m_quiet) {
-                ShowMessageBox(expression.Str(), std::string(), MB_OK);
-                ZorvLogWriter::GetInstance()->Write("[%s] : Recursive caculate error", expression.GetString());
+        if (depth > kMaxPasses)
+            return SubstitutionFailed(expression, false);
+        // A text that one pass does not finish is looked at as written: parameters that refer
+        // to each other would make every further pass put their names back (and may multiply
+        // its length each time), so it is refused now.
+        if (depth > 1 && !cycleChecked) {
+            cycleChecked = true;
+            if (SubstitutionNeverEnds(SubstitutedParameters(), written.Str())) {
+                expression = written;
+                return SubstitutionFailed(expression, false);
             }
-            return false;
         }
-        ForEachParameter([&expression](const CParameter& param) {
+        bool tooLong = false;
+        ForEachParameter([&expression, &tooLong](const CParameter& param) {
             if (param.m_strName.IsEmpty() || expression.Find(param.m_strName) < 0)
                 return true;
             const CString value = param.GetValueText();
@@ -140,12 +154,86 @@ bool CParameterTable::Substitute(CString& expression, int depth)
                 replacement = value;
             else
                 replacement.Format("(%s)", value.GetString());
+            // The length the text would have, worked out before it is made.
+            const std::string text = expression.Str();
+            const std::string name = param.m_strName.Str();
+            std::size_t count = 0;
+            for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + name.size()))
+                ++count;
+            const std::size_t added = static_cast<std::size_t>(replacement.GetLength());
+            if (added > name.size() && (text.size() >= kMaxSubstitutedLength ||
+                                        (added - name.size()) > (kMaxSubstitutedLength - text.size()) / count)) {
+                tooLong = true;
+                return false;
+            }
             expression.Replace(param.m_strName, replacement);
             return true;
         });
+        if (tooLong) {
+            const bool cycle = SubstitutionNeverEnds(SubstitutedParameters(), written.Str());
+            expression = written;
+            return SubstitutionFailed(expression, !cycle);
+        }
         if (IsPlainExpression(expression))
             return true;
     }
+}
+
+bool CParameterTable::SubstitutionFailed(const CString& expression, bool tooLong)
+{
+    m_grewTooLong = tooLong;
+    if (m_quiet)
+        return false;
+    if (tooLong) {
+        const std::string text = "[" + ShownExpression(expression) + "] : " + TooLongReason();
+        ShowMessageBox(text, std::string(), MB_OK);
+        ZorvLogWriter::GetInstance()->Write("%s", text.c_str());
+    } else {
+        ShowMessageBox(ShownExpression(expression), std::string(), MB_OK);
+        ZorvLogWriter::GetInstance()->Write("[%s] : Recursive caculate error", ShownExpression(expression).c_str());
+    }
+    return false;
+}
+
+std::vector<SubstitutedParameter> CParameterTable::SubstitutedParameters() const
+{
+    std::vector<SubstitutedParameter> parameters;
+    ForEachParameter([&parameters](const CParameter& param) {
+        const CString value = param.GetValueText();
+        SubstitutedParameter p;
+        p.name = param.m_strName.Str();
+        if (CParameter::IsNumericText(value))
+            p.value = value.Str();
+        else
+            p.value = "(" + std::string(value.Str()) + ")";
+        parameters.push_back(std::move(p));
+        return true;
+    });
+    return parameters;
+}
+
+std::string CParameterTable::TooDeepReason()
+{
+    return "nests its parentheses deeper than " + std::to_string(ExpressionEvaluator::kMaxNesting) +
+           ", which expressions do not take";
+}
+
+std::string CParameterTable::TooLongReason()
+{
+    return "putting its parameters in makes it longer than " + std::to_string(kMaxSubstitutedLength) +
+           " characters";
+}
+
+std::string CParameterTable::ShownExpression(const CString& expression)
+{
+    const std::string text = expression.Str();
+    if (text.size() <= kShownExpressionLength)
+        return text;
+    // Cut between characters, not inside one.
+    std::size_t cut = kShownExpressionLength;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut) + "… (" + std::to_string(text.size()) + " characters)";
 }
 
 bool CParameterTable::IsPlainExpression(const CString& text)
@@ -161,10 +249,20 @@ bool CParameterTable::IsPlainExpression(const CString& text)
         std::stable_sort(n.begin(), n.end(), [](const char* a, const char* b) { return std::strlen(a) > std::strlen(b); });
         return n;
     }();
+    // Each name is removed left to right in one pass (the search goes on after a removal, so
+    // what the removal joins before it is not looked at again).
     for (const char* name : names) {
         const std::size_t len = std::strlen(name);
-        for (std::size_t at = s.find(name); at != std::string::npos; at = s.find(name, at))
-            s.erase(at, len);
+        std::string kept;
+        std::size_t from = 0;
+        for (std::size_t at = s.find(name); at != std::string::npos; at = s.find(name, from)) {
+            kept.append(s, from, at - from);
+            from = at + len;
+        }
+        if (from == 0)
+            continue;
+        kept.append(s, from, std::string::npos);
+        s = std::move(kept);
     }
     return std::all_of(s.begin(), s.end(), [](char c) {
         return (c >= '0' && c <= '9') || std::strchr(".*/+-()^%", c) != nullptr;
@@ -186,7 +284,9 @@ double CParameterTable::EvaluateQuietly(const CString& expression, Fault& fault)
     evaluator.SetVariable('P', 3.141592653589793);
     evaluator.SetVariable('E', 2.7182818284);
     const double value = evaluator.Evaluate(text.Str());
-    if (evaluator.DividedByZero())
+    if (evaluator.TooDeep())
+        fault = Fault::kTooDeep;
+    else if (evaluator.DividedByZero())
         fault = Fault::kDivisionByZero;
     else if (!std::isfinite(value))
         fault = Fault::kNotFinite;
@@ -203,8 +303,9 @@ std::string CParameterTable::FaultMessage(const CParameter& param, const CString
     case Fault::kUnresolved: why = "cannot be calculated: " + UnresolvedReason(&param, text); break;
     case Fault::kDivisionByZero: why = "divides by zero"; break;
     case Fault::kNotFinite: why = "has no finite value"; break;
+    case Fault::kTooDeep: why = TooDeepReason(); break;
     }
-    return "[" + std::string(param.m_strName.Str()) + " = " + text.Str() + "] " + why;
+    return "[" + std::string(param.m_strName.Str()) + " = " + ShownExpression(text) + "] " + why;
 }
 
 std::vector<const CParameter*> CParameterTable::ReferencesOf(const CString& text) const
@@ -264,6 +365,8 @@ std::string CParameterTable::UnresolvedReason(const CParameter* param, const CSt
     m_quiet = true;
     Substitute(substituted, 0);
     m_quiet = wasQuiet;
+    if (m_grewTooLong)
+        return TooLongReason();
     std::string rest = CString(substituted).Trim().Str();
     // A number written with an exponent ("1e999"): digits (with a point), 'e' or 'E', a sign
     // perhaps, digits.
@@ -359,9 +462,9 @@ std::vector<std::string> CParameterTable::CheckAtLoad()
         // The name and the value: "[W = 12]" for a plain number, "[W = L*2 = 24]" for an expression.
         CString named;
         if (CNumberText::IsNumber(CString(text).Trim().Str()))
-            named.Format("[%s = %s]", param.m_strName.GetString(), CString(text).Trim().GetString());
+            named.Format("[%s = %s]", param.m_strName.GetString(), ShownExpression(CString(text).Trim()).c_str());
         else
-            named.Format("[%s = %s = %g]", param.m_strName.GetString(), text.GetString(), value);
+            named.Format("[%s = %s = %g]", param.m_strName.GetString(), ShownExpression(text).c_str(), value);
         CString m;
         if (!param.m_bUpperGiven && param.m_dLower != 0.0 && (param.m_dLower > param.m_dUpper || outside)) {
             // Only the first attribute was given: the upper end counts as 0.
@@ -412,6 +515,7 @@ std::string CParameterTable::ExpressionFault(const CString& expression, bool cou
     switch (fault) {
     case Fault::kUnresolved: return "cannot be calculated: " + UnresolvedReason(nullptr, expression);
     case Fault::kDivisionByZero: return "divides by zero";
+    case Fault::kTooDeep: return TooDeepReason();
     default: return "has no finite value";
     }
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CParameter;
+struct SubstitutedParameter;
 
 class CParameterTable {
 public:
@@ -38,8 +39,15 @@ public:
     // Replaces parameter names in `expression` by their value texts (in parentheses unless the
     // text is numeric), pass after pass until the text is plain; after the tenth pass a message
     // box shows the expression, the log gets "[<expression>] : Recursive caculate error" and
-    // the result is false.
+    // the result is false. Parameters that refer to each other so that no number of passes
+    // could finish are found when the first pass does not finish: the same message then, with
+    // the expression as it was given. A text that would grow beyond a mebibyte is refused with
+    // "[<expression>] : putting its parameters in makes it longer than 1048576 characters" in
+    // the box and the log. Messages show at most 200 characters of an expression (ShownExpression).
     bool Substitute(CString& expression, int depth);
+    // An expression as messages show it: at most its first 200 characters, with its length
+    // when it is longer.
+    static std::string ShownExpression(const CString& expression);
     // Whether nothing is left to substitute: not empty, and after trimming and removing the
     // lower-case function names only digits and . * / + - ( ) ^ % remain.
     static bool IsPlainExpression(const CString& text);
@@ -51,14 +59,16 @@ public:
     // itself given a new value.
     bool CheckRanges();
     // Checks every parameter as the file gave it: a range whose lower end is above its upper
-    // end, an expression that does not resolve (a parameter cycle or an unknown name), one that
-    // divides by zero or has no finite value, and a value outside its range. Each fault is
+    // end, an expression that does not resolve (a parameter cycle, an unknown name, a text that
+    // would grow too long), one that divides by zero, has no finite value or nests its
+    // parentheses too deep, and a value outside its range. Each fault is
     // logged once and returned (one message per parameter, naming it and its expression); the
     // parameters at fault are marked. Once a cycle was reported here, Evaluate shows no box of
     // its own for an expression that does not resolve.
     std::vector<std::string> CheckAtLoad();
     // Why the expression of a template element gives no value to use: it does not resolve,
-    // divides by zero or has no finite value, or (for a count) is below zero. Empty when it
+    // divides by zero, has no finite value or nests its parentheses too deep, or (for a count)
+    // is below zero. Empty when it
     // gives a value, and when the fault lies in a parameter it uses (that parameter is reported
     // by CheckAtLoad). No box is shown.
     std::string ExpressionFault(const CString& expression, bool count = false);
@@ -75,7 +85,7 @@ public:
     int GetGroupCount() const { return static_cast<int>(m_mapGroups.GetCount()); }
 
 private:
-    enum class Fault { kNone, kUnresolved, kDivisionByZero, kNotFinite };
+    enum class Fault { kNone, kUnresolved, kDivisionByZero, kNotFinite, kTooDeep };
     // Evaluates without a message box; `fault` says why there is no finite value.
     double EvaluateQuietly(const CString& expression, Fault& fault);
     // The message for a parameter without a finite value; empty for Fault::kNone.
@@ -89,8 +99,15 @@ private:
 
     template <class F>
     void ForEachParameter(F&& f) const;
+    // Ends a substitution that failed: the box and the log line (unless quiet); false.
+    bool SubstitutionFailed(const CString& expression, bool tooLong);
+    // Every parameter's name and the text substitution puts in its place, in the table's order.
+    std::vector<SubstitutedParameter> SubstitutedParameters() const;
+    static std::string TooLongReason();
+    static std::string TooDeepReason();
 
     bool m_quiet = false;
+    bool m_grewTooLong = false;  // the last substitution failed for the length it would reach
 
     CMapStringToPtr m_mapGroups;
 };

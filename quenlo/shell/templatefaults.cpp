@@ -129,7 +129,7 @@ std::vector<std::string> CTemplateFaults::Take()
                 why.clear();
         if (why.empty())
             continue;
-        const std::string text = e.where + " = " + e.text.Str() + ": " + why;
+        const std::string text = e.where + " = " + CParameterTable::ShownExpression(e.text) + ": " + why;
         ZorvLogWriter::GetInstance()->Write("%s", text.c_str());
         // A name that no table of the load holds is only logged: parts are written to be
         // inserted by templates that give their parameters (the shipped 01.xml inserts

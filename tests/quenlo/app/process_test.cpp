@@ -15,6 +15,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -216,4 +219,70 @@ TEST(QuenloProcess, AFaultyTemplateEndsByItselfWhenUnattended)
     ASSERT_TRUE(run.finished) << "the program waits for an answer:\n" << run.output;
     ExpectCleanExit(run);
     EXPECT_NE(run.output.find("[Error] [BAD = BAY/0] divides by zero"), std::string::npos) << run.output;
+}
+
+// Templates that ran the program out of stack (parentheses nested 30,000 deep, in a parameter and
+// in an element's expression) or memory (a parameter that refers to itself sixteen times: 153
+// bytes; one of 200 KB) open unattended: the program names each fault in its list and ends by
+// itself.
+TEST(QuenloProcess, HostileTemplatesEndWithTheirFaultsNamed)
+{
+    quenlotest::EnsureQtApp();
+    if (!quenlotest::HasDisplay())
+        GTEST_SKIP() << "no X display";
+    if (!std::filesystem::exists(GetModuleFolder() + "/Quenlo"))
+        GTEST_SKIP() << "the Quenlo program is not built beside the tests";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::filesystem::path dir = folder.path().toStdString();
+    std::filesystem::copy_file(std::string(ZORV_FIXTURES) + "/templates/post.xml", dir / "post.xml");
+    const std::string head = "<?xml version=\"1.0\" encoding=\"euc-kr\"?><Zed-Ev_PARAMETRICS>";
+    const std::string tail = "</Zed-Ev_PARAMETRICS>";
+    std::string sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen += "A+";
+    std::string chain;
+    for (int i = 0; i < 100000; ++i)
+        chain += "A=";
+    const auto nested = [](const std::string& open, const std::string& inner) {
+        std::string text;
+        for (int i = 0; i < 30000; ++i)
+            text += open;
+        return text + inner + std::string(30000, ')');
+    };
+    const auto write = [&dir](const char* name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    };
+    struct Case {
+        std::string file;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {write("sixteen.xml", head + "<ATTRIBUTE name=\"G\"><A>" + sixteen + "1</A></ATTRIBUTE>" + tail + "\n"),
+         {"[Error] [A = " + sixteen + "1] cannot be calculated: it refers to itself (A → A)"}},
+        {write("hostile.xml",
+               head + "<ATTRIBUTE name=\"G1\"><D>" + nested("(", "7") + "</D></ATTRIBUTE>" +
+                   "<ATTRIBUTE name=\"G2\"><S>" + nested("sqrt(", "16") + "</S></ATTRIBUTE>" +
+                   "<ATTRIBUTE name=\"G3\"><C>" + chain + "1</C></ATTRIBUTE>" +
+                   "<INSERT><result_object_name>P</result_object_name><selected_part>post.xml</selected_part>"
+                   "<point><x e=\"" + nested("(", "1") + "\">0</x><y>0</y><z>0</z></point></INSERT>" + tail),
+         {"[Error] ", "[D = ((((", "] nests its parentheses deeper than 256, which expressions do not take",
+          "[S = sqrt(sqrt(", "(180002 characters)] nests its parentheses deeper than 256", "[C = A=A=A=",
+          "(200001 characters)] cannot be calculated: ",
+          "INSERT \"P\"/point/x = ((((", "(60001 characters): nests its parentheses deeper than 256"}},
+    };
+    ASSERT_EQ(std::filesystem::file_size(cases[0].file), 153u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir profile;
+        ASSERT_TRUE(profile.isValid());
+        QProcessEnvironment env = ProgramEnvironment(profile.path(), ShotsFolder(profile, "hostile"));
+        env.remove("ZORV_SCREENSHOT");
+        RunResult run = RunQuenlo({"--no-splash", QString::fromStdString(c.file)}, env, 120000);
+        ASSERT_TRUE(run.finished) << "the program did not end:\n" << run.output.substr(0, 4000);
+        ExpectCleanExit(run);
+        for (const std::string& fault : c.faults)
+            EXPECT_NE(run.output.find(fault), std::string::npos) << fault << "\n" << run.output.substr(0, 4000);
+    }
 }

@@ -3,6 +3,7 @@
 #include "templatetesthelpers.h"
 
 #include "shell/parameter.h"
+#include "shell/parametercycle.h"
 #include "parametric/xmlbase.h"
 #include "msxml/msxml6.h"
 #include "registry/registry.h"
@@ -252,4 +253,154 @@ TEST(Parameter, DisplayNamesAndValueText)
     EXPECT_EQ(p.GetName(), "W");
     EXPECT_TRUE(CParameter::IsNumericText(" 1.5 "));
     EXPECT_FALSE(CParameter::IsNumericText("2^2"));
+}
+
+namespace {
+
+// Substitution as plain passes, with nothing found ahead: true when the text is finished within
+// ten passes. Small texts only.
+bool FinishesInTenPasses(const std::vector<SubstitutedParameter>& parameters, std::string text)
+{
+    for (int pass = 0; pass < 10; ++pass) {
+        for (const SubstitutedParameter& p : parameters) {
+            CString replaced(text.c_str());
+            replaced.Replace(p.name.c_str(), p.value.c_str());
+            text = replaced.Str();
+            if (text.size() > 100000)
+                return false;
+        }
+        if (CParameterTable::IsPlainExpression(CString(text.c_str())))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ParameterTable, ACycleIsFoundAheadOnlyWhereSubstitutionCannotEnd)
+{
+    struct Case {
+        const char* name;
+        std::vector<SubstitutedParameter> parameters;
+        const char* text;
+        bool neverEnds;
+    };
+    const Case cases[] = {
+        {"itself", {{"A", "(A+A+1)"}}, "A", true},
+        {"each other", {{"U", "(V*2)"}, {"V", "(U+1)"}, {"W", "3"}}, "W+U", true},
+        {"reached through another", {{"X", "(Y)"}, {"Y", "(Z)"}, {"Z", "(Y+1)"}}, "X", true},
+        {"no cycle", {{"W", "100"}, {"L", "(W*2)"}}, "L*2", false},
+        {"not reached", {{"A", "(A+1)"}, {"B", "2"}}, "B*3", false},
+        // H is inside H2: replacing H turns H2 into a number, and the text may finish (33).
+        {"a name inside another", {{"H2", "(H2+1)"}, {"H", "3"}}, "H2", false},
+        // A function's name inside it is removed before the test for a finished text.
+        {"a function's name inside", {{"abs", "(abs)"}}, "abs", false},
+        // Given twice with two values: which one a pass puts in depends on the order.
+        {"two values", {{"A", "(A)"}, {"B", "1"}, {"A", "2"}}, "A", false},
+        {"twice the same", {{"A", "(A)"}, {"A", "(A)"}}, "A", true},
+        // Not standing whole: "A" in "AB" is part of another word.
+        {"part of a word", {{"A", "(AB)"}}, "A", false},
+        {"a name with a dash", {{"A-1", "(A-1+1)"}}, "A-1", true},
+        {"a dash beside a name", {{"A", "(A-1)"}, {"A-1", "5"}}, "A", false},
+        {"korean names", {{"\xEA\xB8\xB0\xEB\x91\xA5", "(\xEA\xB8\xB0\xEB\x91\xA5*2)"}}, "\xEA\xB8\xB0\xEB\x91\xA5", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SubstitutionNeverEnds(c.parameters, c.text), c.neverEnds);
+        // Where it answers yes, ten plain passes do not finish either.
+        if (c.neverEnds)
+            EXPECT_FALSE(FinishesInTenPasses(c.parameters, c.text));
+    }
+    EXPECT_TRUE(FinishesInTenPasses({{"H2", "(H2+1)"}, {"H", "3"}}, "H2"));
+}
+
+TEST(ParameterTable, ASelfReferenceIsRefusedBeforeTheTextGrows)
+{
+    // Mended: "A+A+...+1" with sixteen A's was put into itself ten times before the test, a
+    // text of about 16^10 times its length. Now the first pass that does not finish finds
+    // the cycle and refuses it as the tenth would have: the box and the log line name the
+    // expression as it was given.
+    MessageBoxRecorder boxes;
+    ZorvLogWriter::GetInstance()->StartCollecting();
+    std::string sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen += "A+";
+    CParameterTable table;
+    ReadXml(table, "<r><ATTRIBUTE g='G'><A>" + sixteen + "1</A><B>4</B></ATTRIBUTE></r>");
+    EXPECT_TRUE(std::isnan(table.Evaluate("A")));
+    EXPECT_TRUE(std::isnan(table.Evaluate("B*A")));
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "A");
+    EXPECT_EQ(boxes.Boxes()[1].text, "B*A");
+    const auto log = ZorvLogWriter::GetInstance()->GetMessages();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "[A] : Recursive caculate error");
+    EXPECT_DOUBLE_EQ(table.Evaluate("B*2"), 8);
+
+    // At load: the parameter is named with its cycle, its text cut short in the message.
+    std::string chain;
+    for (int i = 0; i < 100000; ++i)
+        chain += "A=";
+    CParameterTable big;
+    ReadXml(big, "<r><ATTRIBUTE g='G'><A>" + chain + "1</A></ATTRIBUTE></r>");
+    const std::vector<std::string> messages = big.CheckAtLoad();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "[A = " + chain.substr(0, 200) +
+                               "… (200001 characters)] cannot be calculated: it refers to itself (A → A)");
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
+}
+
+TEST(ParameterTable, SubstitutionStopsBeforeTheTextPassesAMebibyte)
+{
+    // No parameter refers to itself, but each uses the one before sixteen times: P5 would be
+    // about three million characters long. It is refused with that reason; P4 (about 200,000)
+    // is still worked out.
+    MessageBoxRecorder boxes;
+    ZorvLogWriter::GetInstance()->StartCollecting();
+    std::string xml = "<r><ATTRIBUTE g='G'><P0>1</P0>";
+    for (int i = 1; i <= 5; ++i) {
+        std::string sum = "P" + std::to_string(i - 1);
+        for (int k = 1; k < 16; ++k)
+            sum += "+P" + std::to_string(i - 1);
+        xml += "<P" + std::to_string(i) + ">" + sum + "</P" + std::to_string(i) + ">";
+    }
+    xml += "</ATTRIBUTE></r>";
+    CParameterTable table;
+    ReadXml(table, xml);
+    EXPECT_DOUBLE_EQ(table.Evaluate("P4"), 65536);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(std::isnan(table.Evaluate("P5")));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              "[P5] : putting its parameters in makes it longer than 1048576 characters");
+    const auto log = ZorvLogWriter::GetInstance()->GetMessages();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], boxes.Boxes()[0].text);
+
+    CParameterTable loaded;
+    ReadXml(loaded, xml);
+    const std::vector<std::string> messages = loaded.CheckAtLoad();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("[P5 = P4+P4+", 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find("] cannot be calculated: putting its parameters in makes it longer than 1048576 "
+                               "characters"),
+              std::string::npos)
+        << messages[0];
+}
+
+TEST(ParameterTable, ParenthesesNestedTooDeepAreNamedAtLoad)
+{
+    MessageBoxRecorder boxes;
+    const std::string deep = std::string(30000, '(') + "7" + std::string(30000, ')');
+    CParameterTable table;
+    ReadXml(table, "<r><ATTRIBUTE g='G'><D>" + deep + "</D><S>" + std::string(256, '(') + "7" +
+                       std::string(256, ')') + "</S></ATTRIBUTE></r>");
+    const std::vector<std::string> messages = table.CheckAtLoad();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "[D = " + deep.substr(0, 200) +
+                               "… (60001 characters)] nests its parentheses deeper than 256, which expressions do not take");
+    EXPECT_DOUBLE_EQ(table.Evaluate("S"), 7);
+    EXPECT_TRUE(std::isnan(table.Evaluate("D")));
+    EXPECT_EQ(table.ExpressionFault(deep.c_str()), "nests its parentheses deeper than 256, which expressions do not take");
+    EXPECT_TRUE(boxes.Boxes().empty());
 }

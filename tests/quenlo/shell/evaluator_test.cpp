@@ -185,3 +185,75 @@ TEST(ExpressionEvaluator, TokenizerKindsAndLeftovers)
     EXPECT_EQ(r, 4);
     EXPECT_EQ(e.Rest(), "");
 }
+
+namespace {
+
+std::string Nested(const std::string& open, int depth, const std::string& inner)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    return text + inner + std::string(static_cast<std::size_t>(depth), ')');
+}
+
+}  // namespace
+
+TEST(ExpressionEvaluator, NestingIsBoundedAndSaidSo)
+{
+    // Mended: every level of parentheses took a few frames of the stack, and about 30,000 of
+    // them ran it out. Up to 256 levels evaluate; deeper, the value is NaN and the evaluator
+    // says why. Functions' parentheses and assignments count as levels too.
+    const int limit = ExpressionEvaluator::kMaxNesting;
+    struct Case {
+        std::string text;
+        double value;
+        bool tooDeep;
+    };
+    const Case cases[] = {
+        {Nested("(", limit, "7"), 7, false},
+        {Nested("(", limit + 1, "7"), kNaN, true},
+        {Nested("(", 30000, "7"), kNaN, true},
+        {"1+" + Nested("(", limit + 1, "7") + "+1", kNaN, true},
+        {Nested("sqrt(", limit, "16"), 1, false},
+        {Nested("sqrt(", 30000, "16"), kNaN, true},
+        {Nested("-(", limit, "2"), 2, false},
+        {Nested("2^(", 30000, "1"), kNaN, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 12) + "... (" + std::to_string(c.text.size()) + " characters)");
+        ExpressionEvaluator e;
+        const double got = e.Evaluate(c.text);
+        if (std::isnan(c.value))
+            EXPECT_TRUE(std::isnan(got)) << got;
+        else
+            EXPECT_NEAR(got, c.value, 1e-9);
+        EXPECT_EQ(e.TooDeep(), c.tooDeep);
+    }
+    // A chain of assignments nests as deep as it is long.
+    std::string chain;
+    for (int i = 0; i < 30000; ++i)
+        chain += "A=";
+    ExpressionEvaluator e;
+    EXPECT_TRUE(std::isnan(e.Evaluate(chain + "1")));
+    EXPECT_TRUE(e.TooDeep());
+    EXPECT_DOUBLE_EQ(e.Evaluate("A=B=3"), 3);
+    EXPECT_FALSE(e.TooDeep());
+    EXPECT_DOUBLE_EQ(e.GetVariable('A'), 3);
+}
+
+TEST(ExpressionEvaluator, FunctionsFindTheirClosingParenthesisAsBefore)
+{
+    // A function's argument list is paired with its ")" in one pass over the text: the same ")"
+    // a scan from its "(" finds, and none where the text has none.
+    const Row rows[] = {
+        {"sqrt((4)*(4))+1", 5, ""},
+        {"abs(-(1+(2)))*sqrt(sqrt(16))", 6, ""},
+        {"sqrt(16", kNaN, "(no closing parenthesis)"},
+        {"1+sqrt(abs(-9)", kNaN, "(the inner call takes the only one)"},
+        {"sqrt(9))+1", 3, "(one too many ends the expression)"},
+    };
+    for (const Row& row : rows) {
+        ExpressionEvaluator e;
+        ExpectValue(row, e.Evaluate(row.expression));
+    }
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Opens each hostile template (bench/make_hostile_templates.py: a parameter that refers to itself
+# sixteen times, one of 200 KB, parentheses and sqrt calls nested 30,000 deep in a parameter and
+# in an element's expression) in Quenlo, unattended (the program answers its fault list and
+# closes once the template is loaded), on its own Xvfb display, pinned to the cores BENCH_CPUS
+# names (0,1 by default). Each run must end normally and name the fault; prints the wall time of
+# each run from start to exit, their median and the peak memory of the last run.
+# Usage: bench/run_hostile_template_bench.sh [runs, 5 by default]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+RUNS=${1:-5}
+CPUS=${BENCH_CPUS:-0,1}
+. bench/quenlo_display.sh
+
+python3 bench/make_hostile_templates.py "$WORK/template"
+start_display
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+for name in sixteen chain deep_parameter deep_sqrt deep_element; do
+    times=""
+    for _ in $(seq "$RUNS"); do
+        start=$(date +%s.%N)
+        status=0
+        QUENLO_EXIT_AFTER_OPEN=1 ZORV_REGISTRY_HKCU="$WORK/profile" taskset -c "$CPUS" \
+            /usr/bin/time -f "%M" -o "$WORK/peak" \
+            "$BUILD_DIR/bin/Quenlo" --no-splash "$WORK/template/$name.xml" > "$WORK/run.log" 2>&1 || status=$?
+        end=$(date +%s.%N)
+        if [ "$status" -ne 0 ]; then
+            echo "$name: the program ended with status $status:" >&2
+            tail -20 "$WORK/run.log" >&2
+            exit 1
+        fi
+        times+="$(echo "$end - $start" | bc) "
+    done
+    reason=$(grep -m1 -o '\[Error\] .*' "$WORK/run.log" | cut -c1-160 || true)
+    printf '%s: runs %s s, median %s s, peak %s MB\n  %s\n' "$name" "${times% }" \
+        "$(printf '%s\n' $times | median)" "$(($(cat "$WORK/peak") / 1024))" "${reason:-(no fault listed)}"
+done
