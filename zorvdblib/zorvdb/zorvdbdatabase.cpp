@@ -186,6 +186,7 @@ void CZorvDbDatabase::removeEntity(CZorvDbEntity* entity)
     m_layerTable.removeEntity(id);
     if (entity->classType() == ZorvDb::kText) m_textStyleTable.removeEntity(id);
     if (m_lastEntity == entity) m_lastEntity = nullptr;
+    if (entity->boundaryFlag() != 0) releaseBoundary(entity);
 }
 
 void CZorvDbDatabase::relinkRecord(CZorvDbTableRecord* oldRec, CZorvDbTableRecord* newRec)

@@ -1,10 +1,15 @@
 // Adding many entities at once, as a drawing's blocks are read: entities that come in handle
 // order after the newest one of the current space join each set in runs (one copy per run
 // instead of one search per entity and set). Everything else goes through addEntity.
+//
+// The hatches of the drawing as the adding and removing of their boundaries meet them.
 #include "zorvdb/zorvdbdatabase.h"
 
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "zorvdb/dbobject/dbentity/zorvdbentityroles.h"
+#include "zorvdb/zorvdblog.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -72,4 +77,41 @@ void CZorvDbDatabase::addEntities(CZorvDbEntity* const* entities, std::size_t co
         m_lastEntity = entities[i + n - 1];
         i += n;
     }
+}
+
+namespace {
+// Calls f with every hatch of the drawing (erased ones included) until it answers true.
+template <typename F>
+bool AnyHatch(CZorvDbEntityTable& table, F f)
+{
+    CZorvDbEntityTableRecord* hatches = nullptr;
+    if (!table.getRecord(L"HATCH", hatches) || !hatches) return false;
+    for (const CZorvDbObjectId& id : hatches->entities()) {
+        auto* object = id.getPObject();
+        auto* owner = object ? dynamic_cast<IZorvDbBoundaryOwner*>(static_cast<CZorvDbEntity*>(object)) : nullptr;
+        if (owner && f(*object, *owner)) return true;
+    }
+    return false;
+}
+} // namespace
+
+bool CZorvDbDatabase::isBoundaryOfLiveHatch(const CZorvDbEntity* entity)
+{
+    if (!entity) return false;
+    return AnyHatch(m_entityTable, [&](const CZorvDbObject& hatch, IZorvDbBoundaryOwner& owner) {
+        if (hatch.isErased()) return false;
+        const std::vector<CZorvDbEntity*>& boundaries = owner.Boundaries();
+        return std::find(boundaries.begin(), boundaries.end(), entity) != boundaries.end();
+    });
+}
+
+void CZorvDbDatabase::releaseBoundary(CZorvDbEntity* entity)
+{
+    bool released = false;
+    AnyHatch(m_entityTable, [&](const CZorvDbObject&, IZorvDbBoundaryOwner& owner) {
+        released = owner.ReleaseBoundary(entity) || released;
+        return false;
+    });
+    if (released)
+        ZorvDbLog(L"An entity taken out of the drawing was a hatch's boundary: the hatch no longer uses it.");
 }

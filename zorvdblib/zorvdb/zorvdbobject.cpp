@@ -116,6 +116,11 @@ void CZorvDbObject::renewIdentity()
     m_id = this;
 }
 
+void CZorvDbObject::erasedChanged()
+{
+    if (CZorvDbObject* owner = m_ownerId.getPObject()) owner->ownedObjectErasedChanged(this);
+}
+
 bool CZorvDbObject::isVisiable() { return !(m_status & (kErased | kInvisible)); }
 
 CZorvDbFiler* CZorvDbObject::filer() const { return m_database ? m_database->filer() : nullptr; }

@@ -83,13 +83,20 @@ public:
     std::uint8_t status() const { return m_status; }
     void setInVisable() { m_status |= kInvisible; }
     void setVisable() { m_status &= static_cast<std::uint8_t>(~kInvisible); }
-    void setErased() { m_status |= kErased; }
+    void setErased() { setObjectStatus(kErased); }
     bool setObjectStatus(ObjectStatus mask)
     {
+        const std::uint8_t before = m_status;
         m_status |= mask;
+        if ((before ^ m_status) & kErased) erasedChanged();
         return true;
     }
-    void resetObjectStatus(ObjectStatus mask) { m_status &= static_cast<std::uint8_t>(~mask); }
+    void resetObjectStatus(ObjectStatus mask)
+    {
+        const std::uint8_t before = m_status;
+        m_status &= static_cast<std::uint8_t>(~mask);
+        if ((before ^ m_status) & kErased) erasedChanged();
+    }
     bool isErased() const { return m_status & kErased; }
     bool isEntity() const { return m_status & kEntity; }
     bool hasAttribute() const { return m_status & kHasAttribute; }
@@ -105,6 +112,10 @@ public:
 
     CZorvDbObject& operator=(const CZorvDbObject& src);
 
+    // An object this one owns was erased or brought back (a block record tells the inserts that
+    // show it).
+    virtual void ownedObjectErasedChanged(CZorvDbObject* object) { (void)object; }
+
 protected:
     explicit CZorvDbObject(CZorvDbDatabase* db);
     CZorvDbObject(const CZorvDbObject& src);
@@ -113,6 +124,9 @@ protected:
     CZorvDbFiler* filer() const;
 
 private:
+    // Tells the owner that the erased mark changed.
+    void erasedChanged();
+
     std::uint8_t m_status = 0;
     ZorvDb::ClassType m_classType = ZorvDb::kEntity;
     CZorvDbDatabase* m_database = nullptr;

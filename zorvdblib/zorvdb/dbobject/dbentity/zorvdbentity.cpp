@@ -8,6 +8,7 @@
 #include "zorvdb/dbobject/zorvdblayertable.h"
 #include "zorvdb/dbobject/zorvdblinetypetable.h"
 #include "zorvdb/zorvdbdatabase.h"
+#include "zorvdb/zorvdblog.h"
 #include "zorvdb/zorvdbfiler.h"
 #include "zorvdb/zorvdbhandlers.h"
 #include "zorvdb/zorvdbreferencecache.h"
@@ -354,10 +355,24 @@ bool CZorvDbEntity::OnErased()
 
 void CZorvDbEntity::Erase()
 {
+    // A part of a dimension or of a block insert is made again from its owner whenever the owner
+    // is drawn or read: erasing it alone would hide it until then. It is left as it is.
+    if (!m_inDatabase && dynamic_cast<CZorvDbEntity*>(ownerId().getPObject())) {
+        ZorvDbLog(L"A part of a dimension or a block insert is not erased on its own; the dimension or insert is "
+                  L"erased as a whole.");
+        return;
+    }
     OnErased();
     setObjectStatus(kErased);
-    if (m_inDatabase)
-        if (CZorvDbDatabase* db = database()) db->removeEntity(this);
+    if (!m_inDatabase) return;
+    CZorvDbDatabase* db = database();
+    if (!db) return;
+    // A boundary that a hatch of the drawing still uses stays in the drawing, erased (as the
+    // erase command leaves what it erases): the hatch keeps its lines, and the drawing file keeps
+    // the boundary with the hatch. Taken out, it would be written nowhere, and the hatch would
+    // come back without its lines.
+    if (m_boundary != 0 && db->isBoundaryOfLiveHatch(this)) return;
+    db->removeEntity(this);
 }
 
 bool CZorvDbEntity::IsInsidePolygon(const CZorvGePoint2d* poly, const CZorvGePoint2d& pt, int n)

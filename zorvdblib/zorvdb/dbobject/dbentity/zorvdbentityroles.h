@@ -26,6 +26,13 @@ public:
         static const std::vector<CZorvDbEntity*> none;
         return none;
     }
+    // Lets go of `entity` (every time it is listed), which is leaving the drawing; false when it
+    // was no boundary. The owner regenerates without it.
+    virtual bool ReleaseBoundary(CZorvDbEntity* entity)
+    {
+        (void)entity;
+        return false;
+    }
 };
 
 // Played by the text table (class type 31).
