@@ -231,8 +231,9 @@ private:
     // A drawing read fails, with the reason, when its block inserts would make more copies of
     // entities than kMaxInsertCopies (see below).
     void checkInsertCopies();
-    // Builds the copies of the inserts of model and paper space once a drawing is read.
-    void buildShownInserts();
+    // Builds the copies of the inserts (all of the drawing's, of every block) that model and
+    // paper space hold once a drawing is read.
+    void buildShownInserts(const CZorvDbEntityTableRecord& inserts);
     // Every hatch that has `entity`, which is leaving the drawing, among its boundaries lets go
     // of it.
     void releaseBoundary(CZorvDbEntity* entity);

@@ -18,8 +18,15 @@ namespace {
 // Entities per run: they are still in the cache when the sets are filled.
 constexpr std::size_t kRun = 256;
 
-// Adds ids[0..count) to the set of the record `recordOf` gives for each, neighbours with the
-// same record together; identifiers without a record join nothing.
+// The record an entity names (its colour, linetype or layer).
+template <typename Record>
+Record* RecordOf(const CZorvDbObjectId& id)
+{
+    return static_cast<Record*>(id.getPObject());
+}
+
+// Adds ids[0..count), which ascend by handle, to the set of the record `recordOf` gives for
+// each, neighbours with the same record together; identifiers without a record join nothing.
 template <typename RecordOf, typename SetOf>
 void AddInRuns(const CZorvDbObjectId* ids, std::size_t count, RecordOf recordOf, SetOf setOf)
 {
@@ -28,7 +35,7 @@ void AddInRuns(const CZorvDbObjectId* ids, std::size_t count, RecordOf recordOf,
         auto* record = recordOf(static_cast<CZorvDbEntity*>(ids[start].getPObject()));
         std::size_t end = start + 1;
         while (end < count && recordOf(static_cast<CZorvDbEntity*>(ids[end].getPObject())) == record) ++end;
-        if (record) setOf(record)->addAll(ids + start, end - start);
+        if (record) setOf(record)->addAll(ids + start, end - start, true);
         start = end;
     }
 }
@@ -64,13 +71,14 @@ void CZorvDbDatabase::addEntities(CZorvDbEntity* const* entities, std::size_t co
             continue;
         }
         for (std::size_t k = 0; k < n; ++k) entities[i + k]->SetDbEntity(true);
-        space->addEntities(ids.data(), n);
-        m_entityTable.addEntities(ids.data(), n);
-        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return e->Color(); },
+        // The run ascends by handle (see above): each set compares only its first identifier.
+        space->addEntities(ids.data(), n, true);
+        m_entityTable.addEntities(ids.data(), n, true);
+        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordOf<CZorvDbColorTableRecord>(e->ColorId()); },
                   [](CZorvDbColorTableRecord* r) { return r->getEntitySetPtr(); });
-        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return e->LineTypeRecord(); },
+        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordOf<CZorvDbLTypeTableRecord>(e->LineTypeId()); },
                   [](CZorvDbLTypeTableRecord* r) { return r->getEntitySet(); });
-        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return e->LayerRecord(); },
+        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordOf<CZorvDbLayerTableRecord>(e->LayerId()); },
                   [](CZorvDbLayerTableRecord* r) { return r->getEntitySet(); });
         for (std::size_t k = 0; k < n; ++k)
             if (ids[k].getPObject()->classType() == ZorvDb::kText) m_textStyleTable.addRefEntity(ids[k]);

@@ -74,7 +74,11 @@ public:
 
     std::uint64_t getCreatedTime() const { return m_createdTime; }
     void setCreatedTime(std::uint64_t handle) { m_createdTime = handle; }
-    std::uint64_t hardObjectId();
+    std::uint64_t hardObjectId()
+    {
+        if (m_createdTime == 0) m_createdTime = m_savedHardId;
+        return m_createdTime;
+    }
     void setHardId() { m_savedHardId = m_createdTime; }
     // Gives the object a new creation handle and an identifier naming itself (used for copies
     // that join a database and for handles that collide).

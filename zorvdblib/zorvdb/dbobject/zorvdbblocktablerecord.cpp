@@ -104,7 +104,7 @@ int CZorvDbBlockTableRecord::addEntity(const CZorvDbObjectId& id)
     return getNumEntity();
 }
 
-void CZorvDbBlockTableRecord::addEntities(const CZorvDbObjectId* ids, std::size_t count)
+void CZorvDbBlockTableRecord::addEntities(const CZorvDbObjectId* ids, std::size_t count, bool ascending)
 {
     ++m_contentRevision;
     std::size_t start = 0;
@@ -119,8 +119,8 @@ void CZorvDbBlockTableRecord::addEntities(const CZorvDbObjectId* ids, std::size_
             if (object->classType() == ZorvDb::kAttribDefinition) break;
             object->setOwnerId(objectId());
         }
-        m_entities.addAll(ids + start, end - start);
-        if (m_display) m_display->getCurrentDisplayedIdSet()->addAll(ids + start, end - start);
+        m_entities.addAll(ids + start, end - start, ascending);
+        if (m_display) m_display->getCurrentDisplayedIdSet()->addAll(ids + start, end - start, ascending);
         start = end;
     }
 }

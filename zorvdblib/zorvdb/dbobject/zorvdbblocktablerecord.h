@@ -37,8 +37,9 @@ public:
     // Class type 29 goes to the attribute definitions, everything else to the entities; the
     // record becomes the owner. Answers the number of entities.
     int addEntity(const CZorvDbObjectId& id);
-    // The same as addEntity() of each of `count` identifiers in turn.
-    void addEntities(const CZorvDbObjectId* ids, std::size_t count);
+    // The same as addEntity() of each of `count` identifiers in turn; `ascending` as
+    // CZorvDbIdSet::addAll takes it.
+    void addEntities(const CZorvDbObjectId* ids, std::size_t count, bool ascending = false);
     int removeEntity(const CZorvDbObjectId& id);
     int getNumEntity() const { return static_cast<int>(m_entities.size()); }
     // Grows whenever an entity joins or leaves the record or is erased or brought back: an insert
