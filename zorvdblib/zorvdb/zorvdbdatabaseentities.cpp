@@ -20,7 +20,7 @@ constexpr std::size_t kRun = 256;
 
 // The record an entity names (its colour, linetype or layer).
 template <typename Record>
-Record* RecordOf(const CZorvDbObjectId& id)
+Record* RecordNamed(const CZorvDbObjectId& id)
 {
     return static_cast<Record*>(id.getPObject());
 }
@@ -74,11 +74,11 @@ void CZorvDbDatabase::addEntities(CZorvDbEntity* const* entities, std::size_t co
         // The run ascends by handle (see above): each set compares only its first identifier.
         space->addEntities(ids.data(), n, true);
         m_entityTable.addEntities(ids.data(), n, true);
-        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordOf<CZorvDbColorTableRecord>(e->ColorId()); },
+        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordNamed<CZorvDbColorTableRecord>(e->ColorId()); },
                   [](CZorvDbColorTableRecord* r) { return r->getEntitySetPtr(); });
-        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordOf<CZorvDbLTypeTableRecord>(e->LineTypeId()); },
+        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordNamed<CZorvDbLTypeTableRecord>(e->LineTypeId()); },
                   [](CZorvDbLTypeTableRecord* r) { return r->getEntitySet(); });
-        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordOf<CZorvDbLayerTableRecord>(e->LayerId()); },
+        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordNamed<CZorvDbLayerTableRecord>(e->LayerId()); },
                   [](CZorvDbLayerTableRecord* r) { return r->getEntitySet(); });
         for (std::size_t k = 0; k < n; ++k)
             if (ids[k].getPObject()->classType() == ZorvDb::kText) m_textStyleTable.addRefEntity(ids[k]);
@@ -90,7 +90,7 @@ void CZorvDbDatabase::addEntities(CZorvDbEntity* const* entities, std::size_t co
 namespace {
 // Calls f with every hatch of the drawing (erased ones included) until it answers true.
 template <typename F>
-bool AnyHatch(CZorvDbEntityTable& table, F f)
+bool AnyHatchOf(CZorvDbEntityTable& table, F f)
 {
     CZorvDbEntityTableRecord* hatches = nullptr;
     if (!table.getRecord(L"HATCH", hatches) || !hatches) return false;
@@ -106,7 +106,7 @@ bool AnyHatch(CZorvDbEntityTable& table, F f)
 bool CZorvDbDatabase::isBoundaryOfLiveHatch(const CZorvDbEntity* entity)
 {
     if (!entity) return false;
-    return AnyHatch(m_entityTable, [&](const CZorvDbObject& hatch, IZorvDbBoundaryOwner& owner) {
+    return AnyHatchOf(m_entityTable, [&](const CZorvDbObject& hatch, IZorvDbBoundaryOwner& owner) {
         if (hatch.isErased()) return false;
         const std::vector<CZorvDbEntity*>& boundaries = owner.Boundaries();
         return std::find(boundaries.begin(), boundaries.end(), entity) != boundaries.end();
@@ -116,7 +116,7 @@ bool CZorvDbDatabase::isBoundaryOfLiveHatch(const CZorvDbEntity* entity)
 void CZorvDbDatabase::releaseBoundary(CZorvDbEntity* entity)
 {
     bool released = false;
-    AnyHatch(m_entityTable, [&](const CZorvDbObject&, IZorvDbBoundaryOwner& owner) {
+    AnyHatchOf(m_entityTable, [&](const CZorvDbObject&, IZorvDbBoundaryOwner& owner) {
         released = owner.ReleaseBoundary(entity) || released;
         return false;
     });

@@ -121,27 +121,27 @@ bool CZorvDbObject::isVisiable() { return !(m_status & (kErased | kInvisible)); 
 CZorvDbFiler* CZorvDbObject::filer() const { return m_database ? m_database->filer() : nullptr; }
 
 // The object header: u64 hard identifier, i32 class type, u8 status.
-constexpr std::size_t kHeaderBytes = 13;
+constexpr std::size_t kObjectHeaderBytes = 13;
 
 void CZorvDbObject::save()
 {
     setHardId();
     CZorvDbFiler* f = m_database ? m_database->filer() : nullptr;
     if (!f) return;
-    unsigned char header[kHeaderBytes];
+    unsigned char header[kObjectHeaderBytes];
     const std::int32_t type = m_classType;
     std::memcpy(header, &m_savedHardId, 8);
     std::memcpy(header + 8, &type, 4);
     header[12] = m_status;
-    f->writeBytes(header, kHeaderBytes);
+    f->writeBytes(header, kObjectHeaderBytes);
 }
 
 void CZorvDbObject::read()
 {
     CZorvDbFiler* f = m_database ? m_database->filer() : nullptr;
     if (!f) return;
-    unsigned char header[kHeaderBytes];
-    if (!f->readBytes(header, kHeaderBytes)) return;
+    unsigned char header[kObjectHeaderBytes];
+    if (!f->readBytes(header, kObjectHeaderBytes)) return;
     std::uint64_t handle = 0;
     std::int32_t type = 0;
     std::memcpy(&handle, header, 8);

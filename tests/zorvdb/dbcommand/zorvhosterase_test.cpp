@@ -23,12 +23,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace {
+// (A namespace of its own: its helpers' names stay apart from those of the other tests.)
+namespace hosterase {
 
 const ZorvDbEntityClass kArcClass = ZorvDbEntityRegistry::Find(ZorvDb::kArc);
 const ZorvDbEntityClass kPolylineClass = ZorvDbEntityRegistry::Find(ZorvDb::kPolyline);
@@ -169,7 +169,8 @@ public:
         insert->SetBlockTableRecord(block);
         insert->SetPosition(CZorvGePoint2d(26, 12));
         insert->setGripPoints();
-        for (CZorvDbEntity* e : {static_cast<CZorvDbEntity*>(square), static_cast<CZorvDbEntity*>(circle)}) e->setGripPoints();
+        square->setGripPoints();
+        circle->setGripPoints();
     }
 
     void Run(ZorvDb::CommandID id)
@@ -257,7 +258,8 @@ TEST_F(ZorvHostEraseTest, WhatTheDrawingShowsAfterEachRemovalIsWhatItSaves)
          },
          [](ZorvHostEraseTest& t, const std::vector<std::string>& before) {
              EXPECT_TRUE(t.insert->isErased());
-             EXPECT_TRUE(Drawn(Shown(t.drawing())) == Drawn(before)) << "the pieces are what the insert showed, once each";
+             EXPECT_TRUE(Drawn(Shown(t.drawing())) == Drawn(before))
+                 << "the pieces are what the insert showed, once each";
          },
          true},
         {"Erase() of the block insert", [](ZorvHostEraseTest& t) { t.insert->Erase(); }, nullptr},
@@ -311,8 +313,9 @@ TEST_F(ZorvHostEraseTest, WhatTheDrawingShowsAfterEachRemovalIsWhatItSaves)
         ExpectShownIsSaved("as built");
         row.action(*this);
         // What the drawing let go of belongs to the host, which frees it at the end.
-        for (CZorvDbEntity* e : std::initializer_list<CZorvDbEntity*>{square, squareHatch, circle, dimension, blockSquare,
-                                                                      blockLine, insert})
+        const std::vector<CZorvDbEntity*> mine = {square,      squareHatch, circle, dimension,
+                                                  blockSquare, blockLine,   insert};
+        for (CZorvDbEntity* e : mine)
             if (e && e->isErased() && !e->IsDbEntity()) hostOwned.emplace_back(e);
         if (row.check) row.check(*this, before);
         ExpectShownIsSaved("after the action");
@@ -336,4 +339,4 @@ TEST_F(ZorvHostEraseTest, AHatchWhoseBoundaryIsErasedByItsOwnEraseIsReadBackWith
     EXPECT_EQ(HatchLines(read), lines) << "read";
 }
 
-} // namespace
+} // namespace hosterase
