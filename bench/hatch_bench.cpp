@@ -4,7 +4,8 @@
 // to 100,000 while the crossings stay two per line: the time should hardly change. A wavy
 // boundary of the same vertex counts has many more crossings per line: there the time follows
 // the crossings. The last case cuts every line with the whole polyline, as a plain generation
-// without the sorted crossing search would, for comparison.
+// without the sorted crossing search would, for comparison. The first case builds the
+// boundaries' kind of polyline vertex by vertex.
 #include "zorvdb/dbobject/dbentity/zorvdbhatch.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
@@ -103,8 +104,26 @@ void BM_HatchEveryLineWithEverySegment(benchmark::State& state)
     state.counters["vertices"] = static_cast<double>(state.range(0));
     delete boundary;
 }
+
+// A polyline built vertex by vertex, as a host or a reader builds one: `n` vertices appended one
+// by one along a zigzag, every fourth segment an arc. Each append refreshes the grips and the
+// rectangle: the time should grow with n, not with its square.
+void BM_PolylineAppendVertex(benchmark::State& state)
+{
+    Db();
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        CZorvDbPolyline pl(0, nullptr);
+        for (int i = 0; i < n; ++i) pl.AppendVertex(CZorvGePoint2d(i, (i % 2) * 10.0), i % 4 == 0 ? 0.3 : 0.0);
+        benchmark::DoNotOptimize(pl.gripPoints().data());
+    }
+    state.counters["vertices"] = n;
+    state.counters["per_vertex"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 } // namespace
 
+BENCHMARK(BM_PolylineAppendVertex)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HatchSquareBoundary)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HatchWavyBoundary)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HatchEveryLineWithEverySegment)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,4 +1,6 @@
 // bench_zorvdb [entities] [runs]
+// bench_zorvdb --resave <drawing> <copy>   (reads a drawing and saves it again: the bytes a build
+//                                          writes, to compare builds)
 //
 // Saves and reads a drawing of `entities` small test entities (default 100,000) and compares
 // each with its floor, the same bytes written with one fwrite (or read with one fread):
@@ -124,6 +126,13 @@ void Report(const char* what, double seconds, double floor, std::size_t bytes)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--resave") {
+        CZorvDbDatabase drawing;
+        _gpDatabase = &drawing;
+        if (!drawing.ReadFrom(CStringW(argv[2]))) return 2;
+        CFile f(argv[3], CFile::modeCreate | CFile::modeWrite);
+        return drawing.Save(f) ? 0 : 3;
+    }
     const int entities = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     ZorvDbEntityRegistry::Register(ZorvDb::kLine, {&Make, &Copy});

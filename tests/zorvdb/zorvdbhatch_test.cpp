@@ -5,6 +5,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbarc.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -66,18 +67,20 @@ TEST_F(HatchTest, AMissingBoundaryIsDroppedAfterReading)
     auto* a = square(0, 0, 10);
     auto* b = square(2, 2, 3);
     CZorvDbHatch* h = hatch(L"Stripes", {a, b});
-    (void)h;
-    b->Erase(); // not saved: its id names nothing in the file
-    const std::vector<unsigned char> bytes = saveBytes(*db);
+    std::vector<unsigned char> bytes = saveBytes(*db);
+    // The hatch's second boundary id made to name nothing in the file.
+    Bytes ids;
+    for (CZorvDbEntity* e : h->Boundaries())
+        for (int i = 0; i < 8; ++i) ids.data.push_back(static_cast<unsigned char>(e->hardObjectId() >> (8 * i)));
+    const auto at = std::search(bytes.begin(), bytes.end(), ids.data.begin(), ids.data.end());
+    ASSERT_NE(at, bytes.end());
+    std::fill(at + 8, at + 16, 0x01);
     auto back = readBack(bytes);
     CZorvDbHatch* read = FindHatch(*back);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->BoundaryIds().size(), 2u);
     ASSERT_EQ(read->Boundaries().size(), 1u);
     EXPECT_EQ(read->Boundaries()[0]->hardObjectId(), read->BoundaryIds()[0]);
-    _gpDatabase = db.get();
-    h->RemoveBoundary(b);
-    delete b;
 }
 
 TEST_F(HatchTest, AnErasedBoundaryIsKeptWithItsHatchUntilTheHatchIsErased)

@@ -254,9 +254,8 @@ TEST_F(HatchTest, BoundaryCasesGiveADefinedResult)
     e->SetScale(1);
     e->MakeHatch();
     EXPECT_EQ(e->Lines().size(), before);
-    // The erased curve is nobody's now (the undo handler would keep it).
-    e->RemoveBoundary(gone);
-    delete gone;
+    // The drawing keeps the erased curve for its hatch.
+    EXPECT_TRUE(gone->IsDbEntity());
     // No boundaries: no lines, base at the origin.
     CZorvDbHatch* none = hatch(L"Stripes", {});
     none->SetBase(CZorvGePoint2d(3, 3));

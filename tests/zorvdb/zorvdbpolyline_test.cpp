@@ -14,6 +14,9 @@
 #include <map>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace entitytest;
 using PolylineTest = EntityTest;
@@ -74,6 +77,63 @@ TEST_F(PolylineTest, GripsHoldArcMiddles)
     CZorvDbPolyline empty;
     EXPECT_TRUE(empty.GetOutRect().isRectEmpty());
     EXPECT_TRUE(empty.gripPoints().empty());
+}
+
+// A vertex appended (or added at the end) changes only the last grips and grows the rectangle:
+// after every edit of a sequence the grips and the cached rectangle are exactly those that
+// making them again from the whole polyline gives, also when the polyline was changed before
+// without its grips (closed, moved, edited through its geometry or its grip list).
+TEST_F(PolylineTest, GripsAfterEachAppendAreThoseOfTheWholePolyline)
+{
+    const auto expectCurrent = [](CZorvDbPolyline& pl, const std::string& step) {
+        const std::vector<CZorvGePoint2d> grips = pl.gripPoints();
+        const CRect rect = *pl.GetEntityRect();
+        CZorvDbPolyline again(pl);
+        ASSERT_EQ(grips.size(), again.gripPoints().size()) << step;
+        for (std::size_t i = 0; i < grips.size(); ++i) {
+            EXPECT_EQ(grips[i].x, again.gripPoints()[i].x) << step << " grip " << i;
+            EXPECT_EQ(grips[i].y, again.gripPoints()[i].y) << step << " grip " << i;
+        }
+        EXPECT_EQ(rect, *again.GetEntityRect()) << step;
+    };
+    using Edit = std::function<void(CZorvDbPolyline&)>;
+    const auto append = [](double x, double y, double bulge = 0) {
+        return Edit([=](CZorvDbPolyline& pl) { pl.AppendVertex(CZorvGePoint2d(x, y), bulge); });
+    };
+    const auto addAtEnd = [](double x, double y, double bulge = 0) {
+        return Edit([=](CZorvDbPolyline& pl) { pl.AddVertexAt(pl.NumVerts(), CZorvGePoint2d(x, y), bulge); });
+    };
+    // Each edit, and whether it refreshes the grips (the others leave them as they were).
+    struct Step {
+        std::string name;
+        Edit edit;
+        bool refreshes;
+    };
+    const std::vector<Step> steps = {
+        {"first vertex", append(1, 1, 0.5), true},
+        {"arc to the second", append(3, 1), true},
+        {"line, box grows down", append(3, -2, -0.4), true},
+        {"closed", [](CZorvDbPolyline& pl) { pl.SetClosed(true); }, false},
+        {"after closing", append(-1, 0, 0.3), true},
+        {"closing arc moves on", addAtEnd(-2, 4, 0.7), true},
+        {"added at the end", addAtEnd(0, 5), true},
+        {"moved", [](CZorvDbPolyline& pl) { pl.TranslateBy(CZorvGeVector2d(10, -3)); }, false},
+        {"after the move", append(20, 20), true},
+        {"geometry edited", [](CZorvDbPolyline& pl) { pl.gePolyline().setBulgeAt(0, -0.9); }, false},
+        {"after the edit", append(21, 19, 0.2), true},
+        {"grip list emptied", [](CZorvDbPolyline& pl) { pl.gripPoints().clear(); }, false},
+        {"after the list", append(-5, 30), true},
+        {"inserted before the end", [](CZorvDbPolyline& pl) { pl.AddVertexAt(2, CZorvGePoint2d(7, 7), 0.1); }, true},
+        {"opened", [](CZorvDbPolyline& pl) { pl.SetClosed(false); }, false},
+        {"open again", addAtEnd(8, -8), true},
+        {"box grows left", append(-40, 0), true},
+    };
+    CZorvDbPolyline pl;
+    for (const Step& step : steps) {
+        step.edit(pl);
+        if (step.refreshes) expectCurrent(pl, step.name);
+    }
+    EXPECT_EQ(pl.NumVerts(), 12u);
 }
 
 TEST_F(PolylineTest, VertexAccessAndEditing)

@@ -188,6 +188,7 @@ void CZorvDbDatabase::removeEntity(CZorvDbEntity* entity)
     m_layerTable.removeEntity(id);
     if (entity->classType() == ZorvDb::kText) m_textStyleTable.removeEntity(id);
     if (m_lastEntity == entity) m_lastEntity = nullptr;
+    if (entity->boundaryFlag() != 0) releaseBoundary(entity);
 }
 
 void CZorvDbDatabase::relinkRecord(CZorvDbTableRecord* oldRec, CZorvDbTableRecord* newRec)
@@ -453,25 +454,26 @@ bool CZorvDbDatabase::Read(CFile& file)
     m_projectInfoTable.read();
     m_revisionTable.read();
     m_blockTable.read();
-    if (!f.failed()) checkInsertCopies();
+    // (A drawing without inserts makes no copies: its entities are not walked again.)
+    CZorvDbEntityTableRecord* inserts = nullptr;
+    const bool hasInserts =
+        m_entityTable.has(ZorvDb::kBlockInsert, nullptr, inserts) && inserts && inserts->getNumEntity() > 0;
+    if (!f.failed() && hasInserts) checkInsertCopies();
     if (!f.failed()) {
         restoreCurrentProperties();
-        buildShownInserts();
+        if (hasInserts) buildShownInserts(*inserts);
     }
     return endFile();
 }
 
-void CZorvDbDatabase::buildShownInserts()
+void CZorvDbDatabase::buildShownInserts(const CZorvDbEntityTableRecord& inserts)
 {
     // The inserts of the spaces are built as entities added to the drawing are, now that every
     // block is there; those inside block definitions are built when first used.
-    for (const auto& [name, id] : m_blockTable.nameMap()) {
-        auto* record = static_cast<CZorvDbBlockTableRecord*>(id.getPObject());
-        if (!record || !record->isSpace()) continue;
-        for (const CZorvDbObjectId& e : record->entities()) {
-            auto* entity = static_cast<CZorvDbEntity*>(e.getPObject());
-            if (entity && entity->classType() == ZorvDb::kBlockInsert) entity->setGripPoints();
-        }
+    for (const CZorvDbObjectId& id : inserts.entities()) {
+        auto* insert = static_cast<CZorvDbEntity*>(id.getPObject());
+        const auto* owner = dynamic_cast<const CZorvDbBlockTableRecord*>(insert->ownerId().getPObject());
+        if (owner && owner->isSpace()) insert->setGripPoints();
     }
 }
 

@@ -149,8 +149,12 @@ public:
     // The same as addEntity() of each of `count` entities in turn (see zorvdbdatabaseentities.cpp).
     void addEntities(CZorvDbEntity* const* entities, std::size_t count);
     void addEntitySub(CZorvDbEntity* entity, CZorvDbObjectId& id);
-    // Takes an entity out of the database without deleting it (the caller owns it then).
+    // Takes an entity out of the database without deleting it (the caller owns it then). The
+    // hatches that used it as a boundary let go of it and regenerate without it (the library's
+    // log says so): nothing of the drawing refers to it afterwards.
     void removeEntity(CZorvDbEntity* entity);
+    // Whether a hatch of this drawing that is not erased has `entity` among its boundaries.
+    bool isBoundaryOfLiveHatch(const CZorvDbEntity* entity);
     // As addEntity, into `block` instead of the current space (which stays as it is).
     void addEntityToBlock(CZorvDbBlockTableRecord* block, CZorvDbEntity* entity, CZorvDbObjectId& id);
 
@@ -236,8 +240,12 @@ private:
     // A drawing read fails, with the reason, when its block inserts would make more copies of
     // entities than kMaxInsertCopies (see below).
     void checkInsertCopies();
-    // Builds the copies of the inserts of model and paper space once a drawing is read.
-    void buildShownInserts();
+    // Builds the copies of the inserts (all of the drawing's, of every block) that model and
+    // paper space hold once a drawing is read.
+    void buildShownInserts(const CZorvDbEntityTableRecord& inserts);
+    // Every hatch that has `entity`, which is leaving the drawing, among its boundaries lets go
+    // of it.
+    void releaseBoundary(CZorvDbEntity* entity);
 
     CDC* m_viewDC = nullptr;
     CZorvBuffDC* m_buffDC = nullptr;

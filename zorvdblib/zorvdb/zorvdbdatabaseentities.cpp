@@ -1,10 +1,15 @@
 // Adding many entities at once, as a drawing's blocks are read: entities that come in handle
 // order after the newest one of the current space join each set in runs (one copy per run
 // instead of one search per entity and set). Everything else goes through addEntity.
+//
+// The hatches of the drawing as the adding and removing of their boundaries meet them.
 #include "zorvdb/zorvdbdatabase.h"
 
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "zorvdb/dbobject/dbentity/zorvdbentityroles.h"
+#include "zorvdb/zorvdblog.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -13,8 +18,15 @@ namespace {
 // Entities per run: they are still in the cache when the sets are filled.
 constexpr std::size_t kRun = 256;
 
-// Adds ids[0..count) to the set of the record `recordOf` gives for each, neighbours with the
-// same record together; identifiers without a record join nothing.
+// The record an entity names (its colour, linetype or layer).
+template <typename Record>
+Record* RecordNamed(const CZorvDbObjectId& id)
+{
+    return static_cast<Record*>(id.getPObject());
+}
+
+// Adds ids[0..count), which ascend by handle, to the set of the record `recordOf` gives for
+// each, neighbours with the same record together; identifiers without a record join nothing.
 template <typename RecordOf, typename SetOf>
 void AddInRuns(const CZorvDbObjectId* ids, std::size_t count, RecordOf recordOf, SetOf setOf)
 {
@@ -23,7 +35,7 @@ void AddInRuns(const CZorvDbObjectId* ids, std::size_t count, RecordOf recordOf,
         auto* record = recordOf(static_cast<CZorvDbEntity*>(ids[start].getPObject()));
         std::size_t end = start + 1;
         while (end < count && recordOf(static_cast<CZorvDbEntity*>(ids[end].getPObject())) == record) ++end;
-        if (record) setOf(record)->addAll(ids + start, end - start);
+        if (record) setOf(record)->addAll(ids + start, end - start, true);
         start = end;
     }
 }
@@ -59,17 +71,55 @@ void CZorvDbDatabase::addEntities(CZorvDbEntity* const* entities, std::size_t co
             continue;
         }
         for (std::size_t k = 0; k < n; ++k) entities[i + k]->SetDbEntity(true);
-        space->addEntities(ids.data(), n);
-        m_entityTable.addEntities(ids.data(), n);
-        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return e->Color(); },
+        // The run ascends by handle (see above): each set compares only its first identifier.
+        space->addEntities(ids.data(), n, true);
+        m_entityTable.addEntities(ids.data(), n, true);
+        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordNamed<CZorvDbColorTableRecord>(e->ColorId()); },
                   [](CZorvDbColorTableRecord* r) { return r->getEntitySetPtr(); });
-        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return e->LineTypeRecord(); },
+        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordNamed<CZorvDbLTypeTableRecord>(e->LineTypeId()); },
                   [](CZorvDbLTypeTableRecord* r) { return r->getEntitySet(); });
-        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return e->LayerRecord(); },
+        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordNamed<CZorvDbLayerTableRecord>(e->LayerId()); },
                   [](CZorvDbLayerTableRecord* r) { return r->getEntitySet(); });
         for (std::size_t k = 0; k < n; ++k)
             if (ids[k].getPObject()->classType() == ZorvDb::kText) m_textStyleTable.addRefEntity(ids[k]);
         m_lastEntity = entities[i + n - 1];
         i += n;
     }
+}
+
+namespace {
+// Calls f with every hatch of the drawing (erased ones included) until it answers true.
+template <typename F>
+bool AnyHatchOf(CZorvDbEntityTable& table, F f)
+{
+    CZorvDbEntityTableRecord* hatches = nullptr;
+    if (!table.getRecord(L"HATCH", hatches) || !hatches) return false;
+    for (const CZorvDbObjectId& id : hatches->entities()) {
+        auto* object = id.getPObject();
+        auto* owner = object ? dynamic_cast<IZorvDbBoundaryOwner*>(static_cast<CZorvDbEntity*>(object)) : nullptr;
+        if (owner && f(*object, *owner)) return true;
+    }
+    return false;
+}
+} // namespace
+
+bool CZorvDbDatabase::isBoundaryOfLiveHatch(const CZorvDbEntity* entity)
+{
+    if (!entity) return false;
+    return AnyHatchOf(m_entityTable, [&](const CZorvDbObject& hatch, IZorvDbBoundaryOwner& owner) {
+        if (hatch.isErased()) return false;
+        const std::vector<CZorvDbEntity*>& boundaries = owner.Boundaries();
+        return std::find(boundaries.begin(), boundaries.end(), entity) != boundaries.end();
+    });
+}
+
+void CZorvDbDatabase::releaseBoundary(CZorvDbEntity* entity)
+{
+    bool released = false;
+    AnyHatchOf(m_entityTable, [&](const CZorvDbObject&, IZorvDbBoundaryOwner& owner) {
+        released = owner.ReleaseBoundary(entity) || released;
+        return false;
+    });
+    if (released)
+        ZorvDbLog(L"An entity taken out of the drawing was a hatch's boundary: the hatch no longer uses it.");
 }

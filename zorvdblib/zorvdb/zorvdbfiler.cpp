@@ -14,21 +14,30 @@ static_assert(std::endian::native == std::endian::little, "the drawing file is l
 
 namespace {
 constexpr std::size_t kReadBufferBytes = 256 * 1024;
-constexpr std::size_t kWriteBufferBytes = 64 * 1024;
+constexpr std::size_t kWriteBufferBytes = 1024 * 1024;
 } // namespace
 
 CZorvDbFiler::CZorvDbFiler(CFile* file, bool reading) : m_file(file), m_reading(reading)
 {
-    if (!m_reading) m_buffer.resize(kWriteBufferBytes);
+    if (!m_reading) {
+        m_bufferSize = kWriteBufferBytes;
+        m_buffer.reset(new unsigned char[m_bufferSize]);
+        m_cursor = m_buffer.get();
+        m_limit = m_cursor + m_bufferSize;
+    }
     if (!m_file) {
         fail(L"no file");
         return;
     }
     if (m_reading) {
         m_length = m_file->GetLength();
-        m_position = m_file->GetPosition();
-        const std::uint64_t left = m_length > m_position ? m_length - m_position : 0;
-        m_buffer.resize(static_cast<std::size_t>(left < kReadBufferBytes ? left : kReadBufferBytes));
+        m_bufferStart = m_file->GetPosition();
+        const std::uint64_t left = m_length > m_bufferStart ? m_length - m_bufferStart : 0;
+        m_bufferSize = static_cast<std::size_t>(left < kReadBufferBytes ? left : kReadBufferBytes);
+        m_buffer.reset(new unsigned char[m_bufferSize]);
+        // Nothing read yet: the buffer is empty until the first field asks for it.
+        m_cursor = m_buffer.get();
+        m_limit = m_cursor;
     }
 }
 
@@ -37,6 +46,8 @@ void CZorvDbFiler::fail(const wchar_t* reason)
     if (!m_ok) return;
     m_ok = false;
     m_error = reason && *reason ? reason : L"file error";
+    // Every later field takes the slow path, which sees the failure.
+    m_limit = m_cursor;
 }
 
 void CZorvDbFiler::failWrite(int errorNumber)
@@ -67,26 +78,27 @@ void CZorvDbFiler::writeThrough(const void* data, std::size_t count)
 
 void CZorvDbFiler::flush()
 {
-    if (m_reading || m_end == 0) return;
-    writeThrough(m_buffer.data(), m_end);
-    m_end = 0;
+    const std::size_t held = static_cast<std::size_t>(m_cursor - m_buffer.get());
+    if (m_reading || held == 0) return;
+    writeThrough(m_buffer.get(), held);
+    m_bufferStart += held;
+    m_cursor = m_buffer.get();
+    m_limit = failed() ? m_cursor : m_cursor + m_bufferSize;
 }
 
 void CZorvDbFiler::writeBytesSlow(const void* data, std::size_t count)
 {
     if (failed() || count == 0) return;
-    m_position += count;
-    if (m_end + count > m_buffer.size()) {
-        flush();
-        if (count >= m_buffer.size()) {
-            writeThrough(data, count);
-            return;
-        }
+    flush();
+    if (failed()) return;
+    if (count >= m_bufferSize) {
+        writeThrough(data, count);
+        m_bufferStart += count;
+        return;
     }
-    std::memcpy(m_buffer.data() + m_end, data, count);
-    m_end += count;
+    std::memcpy(m_cursor, data, count);
+    m_cursor += count;
 }
-
 
 void CZorvDbFiler::writeZeros(std::size_t count)
 {
@@ -121,13 +133,14 @@ std::size_t CZorvDbFiler::writeUnits(const wchar_t* text)
 
 bool CZorvDbFiler::fill()
 {
-    m_begin = 0;
-    m_end = 0;
-    const std::uint64_t left = m_length > m_position ? m_length - m_position : 0;
-    const std::size_t want = static_cast<std::size_t>(left < m_buffer.size() ? left : m_buffer.size());
+    m_bufferStart = position();
+    m_cursor = m_buffer.get();
+    m_limit = m_cursor;
+    const std::uint64_t left = m_length > m_bufferStart ? m_length - m_bufferStart : 0;
+    const std::size_t want = static_cast<std::size_t>(left < m_bufferSize ? left : m_bufferSize);
     if (want == 0) return false;
-    const UINT got = m_file->Read(m_buffer.data(), static_cast<UINT>(want));
-    m_end = got;
+    const UINT got = m_file->Read(m_buffer.get(), static_cast<UINT>(want));
+    m_limit = m_cursor + got;
     return got == want;
 }
 
@@ -141,20 +154,18 @@ bool CZorvDbFiler::readBytesSlow(void* data, std::size_t count)
     }
     auto* out = static_cast<unsigned char*>(data);
     while (count > 0) {
-        if (m_begin == m_end && !fill()) {
+        if (m_cursor == m_limit && !fill()) {
             fail(L"the file ends before its last record");
             return false;
         }
-        const std::size_t n = std::min(count, m_end - m_begin);
-        std::memcpy(out, m_buffer.data() + m_begin, n);
-        m_begin += n;
-        m_position += n;
+        const std::size_t n = std::min(count, static_cast<std::size_t>(m_limit - m_cursor));
+        std::memcpy(out, m_cursor, n);
+        m_cursor += n;
         out += n;
         count -= n;
     }
     return true;
 }
-
 
 bool CZorvDbFiler::skip(std::size_t count)
 {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,9 @@ public:
     // costs more than a copy). Once the filer has failed, nothing more reaches the file.
     void writeBytes(const void* data, std::size_t count)
     {
-        if (count <= m_buffer.size() - m_end) {
-            std::memcpy(m_buffer.data() + m_end, data, count);
-            m_end += count;
-            m_position += count;
+        if (count <= static_cast<std::size_t>(m_limit - m_cursor)) {
+            std::memcpy(m_cursor, data, count);
+            m_cursor += count;
             return;
         }
         writeBytesSlow(data, count);
@@ -53,10 +53,9 @@ public:
     // Reads are served from the buffer, which is filled from the file in large pieces.
     bool readBytes(void* data, std::size_t count)
     {
-        if (m_ok && count <= m_end - m_begin) {
-            std::memcpy(data, m_buffer.data() + m_begin, count);
-            m_begin += count;
-            m_position += count;
+        if (count <= static_cast<std::size_t>(m_limit - m_cursor)) {
+            std::memcpy(data, m_cursor, count);
+            m_cursor += count;
             return true;
         }
         return readBytesSlow(data, count);
@@ -80,11 +79,29 @@ public:
     bool checkFinite(std::initializer_list<double> values, const wchar_t* what);
 
     // Bytes left to read (reading) or written so far (writing).
-    std::uint64_t remaining() const { return m_length > m_position ? m_length - m_position : 0; }
-    std::uint64_t position() const { return m_position; }
+    std::uint64_t remaining() const
+    {
+        const std::uint64_t at = position();
+        return m_length > at ? m_length - at : 0;
+    }
+    std::uint64_t position() const { return m_bufferStart + static_cast<std::uint64_t>(m_cursor - m_buffer.get()); }
 
     // Hands buffered bytes to the file (writing); call before checking the file's own state.
     void flush();
+
+    // The colour index of the colour record that entities name one after another, worked out
+    // once for the rest of this file operation (no record is renamed while a drawing is written).
+    bool knownColorIndex(const void* record, std::int32_t& index) const
+    {
+        if (record != m_colorRecord) return false;
+        index = m_colorIndex;
+        return true;
+    }
+    void setKnownColorIndex(const void* record, std::int32_t index)
+    {
+        m_colorRecord = record;
+        m_colorIndex = index;
+    }
 
     bool failed() const { return !m_ok; }
     const std::wstring& error() const { return m_error; }
@@ -113,12 +130,20 @@ private:
         return true;
     }
 
+    const void* m_colorRecord = nullptr;
+    std::int32_t m_colorIndex = 0;
     std::uint64_t m_length = 0;
-    std::uint64_t m_position = 0;
     std::wstring m_error;
     int m_errorNumber = 0;
     // Reading and writing go through one buffer: reads are served from it, writes gathered in it.
-    std::vector<unsigned char> m_buffer;
-    std::size_t m_begin = 0;
-    std::size_t m_end = 0;
+    // Reading, the cursor is the next byte to hand out and the limit the end of what the buffer
+    // holds; writing, the cursor is where the next field goes and the limit the buffer's end.
+    // A failed filer has cursor and limit together, so that every field takes the slow path.
+    // (Not cleared when made: only what was written or read is ever handed on.)
+    std::unique_ptr<unsigned char[]> m_buffer;
+    std::size_t m_bufferSize = 0;
+    unsigned char* m_cursor = nullptr;
+    unsigned char* m_limit = nullptr;
+    // The position in the file of the buffer's first byte.
+    std::uint64_t m_bufferStart = 0;
 };

@@ -6,6 +6,7 @@
 #include "zorvdb/zorvdbfiler.h"
 
 #include <chrono>
+#include <cstring>
 #include <ctime>
 
 std::uint64_t CZorvDbObject::NextHardID = 0;
@@ -104,42 +105,48 @@ CZorvDbObject& CZorvDbObject::operator=(const CZorvDbObject& src)
     return *this;
 }
 
-std::uint64_t CZorvDbObject::hardObjectId()
-{
-    if (m_createdTime == 0) m_createdTime = m_savedHardId;
-    return m_createdTime;
-}
-
 void CZorvDbObject::renewIdentity()
 {
     m_createdTime = TakeHandle();
     m_id = this;
 }
 
+void CZorvDbObject::erasedChanged()
+{
+    if (CZorvDbObject* owner = m_ownerId.getPObject()) owner->ownedObjectErasedChanged(this);
+}
+
 bool CZorvDbObject::isVisiable() { return !(m_status & (kErased | kInvisible)); }
 
 CZorvDbFiler* CZorvDbObject::filer() const { return m_database ? m_database->filer() : nullptr; }
 
+// The object header: u64 hard identifier, i32 class type, u8 status.
+constexpr std::size_t kObjectHeaderBytes = 13;
+
 void CZorvDbObject::save()
 {
     setHardId();
-    CZorvDbFiler* f = filer();
+    CZorvDbFiler* f = m_database ? m_database->filer() : nullptr;
     if (!f) return;
-    f->writeU64(m_savedHardId);
-    // Class type (i32) and status (u8) as the low five bytes of one value.
-    const std::uint64_t typeAndStatus =
-        static_cast<std::uint32_t>(static_cast<std::int32_t>(m_classType)) | std::uint64_t{m_status} << 32;
-    f->writeBytes(&typeAndStatus, 5);
+    unsigned char header[kObjectHeaderBytes];
+    const std::int32_t type = m_classType;
+    std::memcpy(header, &m_savedHardId, 8);
+    std::memcpy(header + 8, &type, 4);
+    header[12] = m_status;
+    f->writeBytes(header, kObjectHeaderBytes);
 }
 
 void CZorvDbObject::read()
 {
-    CZorvDbFiler* f = filer();
+    CZorvDbFiler* f = m_database ? m_database->filer() : nullptr;
     if (!f) return;
+    unsigned char header[kObjectHeaderBytes];
+    if (!f->readBytes(header, kObjectHeaderBytes)) return;
     std::uint64_t handle = 0;
     std::int32_t type = 0;
-    std::uint8_t status = 0;
-    if (!f->readU64(handle) || !f->readI32(type) || !f->readU8(status)) return;
+    std::memcpy(&handle, header, 8);
+    std::memcpy(&type, header + 8, 4);
+    const std::uint8_t status = header[12];
     // An object reads only a record of its own kind: anything else means the file is damaged
     // (or the reader lost its place), and would make the object pose as another class.
     if (type != m_classType) {

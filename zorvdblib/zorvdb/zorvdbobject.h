@@ -74,7 +74,11 @@ public:
 
     std::uint64_t getCreatedTime() const { return m_createdTime; }
     void setCreatedTime(std::uint64_t handle) { m_createdTime = handle; }
-    std::uint64_t hardObjectId();
+    std::uint64_t hardObjectId()
+    {
+        if (m_createdTime == 0) m_createdTime = m_savedHardId;
+        return m_createdTime;
+    }
     void setHardId() { m_savedHardId = m_createdTime; }
     // Gives the object a new creation handle and an identifier naming itself (used for copies
     // that join a database and for handles that collide).
@@ -83,13 +87,20 @@ public:
     std::uint8_t status() const { return m_status; }
     void setInVisable() { m_status |= kInvisible; }
     void setVisable() { m_status &= static_cast<std::uint8_t>(~kInvisible); }
-    void setErased() { m_status |= kErased; }
+    void setErased() { setObjectStatus(kErased); }
     bool setObjectStatus(ObjectStatus mask)
     {
+        const std::uint8_t before = m_status;
         m_status |= mask;
+        if ((before ^ m_status) & kErased) erasedChanged();
         return true;
     }
-    void resetObjectStatus(ObjectStatus mask) { m_status &= static_cast<std::uint8_t>(~mask); }
+    void resetObjectStatus(ObjectStatus mask)
+    {
+        const std::uint8_t before = m_status;
+        m_status &= static_cast<std::uint8_t>(~mask);
+        if ((before ^ m_status) & kErased) erasedChanged();
+    }
     bool isErased() const { return m_status & kErased; }
     bool isEntity() const { return m_status & kEntity; }
     bool hasAttribute() const { return m_status & kHasAttribute; }
@@ -105,6 +116,10 @@ public:
 
     CZorvDbObject& operator=(const CZorvDbObject& src);
 
+    // An object this one owns was erased or brought back (a block record tells the inserts that
+    // show it).
+    virtual void ownedObjectErasedChanged(CZorvDbObject* object) { (void)object; }
+
 protected:
     explicit CZorvDbObject(CZorvDbDatabase* db);
     CZorvDbObject(const CZorvDbObject& src);
@@ -113,6 +128,9 @@ protected:
     CZorvDbFiler* filer() const;
 
 private:
+    // Tells the owner that the erased mark changed.
+    void erasedChanged();
+
     std::uint8_t m_status = 0;
     ZorvDb::ClassType m_classType = ZorvDb::kEntity;
     CZorvDbDatabase* m_database = nullptr;

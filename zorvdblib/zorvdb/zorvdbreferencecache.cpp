@@ -27,17 +27,22 @@ CZorvDbObjectId CZorvDbReferenceCache::find(ByHandle& cache, const CZorvDbTable&
     return cache.last;
 }
 
-CZorvDbObjectId CZorvDbReferenceCache::layer(std::uint64_t handle)
+CZorvDbReferenceCache::CZorvDbReferenceCache(CZorvDbDatabase& db)
+    : m_db(db), m_layerTable(*db.layerTable()), m_linetypeTable(*db.linetypeTable()), m_colorTable(*db.colorTable())
+{
+}
+
+CZorvDbObjectId CZorvDbReferenceCache::findLayer(std::uint64_t handle)
 {
     return find(m_layers, *m_db.layerTable(), handle, L"0");
 }
 
-CZorvDbObjectId CZorvDbReferenceCache::linetype(std::uint64_t handle)
+CZorvDbObjectId CZorvDbReferenceCache::findLinetype(std::uint64_t handle)
 {
     return find(m_linetypes, *m_db.linetypeTable(), handle, L"ByLayer");
 }
 
-CZorvDbObjectId CZorvDbReferenceCache::color(std::int32_t index)
+CZorvDbObjectId CZorvDbReferenceCache::findColor(std::int32_t index)
 {
     const CZorvDbColorTable& table = *m_db.colorTable();
     if (m_colorChanges != table.changeCount()) {

@@ -409,6 +409,11 @@ TEST(IfcDamagedFile, UnreadablePlacementsAndRepresentationsAreCountedAndNamed)
         {"missing representation", shape4, "#24=IFCPRODUCTDEFINITIONSHAPE($,$,(#98));", 3,
          {{"representation list refers to a missing instance", 1}}, 0, ""},
         {"missing beside the body", shape4, "#24=IFCPRODUCTDEFINITIONSHAPE($,$,(#98,#18));", 4, {}, 1, ""},
+        // The bad member after a good one: a readable axis (no body) and then a missing record.
+        {"missing after an axis", shape4,
+         "#24=IFCPRODUCTDEFINITIONSHAPE($,$,(#25,#98));\n#25=IFCSHAPEREPRESENTATION(#17,'Axis','Curve2D',(#26));\n"
+         "#26=IFCPOLYLINE((#13,#27));\n#27=IFCCARTESIANPOINT((0.,300.));",
+         3, {{"representation list refers to a missing instance", 1}}, 0, ""},
         {"list of a text", shape4, "#24=IFCPRODUCTDEFINITIONSHAPE($,$,'#18');", 3,
          {{"product representation's list of representations is not a list", 1}}, 0, ""},
         {"list member not a representation", shape4, "#24=IFCPRODUCTDEFINITIONSHAPE($,$,(#16));", 3,

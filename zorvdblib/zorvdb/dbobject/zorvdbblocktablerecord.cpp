@@ -95,6 +95,7 @@ bool CZorvDbBlockTableRecord::isSpace() const
 int CZorvDbBlockTableRecord::addEntity(const CZorvDbObjectId& id)
 {
     if (id.isNull()) return getNumEntity();
+    ++m_contentRevision;
     CZorvDbObject* object = id.getPObject();
     if (object->classType() == ZorvDb::kAttribDefinition) m_attdefs.add(id);
     else m_entities.add(id);
@@ -103,8 +104,9 @@ int CZorvDbBlockTableRecord::addEntity(const CZorvDbObjectId& id)
     return getNumEntity();
 }
 
-void CZorvDbBlockTableRecord::addEntities(const CZorvDbObjectId* ids, std::size_t count)
+void CZorvDbBlockTableRecord::addEntities(const CZorvDbObjectId* ids, std::size_t count, bool ascending)
 {
+    ++m_contentRevision;
     std::size_t start = 0;
     while (start < count) {
         if (ids[start].isNull() || ids[start].getPObject()->classType() == ZorvDb::kAttribDefinition) {
@@ -117,8 +119,8 @@ void CZorvDbBlockTableRecord::addEntities(const CZorvDbObjectId* ids, std::size_
             if (object->classType() == ZorvDb::kAttribDefinition) break;
             object->setOwnerId(objectId());
         }
-        m_entities.addAll(ids + start, end - start);
-        if (m_display) m_display->getCurrentDisplayedIdSet()->addAll(ids + start, end - start);
+        m_entities.addAll(ids + start, end - start, ascending);
+        if (m_display) m_display->getCurrentDisplayedIdSet()->addAll(ids + start, end - start, ascending);
         start = end;
     }
 }
@@ -131,6 +133,7 @@ int CZorvDbBlockTableRecord::removeEntity(const CZorvDbObjectId& id)
     auto it = set.find(id);
     if (it != set.end() && *it == id) {
         set.erase(it);
+        ++m_contentRevision;
         if (m_display) m_display->removeEntity(id);
     }
     return getNumEntity();
@@ -145,6 +148,7 @@ bool CZorvDbBlockTableRecord::newIterator(CZorvDbEntSetIterator*& it, bool atSta
 int CZorvDbBlockTableRecord::ClearEntity()
 {
     if (m_entities.empty()) return -1;
+    ++m_contentRevision;
     CZorvDbDatabase* db = database();
     const ZorvDbIdSet ids = m_entities;
     for (const CZorvDbObjectId& id : ids) {
@@ -159,6 +163,7 @@ int CZorvDbBlockTableRecord::ClearEntity()
 
 void CZorvDbBlockTableRecord::releaseEntities()
 {
+    ++m_contentRevision;
     CZorvDbDatabase* db = database();
     ZorvDbIdSet ids = m_entities;
     ids.insert(m_attdefs.begin(), m_attdefs.end());

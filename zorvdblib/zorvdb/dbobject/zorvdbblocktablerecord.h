@@ -7,6 +7,7 @@
 #include "zorvdb/dbobject/zorvdbtablerecord.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class CZorvDbCurve;
@@ -36,10 +37,15 @@ public:
     // Class type 29 goes to the attribute definitions, everything else to the entities; the
     // record becomes the owner. Answers the number of entities.
     int addEntity(const CZorvDbObjectId& id);
-    // The same as addEntity() of each of `count` identifiers in turn.
-    void addEntities(const CZorvDbObjectId* ids, std::size_t count);
+    // The same as addEntity() of each of `count` identifiers in turn; `ascending` as
+    // CZorvDbIdSet::addAll takes it.
+    void addEntities(const CZorvDbObjectId* ids, std::size_t count, bool ascending = false);
     int removeEntity(const CZorvDbObjectId& id);
     int getNumEntity() const { return static_cast<int>(m_entities.size()); }
+    // Grows whenever an entity joins or leaves the record or is erased or brought back: an insert
+    // of the block rebuilds its copies once it has moved on since they were made.
+    std::uint64_t contentRevision() const { return m_contentRevision; }
+    void ownedObjectErasedChanged(CZorvDbObject*) override { ++m_contentRevision; }
     const ZorvDbIdSet& entities() const { return m_entities; }
     const ZorvDbIdSet& attributeDefinitions() const { return m_attdefs; }
     bool newIterator(CZorvDbEntSetIterator*& it, bool atStart = true) const;
@@ -75,4 +81,5 @@ private:
     ZorvDbIdSet m_entities;
     CZorvDbDisplayTableRecord* m_display = nullptr;
     ZorvDbIdSet m_references;
+    std::uint64_t m_contentRevision = 0;
 };

@@ -116,7 +116,7 @@ bool CZorvDbEntityTable::addEntity(const CZorvDbObjectId& entityId)
     return true;
 }
 
-void CZorvDbEntityTable::addEntities(const CZorvDbObjectId* ids, std::size_t count)
+void CZorvDbEntityTable::addEntities(const CZorvDbObjectId* ids, std::size_t count, bool ascending)
 {
     std::size_t start = 0;
     while (start < count) {
@@ -129,7 +129,7 @@ void CZorvDbEntityTable::addEntities(const CZorvDbObjectId* ids, std::size_t cou
         }
         std::size_t end = start + 1;
         while (end < count && !ids[end].isNull() && ids[end].getPObject()->classType() == type) ++end;
-        known->addEntities(ids + start, end - start);
+        known->addEntities(ids + start, end - start, ascending);
         start = end;
     }
 }

@@ -14,7 +14,10 @@ public:
     ~CZorvDbEntityTableRecord() override;
 
     int addEntity(const CZorvDbObjectId& id);
-    void addEntities(const CZorvDbObjectId* ids, std::size_t count) { m_entities.addAll(ids, count); }
+    void addEntities(const CZorvDbObjectId* ids, std::size_t count, bool ascending = false)
+    {
+        m_entities.addAll(ids, count, ascending);
+    }
     int removeEntity(const CZorvDbObjectId& id);
     int getNumEntity() const { return static_cast<int>(m_entities.size()); }
     const ZorvDbIdSet& entities() const { return m_entities; }
@@ -41,8 +44,8 @@ public:
     using CZorvDbTable::has;
     bool addEntity(const CZorvDbObjectId& entityId);
     // The same as addEntity() of each of `count` identifiers in turn (neighbours of one kind
-    // join their record's set together).
-    void addEntities(const CZorvDbObjectId* ids, std::size_t count);
+    // join their record's set together); `ascending` as CZorvDbIdSet::addAll takes it.
+    void addEntities(const CZorvDbObjectId* ids, std::size_t count, bool ascending = false);
     bool removeEntity(const CZorvDbObjectId& entityId);
     // Refused while the record still lists entities.
     bool removeRecord(const wchar_t* name);

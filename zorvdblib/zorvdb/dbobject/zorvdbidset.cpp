@@ -147,8 +147,13 @@ std::pair<CZorvDbIdSet::const_iterator, bool> CZorvDbIdSet::insert(const CZorvDb
     return {const_iterator(this, block, pos), true};
 }
 
-void CZorvDbIdSet::addAll(const CZorvDbObjectId* ids, std::size_t count)
+void CZorvDbIdSet::addAll(const CZorvDbObjectId* ids, std::size_t count, bool ascending)
 {
+    if (count == 0) return;
+    if (ascending && (m_blocks.empty() || m_lastKeys.back() < Key(ids[0]))) {
+        appendRun(ids, count);
+        return;
+    }
     std::size_t i = 0;
     while (i < count) {
         // The longest run from i that ascends after the last identifier held.

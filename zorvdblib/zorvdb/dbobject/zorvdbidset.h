@@ -115,8 +115,10 @@ public:
         return insert(id).second;
     }
     // The same as add() of each of `count` identifiers in turn; a run of them that ascends by
-    // handle after the last identifier held is copied in whole blocks.
-    void addAll(const CZorvDbObjectId* ids, std::size_t count);
+    // handle after the last identifier held is copied in whole blocks. A caller that knows the
+    // identifiers ascend by handle among themselves says so with `ascending`: only the first is
+    // then compared with what the set holds.
+    void addAll(const CZorvDbObjectId* ids, std::size_t count, bool ascending = false);
     template <typename It>
     void insert(It first, It last)
     {

@@ -378,7 +378,10 @@ bool CZorvUndoHandler::UndoEntity(bool redo)
     if (!e) return true;
     switch (m_Current.nEditKind) {
     case ZorvDbUndo::kAddEntity:
-        if (auto* owner = dynamic_cast<CZorvDbBlockTableRecord*>(m_Current.idOther.getPObject()))
+        // A boundary that a hatch (not erased) still uses stays in its block, erased: the drawing
+        // keeps it with the hatch, as it keeps what the erase command erases.
+        if (auto* owner = dynamic_cast<CZorvDbBlockTableRecord*>(m_Current.idOther.getPObject());
+            owner && !(e->boundaryFlag() != 0 && e->database() && e->database()->isBoundaryOfLiveHatch(e)))
             owner->removeEntity(m_Current.idEntity);
         e->setErased();
         m_Current.nEditKind = ZorvDbUndo::kRemovedEntity;

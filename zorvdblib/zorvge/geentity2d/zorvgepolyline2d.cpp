@@ -52,6 +52,7 @@ CZorvGePolyline2d& CZorvGePolyline2d::operator=(CZorvGePolyline2d const& src)
 {
     if (this == &src)
         return *this;
+    changed();
     m_closed = src.m_closed;
     setSize(src.numVerts());
     m_vertices = src.m_vertices;
@@ -69,6 +70,7 @@ CZorvGePolyline2d& CZorvGePolyline2d::operator=(CZorvGeCircArc2d& arc)
 
 void CZorvGePolyline2d::setSize(unsigned int n)
 {
+    changed();
     m_vertices.clear();
     m_bulges.clear();
     m_endWidths.clear();
@@ -106,12 +108,14 @@ bool CZorvGePolyline2d::setPointAt(unsigned int i, CZorvGePoint2d const& p)
 {
     if (i >= numVerts())
         return false;
+    changed();
     m_vertices[i] = p;
     return true;
 }
 
 bool CZorvGePolyline2d::appendVertex(CZorvGePoint2d const& point, double bulge, double startWidth, double endWidth)
 {
+    changed();
     m_vertices.push_back(point);
     m_bulges.push_back(bulge);
     m_endWidths.push_back(endWidth);
@@ -122,6 +126,7 @@ bool CZorvGePolyline2d::appendVertex(CZorvGePoint2d const& point, double bulge, 
 void CZorvGePolyline2d::insertVertex(unsigned int i, CZorvGePoint2d const& point, double bulge, double startWidth,
                                      double endWidth)
 {
+    changed();
     m_vertices.insert(m_vertices.begin() + i, point);
     m_bulges.insert(m_bulges.begin() + i, bulge);
     m_endWidths.insert(m_endWidths.begin() + i, endWidth);
@@ -146,6 +151,7 @@ bool CZorvGePolyline2d::removeVertexAt(int first, int last)
     unsigned int const n = numVerts();
     if (static_cast<unsigned int>(first) >= n || static_cast<unsigned int>(last) >= n)
         return false;
+    changed();
     auto erase = [&](auto& array) { array.erase(array.begin() + first, array.begin() + last + 1); };
     erase(m_vertices);
     erase(m_bulges);
@@ -171,6 +177,7 @@ bool CZorvGePolyline2d::setBulgeAt(unsigned int i, double bulge)
 {
     if (i >= numVerts())
         return false;
+    changed();
     m_bulges[i] = bulge;
     return true;
 }
@@ -188,6 +195,7 @@ bool CZorvGePolyline2d::setWidthsAt(unsigned int i, double startWidth, double en
 {
     if (i >= numVerts())
         return false;
+    changed();
     m_startWidths[i] = startWidth;
     m_endWidths[i] = endWidth;
     return true;
@@ -212,6 +220,7 @@ void CZorvGePolyline2d::reverse()
     std::size_t const n = m_vertices.size();
     if (n == 0)
         return;
+    changed();
     std::reverse(m_vertices.begin(), m_vertices.end());
     std::vector<double> bulges(n);
     for (std::size_t i = 0; i + 1 < n; ++i)
@@ -231,6 +240,7 @@ bool CZorvGePolyline2d::changeStart(int k)
     }
     if (!closed())
         return false;
+    changed();
     if (m_closed) {
         std::rotate(m_vertices.begin(), m_vertices.begin() + k, m_vertices.end());
         std::rotate(m_bulges.begin(), m_bulges.begin() + k, m_bulges.end());
@@ -269,6 +279,7 @@ void CZorvGePolyline2d::setClosed(bool closedFlag)
     unsigned int const n = numVerts();
     if (n < 2)
         return;
+    changed();
     m_closed = closedFlag;
 
     // The closing arc is recomputed only when the last open segment is an arc.
@@ -385,6 +396,7 @@ bool CZorvGePolyline2d::appendPolyline(CZorvGePolyline2d* other, int& where)
     CZorvGePoint2d const e = v.back();
 
     if (E.isEqualTo(s, 0.001)) {
+        changed();
         m_bulges[n - 1] = b[0];
         for (unsigned int i = 1; i < m; ++i)
             appendVertex(v[i], b[i], sw[i], ew[i]);
@@ -392,6 +404,7 @@ bool CZorvGePolyline2d::appendPolyline(CZorvGePolyline2d* other, int& where)
         return true;
     }
     if (E.isEqualTo(e, 0.001)) {
+        changed();
         m_bulges[n - 1] = negated(b[m - 2]);
         double bulge = 0.0;
         for (int i = static_cast<int>(m) - 2; i >= 0; --i) {
@@ -459,12 +472,14 @@ bool CZorvGePolyline2d::appendPolyline(CZorvGeCircArc2d* arc, int& where)
     CZorvGePoint2d const ae = arc->endPoint();
     double const b = arc->bulge();
     if (E.isEqualTo(as, 0.001)) {
+        changed();
         m_bulges[n - 1] = b;
         appendVertex(ae, 0.0, -1.0, -1.0);
         where = static_cast<int>(numVerts() - 1);
         return true;
     }
     if (E.isEqualTo(ae, 0.001)) {
+        changed();
         m_bulges[n - 1] = negated(b);
         appendVertex(as, 0.0, -1.0, -1.0);
         where = static_cast<int>(numVerts() - 1);
@@ -485,6 +500,7 @@ bool CZorvGePolyline2d::appendPolyline(CZorvGeCircArc2d* arc, int& where)
 
 CZorvGeEntity2d& CZorvGePolyline2d::translateBy(CZorvGeVector2d const& v)
 {
+    changed();
     for (CZorvGePoint2d& p : m_vertices)
         p += v;
     return *this;
@@ -492,6 +508,7 @@ CZorvGeEntity2d& CZorvGePolyline2d::translateBy(CZorvGeVector2d const& v)
 
 CZorvGeEntity2d& CZorvGePolyline2d::transformBy(CZorvGeMatrix2d const& m)
 {
+    changed();
     for (CZorvGePoint2d& p : m_vertices)
         p.transformBy(m);
     return *this;
@@ -499,6 +516,7 @@ CZorvGeEntity2d& CZorvGePolyline2d::transformBy(CZorvGeMatrix2d const& m)
 
 CZorvGeEntity2d& CZorvGePolyline2d::mirror(CZorvGeLine2d const& axis)
 {
+    changed();
     for (double& b : m_bulges)
         b = negated(b);
     return transformBy(CZorvGeMatrix2d::mirroring(axis));
@@ -591,6 +609,7 @@ void CZorvGePolyline2d::read(CFile* file)
     }
     if (file->GetPosition() - begin != zorvGePolyline2dRecordSize(count))
         return;
+    changed();
     m_closed = result.m_closed;
     m_vertices = std::move(result.m_vertices);
     m_bulges = std::move(result.m_bulges);

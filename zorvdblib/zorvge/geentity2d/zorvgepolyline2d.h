@@ -15,6 +15,7 @@
 #include "zorvdb/zorvexport.h"
 #include "zorvge/geentity2d/zorvgeentity2d.h"
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -74,6 +75,9 @@ public:
     bool changeStart(int k);
 
     bool isClosed() const { return m_closed; }
+    // Grows with every change of the vertices, bulges, widths or closed flag: what a caller
+    // worked out from the polyline is still current while the revision stays the same.
+    std::uint64_t revision() const { return m_revision; }
     // The flag, or the first and last vertices less than 0.002 apart.
     bool closed() const;
     // Sets the flag and, when the last open segment is an arc, makes the closing segment the
@@ -228,12 +232,14 @@ private:
     double segmentDistAtPoint(unsigned int i, CZorvGePoint2d const& p, double tol) const;
     void insertVertex(unsigned int i, CZorvGePoint2d const& point, double bulge, double startWidth,
                       double endWidth);
+    void changed() { ++m_revision; }
 
     std::vector<CZorvGePoint2d> m_vertices;
     std::vector<double> m_bulges;
     std::vector<double> m_endWidths;
     std::vector<double> m_startWidths;
     bool m_closed = false;
+    std::uint64_t m_revision = 0;
 };
 
 // True when the points, taken as a closed polygon, run counter-clockwise: their shoelace area is

@@ -2,6 +2,7 @@
 
 #include "mfcwnd/dc.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
+#include "zorvdb/dbobject/dbentity/zorvdbhatch.h"
 #include "zorvdb/dbobject/dbentity/zorvdbtext.h"
 #include "zorvdb/dbobject/zorvdbblocktable.h"
 #include "zorvdb/dbobject/zorvdbblocktablerecord.h"
@@ -17,6 +18,8 @@
 #include <cmath>
 #include <cwchar>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -170,6 +173,9 @@ void CZorvDbBlockInsert::placeCopy(CZorvDbEntity& copy)
 
 void CZorvDbBlockInsert::SetInsertEntity()
 {
+    // Entities that joined or left the block, or were erased or brought back, since the copies
+    // were made: the copies are made again, as after a change of the insert itself.
+    if (m_block && m_block->contentRevision() != m_blockRevision) m_dirty = true;
     if (!m_dirty) return;
     ClearInsertEntitySet();
     SetTransformMatrix();
@@ -180,10 +186,14 @@ void CZorvDbBlockInsert::SetInsertEntity()
     // A block already being expanded further out (or too deep a nesting) gives no copies.
     if (g_expanding.size() >= kMaxNesting ||
         std::find(g_expanding.begin(), g_expanding.end(), m_block) != g_expanding.end()) {
+        m_blockRevision = m_block->contentRevision();
         m_dirty = false;
         return;
     }
     g_expanding.push_back(m_block);
+    // Each block entity's copy, and the hatches among the copies with their sources.
+    std::unordered_map<const CZorvDbEntity*, CZorvDbEntity*> copyOf;
+    std::vector<std::pair<const CZorvDbHatch*, CZorvDbHatch*>> hatches;
     for (const CZorvDbObjectId& id : m_block->entities()) {
         auto* entity = static_cast<CZorvDbEntity*>(id.getPObject());
         if (!entity || entity->isErased()) continue;
@@ -191,15 +201,31 @@ void CZorvDbBlockInsert::SetInsertEntity()
         if (entity->classType() == ZorvDb::kTextTable) continue;
         CZorvDbEntity* copy = entity->CopyEntity();
         if (!copy) continue;
+        copyOf.emplace(entity, copy);
+        if (entity->classType() == ZorvDb::kHatch)
+            hatches.emplace_back(static_cast<const CZorvDbHatch*>(entity), static_cast<CZorvDbHatch*>(copy));
         // The copies belong to the insert's drawing (which need not be the current one: a
         // drawing being read, another open drawing being drawn), where nested inserts find
         // their blocks.
         if (copy->database() != database()) copy->CZorvDbObject::setDatabase(database());
         placeCopy(*copy);
         copy->setGripPoints();
+        // A part of the insert, not an entity of the drawing (see CZorvDbEntity::Erase).
+        copy->setOwnerId(objectId());
         m_insertSet.insert(CZorvDbObjectId(copy));
     }
+    // A hatch's copy is bounded by the copies of its boundaries that the insert shows (in place
+    // of copies of its own): exploded, the insert then hands each curve to the drawing once.
+    for (const auto& [source, copy] : hatches) {
+        std::vector<CZorvDbEntity*> shown;
+        for (const CZorvDbEntity* b : source->Boundaries()) {
+            const auto it = copyOf.find(b);
+            shown.push_back(it == copyOf.end() ? nullptr : it->second);
+        }
+        copy->ShareBoundaries(shown);
+    }
     g_expanding.pop_back();
+    m_blockRevision = m_block->contentRevision();
     m_dirty = false;
 }
 

@@ -5,6 +5,9 @@
 // for rebuilding, and the next operation that needs them rebuilds them. Exploding hands the
 // copies to the database as ordinary entities.
 //
+// The copies are made again, too, once entities have joined or left the block, or been erased
+// or brought back, since they were made (nested inserts among the copies see to their own).
+//
 // A block that holds (directly or through other blocks) an insert of itself is expanded once:
 // the inner insert stays empty, so no drawing makes the rebuild recurse without end. Blocks are
 // expanded 16 levels deep at most.
@@ -141,6 +144,8 @@ private:
     bool m_dirty = true;
     CZorvGeMatrix2d m_transform{true};
     CZorvDbBlockTableRecord* m_block = nullptr;
+    // The block's content revision when the copies were made.
+    std::uint64_t m_blockRevision = 0;
     CZorvGePoint2d m_position;
     double m_rotation = 0.0;
     double m_slant = 0.0;

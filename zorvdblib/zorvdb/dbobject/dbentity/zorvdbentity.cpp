@@ -8,6 +8,7 @@
 #include "zorvdb/dbobject/zorvdblayertable.h"
 #include "zorvdb/dbobject/zorvdblinetypetable.h"
 #include "zorvdb/zorvdbdatabase.h"
+#include "zorvdb/zorvdblog.h"
 #include "zorvdb/zorvdbfiler.h"
 #include "zorvdb/zorvdbhandlers.h"
 #include "zorvdb/zorvdbreferencecache.h"
@@ -354,10 +355,24 @@ bool CZorvDbEntity::OnErased()
 
 void CZorvDbEntity::Erase()
 {
+    // A part of a dimension or of a block insert is made again from its owner whenever the owner
+    // is drawn or read: erasing it alone would hide it until then. It is left as it is.
+    if (!m_inDatabase && dynamic_cast<CZorvDbEntity*>(ownerId().getPObject())) {
+        ZorvDbLog(L"A part of a dimension or a block insert is not erased on its own; the dimension or insert is "
+                  L"erased as a whole.");
+        return;
+    }
     OnErased();
     setObjectStatus(kErased);
-    if (m_inDatabase)
-        if (CZorvDbDatabase* db = database()) db->removeEntity(this);
+    if (!m_inDatabase) return;
+    CZorvDbDatabase* db = database();
+    if (!db) return;
+    // A boundary that a hatch of the drawing still uses stays in the drawing, erased (as the
+    // erase command leaves what it erases): the hatch keeps its lines, and the drawing file keeps
+    // the boundary with the hatch. Taken out, it would be written nowhere, and the hatch would
+    // come back without its lines.
+    if (m_boundary != 0 && db->isBoundaryOfLiveHatch(this)) return;
+    db->removeEntity(this);
 }
 
 bool CZorvDbEntity::IsInsidePolygon(const CZorvGePoint2d* poly, const CZorvGePoint2d& pt, int n)
@@ -415,9 +430,16 @@ std::size_t CZorvDbEntity::EntityPartSize(const Return_Struct* xdata)
     return size;
 }
 
+namespace {
+// The entity part before the extended data nodes: u64 layer, u64 linetype, i32 colour index,
+// i32 line weight, u16 node count.
+constexpr std::size_t kEntityPartBytes = 26;
+} // namespace
+
 void CZorvDbEntity::save()
 {
-    CZorvDbFiler* f = filer();
+    CZorvDbDatabase* db = database();
+    CZorvDbFiler* f = db ? db->filer() : nullptr;
     if (!f) return;
     CZorvDbObject* layer = m_layer.getPObject();
     CZorvDbObject* linetype = m_linetype.getPObject();
@@ -429,14 +451,24 @@ void CZorvDbEntity::save()
         f->fail(L"an entity holds more extended data than the drawing file can count");
         return;
     }
-    f->writeU64(layer ? layer->hardObjectId() : 0);
-    f->writeU64(linetype ? linetype->hardObjectId() : 0);
-    // Colour index and line weight (i32 each) as the two halves of one value.
-    const CZorvDbColorTableRecord* color = Color();
-    const std::uint32_t colorIndex = static_cast<std::uint32_t>(color ? color->colorIndex() : 256);
-    const std::uint32_t weight = static_cast<std::uint32_t>(static_cast<std::int32_t>(m_lineWeight));
-    f->writeU64(colorIndex | std::uint64_t{weight} << 32);
-    f->writeU16(static_cast<std::uint16_t>(n));
+    const std::uint64_t layerHandle = layer ? layer->hardObjectId() : 0;
+    const std::uint64_t linetypeHandle = linetype ? linetype->hardObjectId() : 0;
+    // The colour record's index is its name read as a number.
+    std::int32_t colorIndex = 256;
+    const auto* color = static_cast<const CZorvDbColorTableRecord*>(m_color.getPObject());
+    if (color && !f->knownColorIndex(color, colorIndex)) {
+        colorIndex = color->colorIndex();
+        f->setKnownColorIndex(color, colorIndex);
+    }
+    const std::int32_t weight = static_cast<std::int32_t>(m_lineWeight);
+    const std::uint16_t count = static_cast<std::uint16_t>(n);
+    unsigned char part[kEntityPartBytes];
+    std::memcpy(part, &layerHandle, 8);
+    std::memcpy(part + 8, &linetypeHandle, 8);
+    std::memcpy(part + 16, &colorIndex, 4);
+    std::memcpy(part + 20, &weight, 4);
+    std::memcpy(part + 24, &count, 2);
+    f->writeBytes(part, kEntityPartBytes);
     for (const Return_Struct* node = m_xdata; node; node = node->next) {
         f->writeI32(node->type);
         f->writeZeros(4);
@@ -459,15 +491,19 @@ void CZorvDbEntity::save()
 
 void CZorvDbEntity::read()
 {
-    CZorvDbFiler* f = filer();
     CZorvDbDatabase* db = database();
-    if (!f || !db) return;
+    CZorvDbFiler* f = db ? db->filer() : nullptr;
+    if (!f) return;
+    unsigned char part[kEntityPartBytes];
+    if (!f->readBytes(part, kEntityPartBytes)) return;
     std::uint64_t layerHandle = 0, linetypeHandle = 0;
     std::int32_t colorIndex = 0, weight = 0;
     std::uint16_t n = 0;
-    if (!f->readU64(layerHandle) || !f->readU64(linetypeHandle) || !f->readI32(colorIndex) || !f->readI32(weight) ||
-        !f->readU16(n))
-        return;
+    std::memcpy(&layerHandle, part, 8);
+    std::memcpy(&linetypeHandle, part + 8, 8);
+    std::memcpy(&colorIndex, part + 16, 4);
+    std::memcpy(&weight, part + 20, 4);
+    std::memcpy(&n, part + 24, 2);
     // A layer or linetype the file does not hold falls back to "0" and "ByLayer", a colour
     // index without its record to "256".
     // (The database's cache while it reads a drawing; a cache of its own, which is large, is

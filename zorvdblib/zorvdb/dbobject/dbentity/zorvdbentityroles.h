@@ -30,6 +30,13 @@ public:
     // After a drawing was read: why it is left out, when boundaries that its record names are
     // not curves of the drawing (a boundary missing from the file, say); empty otherwise.
     virtual std::wstring MissingBoundaries() const { return {}; }
+    // Lets go of `entity` (every time it is listed), which is leaving the drawing; false when it
+    // was no boundary. The owner regenerates without it.
+    virtual bool ReleaseBoundary(CZorvDbEntity* entity)
+    {
+        (void)entity;
+        return false;
+    }
 };
 
 // Played by the text table (class type 31).

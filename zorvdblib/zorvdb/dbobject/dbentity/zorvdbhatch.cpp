@@ -115,6 +115,22 @@ void CZorvDbHatch::CopyBoundary(const CZorvDbHatch& other)
     }
 }
 
+void CZorvDbHatch::ShareBoundaries(const std::vector<CZorvDbEntity*>& others)
+{
+    if (others.size() != m_boundaries.size()) return;
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        CZorvDbEntity* other = others[i];
+        CZorvDbEntity* own = m_boundaries[i];
+        if (!other || other == own) continue;
+        m_boundaries[i] = other;
+        other->SetBoundary(1);
+        if (m_owned.erase(own) && !own->IsDbEntity() &&
+            std::find(m_boundaries.begin(), m_boundaries.end(), own) == m_boundaries.end())
+            delete own;
+    }
+    m_dirty = true;
+}
+
 void CZorvDbHatch::Set(const CStringW& pattern, double scale, double rotation)
 {
     SetPattern(pattern);
@@ -176,6 +192,13 @@ bool CZorvDbHatch::RemoveBoundary(CZorvDbEntity* e)
     if (std::find(m_boundaries.begin(), m_boundaries.end(), e) == m_boundaries.end()) m_owned.erase(e);
     m_dirty = true;
     return true;
+}
+
+bool CZorvDbHatch::ReleaseBoundary(CZorvDbEntity* e)
+{
+    bool released = false;
+    while (RemoveBoundary(e)) released = true;
+    return released;
 }
 
 bool CZorvDbHatch::IsBoundaryOf(CZorvDbCurve* curve) const

@@ -67,6 +67,10 @@ public:
     // Replaces the boundary list (freeing nothing) by copies of the other's boundaries, marked
     // as boundaries and owned by this hatch; the boundaries the other misses stay missing.
     void CopyBoundary(const CZorvDbHatch& other);
+    // For a copy made by CopyBoundary: boundary i becomes others[i] (held by someone else, an
+    // insert's set of copies) where that is not null, and the hatch's own copy of it is freed.
+    // Nothing changes unless `others` has one entry per boundary.
+    void ShareBoundaries(const std::vector<CZorvDbEntity*>& others);
 
     // Pattern and parameters; each marks the hatch dirty.
     void Set(const CStringW& pattern, double scale, double rotation);
@@ -90,6 +94,8 @@ public:
     void SetBoundaries(std::set<CZorvDbEntity*>& set);
     // Removes the first occurrence (the entity keeps its mark); false when it is no boundary.
     bool RemoveBoundary(CZorvDbEntity* e);
+    // Every occurrence; false when it is no boundary.
+    bool ReleaseBoundary(CZorvDbEntity* e) override;
     bool IsBoundaryOf(CZorvDbCurve* curve) const;
     // For one of its boundaries: dirty, regenerated at once; false for another curve.
     bool OnBoundaryChanged(CZorvDbCurve* curve) override;

@@ -212,15 +212,59 @@ int CZorvDbPolyline::IsVertex(const CZorvGePoint2d& p, double tol) const
 
 bool CZorvDbPolyline::AppendVertex(const CZorvGePoint2d& p, double bulge, double startWidth, double endWidth)
 {
+    const std::uint64_t before = m_pline.revision();
+    const bool closingArc = endsWithClosingArc();
     if (!m_pline.appendVertex(p, bulge, startWidth, endWidth)) return false;
-    setGripPoints();
+    if (!updateGripsAfterAppend(before, closingArc)) setGripPoints();
     return true;
 }
 
 bool CZorvDbPolyline::AddVertexAt(unsigned long i, const CZorvGePoint2d& p, double bulge, double startWidth, double endWidth)
 {
-    if (i > NumVerts() || !m_pline.addVertexAt(static_cast<unsigned int>(i), p, bulge, endWidth, startWidth)) return false;
-    setGripPoints();
+    const unsigned long n = NumVerts();
+    const std::uint64_t before = m_pline.revision();
+    const bool closingArc = endsWithClosingArc();
+    if (i > n || !m_pline.addVertexAt(static_cast<unsigned int>(i), p, bulge, endWidth, startWidth)) return false;
+    // A vertex inserted before others moves every grip after it: they are made again.
+    if (i != n || !updateGripsAfterAppend(before, closingArc)) setGripPoints();
+    return true;
+}
+
+bool CZorvDbPolyline::endsWithClosingArc() const
+{
+    const unsigned int n = m_pline.numVerts();
+    return n > 0 && m_pline.isClosed() && m_pline.segType(n - 1) == CZorvGePolyline2d::kArcSeg;
+}
+
+bool CZorvDbPolyline::updateGripsAfterAppend(std::uint64_t revisionBefore, bool closingArcBefore)
+{
+    std::vector<CZorvGePoint2d>& grips = gripPoints();
+    const unsigned int n = m_pline.numVerts();
+    // Only grips made from the polyline as it was just before (not changed since, by any
+    // operation of the geometry or by a hand on the list) are brought up to date.
+    if (revisionBefore != m_gripsRevision || m_pline.revision() != revisionBefore + 1 || n < 1 ||
+        grips.size() != m_gripsCount || (closingArcBefore && grips.empty()))
+        return false;
+    CZorvGePoint2d p;
+    m_pline.getPointAt(n - 1, p);
+    // The grips of the vertex before the new one change: its segment now ends at the new vertex
+    // (an open polyline's last vertex had none; a closed one's closing arc had its middle).
+    if (closingArcBefore) grips.pop_back();
+    if (n >= 2) {
+        CZorvGePoint2d middle;
+        if (arcMiddle(n - 2, n, middle)) grips.push_back(middle);
+        if (p.x <= m_boxMin.x) m_boxMin.x = p.x;
+        if (p.y <= m_boxMin.y) m_boxMin.y = p.y;
+        if (p.x >= m_boxMax.x) m_boxMax.x = p.x;
+        if (p.y >= m_boxMax.y) m_boxMax.y = p.y;
+    } else {
+        m_boxMin = p;
+        m_boxMax = p;
+    }
+    appendGripsOf(n - 1, n, grips);
+    *GetEntityRect() = CZorvDbRect::LogicalRect(m_boxMin, m_boxMax);
+    m_gripsRevision = m_pline.revision();
+    m_gripsCount = grips.size();
     return true;
 }
 
@@ -350,26 +394,40 @@ CZorvDbRect CZorvDbPolyline::GetOutRect()
     return CZorvDbRect(lo, hi);
 }
 
+bool CZorvDbPolyline::arcMiddle(unsigned int i, unsigned int n, CZorvGePoint2d& middle) const
+{
+    if (m_pline.segType(i) != CZorvGePolyline2d::kArcSeg) return false;
+    CZorvGePoint2d v, w;
+    m_pline.getPointAt(i, v);
+    m_pline.getPointAt(i + 1 < n ? i + 1 : 0, w);
+    const double b = m_pline.getBulgeAt(i);
+    const CZorvGeVector2d chord = w - v;
+    const double len = chord.length();
+    const CZorvGeVector2d normal = len > 0 ? CZorvGeVector2d(chord.y / len, -chord.x / len) : CZorvGeVector2d();
+    const CZorvGePoint2d mid((v.x + w.x) / 2, (v.y + w.y) / 2);
+    middle = mid + normal * (len * b / 2);
+    return true;
+}
+
+void CZorvDbPolyline::appendGripsOf(unsigned int i, unsigned int n, std::vector<CZorvGePoint2d>& grips) const
+{
+    CZorvGePoint2d v;
+    m_pline.getPointAt(i, v);
+    grips.push_back(v);
+    CZorvGePoint2d middle;
+    if (arcMiddle(i, n, middle)) grips.push_back(middle);
+}
+
 void CZorvDbPolyline::setGripPoints()
 {
     std::vector<CZorvGePoint2d>& grips = gripPoints();
     grips.clear();
     const unsigned int n = m_pline.numVerts();
-    for (unsigned int i = 0; i < n; ++i) {
-        CZorvGePoint2d v;
-        m_pline.getPointAt(i, v);
-        grips.push_back(v);
-        if (m_pline.segType(i) != CZorvGePolyline2d::kArcSeg) continue;
-        CZorvGePoint2d w;
-        m_pline.getPointAt(i + 1 < n ? i + 1 : 0, w);
-        const double b = m_pline.getBulgeAt(i);
-        const CZorvGeVector2d chord = w - v;
-        const double len = chord.length();
-        const CZorvGeVector2d normal = len > 0 ? CZorvGeVector2d(chord.y / len, -chord.x / len) : CZorvGeVector2d();
-        const CZorvGePoint2d mid((v.x + w.x) / 2, (v.y + w.y) / 2);
-        grips.push_back(mid + normal * (len * b / 2));
-    }
+    for (unsigned int i = 0; i < n; ++i) appendGripsOf(i, n, grips);
+    m_pline.getMinMaxpoint(m_boxMin, m_boxMax);
     *GetEntityRect() = static_cast<CRect>(GetOutRect());
+    m_gripsRevision = m_pline.revision();
+    m_gripsCount = grips.size();
 }
 
 void CZorvDbPolyline::Draw(CDC* dc)

@@ -7,7 +7,10 @@
 #include "zorvdb/dbobject/dbentity/zorvdbcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
+#include <vector>
 
 class CZorvDbLine;
 class CZorvDbArc;
@@ -148,7 +151,26 @@ private:
     // The bulge of an arc segment from vertex a to b whose far end moves to q.
     void record(int kind, int index, const CZorvGePoint2d& point, double x, bool& first);
 
+    // The middle of segment i of a polyline of n vertices when that segment is an arc.
+    bool arcMiddle(unsigned int i, unsigned int n, CZorvGePoint2d& middle) const;
+    // Appends the grips of vertex i (the vertex, then the middle of its segment when that is an
+    // arc) of a polyline of n vertices.
+    void appendGripsOf(unsigned int i, unsigned int n, std::vector<CZorvGePoint2d>& grips) const;
+    // After a vertex was appended to a polyline whose grips and rectangle were current at
+    // `revisionBefore` (and ended with the middle of its closing arc when `closingArcBefore`):
+    // brings them up to date by changing only the last grips and growing the box; false (nothing
+    // changed) when they were not current.
+    bool updateGripsAfterAppend(std::uint64_t revisionBefore, bool closingArcBefore);
+    // Whether the last segment is a closing arc (its middle is the last grip).
+    bool endsWithClosingArc() const;
+
     CZorvGePolyline2d m_pline;
     bool m_fill = false;
     int m_fillStyle = 0;
+    // What the grips and the cached rectangle were made from: the geometry's revision (none
+    // yet: the largest value), the number of grips, and the box of the vertices.
+    std::uint64_t m_gripsRevision = ~std::uint64_t{0};
+    std::size_t m_gripsCount = 0;
+    CZorvGePoint2d m_boxMin;
+    CZorvGePoint2d m_boxMax;
 };

@@ -114,8 +114,13 @@ void CZorvDbRect::setRightBottom(const CZorvGePoint2d& p)
 
 CZorvDbRect::operator CRect() const
 {
-    return CRect(ZorvDbToLong(left * _dDispScale), ZorvDbToLong(top * _dDispScale), ZorvDbToLong(right * _dDispScale),
-                 ZorvDbToLong(bottom * _dDispScale));
+    return LogicalRect(CZorvGePoint2d(left, top), CZorvGePoint2d(right, bottom));
+}
+
+CRect CZorvDbRect::LogicalRect(CZorvGePoint2d const& first, CZorvGePoint2d const& second)
+{
+    return CRect(ZorvDbToLong(first.x * _dDispScale), ZorvDbToLong(first.y * _dDispScale),
+                 ZorvDbToLong(second.x * _dDispScale), ZorvDbToLong(second.y * _dDispScale));
 }
 
 RECT CZorvDbRect::GetDevRect() const

@@ -43,6 +43,8 @@ public:
 
     // Logical units of the display: each edge times _dDispScale, truncated toward zero.
     operator CRect() const;
+    // The same for the rectangle CZorvDbRect(first, second) would be, without making one.
+    static CRect LogicalRect(CZorvGePoint2d const& first, CZorvGePoint2d const& second);
     RECT GetDevRect() const;
 
     // Exact comparison: no width or no height.

@@ -170,6 +170,8 @@ void CZorvDbDimension::appendSubPlain(CZorvDbEntity* sub)
     // Sub-entities belong to the dimension's database, whichever database is current.
     if (database() && sub->database() != database()) sub->setDatabase(database());
     sub->CopyEntProperties(*this);
+    // A part of the dimension, not an entity of the drawing (see CZorvDbEntity::Erase).
+    sub->setOwnerId(objectId());
     m_subEntities.push_back(sub);
 }
 
