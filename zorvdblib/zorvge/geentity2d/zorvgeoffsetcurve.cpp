@@ -337,25 +337,35 @@ int zorvGeOffsetMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, dou
     return circleCircle(a.cx, a.cy, a.r, b.cx, b.cy, b.r, tol, crossingsOnly, x, y);
 }
 
-void zorvGeOffsetIntersect(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol,
-                           std::vector<ZorvGeOffsetHit>& out, bool crossingsOnly)
+int zorvGeOffsetIntersect(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol, ZorvGeOffsetHit (&out)[2],
+                          bool crossingsOnly)
 {
     if (!a.isArc && !b.isArc) {
         LineCrossing c;
         if (!c.of(a, b))
-            return;
+            return 0;
         double const t = c.t, s = c.s;
         if (t < -tol / c.l1 || t > 1.0 + tol / c.l1 || s < -tol / c.l2 || s > 1.0 + tol / c.l2)
-            return;
+            return 0;
         double const tc = std::clamp(t, 0.0, 1.0);
-        out.push_back({tc, std::clamp(s, 0.0, 1.0), a.x0 + tc * (a.x1 - a.x0), a.y0 + tc * (a.y1 - a.y0)});
-        return;
+        out[0] = {tc, std::clamp(s, 0.0, 1.0), a.x0 + tc * (a.x1 - a.x0), a.y0 + tc * (a.y1 - a.y0)};
+        return 1;
     }
     double x[2], y[2];
     int const n = zorvGeOffsetMeet(a, b, tol, x, y, crossingsOnly);
+    int count = 0;
     for (int i = 0; i < n; ++i)
         if (a.onWithin(x[i], y[i], tol) && b.onWithin(x[i], y[i], tol))
-            out.push_back({a.keyOf(x[i], y[i]), b.keyOf(x[i], y[i]), x[i], y[i]});
+            out[count++] = {a.keyOf(x[i], y[i]), b.keyOf(x[i], y[i]), x[i], y[i]};
+    return count;
+}
+
+void zorvGeOffsetIntersect(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol,
+                           std::vector<ZorvGeOffsetHit>& out, bool crossingsOnly)
+{
+    ZorvGeOffsetHit hits[2];
+    int const n = zorvGeOffsetIntersect(a, b, tol, hits, crossingsOnly);
+    out.insert(out.end(), hits, hits + n);
 }
 
 int zorvGeOffsetWinding(ZorvGeOffsetCurve const* curves, int count, double px, double py)

@@ -82,6 +82,9 @@ struct ZorvGeOffsetHit {
 // allocated when out has room.
 void zorvGeOffsetIntersect(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol,
                            std::vector<ZorvGeOffsetHit>& out, bool crossingsOnly = false);
+// The same into a list of two, with the count of hits.
+int zorvGeOffsetIntersect(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol, ZorvGeOffsetHit (&out)[2],
+                          bool crossingsOnly = false);
 
 // Where the unbounded line or circle of a meets that of b (up to two points, none for parallel
 // lines or concentric circles); a line within tol of a circle, or circles within tol of touching,

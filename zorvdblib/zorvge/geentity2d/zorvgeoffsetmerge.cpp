@@ -243,7 +243,7 @@ struct Chain {
 
 };
 
-// Working storage kept from one merge to the next on the same thread (see the clipping's).
+// Working storage of one merge.
 struct MergeScratch {
     Chain chain;
     Path path, stack, loop;
@@ -251,17 +251,7 @@ struct MergeScratch {
     std::vector<char> used;
     // The grids of the pieces' ends and of a merged path's points.
     EndGrid::Storage ends, points;
-
-    void release()
-    {
-        constexpr std::size_t kKeep = 1u << 18;
-        if (path.v.capacity() > kKeep || chain.back.capacity() > kKeep || order.capacity() > kKeep ||
-            points.slots.capacity() > kKeep || ends.slots.capacity() > kKeep)
-            *this = MergeScratch();
-    }
 };
-
-thread_local MergeScratch t_scratch;
 
 // True when the walk of splitAtReturns would cut the path anywhere but at a last vertex that
 // closes it on its first: when two vertices lie within the joining tolerance of each other that
@@ -269,14 +259,14 @@ thread_local MergeScratch t_scratch;
 // last and any other where the last closes the path (the walk then finds the first vertex, the
 // earliest, there; and it cuts nowhere before). Found by sorting the vertices along x. Cut
 // points falling next to vertices leave such neighbours in most paths, which the walk passes by.
-bool comesBack(Path const& path)
+bool comesBack(Path const& path, MergeScratch& scratch)
 {
     std::size_t const n = path.v.size();
     if (n < 3)
         return false;
     bool const closes = path.v.back().isEqualTo(path.v.front(), kJoinTol);
     // Each vertex's x beside its index, so that the sort compares the numbers it moves.
-    std::vector<std::pair<double, std::size_t>>& order = t_scratch.order;
+    std::vector<std::pair<double, std::size_t>>& order = scratch.order;
     order.resize(n);
     for (std::size_t i = 0; i < n; ++i)
         order[i] = {path.v[i].x, i};
@@ -314,9 +304,9 @@ void emitPart(Path& part, std::vector<void*>& out)
 }
 
 // The path cut where it comes back to a point it passed; each part goes out.
-void splitAtReturns(Path& path, std::vector<void*>& out)
+void splitAtReturns(Path& path, std::vector<void*>& out, MergeScratch& scratch)
 {
-    if (!comesBack(path)) {
+    if (!comesBack(path, scratch)) {
         // A path whose ends meet closes on its first vertex.
         if (path.v.size() > 2 && path.v.back().isEqualTo(path.v.front(), kJoinTol)) {
             path.v.back() = path.v.front();
@@ -325,10 +315,10 @@ void splitAtReturns(Path& path, std::vector<void*>& out)
         emitPart(path, out);
         return;
     }
-    Path& stack = t_scratch.stack;
-    Path& loop = t_scratch.loop;
+    Path& stack = scratch.stack;
+    Path& loop = scratch.loop;
     stack.clear();
-    EndGrid seen(t_scratch.points, path.v.size());
+    EndGrid seen(scratch.points, path.v.size());
     auto findEarlier = [&](CZorvGePoint2d const& p) {
         std::size_t found = stack.v.size();
         seen.near(p, [&](std::size_t k) {
@@ -359,10 +349,10 @@ void splitAtReturns(Path& path, std::vector<void*>& out)
 }
 
 // A piece that joined nothing goes out as it is, cleaned; a speck not at all.
-void emitPiece(CZorvGePolyline2d* pl, std::vector<void*>& out)
+void emitPiece(CZorvGePolyline2d* pl, std::vector<void*>& out, MergeScratch& scratch)
 {
     unsigned int const n = pl->numVerts();
-    Path& part = t_scratch.path;
+    Path& part = scratch.path;
     part.v.resize(n);
     part.b.resize(n);
     for (unsigned int i = 0; i < n; ++i) {
@@ -390,7 +380,8 @@ void emitPiece(CZorvGePolyline2d* pl, std::vector<void*>& out)
 void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
 {
     std::size_t const n = pieces.size();
-    EndGrid grid(t_scratch.ends, 2 * n);
+    MergeScratch scratch;
+    EndGrid grid(scratch.ends, 2 * n);
     for (std::size_t i = 0; i < n; ++i) {
         CZorvGePolyline2d const& pl = *piece(pieces[i]);
         if (pl.numVerts() == 0)
@@ -401,21 +392,21 @@ void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
         grid.add(s, i);
         grid.add(e, i);
     }
-    std::vector<char>& used = t_scratch.used;
+    std::vector<char>& used = scratch.used;
     used.assign(n, 0);
     auto ends = [&](std::size_t i, CZorvGePoint2d& s, CZorvGePoint2d& e) {
         CZorvGePolyline2d const& pl = *piece(pieces[i]);
         pl.getPointAt(0, s);
         pl.getPointAt(pl.numVerts() - 1, e);
     };
-    Chain& chain = t_scratch.chain;
+    Chain& chain = scratch.chain;
     for (std::size_t h = 0; h < n; ++h) {
         if (used[h])
             continue;
         used[h] = 1;
         CZorvGePolyline2d* head = piece(pieces[h]);
         if (head->numVerts() == 0 || head->isClosed()) {
-            emitPiece(head, out);
+            emitPiece(head, out, scratch);
             continue;
         }
         chain.clear();
@@ -447,17 +438,16 @@ void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
             grown = true;
         }
         if (grown) {
-            Path& path = t_scratch.path;
+            Path& path = scratch.path;
             path.v.assign(chain.front.rbegin(), chain.front.rend());
             path.b.assign(chain.frontBulges.rbegin(), chain.frontBulges.rend());
             path.v.insert(path.v.end(), chain.back.begin(), chain.back.end());
             path.b.insert(path.b.end(), chain.backBulges.begin(), chain.backBulges.end());
-            splitAtReturns(path, out);
+            splitAtReturns(path, out, scratch);
             release(head);
         } else {
-            emitPiece(head, out);
+            emitPiece(head, out, scratch);
         }
     }
     pieces.clear();
-    t_scratch.release();
 }

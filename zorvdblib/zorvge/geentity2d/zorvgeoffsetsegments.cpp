@@ -3,7 +3,6 @@
 #include "zorvge/geentity2d/zorvgepolyline2drules.h"
 
 #include <algorithm>
-#include <thread>
 #include <cfloat>
 #include <cmath>
 
@@ -30,8 +29,6 @@ void widen(ZorvGeBox& box, double x, double y)
     box.maxX = std::max(box.maxX, x);
     box.maxY = std::max(box.maxY, y);
 }
-
-thread_local std::vector<CZorvGePoint2d> t_found;
 
 // Distance along segment k from its start vertex to p, as the polyline's keyed intersections
 // measure it.
@@ -78,7 +75,7 @@ void ZorvGeOffsetSegment::set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, 
     start = a;
     end = last ? a : b;
     bulge = bul;
-    m_kernel.store(kNotMade, std::memory_order_relaxed);
+    m_kernelMade = false;
     // The types of the polyline's segType.
     type = zorvGeSegTypeOf(a, b, bulge, closing, last);
     double const magnitude = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(end.x), std::fabs(end.y)});
@@ -108,41 +105,33 @@ ZorvGeOffsetSegment& ZorvGeOffsetSegment::operator=(ZorvGeOffsetSegment const& o
     slack = other.slack;
     box = other.box;
     m_length = other.m_length;
-    bool const made = other.m_kernel.load(std::memory_order_acquire) == kMade;
-    if (made) {
+    m_kernelMade = other.m_kernelMade;
+    if (m_kernelMade) {
         m_line = other.m_line;
         m_arc = other.m_arc;
     }
-    m_kernel.store(made ? kMade : kNotMade, std::memory_order_relaxed);
     return *this;
 }
 
 void ZorvGeOffsetSegment::buildKernel() const
 {
-    unsigned char expected = kNotMade;
-    if (m_kernel.compare_exchange_strong(expected, kMaking, std::memory_order_acquire)) {
-        if (type == CZorvGePolyline2d::kLineSeg)
-            m_line.set(start, end);
-        else if (type == CZorvGePolyline2d::kArcSeg)
-            m_arc.set(start, end, bulge, true);
-        m_kernel.store(kMade, std::memory_order_release);
-        return;
-    }
-    // Another thread is making it.
-    while (m_kernel.load(std::memory_order_acquire) != kMade)
-        std::this_thread::yield();
+    if (type == CZorvGePolyline2d::kLineSeg)
+        m_line.set(start, end);
+    else if (type == CZorvGePolyline2d::kArcSeg)
+        m_arc.set(start, end, bulge, true);
+    m_kernelMade = true;
 }
 
 CZorvGeLine2d& ZorvGeOffsetSegment::line() const
 {
-    if (m_kernel.load(std::memory_order_acquire) != kMade)
+    if (!m_kernelMade)
         buildKernel();
     return m_line;
 }
 
 CZorvGeCircArc2d& ZorvGeOffsetSegment::arc() const
 {
-    if (m_kernel.load(std::memory_order_acquire) != kMade)
+    if (!m_kernelMade)
         buildKernel();
     return m_arc;
 }
@@ -156,13 +145,6 @@ bool ZorvGeOffsetSegment::holds(CZorvGePoint2d const& p, double tol) const
     return false;
 }
 
-void ZorvGeOffsetSegments::build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
-                                 bool closed)
-{
-    begin(vertices, bulges, closed);
-    setSegments(0, count());
-    finish();
-}
 
 void ZorvGeOffsetTable::take(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
                              bool closed)
@@ -188,24 +170,15 @@ void ZorvGeOffsetTable::segmentsNear(ZorvGeBox const& box, std::vector<std::size
     m_index.query(box, [&](int k) { out.push_back(static_cast<std::size_t>(k)); });
 }
 
-void ZorvGeOffsetSegments::begin(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
+void ZorvGeOffsetSegments::build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
                                  bool closed)
 {
     take(vertices, bulges, closed);
-}
-
-void ZorvGeOffsetSegments::setSegments(std::size_t lo, std::size_t hi)
-{
     std::size_t const n = m_vertices.size();
-    for (std::size_t k = lo; k < hi && k < n; ++k) {
+    for (std::size_t k = 0; k < n; ++k) {
         setSegment(k);
         m_boxes[k] = m_segs[k].box;
     }
-}
-
-void ZorvGeOffsetSegments::finish()
-{
-    std::size_t const n = m_vertices.size();
     m_index.build(m_boxes);
     m_before.resize(n + 1);
     double d = 0.0;
@@ -293,11 +266,17 @@ void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& ci
                       double tol, std::vector<CZorvGePoint2d>& out)
 {
     if (seg.type == CZorvGePolyline2d::kLineSeg) {
+        // The line's intersection with an arc is the arc's with the line, the modes exchanged.
+        CZorvGeEntity2d::Intersect const swapped = mode == CZorvGeEntity2d::kThisUnbounded ? CZorvGeEntity2d::kArgUnbounded
+                                                   : mode == CZorvGeEntity2d::kArgUnbounded ? CZorvGeEntity2d::kThisUnbounded
+                                                                                            : mode;
         int count = 0;
-        std::vector<CZorvGePoint2d>& found = t_found;
-        found.clear();
-        seg.line().intersectWith(circle, count, found, mode, tol);
-        out.insert(out.end(), found.begin(), found.end());
+        CZorvGePoint2d q1, q2;
+        circle.intersectWith(seg.line(), count, q1, q2, swapped, tol);
+        if (count >= 1)
+            out.push_back(q1);
+        if (count >= 2)
+            out.push_back(q2);
     } else if (seg.type == CZorvGePolyline2d::kArcSeg) {
         int count = 0;
         CZorvGePoint2d q1, q2;
@@ -309,9 +288,9 @@ void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& ci
     }
 }
 
-int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol)
+int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, ZorvGeOffsetScratch& scratch)
 {
-    thread_local std::vector<std::size_t> near;
+    std::vector<std::size_t>& near = scratch.near;
     near.clear();
     path.segmentsNear(zorvGeOffsetPointBox(p, tol), near);
     for (std::size_t k : near)
@@ -320,9 +299,10 @@ int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, dou
     return -1;
 }
 
-double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, int* segment)
+double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
+                           ZorvGeOffsetScratch& scratch, int* segment)
 {
-    int const k = zorvGeOffsetSegAt(path, p, tol);
+    int const k = zorvGeOffsetSegAt(path, p, tol, scratch);
     if (segment)
         *segment = k;
     if (k < 0)
@@ -347,16 +327,13 @@ namespace {
 // Calls visit(k, j) for every measured segment k of walked and measured segment j of searched
 // whose boxes overlap, k ascending and for each k j ascending. The segments near a run of a few
 // of walked's segments are looked up once for the run.
-// Only walked's segments from lo (a multiple of the run) up to hi are walked, where given.
 template <typename Visit>
-void forOverlappingPairs(ZorvGeOffsetPath const& walked, ZorvGeOffsetPath const& searched, Visit&& visit,
-                         std::size_t lo = 0, std::size_t hi = static_cast<std::size_t>(-1))
+void forOverlappingPairs(ZorvGeOffsetPath const& walked, ZorvGeOffsetPath const& searched, std::vector<std::size_t>& near,
+                         Visit&& visit)
 {
     constexpr std::size_t kRun = 8;
-    thread_local std::vector<std::size_t> nearKept;
-    std::vector<std::size_t>& near = nearKept;
-    std::size_t const n = std::min(walked.count(), hi);
-    for (std::size_t r = lo; r < n; r += kRun) {
+    std::size_t const n = walked.count();
+    for (std::size_t r = 0; r < n; r += kRun) {
         std::size_t const end = std::min(n, r + kRun);
         bool any = false;
         ZorvGeBox run{0, 0, 0, 0};
@@ -395,17 +372,17 @@ void forOverlappingPairs(ZorvGeOffsetPath const& walked, ZorvGeOffsetPath const&
 } // namespace
 
 void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const& other, double tol,
-                           std::vector<CZorvGePoint2d>& points, bool firstOnly)
+                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch, bool firstOnly)
 {
     // The pairs of segments whose boxes overlap, by this path's segments, then by the other's:
     // the polyline asks the other for its points on each of its segments in turn.
-    thread_local std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    std::vector<std::pair<std::size_t, std::size_t>>& pairs = scratch.pairs;
     pairs.clear();
     bool const walkOther = other.count() < path.count() && !other.madeOnDemand();
     if (walkOther)
-        forOverlappingPairs(other, path, [&](std::size_t k, std::size_t j) { pairs.emplace_back(j, k); });
+        forOverlappingPairs(other, path, scratch.runNear, [&](std::size_t k, std::size_t j) { pairs.emplace_back(j, k); });
     else
-        forOverlappingPairs(path, other, [&](std::size_t k, std::size_t j) { pairs.emplace_back(k, j); });
+        forOverlappingPairs(path, other, scratch.runNear, [&](std::size_t k, std::size_t j) { pairs.emplace_back(k, j); });
     if (walkOther)
         std::sort(pairs.begin(), pairs.end());
     std::size_t const first = points.size();
@@ -423,9 +400,9 @@ void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const&
 }
 
 void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const& circle, double tol,
-                           std::vector<CZorvGePoint2d>& points)
+                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch)
 {
-    thread_local std::vector<std::size_t> near;
+    std::vector<std::size_t>& near = scratch.near;
     near.clear();
     CZorvGePoint2d const c = circle.center();
     double const r = circle.radius();
@@ -512,28 +489,20 @@ bool mayMeetBeyondJoint(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, 
 // other, so that the kernel finds no point on both.
 bool mayMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double room)
 {
-    thread_local std::vector<ZorvGeOffsetHit> hits;
-    hits.clear();
-    zorvGeOffsetIntersect(a, b, room, hits);
-    if (!hits.empty())
-        return true;
     // Lines lying along each other, or arcs on one circle, give no single points; nor does the
     // kernel for them.
-    return false;
+    ZorvGeOffsetHit hits[2];
+    return zorvGeOffsetIntersect(a, b, room, hits) > 0;
 }
 
 } // namespace
 
 void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double jointTol,
-                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed, std::size_t lo, std::size_t hi)
+                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch)
 {
-    // The thread's lists, reached once (a thread's storage costs a call on every use).
-    thread_local std::vector<CZorvGePoint2d> foundKept;
-    thread_local std::vector<std::size_t> fromKept;
-    thread_local std::vector<char> jointKept;
-    std::vector<CZorvGePoint2d>& found = foundKept;
-    std::vector<std::size_t>& from = fromKept;
-    std::vector<char>& joint = jointKept;
+    std::vector<CZorvGePoint2d> found;
+    std::vector<std::size_t> from;
+    std::vector<char> joint;
     std::size_t current = static_cast<std::size_t>(-1);
     auto finish = [&](std::size_t i) {
         // The neighbouring repeats go, as in the polyline's point list (a repeat of a joint is
@@ -564,7 +533,7 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double 
         from.clear();
         joint.clear();
     };
-    forOverlappingPairs(path, path, [&](std::size_t i, std::size_t j) {
+    forOverlappingPairs(path, path, scratch.runNear, [&](std::size_t i, std::size_t j) {
         if (i != current) {
             if (current != static_cast<std::size_t>(-1))
                 finish(current);
@@ -597,7 +566,7 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double 
             if (found[nearest].distanceTo(at) <= jointTol)
                 joint[nearest] = 1;
         }
-    }, lo, hi);
+    });
     if (current != static_cast<std::size_t>(-1))
         finish(current);
 }
@@ -631,14 +600,12 @@ double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& 
     // Points within the tolerance of both lie within twice it of each other (and rounding):
     // segments known to lie farther apart have none.
     if (!apart) {
-        thread_local std::vector<ZorvGeOffsetHit> hits;
-        hits.clear();
+        ZorvGeOffsetHit hits[2];
         double const scale = std::max({std::fabs(a.x0), std::fabs(a.y0), std::fabs(a.x1), std::fabs(a.y1),
                                        std::fabs(b.x0), std::fabs(b.y0), std::fabs(b.x1), std::fabs(b.y1), a.r, b.r,
                                        1.0});
-        zorvGeOffsetIntersect(a, b, 1e-9 * scale, hits);
-        if (!hits.empty()) {
-            pa = pb = CZorvGePoint2d(hits.front().x, hits.front().y);
+        if (zorvGeOffsetIntersect(a, b, 1e-9 * scale, hits) > 0) {
+            pa = pb = CZorvGePoint2d(hits[0].x, hits[0].y);
             return 0.0;
         }
     }

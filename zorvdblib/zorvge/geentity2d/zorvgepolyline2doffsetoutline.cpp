@@ -439,12 +439,10 @@ void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
         extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
 
     // First pass: the first segment that can be offset starts the outline.
-    // The output lists are kept from one call to the next on the same thread: they are swapped
-    // with the caller's, so their storage goes round rather than back to the system.
-    thread_local std::vector<CZorvGePoint2d> outVertices;
-    thread_local std::vector<double> outBulges;
-    outVertices.clear();
-    outBulges.clear();
+    std::vector<CZorvGePoint2d> outVertices;
+    std::vector<double> outBulges;
+    outVertices.reserve(V.size() + V.size() / 2);
+    outBulges.reserve(V.size() + V.size() / 2);
     OutlineBuilder ob(distance, direction, outVertices, outBulges);
     ob.same = 1e-9 * std::max(extent, distance);
     std::size_t first = segments;
