@@ -92,6 +92,14 @@ int zorvGeOffsetIntersect(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b
 int zorvGeOffsetMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol, double (&x)[2], double (&y)[2],
                      bool crossingsOnly = false);
 
+// How far at most any point of segment e lies from segment a (with room for the rounding of the
+// numbers); infinite where that is not known: it is measured only where e follows a (a line
+// along a line, a line along an arc of at most half a turn, an arc along an arc of at most half a
+// turn turning the same way, about nearly the same centre).
+double zorvGeOffsetDeviation(ZorvGeOffsetCurve const& e, ZorvGeOffsetCurve const& a);
+// The largest number of the segment: its ends' coordinates and, for an arc, its circle's reach.
+double zorvGeOffsetMagnitude(ZorvGeOffsetCurve const& c);
+
 // Winding number of the closed chain of segments (each one's end the next one's start) about
 // the point; a point on the chain counts as it happens to fall.
 int zorvGeOffsetWinding(ZorvGeOffsetCurve const* curves, int count, double px, double py);

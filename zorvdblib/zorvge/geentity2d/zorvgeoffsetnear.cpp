@@ -88,7 +88,12 @@ double apartBy(ZorvGeOffsetReach const& a, ZorvGeOffsetCurve const& ca, ZorvGeOf
     }
     if (bound > enough || (!ca.isArc && !cb.isArc))
         return bound;
-    return std::max({bound, offCircle(ca, b, cb) - margin, offCircle(cb, a, ca) - margin});
+    // The other's circle first: it is the one that tells most often (the source's circles
+    // against the outline's segments).
+    double const other = offCircle(cb, a, ca) - margin;
+    if (other > enough)
+        return other;
+    return std::max({bound, offCircle(ca, b, cb) - margin, other});
 }
 
 // True when every pair of points the nearest-point search weighs for the two segments, apart
@@ -179,6 +184,11 @@ void ZorvGeOffsetNearFinder::measureSource()
         m_curves[s] = seg.curve;
         m_slackCurves[s] = seg.slack;
     }
+    // (And far from the ends of the range, where squares and products of the numbers run out.)
+    double const limit = 1e3 * (m_room / 1e-9);
+    m_sourceTame = m_room > 1e-100 && limit < 1e100;
+    for (std::size_t s = 0; s < n && m_sourceTame; ++s)
+        m_sourceTame = m_reaches[s].magnitude <= limit && m_slack[s].magnitude <= limit;
 }
 
 void ZorvGeOffsetNearFinder::candidates(ZorvGeBox const& box, std::vector<std::size_t>& out) const
@@ -243,7 +253,7 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::vecto
 
 void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<std::size_t const> near,
                                        std::vector<ZorvGeOffsetNearPlace>& out, bool all, std::size_t startFirst,
-                                       std::size_t endFirst) const
+                                       std::size_t endFirst, std::vector<std::size_t>* close) const
 {
     if (!(m_reach >= 0.0) || !counts(ps))
         return;
@@ -264,8 +274,13 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
               gap * gap * (1.0 + 1e-12)))
             continue;
         double const apart = apartBy(own, ps.curve, other, curve, m_reach);
-        if (apart > m_reach)
+        if (apart > m_reach) {
+            if (close && !(apart > m_reach + closeSlack()))
+                close->push_back(s);
             continue;
+        }
+        if (close)
+            close->push_back(s);
         // Where every pair of points the nearest-point search weighs ends on one of the segment's
         // ends (its own numbers), the place falls on the end the source segment comes nearer to.
         // It is passed over where it could only come after the vertices' places, or where that
@@ -286,8 +301,13 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
         // other arc across the line of centres; where the other cuts its circle beside the arc
         // that point lies far from the arc's end that comes nearest, and the place is missed.
         CZorvGePoint2d n, q;
-        if (!(zorvGeOffsetNearest(curve, ps.curve, n, q, apart > 0.0) <= m_reach))
+        double const nearest = zorvGeOffsetNearest(curve, ps.curve, n, q, apart > 0.0);
+        if (!(nearest <= m_reach)) {
+            // Known to lie farther away than the slack: off the close list.
+            if (close && nearest > m_reach + closeSlack())
+                close->pop_back();
             continue;
+        }
         bool repeat = false;
         for (std::size_t i = first; i < out.size() && !all && !repeat; ++i)
             repeat = zorvGeOffsetSamePoint(out[i].at, q);
@@ -305,6 +325,8 @@ ZorvGeOffsetOutlineNear::ZorvGeOffsetOutlineNear(ZorvGeOffsetSegments const& out
 {
     m_vertex.resize(outline.count());
     m_segment.resize(outline.count());
+    m_closeRun.resize(outline.count());
+    m_closeKnown.assign(outline.count(), 0);
     m_runs.assign((outline.count() + kRun - 1) / kRun, RunNear{});
 }
 
@@ -325,7 +347,11 @@ void ZorvGeOffsetOutlineNear::prepareRun(std::size_t r)
         // The segment's end vertex lies in its box, and so within the run's.
         std::size_t const endFirst =
             a + 1 < m_outline.count() ? firstSource(a + 1, near) : ZorvGeOffsetNearFinder::kNone;
-        m_finder.ofSegment(m_outline.segment(a), near, m_places, false, startFirst, endFirst);
+        m_closeRun[a].first = static_cast<std::uint32_t>(m_close.size());
+        m_finder.ofSegment(m_outline.segment(a), near, m_places, false, startFirst, endFirst, &m_close);
+        m_closeRun[a].count = static_cast<std::uint32_t>(m_close.size()) - m_closeRun[a].first;
+        // A segment that is not searched has no close list.
+        m_closeKnown[a] = m_finder.counts(m_outline.segment(a));
         m_segment[a].count = static_cast<std::uint32_t>(m_places.size()) - m_segment[a].first;
         if (m_vertex[a].count > 0 || m_segment[a].count > 0)
             m_busy.push_back(a);
@@ -361,6 +387,16 @@ void ZorvGeOffsetOutlineNear::sortBusy()
 void ZorvGeOffsetOutlineNear::ofEnd(std::size_t a, CZorvGePoint2d const& p, ZorvGeOffsetSegment const* seg,
                                     std::vector<ZorvGeOffsetNearPlace>& out, bool all)
 {
+    // An end segment within half the slack of the outline's segment it is cut from: among that
+    // segment's close list. (Not an end vertex: the kernel's closest point on an arc takes the
+    // arc 0.001 of angle past its ends.)
+    if (seg && !all && m_runs[a / kRun].prepared && m_closeKnown[a] &&
+        m_finder.closeListsServe(m_outline.segment(a).curve) &&
+        zorvGeOffsetDeviation(seg->curve, m_outline.segment(a).curve) <= m_finder.closeSlack() / 2.0) {
+        m_finder.ofSegment(*seg, std::span<std::size_t const>(m_close.data() + m_closeRun[a].first, m_closeRun[a].count),
+                           out, false);
+        return;
+    }
     ZorvGeBox const q = seg ? seg->box : zorvGeOffsetPointBox(p, 0.0);
     std::span<std::size_t const> const near = runNear(a / kRun);
     ZorvGeBox const& box = m_runs[a / kRun].box;

@@ -90,6 +90,16 @@ public:
 
     // The distance within which a query's source segments are looked for.
     double reach() const { return m_reach + m_room; }
+    // How much farther than the reach a source segment of a segment's close list may lie (see
+    // ofSegment): half the room left for rounding.
+    double closeSlack() const { return m_room / 2.0; }
+    // True when the source's numbers, and the segment's, stay within a thousand times the extent
+    // the room is measured from, so that their rounding stays far within the slack, and below
+    // 1e100: only then do close lists serve.
+    bool closeListsServe(ZorvGeOffsetCurve const& c) const
+    {
+        return m_sourceTame && zorvGeOffsetMagnitude(c) <= 1e3 * (m_room / 1e-9);
+    }
 
     // Appends the counting source segments whose boxes lie within reach() of the box, ascending
     // (as the index hands them).
@@ -112,9 +122,12 @@ public:
     // segment's ends and come after the vertices' places there: a place of the start vertex from
     // source segment s goes before the segment's places at its start from s on, one of the end
     // vertex before those from beyond s.
+    // close, when given, receives (ascending) the candidates that may come within the reach plus
+    // closeSlack() of the segment: every other one is known to lie farther away, and so farther
+    // than the reach from any point or segment within half that slack of this one.
     void ofSegment(ZorvGeOffsetSegment const& ps, std::span<std::size_t const> near,
                    std::vector<ZorvGeOffsetNearPlace>& out, bool all, std::size_t startFirst = kNone,
-                   std::size_t endFirst = kNone) const;
+                   std::size_t endFirst = kNone, std::vector<std::size_t>* close = nullptr) const;
 
 private:
     ZorvGeOffsetSegments const& m_source;
@@ -130,6 +143,8 @@ private:
     std::vector<ZorvGeBox> m_boxes;
     // The candidates of a search of its own.
     mutable std::vector<std::size_t> m_near;
+    bool m_sourceTame = false;
+
 };
 
 // The near places of an outline's own vertices and whole segments, worked out once; a piece's
@@ -145,8 +160,9 @@ public:
     void prepareNeeded(std::vector<std::pair<std::size_t, std::size_t>> const& ranges);
 
     // Appends the places of a piece's end vertex (seg null) or end segment, which lies on the
-    // outline's segment a: among the candidates of a's run where the run's box holds the query's
-    // box, else by a query of its own.
+    // outline's segment a: an end segment within half the slack of a among a's close list; else
+    // among the candidates of a's run where the run's box holds the query's box, else by a query
+    // of its own.
     void ofEnd(std::size_t a, CZorvGePoint2d const& p, ZorvGeOffsetSegment const* seg,
                std::vector<ZorvGeOffsetNearPlace>& out, bool all);
 
@@ -162,7 +178,10 @@ private:
     };
     // The outline's runs of kRun segments: the box holding each run's segments (and so its
     // vertices, and the points of pieces cut from them, up to rounding), and the candidates of a
-    // query over it (a run of m_runNear), looked up once when first asked for.
+    // query over it (a run of m_runNear), looked up once when first asked for. Once a run is
+    // prepared, each of its segments has its close list (see ZorvGeOffsetNearFinder::ofSegment):
+    // a piece's end that lies within half the slack of the outline's segment it is cut from is
+    // searched among that list alone.
     static constexpr std::size_t kRun = 8;
     struct RunNear {
         ZorvGeBox box{0, 0, 0, 0};
@@ -180,7 +199,9 @@ private:
 
     ZorvGeOffsetSegments const& m_outline;
     ZorvGeOffsetNearFinder const& m_finder;
-    std::vector<Run> m_vertex, m_segment;
+    std::vector<Run> m_vertex, m_segment, m_closeRun;
+    std::vector<std::size_t> m_close;
+    std::vector<char> m_closeKnown;
     std::vector<RunNear> m_runs;
     // The places, the vertices and segments that have some, the candidates of runs, and the
     // places of the vertex after the last segment worked out (that segment's end, kept for the

@@ -1,6 +1,7 @@
 #include "zorvge/geentity2d/zorvgeoffsetpiece.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -148,4 +149,91 @@ bool ZorvGeOffsetPiece::finite() const
         if (!std::isfinite(vertex(k).x) || !std::isfinite(vertex(k).y) || !std::isfinite(bulge(k)))
             return false;
     return true;
+}
+
+ZorvGeOffsetPointParams::ZorvGeOffsetPointParams(ZorvGeOffsetSegments const& outline, double tol)
+    : m_outline(outline), m_tol(tol), m_slots(64, 0)
+{
+}
+
+ZorvGeOffsetPointParams::Point const& ZorvGeOffsetPointParams::find(CZorvGePoint2d const& p)
+{
+    std::uint64_t const x = std::bit_cast<std::uint64_t>(p.x), y = std::bit_cast<std::uint64_t>(p.y);
+    std::size_t const mask = m_slots.size() - 1;
+    std::uint64_t h = (x * 0x9E3779B97F4A7C15ull) ^ (y + (x >> 29)) * 0xC2B2AE3D27D4EB4Full;
+    std::size_t slot = static_cast<std::size_t>(h ^ (h >> 31)) & mask;
+    while (m_slots[slot] != 0) {
+        Point const& q = m_points[m_slots[slot] - 1];
+        if (q.x == x && q.y == y)
+            return q;
+        slot = (slot + 1) & mask;
+    }
+    // The outline's segments that hold the point, ascending, as a search of the outline's
+    // segments near it finds them.
+    auto const first = static_cast<std::uint32_t>(m_holders.size());
+    m_outline.index().query(zorvGeOffsetPointBox(p, m_tol), [&](int k) {
+        ZorvGeOffsetSegment const& seg = m_outline.segment(static_cast<std::size_t>(k));
+        if (seg.holds(p, m_tol))
+            m_holders.push_back({static_cast<std::size_t>(k), zorvGeOffsetLocalOn(seg, p, m_tol)});
+    });
+    m_points.push_back({x, y, first, static_cast<std::uint32_t>(m_holders.size()) - first});
+    m_slots[slot] = static_cast<std::uint32_t>(m_points.size());
+    if (2 * m_points.size() >= m_slots.size()) {
+        grow();
+    }
+    return m_points.back();
+}
+
+void ZorvGeOffsetPointParams::grow()
+{
+    m_slots.assign(2 * m_slots.size(), 0);
+    std::size_t const mask = m_slots.size() - 1;
+    for (std::size_t i = 0; i < m_points.size(); ++i) {
+        Point const& q = m_points[i];
+        std::uint64_t h = (q.x * 0x9E3779B97F4A7C15ull) ^ (q.y + (q.x >> 29)) * 0xC2B2AE3D27D4EB4Full;
+        std::size_t slot = static_cast<std::size_t>(h ^ (h >> 31)) & mask;
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
+double ZorvGeOffsetPointParams::paramOn(ZorvGeOffsetPiece const& piece, CZorvGePoint2d const& p)
+{
+    std::size_t const n = piece.count();
+    if (n < 2)
+        return -1.0;
+    // The piece's segments in the order of its search: the first, the inner ones (the outline's),
+    // the last.
+    ZorvGeBox const box = zorvGeOffsetPointBox(p, m_tol);
+    std::size_t k = n;
+    double local = 0.0;
+    ZorvGeOffsetSegment const& first = piece.segment(0);
+    if (first.box.overlaps(box) && first.holds(p, m_tol)) {
+        k = 0;
+        local = zorvGeOffsetLocalOn(first, p, m_tol);
+    }
+    if (k == n && n >= 4) {
+        Point const& at = find(p);
+        std::size_t const lo = piece.base() + 1, hi = piece.base() + n - 3;
+        for (std::uint32_t i = 0; i < at.count; ++i) {
+            Holder const& h = m_holders[at.first + i];
+            if (h.seg >= lo && h.seg <= hi) {
+                k = h.seg - piece.base();
+                local = h.local;
+                break;
+            }
+        }
+    }
+    if (k == n && n >= 3) {
+        ZorvGeOffsetSegment const& last = piece.segment(n - 2);
+        if (last.box.overlaps(box) && last.holds(p, m_tol)) {
+            k = n - 2;
+            local = zorvGeOffsetLocalOn(last, p, m_tol);
+        }
+    }
+    if (k == n)
+        return -1.0;
+    double const t = (piece.lengthBefore(k) + local) / piece.length();
+    return t > 1.0 ? 1.0 : t;
 }

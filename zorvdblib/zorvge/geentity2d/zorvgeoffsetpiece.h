@@ -5,6 +5,7 @@
 // box index serve every piece cut from it. Not exported.
 #include "zorvge/geentity2d/zorvgeoffsetsegments.h"
 
+#include <cstdint>
 #include <memory>
 
 class ZorvGeOffsetPiece : public ZorvGeOffsetPath {
@@ -48,6 +49,37 @@ private:
     std::size_t m_head = 0;
     // The first segment, the last (when there are more than one) and the point segment.
     ZorvGeOffsetSegment m_first, m_last, m_point;
+};
+
+// The parameters of points along pieces cut from one outline, as zorvGeOffsetParamAt gives
+// them: the first of the piece's segments that holds the point, and the distance along it. A
+// piece's inner segments are the outline's: which of the outline's segments hold a point, and
+// the point's distance along each, are worked out once for the point; only the piece's first
+// and last segments, parts of the outline's, are asked anew.
+class ZorvGeOffsetPointParams {
+public:
+    ZorvGeOffsetPointParams(ZorvGeOffsetSegments const& outline, double tol);
+    double paramOn(ZorvGeOffsetPiece const& piece, CZorvGePoint2d const& p);
+
+private:
+    struct Holder {
+        std::size_t seg;
+        double local;
+    };
+    struct Point {
+        std::uint64_t x, y;
+        std::uint32_t first, count;
+    };
+    // The point's entry, worked out when first asked for.
+    Point const& find(CZorvGePoint2d const& p);
+    void grow();
+
+    ZorvGeOffsetSegments const& m_outline;
+    double m_tol;
+    std::vector<Point> m_points;
+    std::vector<Holder> m_holders;
+    // Indexes into m_points plus one (0: a free slot); a power of two long, under half full.
+    std::vector<std::uint32_t> m_slots;
 };
 
 // The bulge of the part of the kernel arc, travelled with the sign of bulge, from its start up to

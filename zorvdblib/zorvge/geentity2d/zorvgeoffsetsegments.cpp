@@ -307,19 +307,20 @@ double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p
         *segment = k;
     if (k < 0)
         return -1.0;
-    ZorvGeOffsetSegment const& seg = path.segment(static_cast<std::size_t>(k));
-    double local = 0.0;
-    if (seg.type == CZorvGePolyline2d::kLineSeg) {
-        local = seg.line().distAtPoint(p, tol);
-    } else {
-        CZorvGeCircArc2d& arc = seg.arc();
-        double u = arc.paramAtPoint(p, tol);
-        if (seg.bulge < 0.0)
-            u = 1.0 - u;
-        local = arc.length() * u;
-    }
+    double const local = zorvGeOffsetLocalOn(path.segment(static_cast<std::size_t>(k)), p, tol);
     double const t = (path.lengthBefore(static_cast<std::size_t>(k)) + local) / path.length();
     return t > 1.0 ? 1.0 : t;
+}
+
+double zorvGeOffsetLocalOn(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol)
+{
+    if (seg.type == CZorvGePolyline2d::kLineSeg)
+        return seg.line().distAtPoint(p, tol);
+    CZorvGeCircArc2d& arc = seg.arc();
+    double u = arc.paramAtPoint(p, tol);
+    if (seg.bulge < 0.0)
+        u = 1.0 - u;
+    return arc.length() * u;
 }
 
 namespace {
@@ -574,22 +575,27 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double 
 
 namespace {
 
+// A point in plain numbers.
+struct XY {
+    double x, y;
+};
+
 // The point of the segment nearest to p.
-CZorvGePoint2d nearestOn(ZorvGeOffsetCurve const& c, double px, double py)
+inline XY nearestOn(ZorvGeOffsetCurve const& c, double px, double py)
 {
     if (c.isArc) {
         double const vx = px - c.cx, vy = py - c.cy;
         double const len = zorvGeLength(vx, vy);
         if (len > 0.0 && c.withinSweep(vx, vy))
-            return CZorvGePoint2d(c.cx + vx * c.r / len, c.cy + vy * c.r / len);
-        return zorvGeLength(px - c.x1, py - c.y1) < zorvGeLength(px - c.x0, py - c.y0) ? CZorvGePoint2d(c.x1, c.y1)
-                                                                                       : CZorvGePoint2d(c.x0, c.y0);
+            return {c.cx + vx * c.r / len, c.cy + vy * c.r / len};
+        return zorvGeLength(px - c.x1, py - c.y1) < zorvGeLength(px - c.x0, py - c.y0) ? XY{c.x1, c.y1}
+                                                                                       : XY{c.x0, c.y0};
     }
     double const dx = c.x1 - c.x0, dy = c.y1 - c.y0;
     double const dd = dx * dx + dy * dy;
     double t = dd > 0.0 ? ((px - c.x0) * dx + (py - c.y0) * dy) / dd : 0.0;
     t = std::clamp(t, 0.0, 1.0);
-    return CZorvGePoint2d(c.x0 + t * dx, c.y0 + t * dy);
+    return {c.x0 + t * dx, c.y0 + t * dy};
 }
 
 } // namespace
@@ -611,20 +617,22 @@ double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& 
     }
     // Apart, the nearest points are an end of one and its nearest point on the other, or two
     // inner points on a line through both centres (an arc and a line: the arc's point whose
-    // radius is square to the line).
+    // radius is square to the line). The first pair of the least distance is kept.
     double best = -1.0;
-    auto consider = [&](CZorvGePoint2d const& p, CZorvGePoint2d const& q) {
-        double const d = p.distanceTo(q);
+    XY bestA{0.0, 0.0}, bestB{0.0, 0.0};
+    auto consider = [&](XY const& p, XY const& q) {
+        double const dx = p.x - q.x, dy = p.y - q.y;
+        double const d = std::sqrt(dx * dx + dy * dy);
         if (best < 0.0 || d < best) {
             best = d;
-            pa = p;
-            pb = q;
+            bestA = p;
+            bestB = q;
         }
     };
-    consider(CZorvGePoint2d(a.x0, a.y0), nearestOn(b, a.x0, a.y0));
-    consider(CZorvGePoint2d(a.x1, a.y1), nearestOn(b, a.x1, a.y1));
-    consider(nearestOn(a, b.x0, b.y0), CZorvGePoint2d(b.x0, b.y0));
-    consider(nearestOn(a, b.x1, b.y1), CZorvGePoint2d(b.x1, b.y1));
+    consider({a.x0, a.y0}, nearestOn(b, a.x0, a.y0));
+    consider({a.x1, a.y1}, nearestOn(b, a.x1, a.y1));
+    consider(nearestOn(a, b.x0, b.y0), {b.x0, b.y0});
+    consider(nearestOn(a, b.x1, b.y1), {b.x1, b.y1});
     auto inner = [&](ZorvGeOffsetCurve const& arc, ZorvGeOffsetCurve const& other, bool arcIsA) {
         if (!arc.isArc)
             return;
@@ -638,8 +646,8 @@ double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& 
         for (double sgn : {1.0, -1.0}) {
             if (!arc.withinSweep(sgn * ux, sgn * uy))
                 continue;
-            CZorvGePoint2d const p(arc.cx + sgn * ux, arc.cy + sgn * uy);
-            CZorvGePoint2d const q = nearestOn(other, p.x, p.y);
+            XY const p{arc.cx + sgn * ux, arc.cy + sgn * uy};
+            XY const q = nearestOn(other, p.x, p.y);
             if (arcIsA)
                 consider(p, q);
             else
@@ -648,6 +656,8 @@ double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& 
     };
     inner(a, b, true);
     inner(b, a, false);
+    pa = CZorvGePoint2d(bestA.x, bestA.y);
+    pb = CZorvGePoint2d(bestB.x, bestB.y);
     return best;
 }
 

@@ -158,6 +158,10 @@ void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const&
 void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& circle, CZorvGeEntity2d::Intersect mode,
                       double tol, std::vector<CZorvGePoint2d>& out);
 
+// The distance along the segment from its start to p, a point it holds, as the polyline's
+// parameter of a point measures it.
+double zorvGeOffsetLocalOn(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol);
+
 // path.isOnSegAt(p, tol): the first segment holding p, -1 when none does.
 int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, ZorvGeOffsetScratch& scratch);
 // path.paramAtPoint(p, tol): -1 when p is not on it; segment, when given, gets the segment holding

@@ -243,7 +243,7 @@ public:
     Clipper(ZorvGeOffsetSegments const& source, CZorvGePolyline2d const& sourcePolyline,
             ZorvGeOffsetSegments const& outline, double distance, ZorvGeOffsetNearFinder const& finder)
         : m_source(source), m_sourcePolyline(sourcePolyline), m_outline(outline), m_distance(distance),
-          m_finder(finder), m_outlineNear(outline, m_finder),
+          m_finder(finder), m_outlineNear(outline, m_finder), m_pointParams(outline, kTol),
           m_budget(kBasePasses + kPassesPerVertex * (outline.count() + source.count()))
     {
     }
@@ -294,6 +294,7 @@ private:
     ZorvGeOffsetNearFinder const& m_finder;
     ZorvGeOffsetOutlineNear m_outlineNear;
     ZorvGeOffsetEndNear m_ends;
+    ZorvGeOffsetPointParams m_pointParams;
     std::vector<PiecePtr> m_split, m_along, m_candidates;
     // The passes left to stages 3 and 4; every pass over a piece spends one.
     std::size_t m_budget;
@@ -544,7 +545,7 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool al
     };
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bits(a) < bits(b); });
     for (std::size_t g = 0; g < count;) {
-        double const t = zorvGeOffsetParamAt(piece, entries[order[g]].at, kTol, m_scratch);
+        double const t = m_pointParams.paramOn(piece, entries[order[g]].at);
         if (std::isnan(t) && !all)
             return false;
         std::size_t h = g, earliest = order[g];
