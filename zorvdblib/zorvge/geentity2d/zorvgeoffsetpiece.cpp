@@ -107,18 +107,55 @@ double ZorvGeOffsetPiece::lengthBefore(std::size_t k) const
     return d;
 }
 
-std::unique_ptr<ZorvGeOffsetPiece> ZorvGeOffsetPiece::frontPart(CZorvGePoint2d const& x, std::size_t s) const
+void ZorvGeOffsetPiece::assign(ZorvGeOffsetSegments const& outline, std::size_t base, CZorvGePoint2d const* vertices,
+                               double const* bulges, std::size_t n)
 {
-    std::vector<CZorvGePoint2d> v(m_vertices.begin() + static_cast<std::ptrdiff_t>(m_head),
-                                  m_vertices.begin() + static_cast<std::ptrdiff_t>(m_head + s + 1));
-    std::vector<double> b(m_bulges.begin() + static_cast<std::ptrdiff_t>(m_head),
-                          m_bulges.begin() + static_cast<std::ptrdiff_t>(m_head + s + 1));
+    m_outline = &outline;
+    m_base = base;
+    m_head = 0;
+    m_vertices.assign(vertices, vertices + n);
+    m_bulges.assign(bulges, bulges + n);
+    refresh();
+}
+
+ZorvGeOffsetPiecePtr ZorvGeOffsetPiece::frontPart(CZorvGePoint2d const& x, std::size_t s,
+                                                  ZorvGeOffsetPiecePool& pool) const
+{
     ZorvGeOffsetSegment const& seg = segment(s);
-    if (seg.type == CZorvGePolyline2d::kArcSeg)
-        b.back() = zorvGeOffsetPartBulge(seg.arc(), seg.bulge, x, true);
-    v.push_back(x);
-    b.push_back(0.0);
-    return std::make_unique<ZorvGeOffsetPiece>(*m_outline, m_base, std::move(v), std::move(b));
+    double const last = seg.type == CZorvGePolyline2d::kArcSeg ? zorvGeOffsetPartBulge(seg.arc(), seg.bulge, x, true)
+                                                              : m_bulges[m_head + s];
+    ZorvGeOffsetPiecePtr front = pool.make(*m_outline, m_base, m_vertices.data() + m_head, m_bulges.data() + m_head, s + 1);
+    front->m_bulges.back() = last;
+    front->m_vertices.push_back(x);
+    front->m_bulges.push_back(0.0);
+    front->refresh();
+    return front;
+}
+
+ZorvGeOffsetPiecePool::~ZorvGeOffsetPiecePool()
+{
+    for (ZorvGeOffsetPiece* piece : m_free)
+        delete piece;
+}
+
+ZorvGeOffsetPiecePtr ZorvGeOffsetPiecePool::make(ZorvGeOffsetSegments const& outline, std::size_t base,
+                                                 CZorvGePoint2d const* vertices, double const* bulges, std::size_t n)
+{
+    ZorvGeOffsetPiece* piece = nullptr;
+    if (m_free.empty()) {
+        piece = new ZorvGeOffsetPiece(outline, base, std::vector<CZorvGePoint2d>(vertices, vertices + n),
+                                      std::vector<double>(bulges, bulges + n));
+    } else {
+        piece = m_free.back();
+        m_free.pop_back();
+        piece->assign(outline, base, vertices, bulges, n);
+    }
+    return ZorvGeOffsetPiecePtr(piece, ZorvGeOffsetPieceRelease{this});
+}
+
+void ZorvGeOffsetPieceRelease::operator()(ZorvGeOffsetPiece* piece) const
+{
+    pool->m_free.push_back(piece);
 }
 
 void ZorvGeOffsetPiece::becomeBackPart(CZorvGePoint2d const& x, std::size_t s)
@@ -172,9 +209,8 @@ ZorvGeOffsetPointParams::Point const& ZorvGeOffsetPointParams::find(CZorvGePoint
     // segments near it finds them.
     auto const first = static_cast<std::uint32_t>(m_holders.size());
     m_outline.index().query(zorvGeOffsetPointBox(p, m_tol), [&](int k) {
-        ZorvGeOffsetSegment const& seg = m_outline.segment(static_cast<std::size_t>(k));
-        if (seg.holds(p, m_tol))
-            m_holders.push_back({static_cast<std::size_t>(k), zorvGeOffsetLocalOn(seg, p, m_tol)});
+        if (m_outline.segment(static_cast<std::size_t>(k)).holds(p, m_tol))
+            m_holders.push_back({static_cast<std::size_t>(k), 0.0, false});
     });
     m_points.push_back({x, y, first, static_cast<std::uint32_t>(m_holders.size()) - first});
     m_slots[slot] = static_cast<std::uint32_t>(m_points.size());
@@ -214,11 +250,15 @@ double ZorvGeOffsetPointParams::paramOn(ZorvGeOffsetPiece const& piece, CZorvGeP
         local = zorvGeOffsetLocalOn(first, p, m_tol);
     }
     if (k == n && n >= 4) {
-        Point const& at = find(p);
+        Point const at = find(p);
         std::size_t const lo = piece.base() + 1, hi = piece.base() + n - 3;
         for (std::uint32_t i = 0; i < at.count; ++i) {
-            Holder const& h = m_holders[at.first + i];
+            Holder& h = m_holders[at.first + i];
             if (h.seg >= lo && h.seg <= hi) {
+                if (!h.known) {
+                    h.local = zorvGeOffsetLocalOn(m_outline.segment(h.seg), p, m_tol);
+                    h.known = true;
+                }
                 k = h.seg - piece.base();
                 local = h.local;
                 break;

@@ -8,6 +8,16 @@
 #include <cstdint>
 #include <memory>
 
+class ZorvGeOffsetPiece;
+class ZorvGeOffsetPiecePool;
+
+// Hands a piece that is done with back to its pool.
+struct ZorvGeOffsetPieceRelease {
+    ZorvGeOffsetPiecePool* pool = nullptr;
+    void operator()(ZorvGeOffsetPiece* piece) const;
+};
+using ZorvGeOffsetPiecePtr = std::unique_ptr<ZorvGeOffsetPiece, ZorvGeOffsetPieceRelease>;
+
 class ZorvGeOffsetPiece : public ZorvGeOffsetPath {
 public:
     // The piece whose vertices and bulges are given; its segment 0 lies on the outline's segment
@@ -26,9 +36,14 @@ public:
     std::size_t base() const { return m_base; }
     ZorvGeOffsetSegments const& outline() const { return *m_outline; }
 
+    // The vertices and bulges given (n each) instead, segment 0 lying on the outline's segment
+    // base.
+    void assign(ZorvGeOffsetSegments const& outline, std::size_t base, CZorvGePoint2d const* vertices, double const* bulges,
+                std::size_t n);
+
     // The front part ending at x, which lies on segment s: the vertices up to s, then x; the
-    // bulge at s becomes that of the part of an arc segment up to x.
-    std::unique_ptr<ZorvGeOffsetPiece> frontPart(CZorvGePoint2d const& x, std::size_t s) const;
+    // bulge at s becomes that of the part of an arc segment up to x. Made from the pool.
+    ZorvGeOffsetPiecePtr frontPart(CZorvGePoint2d const& x, std::size_t s, ZorvGeOffsetPiecePool& pool) const;
     // The piece becomes its back part starting at x on segment s: vertex s moves to x, the bulge
     // at s becomes that of the rest of an arc segment, and the vertices before s go.
     void becomeBackPart(CZorvGePoint2d const& x, std::size_t s);
@@ -51,6 +66,25 @@ private:
     ZorvGeOffsetSegment m_first, m_last, m_point;
 };
 
+// The pieces of one clipping: a piece done with waits in the pool for the next one asked for,
+// which takes over its storage. The pool must outlive every piece it made.
+class ZorvGeOffsetPiecePool {
+public:
+    ZorvGeOffsetPiecePool() = default;
+    ZorvGeOffsetPiecePool(ZorvGeOffsetPiecePool const&) = delete;
+    ZorvGeOffsetPiecePool& operator=(ZorvGeOffsetPiecePool const&) = delete;
+    ~ZorvGeOffsetPiecePool();
+
+    // A piece of the vertices and bulges given (n each), segment 0 lying on the outline's
+    // segment base.
+    ZorvGeOffsetPiecePtr make(ZorvGeOffsetSegments const& outline, std::size_t base, CZorvGePoint2d const* vertices,
+                              double const* bulges, std::size_t n);
+
+private:
+    friend struct ZorvGeOffsetPieceRelease;
+    std::vector<ZorvGeOffsetPiece*> m_free;
+};
+
 // The parameters of points along pieces cut from one outline, as zorvGeOffsetParamAt gives
 // them: the first of the piece's segments that holds the point, and the distance along it. A
 // piece's inner segments are the outline's: which of the outline's segments hold a point, and
@@ -65,6 +99,7 @@ private:
     struct Holder {
         std::size_t seg;
         double local;
+        bool known;
     };
     struct Point {
         std::uint64_t x, y;

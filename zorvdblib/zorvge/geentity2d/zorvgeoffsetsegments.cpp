@@ -42,6 +42,28 @@ double distAlong(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double
     return arc.length() - arc.distAtPoint(p, tol);
 }
 
+// False when the segment (with the slack past an arc's ends) lies wholly inside or wholly
+// outside the circle by more than 0.0011 and room for rounding, so that the kernel finds no point
+// where they meet: every point it gives lies within the tolerance of both, or (where the circles
+// touch from outside) is an end within 0.001 of the other's.
+bool mayMeetCircle(ZorvGeOffsetSegment const& seg, double cx, double cy, double r)
+{
+    ZorvGeOffsetCurve const& s = seg.slack;
+    ZorvGeBox const& b = seg.box;
+    double const m = std::max({std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY),
+                               std::fabs(cx) + r, std::fabs(cy) + r, s.r});
+    double const reach = 0.0011 + 1e-9 * m;
+    if (!(reach < 1e100))
+        return true;
+    double const nearest = s.distanceTo(cx, cy);
+    if (nearest > r + reach)
+        return false;
+    double far = std::max(zorvGeLength(s.x0 - cx, s.y0 - cy), zorvGeLength(s.x1 - cx, s.y1 - cy));
+    if (s.isArc && s.withinSweep(s.cx - cx, s.cy - cy))
+        far = std::max(far, zorvGeLength(s.cx - cx, s.cy - cy) + s.r);
+    return !(far < r - reach);
+}
+
 } // namespace
 
 ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c)
@@ -409,8 +431,12 @@ void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const&
     double const r = circle.radius();
     path.segmentsNear(ZorvGeBox{c.x - r, c.y - r, c.x + r, c.y + r}.inflated(roundingRoom(std::fabs(c.x) + std::fabs(c.y) + r)),
                       near);
-    for (std::size_t k : near)
-        zorvGeOffsetMeet(path.segment(k), circle, CZorvGeEntity2d::kOnBoth, tol, points);
+    for (std::size_t k : near) {
+        ZorvGeOffsetSegment const& seg = path.segment(k);
+        if (seg.type == CZorvGePolyline2d::kArcSeg && !mayMeetCircle(seg, c.x, c.y, r))
+            continue;
+        zorvGeOffsetMeet(seg, circle, CZorvGeEntity2d::kOnBoth, tol, points);
+    }
     zorvGeRemoveRepeats(points);
 }
 

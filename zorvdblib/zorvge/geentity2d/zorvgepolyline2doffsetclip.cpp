@@ -44,7 +44,7 @@
 
 namespace {
 
-using PiecePtr = std::unique_ptr<ZorvGeOffsetPiece>;
+using PiecePtr = ZorvGeOffsetPiecePtr;
 // A piece's near places by parameter, ascending, one for each parameter.
 using Places = std::vector<std::pair<double, CZorvGePoint2d>>;
 
@@ -295,6 +295,8 @@ private:
     ZorvGeOffsetOutlineNear m_outlineNear;
     ZorvGeOffsetEndNear m_ends;
     ZorvGeOffsetPointParams m_pointParams;
+    // Declared before the lists of pieces: it outlives them.
+    ZorvGeOffsetPiecePool m_pool;
     std::vector<PiecePtr> m_split, m_along, m_candidates;
     // The passes left to stages 3 and 4; every pass over a piece spends one.
     std::size_t m_budget;
@@ -335,7 +337,7 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
     }
     // Nothing to cut at: the outline goes on as it is to the distance clipping.
     if (crossings.empty()) {
-        m_candidates.push_back(std::make_unique<ZorvGeOffsetPiece>(A, 0, v, b));
+        m_candidates.push_back(m_pool.make(A, 0, v.data(), b.data(), v.size()));
         return;
     }
     // The walk below stops at the first vertex past a crossing and starts there for the next one:
@@ -387,7 +389,7 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
         cv.push_back(X);
         cb.push_back(0.0);
         if (!smallJoinLoop(A, cv))
-            m_split.push_back(std::make_unique<ZorvGeOffsetPiece>(A, base, std::move(cv), std::move(cb)));
+            m_split.push_back(m_pool.make(A, base, cv.data(), cb.data(), cv.size()));
         cv.assign(1, X);
         cb.assign(1, r);
         base = seg;
@@ -396,7 +398,7 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
         cv.push_back(v[k]);
         cb.push_back(b[k]);
     }
-    m_split.push_back(std::make_unique<ZorvGeOffsetPiece>(A, base, std::move(cv), std::move(cb)));
+    m_split.push_back(m_pool.make(A, base, cv.data(), cb.data(), cv.size()));
 }
 
 void Clipper::contactWithSource()
@@ -445,7 +447,7 @@ bool Clipper::alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> co
             CZorvGePoint2d const N = m_sourcePolyline.closestPointTo(P0, kTol);
             if (!(N.distanceTo(P0) > d + kMargin || N.distanceTo(c.first) > d + kMargin))
                 return false;
-            m_along.push_back(piece.frontPart(c.first, static_cast<std::size_t>(sf)));
+            m_along.push_back(piece.frontPart(c.first, static_cast<std::size_t>(sf), m_pool));
             if (!keepBack)
                 return false;
         }
@@ -619,7 +621,7 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, Places const& places,
             if (s >= 0 && c.first.distanceTo(Pn) <= kTol)
                 return false;
             if (s >= 0) {
-                PiecePtr front = piece.frontPart(c.first, static_cast<std::size_t>(s));
+                PiecePtr front = piece.frontPart(c.first, static_cast<std::size_t>(s), m_pool);
                 if (front->length() > kMargin)
                     fronts.push_back(std::move(front));
                 // Without a back part (its end lies inside the circle) nothing of it is left.
