@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -30,6 +31,30 @@ void widen(ZorvGeBox& box, double x, double y)
     box.maxY = std::max(box.maxY, y);
 }
 
+// The kernel arc's parameter of p, a point it holds, without taking a point within 0.001 of
+// angle of the arc's start to the start: the arc counts such a point as at its start, which on an
+// arc of a large radius lies far from it (0.54 at radius 536), and keys every crossing there as
+// one. The arc of radius 536 that ends the legs near the middle of the star of case 9 of
+// tests/fixtures/offset/crossing-corner-legs.csv (offset by 2.408 towards (29.1,-7.0)) is crossed
+// by three legs within that reach of its end; the three crossings took one key, only the first
+// was cut, and the offset's pieces ran uncut through the others, crossing each other at
+// (-0.0904,0.0742). A point before the start stays at the start.
+double offsetArcParam(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
+{
+    double const u = arc.paramAtPoint(p, tol);
+    if (u != 0.0 || !(arc.startPoint().distanceTo(p) > tol))
+        return u;
+    constexpr double kTwoPi = 2.0 * std::numbers::pi;
+    double s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
+    double delta = arc.center().angleTo(p) - s;
+    if (delta < 0.0)
+        delta += kTwoPi;
+    if (delta > std::numbers::pi)
+        return u;
+    double const t = arc.radius() * delta / arc.length();
+    return t > 1.0 ? 1.0 : t;
+}
+
 // Distance along segment k from its start vertex to p, as the polyline's keyed intersections
 // measure it.
 double distAlong(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol)
@@ -38,8 +63,8 @@ double distAlong(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double
         return seg.line().distAtPoint(p, tol);
     CZorvGeCircArc2d& arc = seg.arc();
     if (seg.bulge > 0.0)
-        return arc.distAtPoint(p, tol);
-    return arc.length() - arc.distAtPoint(p, tol);
+        return offsetArcParam(arc, p, tol) * arc.length();
+    return arc.length() - offsetArcParam(arc, p, tol) * arc.length();
 }
 
 // False when the segment (with the slack past an arc's ends) lies wholly inside or wholly
@@ -339,7 +364,7 @@ double zorvGeOffsetLocalOn(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const&
     if (seg.type == CZorvGePolyline2d::kLineSeg)
         return seg.line().distAtPoint(p, tol);
     CZorvGeCircArc2d& arc = seg.arc();
-    double u = arc.paramAtPoint(p, tol);
+    double u = offsetArcParam(arc, p, tol);
     if (seg.bulge < 0.0)
         u = 1.0 - u;
     return arc.length() * u;

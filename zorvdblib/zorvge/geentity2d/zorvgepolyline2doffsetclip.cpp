@@ -282,6 +282,18 @@ private:
     // The same from the short lists of places, or with all from the whole lists; false when a
     // parameter of the short lists is not a number.
     bool nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool all);
+    // True when the point lies on a segment of the outline within the segment's own ends (not
+    // only within the slack past an arc's end).
+    bool onOutline(CZorvGePoint2d const& p) const
+    {
+        double const tight = 1e-9 * std::max({1.0, std::fabs(p.x), std::fabs(p.y)});
+        bool on = false;
+        m_outline.index().query(zorvGeOffsetPointBox(p, kTol), [&](int k) {
+            ZorvGeOffsetSegment const& seg = m_outline.segment(static_cast<std::size_t>(k));
+            on = on || (seg.measured() && seg.curve.onWithin(p.x, p.y, tight));
+        });
+        return on;
+    }
     // One pass of stage 4 over the piece, which appends the front parts it cuts off to fronts;
     // false when it dropped the piece.
     bool distancePass(ZorvGeOffsetPiece& piece, Places const& places,
@@ -318,19 +330,30 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
     std::vector<CZorvGePoint2d> const& v = A.vertices();
     std::vector<double> const& b = A.bulges();
     std::map<double, CZorvGePoint2d> crossings;
+    // A crossing with the other side that lies on no segment of this outline but within an arc's
+    // 0.001 of angle past its end, where the kernel's arc still counts a point as on it, is no
+    // crossing of the outline, and cutting there turns the piece back on itself. The spiral of 15
+    // arcs of bulge -0.1672 from (2,0) through (2.5276,2.2572), (0.5383,4.7471), (-3.5628,5.0328),
+    // ... (step 0.2 of a turn, 0.5 farther out each turn), offset by 3.03 towards (32.7,21.2),
+    // crossed the other side's outline 0.024 before the start of its arc about (26.60,16.14) of
+    // radius 27, was cut there, and the result ran back 0.024 and crossed itself.
     for (CZorvGePoint2d const& p : withOther)
-        crossings.emplace(zorvGeOffsetParamAt(A, p, kTol, m_scratch), p);
-    // Of the self-crossings within 0.05 of a vertex, only the joints of neighbouring segments and
-    // the points on one of the two segments only by the arc's 0.001 of angle past its end are
-    // passed over; every other self-crossing cuts the outline, on both segments that cross there.
+        if (onOutline(p))
+            crossings.emplace(zorvGeOffsetParamAt(A, p, kTol, m_scratch), p);
+    // A self-crossing on one of the two segments only by an arc's 0.001 of angle past its end is
+    // no crossing, wherever it lies, and is passed over (cutting at such a point more than 0.05
+    // from a vertex, the star of case 9 of tests/fixtures/offset/crossing-corner-legs.csv gave
+    // results crossing each other at (-0.0936,0.1029)). Of the others within 0.05 of a vertex,
+    // only the joints of neighbouring segments are passed over; every other self-crossing cuts the
+    // outline, on both segments that cross there.
     // Passing over every self-crossing within 0.05 of a vertex leaves in the pieces the small
     // loops where offset segments cross just beside a vertex: the stars of cases 9 and 11 of
     // tests/fixtures/offset/crossing-corner-legs.csv gave results crossing themselves at
     // (-0.094,0.103) and (0.113,0.014), and the flower of 1,000 vertices (flower-1000.csv in the
-    // shared data) offset outward by 2.28 fell apart in 16 pieces where the distance clipping cut
-    // such loops out, instead of one closed polyline.
+    // shared data) offset outward by 2.28 gave one open polyline 64 long where the distance
+    // clipping cut such loops out, instead of one closed polyline 1,011 long.
     for (auto const& [key, c] : self) {
-        if (zorvGeOffsetNearVertex(A, c.p, kJoinNearVertex) && !(c.onBoth && !c.joint))
+        if (!c.onBoth || (c.joint && zorvGeOffsetNearVertex(A, c.p, kJoinNearVertex)))
             continue;
         crossings.emplace(key, c.p);
         crossings.emplace(zorvGeOffsetKeyOn(A, c.other, c.p, kTol), c.p);

@@ -104,7 +104,7 @@ public:
     // than the distance; then each vertex of the run is rounded by the distance, from where the
     // circles about it and the next vertex meet. Joining the neighbours alone fails for (8,9),
     // (2,4) with bulge -0.6, (4,1) with bulge 0.3, (4,5), by 3 towards (3,5): the lines' join
-    // dipped within the arcs' reach and the offset fell apart in two.
+    // dipped within the arcs' reach and the clipping left no offset at all.
     void join(std::vector<CZorvGePoint2d> const& chain, Seg& cur, std::vector<Seg> const& skipped)
     {
         if (chain.size() == 1) {
