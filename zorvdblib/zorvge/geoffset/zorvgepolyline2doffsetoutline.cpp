@@ -21,7 +21,7 @@
 // the way a joining arc turns, the bulge after a joining arc, extending arcs, lines running back
 // onto each other and joins across arcs left out.
 #include "zorvge/geentity2d/zorvgeline2d.h"
-#include "zorvge/geentity2d/zorvgeoffsetcurve.h"
+#include "zorvge/geoffset/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The offset's pieces joined where they share an end point (within 0.001, as polylines are
 // appended to each other), through a grid of their end points so that the work grows with the
 // number of pieces, not its square.
-#include "zorvge/geentity2d/zorvgeoffsetmerge.h"
+#include "zorvge/geoffset/zorvgeoffsetmerge.h"
 
-#include "zorvge/geentity2d/zorvgeoffsetcurve.h"
+#include "zorvge/geoffset/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>

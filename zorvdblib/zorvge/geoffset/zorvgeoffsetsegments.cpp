@@ -1,4 +1,4 @@
-#include "zorvge/geentity2d/zorvgeoffsetsegments.h"
+#include "zorvge/geoffset/zorvgeoffsetsegments.h"
 
 #include "zorvge/geentity2d/zorvgepolyline2drules.h"
 

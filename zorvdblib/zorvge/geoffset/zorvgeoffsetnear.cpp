@@ -1,6 +1,6 @@
 // The offset clipping's near places (zorvgeoffsetnear.h): the finder with the bounds by which it
 // passes over source segments out of reach, and the kept lists of the outline's places.
-#include "zorvge/geentity2d/zorvgeoffsetnear.h"
+#include "zorvge/geoffset/zorvgeoffsetnear.h"
 
 #include <algorithm>
 #include <cfloat>

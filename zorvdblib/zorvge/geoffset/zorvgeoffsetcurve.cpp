@@ -1,4 +1,4 @@
-#include "zorvge/geentity2d/zorvgeoffsetcurve.h"
+#include "zorvge/geoffset/zorvgeoffsetcurve.h"
 
 #include <algorithm>
 #include <cmath>

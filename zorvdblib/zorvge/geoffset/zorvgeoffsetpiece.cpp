@@ -1,4 +1,4 @@
-#include "zorvge/geentity2d/zorvgeoffsetpiece.h"
+#include "zorvge/geoffset/zorvgeoffsetpiece.h"
 
 #include <algorithm>
 #include <bit>

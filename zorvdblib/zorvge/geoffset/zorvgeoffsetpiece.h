@@ -3,7 +3,7 @@
 // of the outline: its first and last segments may be parts of the outline's segments (cut at a
 // point), every segment between is the outline's own, so that the outline's segments, lengths and
 // box index serve every piece cut from it. Not exported.
-#include "zorvge/geentity2d/zorvgeoffsetsegments.h"
+#include "zorvge/geoffset/zorvgeoffsetsegments.h"
 
 #include <cstdint>
 #include <memory>

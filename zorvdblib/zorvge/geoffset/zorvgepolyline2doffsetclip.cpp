@@ -31,8 +31,8 @@
 // for certain below a crossing's without working them out. None of this changes a result.
 //
 // The clipping runs on its caller's thread; every list it works in belongs to the one call.
-#include "zorvge/geentity2d/zorvgeoffsetnear.h"
-#include "zorvge/geentity2d/zorvgeoffsetpiece.h"
+#include "zorvge/geoffset/zorvgeoffsetnear.h"
+#include "zorvge/geoffset/zorvgeoffsetpiece.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>

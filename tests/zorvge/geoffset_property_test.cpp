@@ -2,7 +2,7 @@
 // no result crosses itself, and every result vertex keeps the distance from the source (a
 // vertex farther away must be a join, where two segments each on the offset of a source segment
 // meet: the point of an extended corner, however sharp).
-#include "geentity2d_offset_helpers.h"
+#include "geoffset_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 // every source segment would, but only of those that can answer: a source segment is passed over
 // where its box lies out of reach (the box index), or where bounds with room far beyond rounding
 // show it farther from the point or segment than the reach (see the source).
-#include "zorvge/geentity2d/zorvgeoffsetsegments.h"
+#include "zorvge/geoffset/zorvgeoffsetsegments.h"
 
 #include <array>
 #include <bit>

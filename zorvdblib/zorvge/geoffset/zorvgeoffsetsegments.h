@@ -8,10 +8,10 @@
 // ZorvGeOffsetPath is a run of such segments (a whole polyline, or a piece cut from one); the
 // free functions below answer the polyline queries the clipping uses over a path, with the
 // results, and the order of the results, of the polyline's own operations.
-#include "zorvge/geentity2d/zorvgeboxindex.h"
+#include "zorvge/geoffset/zorvgeboxindex.h"
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
-#include "zorvge/geentity2d/zorvgeoffsetcurve.h"
+#include "zorvge/geoffset/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <map>
