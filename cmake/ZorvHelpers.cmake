@@ -24,6 +24,7 @@ function(zorv_platform_library name folder)
     else()
       add_library(${name} STATIC ${srcs})
     endif()
+    zorv_unity_build(${name})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/platform")
     set(scope PUBLIC)
   else()
@@ -56,23 +57,73 @@ function(zorv_precompiled_headers name)
   target_precompile_headers(${name} PRIVATE ${headers})
 endfunction()
 
+# zorv_unity_build(<target> [<batch size>]): the target's sources compile in batches, one compiler
+# run per batch of 16 (or the size given), so the headers they share are read, and their inline code
+# compiled, once per batch rather than once per source. Names at file scope (in anonymous namespaces,
+# static) must therefore be unique within a library or test program. Off with -DZORV_UNITY=OFF.
+function(zorv_unity_build name)
+  if(NOT ZORV_UNITY)
+    return()
+  endif()
+  set(size 16)
+  if(ARGC GREATER 1)
+    set(size ${ARGV1})
+  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
+  # A batch includes its sources, and the compiler takes the classes of their anonymous namespaces
+  # for a header's: it would warn of each class of the source that names one.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # zorv_test_precompiled_headers(<test>): the header sets a test program parses most, chosen by what
-# it links: every test the framework; Qt's drawing headers for those on the GDI layer, its widgets
-# for those above it; Open CASCADE for the model's.
+# it links: every test the framework; Qt's drawing and widget headers for those on the GDI layer or
+# above it; Open CASCADE for the model's. Each combination is precompiled once, by a small program
+# of its own, and the test programs that take it use that one.
 function(zorv_test_precompiled_headers name)
+  if(NOT ZORV_PCH)
+    return()
+  endif()
   get_target_property(libs ${name} LINK_LIBRARIES)
   set(sets std gtest)
-  if(libs MATCHES "quenlo_(ifc|parametric|app)|platform_(gdi|winhost|mfcwnd|mfcui)|ZorvDbLib")
-    list(APPEND sets qtgui)
-  endif()
-  if(libs MATCHES "quenlo_(ifc|parametric|app)|platform_(winhost|mfcui)|ZorvDbLib")
-    list(APPEND sets qt)
+  set(deps GTest::gtest GTest::gmock)
+  if(libs MATCHES "quenlo_(ifc|parametric|app)|platform_(gdi|winhost|mfcwnd|mfcui)|ZorvDbLib|zorvdraw_app")
+    list(APPEND sets qtgui qt)
+    find_package(Qt6 REQUIRED COMPONENTS Widgets)
+    list(APPEND deps Qt6::Widgets)
   endif()
   # Not for the program's windows: Open CASCADE's Handle macro meets methods of that name there.
   if(libs MATCHES "quenlo_(ifc|parametric)")
     list(APPEND sets occt)
   endif()
-  zorv_precompiled_headers(${name} ${sets})
+  list(JOIN sets "_" key)
+  set(donor zorv_pch_${key})
+  if(NOT TARGET ${donor})
+    # An executable, as the tests are: a precompiled header serves only sources compiled alike.
+    add_executable(${donor} "${PROJECT_SOURCE_DIR}/cmake/pch/donor.cpp")
+    target_link_libraries(${donor} PRIVATE ${deps})
+    if("occt" IN_LIST sets)
+      find_package(OpenCASCADE REQUIRED)
+      target_include_directories(${donor} SYSTEM PRIVATE ${OpenCASCADE_INCLUDE_DIR})
+    endif()
+    zorv_test_compile_settings(${donor})
+    zorv_precompiled_headers(${donor} ${sets})
+  endif()
+  set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${donor})
+  # The headers of the set are found from the program's sources too.
+  target_link_libraries(${name} PRIVATE ${deps})
+endfunction()
+
+# zorv_test_compile_settings(<target>): how the test programs' own sources compile. The code under
+# test is optimised in its own libraries; the test sources themselves are mostly headers to parse and
+# compile fastest unoptimised.
+function(zorv_test_compile_settings name)
+  target_compile_options(${name} PRIVATE -O0)
+  target_compile_definitions(${name} PRIVATE
+    ZORV_SHARED_DATA="${ZORV_SHARED_DATA}"
+    ZORV_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    ZORV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # zorv_test(<name> LABEL <label> DIRS <dirs...> LIBS <libs...> [ENV vars...])
@@ -87,21 +138,17 @@ function(zorv_test name)
   zorv_share_platform_with_library(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  # The code under test is optimised in its own libraries; the test sources themselves are mostly
-  # headers to parse and compile fastest unoptimised.
-  target_compile_options(${name} PRIVATE -O0)
+  zorv_test_compile_settings(${name})
   zorv_test_precompiled_headers(${name})
-  target_compile_definitions(${name} PRIVATE
-    ZORV_SHARED_DATA="${ZORV_SHARED_DATA}"
-    ZORV_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
-    ZORV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  zorv_unity_build(${name})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}"
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;${ARG_ENV}")
   if(ARG_LABEL STREQUAL "view")
-    # OpenGL under Xvfb's software renderer: one such program at a time, on the X display (an
-    # Open CASCADE window needs a real native window, whatever platform the other tests use).
-    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE
+    # OpenGL under Xvfb's software renderer: one such program at a time on the X display (an
+    # Open CASCADE window needs a real native window, whatever platform the other tests use), while
+    # the headless and offscreen programs run beside it.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_display
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;QT_QPA_PLATFORM=xcb;${ARG_ENV}")
   endif()
 endfunction()

@@ -1,5 +1,6 @@
 // The flat GDI calls on device contexts: they find the context and forward to it.
 #include "gdi/zorvdc.h"
+#include "gdi/zorvgdiobject.h"
 #include "gdi/zorvmemorydc.h"
 #include "gdi/wingdi.h"
 
@@ -262,11 +263,6 @@ BOOL DPtoLP(HDC hdc, LPPOINT points, int count)
 }
 
 namespace {
-int RegionKind(const QRegion& r)
-{
-    return r.isEmpty() ? NULLREGION : (r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION);
-}
-
 QRect LogicalToDeviceRect(const CZorvDc& dc, int l, int t, int r, int b)
 {
     POINT a = dc.Mapping().LPtoDP(POINT{l, t});

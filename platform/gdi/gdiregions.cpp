@@ -1,6 +1,7 @@
 // Regions (device units), on QRegion.
 #include "gdi/zorvdc.h"
 #include "gdi/wingdi.h"
+#include "gdi/zorvgdiobject.h"
 
 #include <algorithm>
 
@@ -9,11 +10,6 @@ namespace {
 QRect Box(int l, int t, int r, int b)
 {
     return QRect(QPoint(std::min(l, r), std::min(t, b)), QSize(std::abs(r - l), std::abs(b - t)));
-}
-
-int Kind(const QRegion& r)
-{
-    return r.isEmpty() ? NULLREGION : (r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION);
 }
 
 HRGN Make(QRegion region)
@@ -48,7 +44,7 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode)
         return ERROR;
     if (mode == RGN_COPY) {
         d->region = a->region;
-        return Kind(d->region);
+        return RegionKind(d->region);
     }
     auto b = ZorvGdiFind<CZorvGdiRegion>(src2);
     if (!b)
@@ -60,7 +56,7 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode)
     case RGN_DIFF: d->region = a->region.subtracted(b->region); break;
     default: return ERROR;
     }
-    return Kind(d->region);
+    return RegionKind(d->region);
 }
 
 BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom)
@@ -78,7 +74,7 @@ int OffsetRgn(HRGN region, int dx, int dy)
     if (!r)
         return ERROR;
     r->region.translate(dx, dy);
-    return Kind(r->region);
+    return RegionKind(r->region);
 }
 
 BOOL PtInRegion(HRGN region, int x, int y)
@@ -107,7 +103,7 @@ int GetRgnBox(HRGN region, LPRECT rect)
         return ERROR;
     QRect b = r->region.boundingRect();
     *rect = r->region.isEmpty() ? RECT{0, 0, 0, 0} : RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
-    return Kind(r->region);
+    return RegionKind(r->region);
 }
 
 BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush)

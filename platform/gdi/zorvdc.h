@@ -57,7 +57,10 @@ public:
     CZorvDc& operator=(const CZorvDc&) = delete;
 
     Kind GetKind() const { return m_kind; }
-    HDC Handle() const { return m_handle; }
+    // In parentheses, as every declaration of a Handle method: Open CASCADE defines Handle as a
+    // macro, and a source that includes its headers first (or a batch of sources) would otherwise
+    // see that.
+    HDC (Handle)() const { return m_handle; }
     void SetHandle(HDC h) { m_handle = h; }
     CZorvDcState& State() { return m_state; }
     const CZorvDcState& State() const { return m_state; }

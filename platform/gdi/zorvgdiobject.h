@@ -62,6 +62,12 @@ public:
     QRegion region;
 };
 
+// What the region calls answer about a region: NULLREGION, SIMPLEREGION or COMPLEXREGION.
+inline int RegionKind(const QRegion& r)
+{
+    return r.isEmpty() ? NULLREGION : (r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION);
+}
+
 // Handle table of GDI objects.
 HGDIOBJ ZorvGdiAddObject(std::shared_ptr<CZorvGdiObject> object);
 std::shared_ptr<CZorvGdiObject> ZorvGdiFindObject(HGDIOBJ handle);

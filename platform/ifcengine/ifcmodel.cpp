@@ -12,7 +12,7 @@ using namespace stepsyntax;
 
 namespace {
 
-std::string Upper(std::string_view s)
+std::string UpperAscii(std::string_view s)
 {
     std::string out(s);
     for (char& c : out)
@@ -140,7 +140,7 @@ std::unique_ptr<CIfcModel> CIfcModel::Open(const std::string& path,
             std::uint32_t id = m->FindEntity(name);
             if (id == kNone) {
                 id = static_cast<std::uint32_t>(m->m_schema->EntityCount() + m->m_otherNames.size());
-                m->m_otherNames.push_back(Upper(name));
+                m->m_otherNames.push_back(UpperAscii(name));
             }
             m->m_nameToEntity.emplace(name, id); // the view points into the mapped file
             return id;
@@ -186,7 +186,7 @@ void CIfcModel::ReadReport()
     const char* close = static_cast<const char*>(memchr(q + 1, '\'', static_cast<std::size_t>(end - q - 1)));
     if (close == nullptr || close - q > 128)
         return;
-    m_report.schemaName = Upper(std::string_view(q + 1, static_cast<std::size_t>(close - q - 1)));
+    m_report.schemaName = UpperAscii(std::string_view(q + 1, static_cast<std::size_t>(close - q - 1)));
 }
 
 std::uint32_t CIfcModel::FindName(const char* name)
@@ -221,7 +221,7 @@ std::uint32_t CIfcModel::FindEntity(std::string_view name) const
     const std::uint32_t id = m_schema->FindEntity(name);
     if (id != kNone)
         return id;
-    const std::string upper = Upper(name);
+    const std::string upper = UpperAscii(name);
     for (std::size_t i = 0; i < m_otherNames.size(); ++i)
         if (m_otherNames[i] == upper)
             return static_cast<std::uint32_t>(m_schema->EntityCount() + i);

@@ -8,7 +8,7 @@
 
 namespace {
 
-HWND TopLevelOf(HWND hwnd)
+HWND DialogOwnerOf(HWND hwnd)
 {
     while (hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD))
         hwnd = GetParent(hwnd);
@@ -36,7 +36,7 @@ bool CFileDialog::CreateFrame()
         if (CWnd* main = AfxGetMainWnd())
             owner = main->m_hWnd;
     }
-    owner = TopLevelOf(owner);
+    owner = DialogOwnerOf(owner);
     std::string title = m_title.empty() ? (m_open ? "Open" : "Save As") : m_title;
     std::wstring caption = unicode::Utf8ToWide(title);
     m_frame = ::CreateWindowExW(0, ZorvDialogClassName(), caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0,

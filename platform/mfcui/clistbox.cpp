@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kDataRole = Qt::UserRole + 1;
+constexpr int kItemDataRole = Qt::UserRole + 1;
 
 class CListBoxImpl;
 CListBoxImpl* ListOf(HWND hwnd);
@@ -56,7 +56,7 @@ public:
         }
         Quiet q(this);
         auto* item = new QListWidgetItem(t);
-        item->setData(kDataRole, QVariant::fromValue<qulonglong>(0));
+        item->setData(kItemDataRole, QVariant::fromValue<qulonglong>(0));
         l->insertItem(index, item);
         return index;
     }
@@ -208,14 +208,14 @@ public:
             result = index < 0 || index >= n ? LB_ERR : static_cast<LRESULT>(FromQt(l->item(index)->text()).size());
             return true;
         case LB_GETITEMDATA:
-            result = index < 0 || index >= n ? LB_ERR : static_cast<LRESULT>(l->item(index)->data(kDataRole).toULongLong());
+            result = index < 0 || index >= n ? LB_ERR : static_cast<LRESULT>(l->item(index)->data(kItemDataRole).toULongLong());
             return true;
         case LB_SETITEMDATA:
             if (index < 0 || index >= n) {
                 result = LB_ERR;
                 return true;
             }
-            l->item(index)->setData(kDataRole, QVariant::fromValue<qulonglong>(static_cast<qulonglong>(lParam)));
+            l->item(index)->setData(kItemDataRole, QVariant::fromValue<qulonglong>(static_cast<qulonglong>(lParam)));
             result = 0;
             return true;
         case LB_FINDSTRING: result = Find(index, reinterpret_cast<LPCWSTR>(lParam), false); return true;
@@ -291,7 +291,7 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return ZorvControlProc(hwnd, message, wParam, lParam, MakeList);
 }
 
-std::wstring Wide(const char* text)
+std::wstring WideOfAnsi(const char* text)
 {
     return unicode::Utf8ToWide(text ? text : "");
 }
@@ -311,13 +311,13 @@ BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 
 int CListBox::AddString(const char* text)
 {
-    std::wstring w = Wide(text);
+    std::wstring w = WideOfAnsi(text);
     return AddString(w.c_str());
 }
 
 int CListBox::InsertString(int index, const char* text)
 {
-    std::wstring w = Wide(text);
+    std::wstring w = WideOfAnsi(text);
     return InsertString(index, w.c_str());
 }
 
@@ -343,6 +343,6 @@ void CListBox::GetText(int index, CStringA& text) const
 
 int CListBox::FindStringExact(int startAfter, const char* text) const
 {
-    std::wstring w = Wide(text);
+    std::wstring w = WideOfAnsi(text);
     return FindStringExact(startAfter, w.c_str());
 }

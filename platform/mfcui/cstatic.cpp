@@ -20,14 +20,14 @@
 
 namespace {
 
-DWORD TypeOf(DWORD style)
+DWORD StaticTypeOf(DWORD style)
 {
     return style & SS_TYPEMASK;
 }
 
 bool IsLabel(DWORD style)
 {
-    DWORD t = TypeOf(style);
+    DWORD t = StaticTypeOf(style);
     return t == SS_LEFT || t == SS_CENTER || t == SS_RIGHT || t == SS_SIMPLE || t == SS_LEFTNOWORDWRAP
         || t == SS_BITMAP || t == SS_ICON;
 }
@@ -173,14 +173,14 @@ public:
         if (!IsLabel(style))
             return nullptr; // frames, rectangles, owner-drawn: GDI on the backing image
         auto* label = new CZorvStaticLabel(m_hwnd);
-        switch (TypeOf(style)) {
+        switch (StaticTypeOf(style)) {
         case SS_CENTER: label->setAlignment(Qt::AlignHCenter | Qt::AlignTop); break;
         case SS_RIGHT: label->setAlignment(Qt::AlignRight | Qt::AlignTop); break;
         default: label->setAlignment(Qt::AlignLeft | Qt::AlignTop); break;
         }
         if (style & SS_CENTERIMAGE)
             label->setAlignment((label->alignment() & ~Qt::AlignTop) | Qt::AlignVCenter);
-        label->setWordWrap(TypeOf(style) != SS_SIMPLE && TypeOf(style) != SS_LEFTNOWORDWRAP);
+        label->setWordWrap(StaticTypeOf(style) != SS_SIMPLE && StaticTypeOf(style) != SS_LEFTNOWORDWRAP);
         label->setTextFormat(Qt::PlainText);
         if (style & SS_SUNKEN)
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -192,7 +192,7 @@ public:
     void OnCreated(const CREATESTRUCTW& cs) override
     {
         DWORD style = static_cast<DWORD>(cs.style);
-        if (TypeOf(style) == SS_BITMAP || TypeOf(style) == SS_ICON) {
+        if (StaticTypeOf(style) == SS_BITMAP || StaticTypeOf(style) == SS_ICON) {
             // The template names the picture by resource id ("#326" or the number itself).
             UINT id = 0;
             if (cs.lpszName && IS_INTRESOURCE(cs.lpszName)) {
@@ -249,7 +249,7 @@ public:
     {
         if (auto* label = qobject_cast<QLabel*>(Widget())) {
             label->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
-            if (TypeOf(Style()) == SS_BITMAP && !image.isNull() && !(Style() & SS_CENTERIMAGE)) {
+            if (StaticTypeOf(Style()) == SS_BITMAP && !image.isNull() && !(Style() & SS_CENTERIMAGE)) {
                 // A bitmap static takes the size of its picture.
                 SetWindowPos(m_hwnd, nullptr, 0, 0, image.width(), image.height(),
                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -264,7 +264,7 @@ public:
         RECT rc{};
         GetClientRect(m_hwnd, &rc);
         DWORD style = Style();
-        switch (TypeOf(style)) {
+        switch (StaticTypeOf(style)) {
         case SS_OWNERDRAW: {
             DRAWITEMSTRUCT dis{};
             dis.CtlType = ODT_STATIC;
@@ -296,7 +296,7 @@ public:
         switch (message) {
         case WM_SETTEXT:
             result = DefWindowProcW(m_hwnd, message, wParam, lParam);
-            if (dynamic_cast<CZorvStaticLabel*>(Widget()) && TypeOf(Style()) != SS_BITMAP)
+            if (dynamic_cast<CZorvStaticLabel*>(Widget()) && StaticTypeOf(Style()) != SS_BITMAP)
                 ShowText(ToQt(reinterpret_cast<LPCWSTR>(lParam)));
             else
                 InvalidateRect(m_hwnd, nullptr, TRUE);

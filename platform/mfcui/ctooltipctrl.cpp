@@ -186,7 +186,7 @@ TOOLINFOW Info(CWnd* wnd, UINT_PTR id, const std::wstring* text)
     return info;
 }
 
-std::wstring Wide(LPCSTR text)
+std::wstring TipTextWide(LPCSTR text)
 {
     return QString::fromUtf8(text ? text : "").toStdWString();
 }
@@ -229,7 +229,7 @@ BOOL CToolTipCtrl::AddTool(CWnd* wnd, LPCWSTR text, LPCRECT rect, UINT_PTR id)
 
 BOOL CToolTipCtrl::AddTool(CWnd* wnd, LPCSTR text, LPCRECT rect, UINT_PTR id)
 {
-    const std::wstring t = Wide(text);
+    const std::wstring t = TipTextWide(text);
     return AddTool(wnd, t.c_str(), rect, id);
 }
 
@@ -255,7 +255,7 @@ void CToolTipCtrl::UpdateTipText(LPCWSTR text, CWnd* wnd, UINT_PTR id)
 
 void CToolTipCtrl::UpdateTipText(LPCSTR text, CWnd* wnd, UINT_PTR id)
 {
-    const std::wstring t = Wide(text);
+    const std::wstring t = TipTextWide(text);
     UpdateTipText(t.c_str(), wnd, id);
 }
 

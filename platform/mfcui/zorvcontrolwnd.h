@@ -60,7 +60,8 @@ public:
     virtual void OnCreated(const CREATESTRUCTW& cs);
     // A message of the window. Returns true when handled (with `result`); otherwise the
     // message goes to DefWindowProcW.
-    virtual bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // (In parentheses: Open CASCADE's Handle macro, see CZorvDc::Handle.)
+    virtual bool (Handle)(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // What the dialog manager asks (WM_GETDLGCODE).
     virtual UINT DialogCode() const { return 0; }
     // WM_SETFONT: the widget shows its text in `font` (null: the default font); WM_GETFONT

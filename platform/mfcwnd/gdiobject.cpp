@@ -8,7 +8,7 @@
 namespace {
 
 // Permanent wrappers (objects that own their handle) and temporary ones made by FromHandle.
-std::map<HGDIOBJ, CGdiObject*>& Permanent()
+std::map<HGDIOBJ, CGdiObject*>& PermanentObjects()
 {
     thread_local std::map<HGDIOBJ, CGdiObject*> map;
     return map;
@@ -23,7 +23,7 @@ struct TemporaryMap : std::map<HGDIOBJ, std::unique_ptr<CGdiObject>> {
     }
 };
 
-TemporaryMap& Temporary()
+TemporaryMap& TemporaryObjects()
 {
     thread_local TemporaryMap map;
     return map;
@@ -32,7 +32,7 @@ TemporaryMap& Temporary()
 // Temporary wrappers of handles that no longer exist are dropped now and then.
 void PruneTemporaries()
 {
-    auto& temp = Temporary();
+    auto& temp = TemporaryObjects();
     if (temp.size() < 256)
         return;
     for (auto it = temp.begin(); it != temp.end();) {
@@ -63,7 +63,7 @@ BOOL CGdiObject::Attach(HGDIOBJ object)
     if (!object || m_hObject)
         return FALSE;
     m_hObject = object;
-    Permanent()[object] = this;
+    PermanentObjects()[object] = this;
     return TRUE;
 }
 
@@ -71,9 +71,9 @@ HGDIOBJ CGdiObject::Detach()
 {
     HGDIOBJ h = m_hObject;
     if (h) {
-        auto it = Permanent().find(h);
-        if (it != Permanent().end() && it->second == this)
-            Permanent().erase(it);
+        auto it = PermanentObjects().find(h);
+        if (it != PermanentObjects().end() && it->second == this)
+            PermanentObjects().erase(it);
     }
     m_hObject = nullptr;
     m_stock = false;
@@ -112,10 +112,10 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ object)
 {
     if (!object)
         return nullptr;
-    auto p = Permanent().find(object);
-    if (p != Permanent().end())
+    auto p = PermanentObjects().find(object);
+    if (p != PermanentObjects().end())
         return p->second;
-    auto& temp = Temporary();
+    auto& temp = TemporaryObjects();
     auto t = temp.find(object);
     if (t != temp.end())
         return t->second.get();

@@ -30,7 +30,7 @@ const std::array<int, Rel::kCategoryCount> kWalkOrder = {
     Rel::kWindows,  Rel::kDoors,   Rel::kSlabs, Rel::kBuildingElementProxies, Rel::kOthers,
 };
 
-SdaiInstance InstanceAttr(SdaiInstance instance, const char* name)
+SdaiInstance InstanceAttrOf(SdaiInstance instance, const char* name)
 {
     SdaiInstance value = 0;
     sdaiGetAttrBN(instance, name, sdaiINSTANCE, &value);
@@ -84,7 +84,7 @@ void Rel::ReadElements(CIfcBodyBuilder* builder)
 {
     if (m_relation == 0)
         return;
-    m_structure = InstanceAttr(m_relation, "RelatingStructure");
+    m_structure = InstanceAttrOf(m_relation, "RelatingStructure");
     m_name = ReadStepString(m_structure, "Name");
     m_description = ReadStepString(m_structure, "Description");
     ReadRelatedElements(m_relation, builder);

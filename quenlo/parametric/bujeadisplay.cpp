@@ -8,12 +8,7 @@
 #include <TCollection_AsciiString.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Trsf.hxx>
-
-namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-}  // namespace
+#include <numbers>
 
 void CBuJea::Display(Handle(AIS_InteractiveContext) context)
 {
@@ -75,7 +70,7 @@ void RotateShapeXYZ(CBuJea* member, CParamPoint centre, double angleX, double an
     TopoDS_Shape shape = member->GetDisplayShape();
     for (int i = 0; i < 3; ++i) {
         gp_Trsf turn;
-        turn.SetRotation(gp_Ax1(pivot, axes[i]), angles[i] * kPi / 180.0);
+        turn.SetRotation(gp_Ax1(pivot, axes[i]), angles[i] * std::numbers::pi / 180.0);
         BRepBuilderAPI_Transform turned(shape, turn, Standard_False);
         shape = turned.Shape();
     }

@@ -21,10 +21,9 @@
 #include <gp_Vec.hxx>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // The most copies one array lays out: a count typed or computed far beyond any building would
 // otherwise exhaust memory. An array over it builds no copies and says so in the log.
@@ -186,7 +185,7 @@ void CModifyArray::Rotate(CParamPoint centre, double angleX, double angleY, doub
     for (TopoDS_Shape& copy : m_copies) {
         for (int k = 0; k < 3; ++k) {
             gp_Trsf turn;
-            turn.SetRotation(gp_Ax1(pivot, axes[k]), angles[k] * kPi / 180.0);
+            turn.SetRotation(gp_Ax1(pivot, axes[k]), angles[k] * std::numbers::pi / 180.0);
             BRepBuilderAPI_Transform turned(copy, turn, Standard_False);
             copy = turned.Shape();
         }

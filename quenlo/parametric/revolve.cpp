@@ -15,10 +15,9 @@
 #include <gp_Ax1.hxx>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 }  // namespace
 
@@ -64,9 +63,9 @@ void CRevolve::Update(CStringA /*name*/, CParameterTable* table)
     if (!table)
         return;
     if (!m_startAngleExpression.IsEmpty())
-        table->EvaluateInto(m_startAngleExpression, m_startAngle, kPi / 180.0);
+        table->EvaluateInto(m_startAngleExpression, m_startAngle, std::numbers::pi / 180.0);
     if (!m_endAngleExpression.IsEmpty())
-        table->EvaluateInto(m_endAngleExpression, m_endAngle, kPi / 180.0);
+        table->EvaluateInto(m_endAngleExpression, m_endAngle, std::numbers::pi / 180.0);
 }
 
 void CRevolve::Build(Handle(AIS_InteractiveContext) context)

@@ -12,11 +12,21 @@
 #include "zorvdb/zorvdbhandlers.h"
 #include "zorvdb/zorvdbundoedit.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace entitytest {
+// Expects the point at (x, y), each coordinate within tol.
+inline void ExpectPoint(const CZorvGePoint2d& p, double x, double y, const std::string& what = "", double tol = 1e-9)
+{
+    EXPECT_NEAR(p.x, x, tol) << what;
+    EXPECT_NEAR(p.y, y, tol) << what;
+}
+
 // The classes the library registered, taken before any test replaced them.
 inline const ZorvDbEntityClass& RealClass(int type)
 {

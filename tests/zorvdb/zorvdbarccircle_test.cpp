@@ -5,6 +5,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <cfloat>
 #include <cmath>
@@ -14,12 +15,7 @@ using namespace entitytest;
 using ArcCircleTest = EntityTest;
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-void ExpectPoint(const CZorvGePoint2d& p, double x, double y, const char* what = "")
-{
-    EXPECT_NEAR(p.x, x, 1e-9) << what;
-    EXPECT_NEAR(p.y, y, 1e-9) << what;
-}
+using ZorvGe::kPi;
 } // namespace
 
 TEST_F(ArcCircleTest, RecordsRoundTrip)

@@ -6,19 +6,15 @@
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbtext.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <cmath>
 
 using namespace entitytest;
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using ZorvGe::kPi;
 
-void ExpectPoint(const CZorvGePoint2d& p, double x, double y, const char* what = "")
-{
-    EXPECT_NEAR(p.x, x, 1e-9) << what;
-    EXPECT_NEAR(p.y, y, 1e-9) << what;
-}
 
 template <class T>
 std::vector<T*> Copies(CZorvDbBlockInsert& insert)

@@ -7,6 +7,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 
 #include <cmath>
@@ -18,12 +19,7 @@ using namespace entitytest;
 using CobwebTest = EntityTest;
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-void ExpectPoint(const CZorvGePoint2d& p, double x, double y, const char* what = "")
-{
-    EXPECT_NEAR(p.x, x, 1e-9) << what;
-    EXPECT_NEAR(p.y, y, 1e-9) << what;
-}
+using ZorvGe::kPi;
 } // namespace
 
 TEST_F(CobwebTest, DefaultGripsAndExtent)

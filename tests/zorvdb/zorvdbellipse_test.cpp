@@ -9,6 +9,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <cfloat>
 #include <cmath>
@@ -19,13 +20,8 @@ using namespace entitytest;
 using EllipseTest = EntityTest;
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-void ExpectPoint(const CZorvGePoint2d& p, double x, double y, const char* what = "", double tol = 1e-9)
-{
-    EXPECT_NEAR(p.x, x, tol) << what;
-    EXPECT_NEAR(p.y, y, tol) << what;
-}
-void ExpectPoint(const CZorvGeVector2d& v, double x, double y, const char* what = "")
+using ZorvGe::kPi;
+void ExpectVector(const CZorvGeVector2d& v, double x, double y, const char* what = "")
 {
     ExpectPoint(CZorvGePoint2d(v.x, v.y), x, y, what);
 }
@@ -81,7 +77,7 @@ TEST_F(EllipseTest, RecordPutsTheMajorRadiusFirstAndRoundTrips)
     EXPECT_EQ(ra->gripPoints().size(), 7u);
     EXPECT_EQ(re->gripPoints().size(), 5u);
     EXPECT_EQ(re->ColorIndex(), 3);
-    ExpectPoint(re->VecMajorAxis(), 0, 4);
+    ExpectVector(re->VecMajorAxis(), 0, 4);
     _gpDatabase = back.get();
     EXPECT_EQ(saveBytes(*back), bytes);
     (void)arc;
@@ -148,12 +144,12 @@ TEST_F(EllipseTest, GripsAxesAndTheirQuirks)
     ExpectPoint(g[2], 0, 1, "minor end on the +90 degree side");
     ExpectPoint(g[3], 1, -1);
     ExpectPoint(g[4], 2, 1);
-    ExpectPoint(ell.VecMinorAxis(), -1, 0, "the ellipse's minor vector");
+    ExpectVector(ell.VecMinorAxis(), -1, 0, "the ellipse's minor vector");
     EXPECT_DOUBLE_EQ(ell.RadiusRatio(), 0.5);
 
     CZorvDbEllipseArc arc(CZorvGePoint2d(0, 0), CZorvGeVector2d(0, 2), 0.5, 0, kPi / 2);
     ASSERT_EQ(arc.gripPoints().size(), 7u);
-    ExpectPoint(arc.VecMinorAxis(), 0, 1, "the arc's minor vector lies along the major axis");
+    ExpectVector(arc.VecMinorAxis(), 0, 1, "the arc's minor vector lies along the major axis");
     ExpectPoint(arc.gripPoints()[5], 0, 2, "start, turned with the axis");
     ExpectPoint(arc.gripPoints()[6], -1, 0, "end, turned with the axis");
     ExpectPoint(arc.StartPoint(), 2, 0, "StartPoint is not turned");
@@ -161,12 +157,12 @@ TEST_F(EllipseTest, GripsAxesAndTheirQuirks)
 
     CZorvGeVector2d v(3, 4);
     ell.SetVecMajorAxis(v);
-    ExpectPoint(v, 0.6, 0.8, "the ellipse normalises the caller's vector");
+    ExpectVector(v, 0.6, 0.8, "the ellipse normalises the caller's vector");
     EXPECT_DOUBLE_EQ(ell.MajorRadius(), 5);
     EXPECT_DOUBLE_EQ(ell.MinorRadius(), 1);
     CZorvGeVector2d w(3, 4);
     arc.SetVecMajorAxis(w);
-    ExpectPoint(w, 3, 4);
+    ExpectVector(w, 3, 4);
     EXPECT_DOUBLE_EQ(arc.MajorRadius(), 5);
 
     ell.SetMajorRadius(4);

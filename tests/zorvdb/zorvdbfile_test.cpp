@@ -23,7 +23,7 @@ using FileTest = ZorvDbTest;
 namespace {
 
 // Builds the expected bytes of a file from the layouts, independently of the library's writer.
-class Bytes {
+class ExpectedFileBytes {
 public:
     void u8(unsigned v) { b.push_back(static_cast<unsigned char>(v)); }
     void u16(unsigned v)
@@ -84,7 +84,7 @@ TEST_F(FileTest, EmptyDrawingIsByteExact)
     ASSERT_TRUE(db.SaveAs(CStringW(file.c_str()))) << CStringA(CStringW(db.LastFileError().c_str())).GetString();
     const std::vector<unsigned char> actual = fileBytes(file);
 
-    Bytes e;
+    ExpectedFileBytes e;
     e.text(L"Q-Dax", 12);
     e.text(L"PLANNER", 33);
     e.text(L"kim", 33);

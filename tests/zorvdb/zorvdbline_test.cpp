@@ -11,14 +11,6 @@
 using namespace entitytest;
 using LineTest = EntityTest;
 
-namespace {
-void ExpectPoint(const CZorvGePoint2d& p, double x, double y, const char* what = "")
-{
-    EXPECT_NEAR(p.x, x, 1e-9) << what;
-    EXPECT_NEAR(p.y, y, 1e-9) << what;
-}
-} // namespace
-
 TEST_F(LineTest, RecordIsTheSharedCurveRecordAndRoundTrips)
 {
     const std::size_t empty = emptyDrawingSize();

@@ -15,14 +15,6 @@
 using namespace entitytest;
 using PointBoxTest = EntityTest;
 
-namespace {
-void ExpectPoint(const CZorvGePoint2d& p, double x, double y, const char* what = "")
-{
-    EXPECT_NEAR(p.x, x, 1e-9) << what;
-    EXPECT_NEAR(p.y, y, 1e-9) << what;
-}
-} // namespace
-
 TEST_F(PointBoxTest, PointRecordKeepsAllButTheDisplayMode)
 {
     const std::size_t empty = emptyDrawingSize();

@@ -19,11 +19,6 @@ using namespace entitytest;
 using PolylineTest = EntityTest;
 
 namespace {
-void ExpectPoint(const CZorvGePoint2d& p, double x, double y, const char* what = "")
-{
-    EXPECT_NEAR(p.x, x, 1e-9) << what;
-    EXPECT_NEAR(p.y, y, 1e-9) << what;
-}
 CZorvGePoint2d Vertex(const CZorvDbPolyline& pl, unsigned long i)
 {
     CZorvGePoint2d p;

@@ -7,6 +7,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <cfloat>
 #include <cmath>
@@ -16,14 +17,14 @@ using namespace entitytest;
 using PolylineEditTest = EntityTest;
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-void ExpectPoint(const CZorvGePoint2d& p, double x, double y, const char* what = "")
+using ZorvGe::kPi;
+void ExpectCutPoint(const CZorvGePoint2d& p, double x, double y, const char* what = "")
 {
     // Cut points come from parameters kept to 1e-8 of the length.
     EXPECT_NEAR(p.x, x, 1e-6) << what;
     EXPECT_NEAR(p.y, y, 1e-6) << what;
 }
-CZorvGePoint2d Vertex(const CZorvDbPolyline& pl, unsigned long i)
+CZorvGePoint2d CutVertex(const CZorvDbPolyline& pl, unsigned long i)
 {
     CZorvGePoint2d p;
     EXPECT_TRUE(pl.GetPointAt(i, p)) << i;
@@ -60,11 +61,11 @@ TEST_F(PolylineEditTest, TrimTheStartTheEndAndBetween)
     CZorvGePoint2d pick(5, 0);
     EXPECT_EQ(pl->Trim(pick, one, FLT_EPSILON), nullptr);
     ASSERT_EQ(pl->NumVerts(), 3u);
-    ExpectPoint(Vertex(*pl, 0), 15, 0);
+    ExpectCutPoint(CutVertex(*pl, 0), 15, 0);
     EXPECT_EQ(Kinds(undos()), (V{27, 18}));
     EXPECT_EQ(Chains(undos()), (V{0, 1}));
-    ExpectPoint(undos()[0].ptBase, 0, 0);
-    ExpectPoint(undos()[1].ptBase, 10, 0);
+    ExpectCutPoint(undos()[0].ptBase, 0, 0);
+    ExpectCutPoint(undos()[1].ptBase, 10, 0);
 
     // Cuts on both sides: this ends at the cut before the pick, the piece starts after it.
     undos().clear();
@@ -74,10 +75,10 @@ TEST_F(PolylineEditTest, TrimTheStartTheEndAndBetween)
     auto* far = dynamic_cast<CZorvDbPolyline*>(piece);
     ASSERT_NE(far, nullptr);
     ASSERT_EQ(pl2->NumVerts(), 3u);
-    ExpectPoint(Vertex(*pl2, 2), 15, 0);
+    ExpectCutPoint(CutVertex(*pl2, 2), 15, 0);
     ASSERT_EQ(far->NumVerts(), 2u);
-    ExpectPoint(Vertex(*far, 0), 25, 0);
-    ExpectPoint(Vertex(*far, 1), 30, 0);
+    ExpectCutPoint(CutVertex(*far, 0), 25, 0);
+    ExpectCutPoint(CutVertex(*far, 1), 30, 0);
     EXPECT_EQ(Kinds(undos()), (V{27, 18})) << "the piece records nothing";
     delete piece;
 
@@ -102,9 +103,9 @@ TEST_F(PolylineEditTest, TrimAClosedSquareRecordsItsOpening)
     EXPECT_FALSE(square->IsClosed());
     ASSERT_NE(piece, nullptr);
     EXPECT_FALSE(static_cast<CZorvDbPolyline*>(piece)->IsClosed());
-    ExpectPoint(Vertex(*square, square->NumVerts() - 1), 5, 0);
-    ExpectPoint(Vertex(*static_cast<CZorvDbPolyline*>(piece), 0), 0, 5);
-    ExpectPoint(Vertex(*static_cast<CZorvDbPolyline*>(piece), 1), 0, 0);
+    ExpectCutPoint(CutVertex(*square, square->NumVerts() - 1), 5, 0);
+    ExpectCutPoint(CutVertex(*static_cast<CZorvDbPolyline*>(piece), 0), 0, 5);
+    ExpectCutPoint(CutVertex(*static_cast<CZorvDbPolyline*>(piece), 1), 0, 0);
     ASSERT_GE(undos().size(), 3u);
     // Opening first (its undo closes it), then the appended copy of vertex 0 (its undo removes it).
     EXPECT_EQ(undos()[0].nEditKind, 17);
@@ -126,7 +127,7 @@ TEST_F(PolylineEditTest, TrimAnArcSegmentKeepsItsCircle)
     CZorvGePoint2d pick(-10, 0.5);
     EXPECT_EQ(pl->Trim(pick, cuts, FLT_EPSILON), nullptr);
     // The end moved to the crossing at 60 degrees; the remaining arc spans 60 degrees.
-    ExpectPoint(Vertex(*pl, 1), 5, std::sqrt(75.0));
+    ExpectCutPoint(CutVertex(*pl, 1), 5, std::sqrt(75.0));
     EXPECT_NEAR(pl->GetBulgeAt(0), std::tan(kPi / 3 / 4), 1e-7);
     EXPECT_EQ(Kinds(undos()), (V{18, 15}));
     EXPECT_DOUBLE_EQ(undos()[1].xyValue.x, 1.0);
@@ -141,19 +142,19 @@ TEST_F(PolylineEditTest, ExtendPicksTheEndByParameter)
     auto* pl = add(Open({CZorvGePoint2d(0, 0), CZorvGePoint2d(10, 0), CZorvGePoint2d(20, 0)}));
     CZorvGePoint2d middle(10.5, 0); // past the middle: the end
     ASSERT_TRUE(pl->Extend(middle, walls, FLT_EPSILON));
-    ExpectPoint(Vertex(*pl, 2), 25, 0);
+    ExpectCutPoint(CutVertex(*pl, 2), 25, 0);
     EXPECT_EQ(Kinds(undos()), (V{18}));
     EXPECT_EQ(undos()[0].nIndex, 2);
     undos().clear();
     CZorvGePoint2d nearStart(1, 0);
     ASSERT_TRUE(pl->Extend(nearStart, walls, FLT_EPSILON));
-    ExpectPoint(Vertex(*pl, 0), -5, 0);
+    ExpectCutPoint(CutVertex(*pl, 0), -5, 0);
     // Exactly the middle counts as the end.
     auto* other = add(Open({CZorvGePoint2d(0, 0), CZorvGePoint2d(10, 0), CZorvGePoint2d(20, 0)}));
     std::vector<CZorvDbEntity*> rightOnly{right};
     CZorvGePoint2d exactMiddle(10, 0);
     ASSERT_TRUE(other->Extend(exactMiddle, rightOnly, FLT_EPSILON));
-    ExpectPoint(Vertex(*other, 2), 25, 0);
+    ExpectCutPoint(CutVertex(*other, 2), 25, 0);
     std::vector<CZorvDbEntity*> onlyOn{across};
     EXPECT_FALSE(pl->Extend(nearStart, onlyOn, FLT_EPSILON)) << "a crossing on the polyline is no target";
 }
@@ -163,8 +164,8 @@ TEST_F(PolylineEditTest, DivideSegments)
     std::unique_ptr<CZorvDbPolyline> line(Open({CZorvGePoint2d(0, 0), CZorvGePoint2d(3, 0)}));
     ASSERT_TRUE(line->DivideSegment(3, 0, true));
     ASSERT_EQ(line->NumVerts(), 4u);
-    ExpectPoint(Vertex(*line, 1), 1, 0);
-    ExpectPoint(Vertex(*line, 2), 2, 0);
+    ExpectCutPoint(CutVertex(*line, 1), 1, 0);
+    ExpectCutPoint(CutVertex(*line, 2), 2, 0);
     EXPECT_EQ(Kinds(undos()), (V{26, 26}));
     EXPECT_EQ(Chains(undos()), (V{1, 1}));
     EXPECT_FALSE(line->DivideSegment(0, 0, false));
@@ -184,8 +185,8 @@ TEST_F(PolylineEditTest, DivideSegments)
         ASSERT_EQ(half.NumVerts(), 4u);
         for (unsigned long i = 0; i < 3; ++i) EXPECT_NEAR(half.GetBulgeAt(i), c.bulge * std::tan(kPi / 12), 1e-9) << i;
         // Sorted along the segment from (-1,0).
-        ExpectPoint(Vertex(half, 1), -0.5, c.midY * std::sqrt(0.75));
-        ExpectPoint(Vertex(half, 2), 0.5, c.midY * std::sqrt(0.75));
+        ExpectCutPoint(CutVertex(half, 1), -0.5, c.midY * std::sqrt(0.75));
+        ExpectCutPoint(CutVertex(half, 2), 0.5, c.midY * std::sqrt(0.75));
         EXPECT_EQ(Kinds(undos()), (V{26, 15, 26, 15, 15}));
         EXPECT_DOUBLE_EQ(undos().back().xyValue.x, c.bulge);
     }
@@ -196,12 +197,12 @@ TEST_F(PolylineEditTest, FilletEveryCornerOfARightAngle)
     auto* pl = add(Open({CZorvGePoint2d(0, 0), CZorvGePoint2d(10, 0), CZorvGePoint2d(10, 10)}));
     pl->Fillet(1.0);
     ASSERT_EQ(pl->NumVerts(), 4u);
-    ExpectPoint(Vertex(*pl, 1), 9, 0);
-    ExpectPoint(Vertex(*pl, 2), 10, 1);
+    ExpectCutPoint(CutVertex(*pl, 1), 9, 0);
+    ExpectCutPoint(CutVertex(*pl, 2), 10, 1);
     EXPECT_NEAR(pl->GetBulgeAt(1), std::tan(kPi / 8), 1e-9);
     EXPECT_EQ(Kinds(undos()), (V{1, 26, 15, 18, 2}));
     EXPECT_EQ(Chains(undos()), (V{0, 0, 1, 1, 0}));
-    ExpectPoint(undos()[3].ptBase, 10, 0);
+    ExpectCutPoint(undos()[3].ptBase, 10, 0);
     EXPECT_EQ(undos()[3].nIndex, 2);
 
     // A radius whose tangent distance reaches a segment's length leaves the corner alone.

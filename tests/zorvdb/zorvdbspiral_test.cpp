@@ -7,6 +7,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvdb/dbobject/dbentity/zorvdbspiral.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <cfloat>
 #include <cmath>
@@ -17,7 +18,7 @@ using namespace entitytest;
 using SpiralTest = EntityTest;
 
 namespace {
-constexpr double kPi = std::numbers::pi;
+using ZorvGe::kPi;
 CZorvGePoint2d Vertex(const CZorvDbSpiral& s, unsigned int i)
 {
     CZorvGePoint2d p;

@@ -12,6 +12,7 @@
 #include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
 #include "zorvdb/dbobject/zorvdbtextstyletable.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 
 #include <cmath>
@@ -19,13 +20,8 @@
 using namespace entitytest;
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using ZorvGe::kPi;
 
-void ExpectPoint(const CZorvGePoint2d& p, double x, double y, const char* what = "")
-{
-    EXPECT_NEAR(p.x, x, 1e-9) << what;
-    EXPECT_NEAR(p.y, y, 1e-9) << what;
-}
 
 // The records of drawing `e` on a recording context.
 std::vector<CZorvGdiRecord> Recorded(CZorvDbEntity& e, void (*how)(CZorvDbEntity&, CDC&) = nullptr)

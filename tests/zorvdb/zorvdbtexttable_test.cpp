@@ -12,14 +12,6 @@
 
 using namespace entitytest;
 
-namespace {
-void ExpectPoint(const CZorvGePoint2d& p, double x, double y)
-{
-    EXPECT_NEAR(p.x, x, 1e-9);
-    EXPECT_NEAR(p.y, y, 1e-9);
-}
-} // namespace
-
 class TextTableTest : public EntityTest {
 protected:
     void SetUp() override

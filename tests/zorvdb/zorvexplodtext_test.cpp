@@ -6,6 +6,7 @@
 
 #include "zorvdb/dbobject/dbentity/zorvexplodtext.h"
 #include "zorvdb/dbobject/dbentity/zorvshxfont.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,7 +21,7 @@
 using namespace shxtest;
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using ZorvGe::kPi;
 
 // A 10 by 10 square drawn from the pen, then the pen moves on by 10: one stroke.
 Glyph Square(unsigned code)

@@ -3,6 +3,7 @@
 #include "zorvge/curves3d/zorvgeplane.h"
 
 #include "mfc/afxfile.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using ZorvGe::kPi;
 
 void expectNear3(CZorvGePoint3d const& p, double x, double y, double z, double tol = 1e-12)
 {

@@ -4,24 +4,18 @@
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using ZorvGe::kPi;
 using Mode = CZorvGeEntity2d::Intersect;
 
-CZorvGeCircArc2d arcOf(double r, double start, double end, CZorvGePoint2d c = CZorvGePoint2d(0, 0))
-{
-    return CZorvGeCircArc2d(c, r, start, end, CZorvGeVector2d::kXAxis, false);
-}
-
-CZorvGeLine2d seg(double x1, double y1, double x2, double y2)
-{
-    return CZorvGeLine2d(CZorvGePoint2d(x1, y1), CZorvGePoint2d(x2, y2));
-}
+using zorvtest::arcOf;
+using zorvtest::seg;
 
 struct ArcLineCase {
     char const* name;

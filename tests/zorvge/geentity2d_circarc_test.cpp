@@ -5,6 +5,7 @@
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 
 #include <cmath>
@@ -12,12 +13,8 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
-CZorvGeCircArc2d arcOf(double r, double start, double end, CZorvGePoint2d c = CZorvGePoint2d(0, 0))
-{
-    return CZorvGeCircArc2d(c, r, start, end, CZorvGeVector2d::kXAxis, false);
-}
+using ZorvGe::kPi;
+using zorvtest::arcOf;
 
 double deg(double d)
 {

@@ -6,13 +6,14 @@
 #include "zorvge/geentity2d/zorvgecspline2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using ZorvGe::kPi;
 
 CZorvGeCSpline2d cspline(std::vector<CZorvGePoint2d> const& pts, std::vector<unsigned char> const& opts = {})
 {

@@ -9,6 +9,7 @@
 #include "zorvge/geentity2d/zorvgerect2d.h"
 #include "zorvge/geentity2d/zorvgespiral.h"
 #include "zorvge/geentity2d/zorvgespline.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,14 +18,8 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
-std::vector<BYTE> recordOf(CZorvGeEntity2d const& curve)
-{
-    CMemFile file;
-    curve.save(&file);
-    return file.Data();
-}
+using ZorvGe::kPi;
+using zorvtest::recordOf;
 
 CZorvGeRect2d sampleRect()
 {

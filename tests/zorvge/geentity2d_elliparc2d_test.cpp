@@ -6,6 +6,7 @@
 #include "zorvge/geentity2d/zorvgeelliparc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <cfloat>
 #include <cmath>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using ZorvGe::kPi;
 
 CZorvGeEllipArc2d ellipse(CZorvGePoint2d c, double a, double b, double start, double end, double phi = 0.0)
 {
@@ -21,7 +22,7 @@ CZorvGeEllipArc2d ellipse(CZorvGePoint2d c, double a, double b, double start, do
                              CZorvGeVector2d(-std::sin(phi), std::cos(phi)), a, b, start, end);
 }
 
-CZorvGePoint2d vertex(CZorvGePolyline2d const& pl, unsigned int i)
+CZorvGePoint2d vertexAt(CZorvGePolyline2d const& pl, unsigned int i)
 {
     CZorvGePoint2d p;
     pl.getPointAt(i, p);
@@ -37,11 +38,11 @@ TEST(GeEllipArc2d, DefaultIsTheUnitCircleWithFiftyOneVertices)
     CZorvGePolyline2d pl;
     ASSERT_TRUE(e.getGePolyline(pl));
     ASSERT_EQ(pl.numVerts(), 51u);
-    EXPECT_POINT_NEAR(vertex(pl, 0), 1, 0, 1e-12);
-    EXPECT_POINT_NEAR(vertex(pl, 50), 1, 0, 1e-12);
+    EXPECT_POINT_NEAR(vertexAt(pl, 0), 1, 0, 1e-12);
+    EXPECT_POINT_NEAR(vertexAt(pl, 50), 1, 0, 1e-12);
     EXPECT_NEAR(e.length(), 2 * kPi, 1e-9);
     for (unsigned int i = 0; i < 51; ++i)
-        EXPECT_NEAR(vertex(pl, i).asVector().length(), 1.0, 1e-12);
+        EXPECT_NEAR(vertexAt(pl, i).asVector().length(), 1.0, 1e-12);
     EXPECT_FALSE(e.isCircular(0.0));
     EXPECT_TRUE(e.isCircular(1e-9));
 }
@@ -54,12 +55,12 @@ TEST(GeEllipArc2d, QuarterArcHasThirteenVerticesAndEndsAtItsEndPoint)
     CZorvGePolyline2d pl;
     e.getGePolyline(pl);
     ASSERT_EQ(pl.numVerts(), 13u);
-    EXPECT_POINT_NEAR(vertex(pl, 0), 2, 0, 1e-12);
-    EXPECT_POINT_NEAR(vertex(pl, 12), 0, 1, 1e-12);
+    EXPECT_POINT_NEAR(vertexAt(pl, 0), 2, 0, 1e-12);
+    EXPECT_POINT_NEAR(vertexAt(pl, 12), 0, 1, 1e-12);
     // Vertex k at eccentric angle 7.2 degrees * k; every arc runs counter-clockwise.
     for (unsigned int k = 0; k < 12; ++k) {
         double const t = k * 4 * kPi / 100;
-        EXPECT_POINT_NEAR(vertex(pl, k), 2 * std::cos(t), std::sin(t), 1e-12);
+        EXPECT_POINT_NEAR(vertexAt(pl, k), 2 * std::cos(t), std::sin(t), 1e-12);
         EXPECT_GT(pl.getBulgeAt(k), 0.0);
     }
     // The last arc, which takes the remaining 3.6 degrees, still passes through the ellipse
@@ -79,8 +80,8 @@ TEST(GeEllipArc2d, ShortArcStartsAtItsStartPoint)
     e.getGePolyline(pl);
     ASSERT_EQ(pl.numVerts(), 2u);
     CZorvGePoint2d const s = e.startPoint(), q = e.endPoint();
-    EXPECT_POINT_NEAR(vertex(pl, 0), s.x + 1, s.y + 1, 1e-12);
-    EXPECT_POINT_NEAR(vertex(pl, 1), q.x + 1, q.y + 1, 1e-12);
+    EXPECT_POINT_NEAR(vertexAt(pl, 0), s.x + 1, s.y + 1, 1e-12);
+    EXPECT_POINT_NEAR(vertexAt(pl, 1), q.x + 1, q.y + 1, 1e-12);
     EXPECT_GT(e.length(), s.distanceTo(q));
 }
 
@@ -93,8 +94,8 @@ TEST(GeEllipArc2d, StartPointIsLocalAndAnglesWrapThroughZero)
     CZorvGeEllipArc2d w = ellipse(CZorvGePoint2d(0, 0), 2.0, 1.0, 3 * kPi / 2, kPi / 2);
     CZorvGePolyline2d pl;
     w.getGePolyline(pl);
-    EXPECT_POINT_NEAR(vertex(pl, 0), 0, -1, 1e-12);
-    EXPECT_POINT_NEAR(vertex(pl, pl.numVerts() - 1), 0, 1, 1e-12);
+    EXPECT_POINT_NEAR(vertexAt(pl, 0), 0, -1, 1e-12);
+    EXPECT_POINT_NEAR(vertexAt(pl, pl.numVerts() - 1), 0, 1, 1e-12);
     EXPECT_EQ(w.isOn(CZorvGePoint2d(2, 0), 1e-9), 1);
     EXPECT_EQ(w.isOn(CZorvGePoint2d(-2, 0), 1e-9), 0);
 }
@@ -164,8 +165,8 @@ TEST(GeEllipArc2d, Transforms)
     EXPECT_DOUBLE_EQ(q.endAng(), 0.0);
     CZorvGePolyline2d pl;
     q.getGePolyline(pl);
-    EXPECT_POINT_NEAR(vertex(pl, 0), 0, -1, 1e-12);
-    EXPECT_POINT_NEAR(vertex(pl, pl.numVerts() - 1), 2, 0, 1e-12);
+    EXPECT_POINT_NEAR(vertexAt(pl, 0), 0, -1, 1e-12);
+    EXPECT_POINT_NEAR(vertexAt(pl, pl.numVerts() - 1), 2, 0, 1e-12);
 
     CZorvGeEllipArc2d full = ellipse(CZorvGePoint2d(0, 0), 2.0, 1.0, 0.0, 2 * kPi);
     full.mirror(CZorvGeLine2d(CZorvGePoint2d(0, 1), CZorvGePoint2d(1, 2)));

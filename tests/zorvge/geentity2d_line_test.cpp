@@ -12,10 +12,7 @@ namespace {
 
 using Mode = CZorvGeEntity2d::Intersect;
 
-CZorvGeLine2d seg(double x1, double y1, double x2, double y2)
-{
-    return CZorvGeLine2d(CZorvGePoint2d(x1, y1), CZorvGePoint2d(x2, y2));
-}
+using zorvtest::seg;
 
 struct LineLineCase {
     char const* name;

@@ -12,19 +12,8 @@
 
 namespace {
 
-struct V {
-    double x, y, bulge = 0.0;
-};
-
-CZorvGePolyline2d poly(std::initializer_list<V> vertices, bool closedFlag = false)
-{
-    CZorvGePolyline2d pl;
-    for (V const& v : vertices)
-        pl.appendVertex(CZorvGePoint2d(v.x, v.y), v.bulge, -1.0, -1.0);
-    if (closedFlag)
-        pl.setClosed(true);
-    return pl;
-}
+using zorvtest::poly;
+using zorvtest::V;
 
 CZorvGePoint2d vertex(CZorvGePolyline2d const& pl, unsigned int i)
 {

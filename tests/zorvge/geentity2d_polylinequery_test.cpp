@@ -13,29 +13,15 @@
 
 namespace {
 
-struct V {
-    double x, y, bulge = 0.0;
-};
-
-CZorvGePolyline2d poly(std::initializer_list<V> vertices, bool closedFlag = false)
-{
-    CZorvGePolyline2d pl;
-    for (V const& v : vertices)
-        pl.appendVertex(CZorvGePoint2d(v.x, v.y), v.bulge, -1.0, -1.0);
-    if (closedFlag)
-        pl.setClosed(true);
-    return pl;
-}
+using zorvtest::poly;
+using zorvtest::V;
 
 CZorvGePolyline2d unitSquare()
 {
     return poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true);
 }
 
-CZorvGeLine2d seg(double x1, double y1, double x2, double y2)
-{
-    return CZorvGeLine2d(CZorvGePoint2d(x1, y1), CZorvGePoint2d(x2, y2));
-}
+using zorvtest::seg;
 
 } // namespace
 

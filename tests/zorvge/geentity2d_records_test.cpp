@@ -19,12 +19,7 @@ CZorvGePolyline2d sample()
     return pl;
 }
 
-std::vector<BYTE> recordOf(CZorvGeEntity2d const& curve)
-{
-    CMemFile file;
-    curve.save(&file);
-    return file.Data();
-}
+using zorvtest::recordOf;
 
 } // namespace
 

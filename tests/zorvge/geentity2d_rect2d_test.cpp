@@ -6,6 +6,7 @@
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 #include "zorvge/geentity2d/zorvgerect2d.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 
 #include <cfloat>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using ZorvGe::kPi;
 
 void expectCorners(CZorvGeRect2d const& r, std::vector<CZorvGePoint2d> const& expected, double tol)
 {

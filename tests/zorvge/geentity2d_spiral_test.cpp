@@ -4,13 +4,14 @@
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 #include "zorvge/geentity2d/zorvgespiral.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using ZorvGe::kPi;
 
 std::vector<double> radii(CZorvGePolyline2d const& pl, CZorvGePoint2d const& c)
 {

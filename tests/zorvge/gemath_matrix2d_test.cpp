@@ -1,5 +1,6 @@
 // The 2D matrix: construction, factories, composition, algebra and the LU inverse.
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgepoint2d.h"
 #include "zorvge/gemath/zorvgevector2d.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using ZorvGe::kPi;
 
 CZorvGeMatrix2d fromRows(double const (&r)[3][3])
 {

@@ -1,5 +1,6 @@
 // The 2D point: equality around 1e-6, the `extra` word, conversions, transforms and record.
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgepoint2d.h"
 #include "zorvge/gemath/zorvgevector2d.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using ZorvGe::kPi;
 
 CZorvGePoint2d withExtra(double x, double y, std::uint32_t extra)
 {

@@ -1,5 +1,6 @@
 // The 3D point and vector: FLT_EPSILON equality, plane relations, rotations and records.
 #include "zorvge/curves3d/zorvgeplane.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgematrix3d.h"
 #include "zorvge/gemath/zorvgepoint2d.h"
 #include "zorvge/gemath/zorvgepoint3d.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using ZorvGe::kPi;
 
 template <typename T>
 void expectNear3(T const& v, double x, double y, double z, double tol = 1e-12)

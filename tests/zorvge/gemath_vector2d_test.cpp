@@ -1,5 +1,6 @@
 // The 2D vector: angles, the fixed 0.001 equality, direction tests, transforms and record.
 #include "zorvge/gemath/zorvgematrix2d.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgepoint2d.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
@@ -13,7 +14,7 @@
 #include <vector>
 
 namespace {
-constexpr double kPi = std::numbers::pi;
+using ZorvGe::kPi;
 }
 
 TEST(ZorvGeVector2d, AngleLiesInZeroToTwoPi)

@@ -65,7 +65,7 @@ bool DefaultFolderBrowser(void*, const std::wstring& title, const std::wstring& 
     return true;
 }
 
-ZorvDbMessageSink g_sink = &DefaultSink;
+ZorvDbMessageSink g_messageSink = &DefaultSink;
 ZorvDbFolderBrowser g_folderBrowser = &DefaultFolderBrowser;
 ZorvDbTextSource g_computer = &DefaultComputerName;
 ZorvDbTextSource g_user = &DefaultUserName;
@@ -81,8 +81,8 @@ T Swap(T& slot, T value, T fallback)
 
 } // namespace
 
-ZorvDbMessageSink ZorvDbHost::SetMessageSink(ZorvDbMessageSink sink) { return Swap(g_sink, sink, &DefaultSink); }
-void ZorvDbHost::MessageBox(const wchar_t* text) { g_sink(text); }
+ZorvDbMessageSink ZorvDbHost::SetMessageSink(ZorvDbMessageSink sink) { return Swap(g_messageSink, sink, &DefaultSink); }
+void ZorvDbHost::MessageBox(const wchar_t* text) { g_messageSink(text); }
 ZorvDbTextSource ZorvDbHost::SetComputerNameSource(ZorvDbTextSource s) { return Swap(g_computer, s, &DefaultComputerName); }
 ZorvDbTextSource ZorvDbHost::SetUserNameSource(ZorvDbTextSource s) { return Swap(g_user, s, &DefaultUserName); }
 ZorvDbTextSource ZorvDbHost::SetLocalDateSource(ZorvDbTextSource s) { return Swap(g_date, s, &DefaultLocalDate); }

@@ -4,14 +4,14 @@
 
 namespace {
 void DefaultLog(const wchar_t* text) { std::fprintf(stderr, "ZorvDbLib: %ls\n", text ? text : L""); }
-ZorvDbLogSink g_sink = &DefaultLog;
+ZorvDbLogSink g_logSink = &DefaultLog;
 } // namespace
 
 ZorvDbLogSink ZorvDbSetLogSink(ZorvDbLogSink sink)
 {
-    ZorvDbLogSink before = g_sink;
-    g_sink = sink ? sink : &DefaultLog;
+    ZorvDbLogSink before = g_logSink;
+    g_logSink = sink ? sink : &DefaultLog;
     return before;
 }
 
-void ZorvDbLog(const wchar_t* text) { g_sink(text); }
+void ZorvDbLog(const wchar_t* text) { g_logSink(text); }

@@ -8,7 +8,7 @@
 
 namespace {
 
-int RoundToInt(double v)
+int RoundToPixel(double v)
 {
     return static_cast<int>(std::lround(v));
 }
@@ -93,7 +93,7 @@ void CStaticAttView::BuildLinks()
 {
     m_links.clear();
     auto add = [this](double ax, double ay, double bx, double by) {
-        m_links.push_back(std::make_unique<linePt>(RoundToInt(ax), RoundToInt(ay), RoundToInt(bx), RoundToInt(by)));
+        m_links.push_back(std::make_unique<linePt>(RoundToPixel(ax), RoundToPixel(ay), RoundToPixel(bx), RoundToPixel(by)));
     };
     for (std::size_t a = 0; a < m_boxes.size(); ++a) {
         for (std::size_t b = a + 1; b < m_boxes.size(); ++b) {
@@ -115,7 +115,7 @@ void CStaticAttView::BuildLinks()
                 const double sx = v->m_cellX + v->m_cellW, sy = v->m_cellY + v->m_cellH * 0.5;
                 const double ex = target->m_cellX, ey = target->m_cellY + v->m_cellH * 0.5;
                 if (b == a + 1) {
-                    if (RoundToInt(sy) == RoundToInt(ey)) {
+                    if (RoundToPixel(sy) == RoundToPixel(ey)) {
                         add(sx, sy, ex, ey);
                     } else if (ey < sy) {
                         const double m = sx + (ex - sx) * 0.5;

@@ -15,7 +15,7 @@ namespace {
 
 using ZorvDrawSaveTest = ZorvDrawHostFixture;
 
-std::string Bytes(const std::string& path)
+std::string FileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -29,7 +29,7 @@ TEST_F(ZorvDrawSaveTest, AReadOnlyDrawingIsKeptAndSaveAsOffered)
     const std::string path = m_dir.filePath("plan.qdx").toStdString();
     const std::string other = m_dir.filePath("plan-copy.qdx").toStdString();
     ASSERT_TRUE(doc->DoSave(path.c_str()));
-    const std::string before = Bytes(path);
+    const std::string before = FileBytes(path);
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);
 
@@ -49,7 +49,7 @@ TEST_F(ZorvDrawSaveTest, AReadOnlyDrawingIsKeptAndSaveAsOffered)
         EXPECT_NE(script.Boxes()[0].text.find("read-only"), std::string::npos) << script.Boxes()[0].text;
         EXPECT_NE(script.Boxes()[0].text.find("another name"), std::string::npos);
         EXPECT_EQ(script.Boxes()[0].type & 0xFu, static_cast<UINT>(MB_YESNO));
-        EXPECT_EQ(Bytes(path), before);
+        EXPECT_EQ(FileBytes(path), before);
         EXPECT_FALSE(std::filesystem::exists(m_dir.filePath("plan.bak").toStdString()));
         EXPECT_EQ(script.FileRequests().size(), c.saveAs ? 1u : 0u);
         if (c.saveAs) {
@@ -93,12 +93,12 @@ TEST_F(ZorvDrawSaveTest, AFolderIsLeftAloneAndALinkIsWrittenThrough)
     // Saved through a link, the drawing it names changes and the link stays.
     const std::string link = m_dir.filePath("link.qdx").toStdString();
     std::filesystem::create_symlink("plan.qdx", link);
-    const std::string before = Bytes(other);
+    const std::string before = FileBytes(other);
     doc->SetModifiedFlag(TRUE);
     ASSERT_TRUE(doc->DoSave(link.c_str()));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(Bytes(link), Bytes(other));
-    EXPECT_EQ(Bytes(m_dir.filePath("plan.bak").toStdString()), before);
+    EXPECT_EQ(FileBytes(link), FileBytes(other));
+    EXPECT_EQ(FileBytes(m_dir.filePath("plan.bak").toStdString()), before);
     EXPECT_FALSE(std::filesystem::exists(m_dir.filePath("link.bak").toStdString()));
 }
 

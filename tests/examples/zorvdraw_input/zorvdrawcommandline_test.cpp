@@ -30,7 +30,7 @@ namespace {
 
 using ZorvDrawCommandLineTest = ZorvDrawUserTest;
 
-bool Near(const CZorvGePoint2d& p, double x, double y) { return std::fabs(p.x - x) < 1e-6 && std::fabs(p.y - y) < 1e-6; }
+bool NearPoint(const CZorvGePoint2d& p, double x, double y) { return std::fabs(p.x - x) < 1e-6 && std::fabs(p.y - y) < 1e-6; }
 
 TEST_F(ZorvDrawCommandLineTest, EnterEscAndSpaceTypedInTheEditRunTheCommandLine)
 {
@@ -41,8 +41,8 @@ TEST_F(ZorvDrawCommandLineTest, EnterEscAndSpaceTypedInTheEditRunTheCommandLine)
         const auto lines = EntitiesOf(ZorvDb::kLine);
         ASSERT_EQ(lines.size(), 1u);
         auto* line = static_cast<CZorvDbLine*>(lines[0]);
-        EXPECT_TRUE(Near(line->StartPoint(), 10, 20));
-        EXPECT_TRUE(Near(line->EndPoint(), 30, 40));
+        EXPECT_TRUE(NearPoint(line->StartPoint(), 10, 20));
+        EXPECT_TRUE(NearPoint(line->EndPoint(), 30, 40));
         // The command is done: the edit is empty, the history shows the typed name.
         EXPECT_EQ(Edit(), L"");
         EXPECT_NE(HistoryText().find(L"l"), std::wstring::npos);
@@ -172,7 +172,7 @@ TEST_F(ZorvDrawCommandLineTest, TheArcKeepsItsWayAndLineAndArcContinue)
     bool continued = false;
     for (CZorvDbEntity* e : lines) {
         auto* l = static_cast<CZorvDbLine*>(e);
-        if (Near(l->StartPoint(), 100, 0) && Near(l->EndPoint(), 100, 50)) continued = true;
+        if (NearPoint(l->StartPoint(), 100, 0) && NearPoint(l->EndPoint(), 100, 50)) continued = true;
     }
     EXPECT_TRUE(continued);
     const auto arcs = EntitiesOf(ZorvDb::kArc);
@@ -183,7 +183,7 @@ TEST_F(ZorvDrawCommandLineTest, TheArcKeepsItsWayAndLineAndArcContinue)
         auto* arc = static_cast<CZorvDbArc*>(e);
         const CZorvGePoint2d s = arc->StartPoint();
         const CZorvGePoint2d t = arc->EndPoint();
-        if (Near(s, 100, 50) || Near(t, 100, 50)) fromLineEnd = true;
+        if (NearPoint(s, 100, 50) || NearPoint(t, 100, 50)) fromLineEnd = true;
     }
     EXPECT_TRUE(fromLineEnd);
     EXPECT_EQ(view->CommandOption(ZorvDb::kCmdArc), 100u);

@@ -245,7 +245,7 @@ TEST_F(ControlsTest, ComboUserChoiceFromTheListSendsTheWin32Sequence)
     combo->showPopup();
     combo->setCurrentIndex(2);
     combo->hidePopup();
-    emit combo->activated(2);
+    Q_EMIT combo->activated(2);
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"cbn-selendok", "cbn-selchange"}));
     EXPECT_EQ(dlg.m_owner.GetCount(), 3);
 }

@@ -335,9 +335,9 @@ TEST_F(PropertyGridTest, DisabledRowsCannotBeEdited)
     EXPECT_FALSE(m_grid.EditItem(m_name));
     EXPECT_EQ(m_grid.GetEditedProperty(), nullptr);
     // A click on its value opens nothing either; on an enabled row it opens the editor.
-    emit m_grid.QtTree()->itemClicked(m_grid.QtItemOf(m_name), 1);
+    Q_EMIT m_grid.QtTree()->itemClicked(m_grid.QtItemOf(m_name), 1);
     EXPECT_EQ(m_grid.GetEditedProperty(), nullptr);
-    emit m_grid.QtTree()->itemClicked(m_grid.QtItemOf(m_height), 1);
+    Q_EMIT m_grid.QtTree()->itemClicked(m_grid.QtItemOf(m_height), 1);
     EXPECT_EQ(m_grid.GetEditedProperty(), m_height);
     // Disabling a row being edited closes its editor without taking the text.
     LineEditor()->setText("77");
@@ -416,7 +416,7 @@ TEST_F(PropertyGridTest, OptionsAreOfferedInAList)
     EXPECT_FALSE(combo->isEditable());
     EXPECT_EQ(combo->currentText().toStdString(), "Shaded");
     combo->setCurrentIndex(2);
-    emit combo->activated(2); // the user's choice
+    Q_EMIT combo->activated(2); // the user's choice
     EXPECT_EQ(look->GetValue().strVal, "Texture");
     ASSERT_EQ(m_owner.m_changes.size(), 1u);
     EXPECT_TRUE(m_grid.EndEditItem(TRUE));

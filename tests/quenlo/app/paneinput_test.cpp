@@ -36,7 +36,7 @@
 
 namespace {
 
-void Pump()
+void PumpEvents()
 {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
@@ -68,7 +68,7 @@ protected:
         if (QMainWindow* window = Frame()->QtWindow())
             window->resize(1400, 900);
         Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_UNIT_TEMPLATE_ZUD, 0), 0);
-        Pump();
+        PumpEvents();
         return dynamic_cast<CDlgXMLTreeview*>(Frame()->GetPane(3)->GetCurrentDialog());
     }
 
@@ -103,7 +103,7 @@ TEST_F(PaneInputTest, XmlWindowRowsAnswerMouseAndKeysDockedAndFloating)
         SCOPED_TRACE(floating ? "floating" : "docked");
         if (floating) {
             pane->FloatPane(RECT{200, 200, 700, 700});
-            Pump();
+            PumpEvents();
             ASSERT_TRUE(pane->IsFloating());
         }
         QWidget* host = pane->QtDock() ? pane->QtDock()->widget() : nullptr;
@@ -114,28 +114,28 @@ TEST_F(PaneInputTest, XmlWindowRowsAnswerMouseAndKeysDockedAndFloating)
         ASSERT_TRUE(first && second);
         tree.Expand(first, TVE_COLLAPSE);
         tree.Expand(second, TVE_COLLAPSE);
-        Pump();
+        PumpEvents();
 
         // A click selects the row; Ctrl+Space unfolds it, Down goes to its first child, Up comes
         // back and Ctrl+Space folds it again (the arrows across move between the row's cells).
         QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, RowPoint(pane, tree, first));
-        Pump();
+        PumpEvents();
         EXPECT_EQ(tree.GetSelectedItem(), first);
         QTest::keyClick(host, Qt::Key_Space, Qt::ControlModifier);
-        Pump();
+        PumpEvents();
         EXPECT_TRUE(Expanded(tree, first));
         QTest::keyClick(host, Qt::Key_Down);
-        Pump();
+        PumpEvents();
         EXPECT_EQ(tree.GetSelectedItem(), tree.GetChildItem(first));
         QTest::keyClick(host, Qt::Key_Up);
         QTest::keyClick(host, Qt::Key_Space, Qt::ControlModifier);
-        Pump();
+        PumpEvents();
         EXPECT_EQ(tree.GetSelectedItem(), first);
         EXPECT_FALSE(Expanded(tree, first));
 
         // A double click on another row selects and unfolds it.
         QTest::mouseDClick(host, Qt::LeftButton, Qt::NoModifier, RowPoint(pane, tree, second));
-        Pump();
+        PumpEvents();
         EXPECT_EQ(tree.GetSelectedItem(), second);
         EXPECT_TRUE(Expanded(tree, second));
     }
@@ -147,7 +147,7 @@ TEST_F(PaneInputTest, FrameShortcutsWorkWithTheFocusInAPane)
     ASSERT_TRUE(Start());
     if (QMainWindow* window = Frame()->QtWindow())
         window->resize(1400, 900);
-    Pump();
+    PumpEvents();
     struct Case {
         const char* pane;
         int index;
@@ -160,15 +160,15 @@ TEST_F(PaneInputTest, FrameShortcutsWorkWithTheFocusInAPane)
         ASSERT_NE(tree, nullptr);
         tree->setFocus();
         ::SetFocus(ZorvWindowOfWidgetOrAncestor(tree));
-        Pump();
+        PumpEvents();
         const size_t before = DocumentWindows();
         // Ctrl+N: a new document window.
         QTest::keyClick(tree, Qt::Key_N, Qt::ControlModifier);
-        Pump();
+        PumpEvents();
         EXPECT_EQ(DocumentWindows(), before + 1);
         // A key that is no shortcut still reaches the tree.
         QTest::keyClick(tree, Qt::Key_Down);
-        Pump();
+        PumpEvents();
         EXPECT_EQ(DocumentWindows(), before + 1);
     }
 }
@@ -179,7 +179,7 @@ TEST_F(PaneInputTest, WheelOverTheViewZoomsItWhateverHasTheFocus)
     ASSERT_TRUE(Start());
     if (QMainWindow* window = Frame()->QtWindow())
         window->resize(1400, 900);
-    Pump();
+    PumpEvents();
     CMDIChildWnd* child = Frame()->MDIGetActive();
     auto* view = child ? dynamic_cast<CQerdIfcBrowserView*>(child->GetActiveView()) : nullptr;
     ASSERT_NE(view, nullptr);
@@ -191,7 +191,7 @@ TEST_F(PaneInputTest, WheelOverTheViewZoomsItWhateverHasTheFocus)
     ASSERT_NE(tree, nullptr);
     tree->setFocus();
     ::SetFocus(ZorvWindowOfWidgetOrAncestor(tree));
-    Pump();
+    PumpEvents();
     ASSERT_FALSE(::GetFocus() == view->GetSafeHwnd() || ::IsChild(view->GetSafeHwnd(), ::GetFocus()));
 
     const double before = view->GetCurrentView()->Scale();
@@ -199,7 +199,7 @@ TEST_F(PaneInputTest, WheelOverTheViewZoomsItWhateverHasTheFocus)
     QWheelEvent wheel(at, graphic->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(graphic, &wheel);
-    Pump();
+    PumpEvents();
     EXPECT_NE(view->GetCurrentView()->Scale(), before);
 }
 
@@ -213,7 +213,7 @@ TEST_F(PaneInputTest, KeypadStarUnfoldsTheSelectedSubtreeAndPlusMinusOneLevel)
     ASSERT_NE(doc, nullptr);
     for (const QDeadlineTimer deadline(30000); doc->IsReadingModel() && !deadline.hasExpired();)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    Pump();
+    PumpEvents();
     CTreeCtrl& tree = Frame()->GetPane(0)->GetPropertyDialog().GetTree();
     auto* widget = Frame()->GetPane(0)->QtDock()->findChild<CZorvTreeViewWidget*>();
     ASSERT_NE(widget, nullptr);
@@ -244,17 +244,17 @@ TEST_F(PaneInputTest, KeypadStarUnfoldsTheSelectedSubtreeAndPlusMinusOneLevel)
     ASSERT_TRUE(tree.GetItemRect(project, &label, TRUE));
     const QPoint onText = widget->viewport()->mapFrom(widget, QPoint(label.left + 4, (label.top + label.bottom) / 2));
     QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier, onText);
-    Pump();
+    PumpEvents();
     ASSERT_EQ(tree.GetSelectedItem(), project);
     QTest::keyClick(widget, Qt::Key_Asterisk, Qt::KeypadModifier);
-    Pump();
+    PumpEvents();
     parents = 0;
     EXPECT_TRUE(allUnfolded(project, parents));
     QTest::keyClick(widget, Qt::Key_Minus, Qt::KeypadModifier);
-    Pump();
+    PumpEvents();
     EXPECT_FALSE(expanded(project));
     QTest::keyClick(widget, Qt::Key_Plus, Qt::KeypadModifier);
-    Pump();
+    PumpEvents();
     parents = 0;
     EXPECT_TRUE(allUnfolded(project, parents));
     EXPECT_EQ(tree.GetSelectedItem(), project);
@@ -270,7 +270,7 @@ TEST_F(PaneInputTest, ACutPropertyNameShowsWholeUnderThePointer)
     if (QMainWindow* window = Frame()->QtWindow())
         window->resize(1400, 900);
     Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_UNIT_TEMPLATE_ZUD, 0), 0);
-    Pump();
+    PumpEvents();
     CPropertyGridCtrlXML* grid = Frame()->GetPane(0)->GetPropertyDialog().GetGrid();
     ASSERT_NE(grid, nullptr);
     ASSERT_GT(grid->GetPropertyCount(), 0);
@@ -300,7 +300,7 @@ TEST_F(PaneInputTest, ACutPropertyNameShowsWholeUnderThePointer)
     };
     // A narrow name column cuts the long names.
     grid->SetLeftColumnWidth(70);
-    Pump();
+    PumpEvents();
     QTreeWidgetItem* cut = findRow(true);
     ASSERT_NE(cut, nullptr);
     QTest::mouseMove(view->viewport(), nameAt(cut));
@@ -326,7 +326,7 @@ TEST_F(PaneInputTest, ACutPropertyNameShowsWholeUnderThePointer)
 
     // A wide column shows the names whole: no tip.
     grid->SetLeftColumnWidth(view->viewport()->width() - 20);
-    Pump();
+    PumpEvents();
     QTreeWidgetItem* whole = findRow(false);
     ASSERT_NE(whole, nullptr);
     QTest::mouseMove(view->viewport(), nameAt(whole));
@@ -348,7 +348,7 @@ TEST_F(PaneInputTest, XmlWindowShowsACutNameWholeOnTheScreen)
     HTREEITEM insert = tree.GetRootItem();
     ASSERT_NE(insert, nullptr);
     tree.Expand(insert, TVE_EXPAND);
-    Pump();
+    PumpEvents();
     HTREEITEM longName = nullptr, shortName = nullptr;
     for (HTREEITEM item = tree.GetChildItem(insert); item; item = tree.GetNextSiblingItem(item)) {
         if (tree.GetItemText(item) == "result_object_name") longName = item;

@@ -49,7 +49,7 @@ std::vector<Handle(PrsDim_LengthDimension)> Dimensions(const Handle(AIS_Interact
     return dimensions;
 }
 
-std::string Ascii(const TCollection_ExtendedString& text) { return TCollection_AsciiString(text).ToCString(); }
+std::string AsciiOf(const TCollection_ExtendedString& text) { return TCollection_AsciiString(text).ToCString(); }
 
 int DisplayedCount(const Handle(AIS_InteractiveContext)& context)
 {
@@ -251,7 +251,7 @@ TEST_F(CommandsTest, DimensionOnABoxEdgeShowsTheRoundedLength)
     EXPECT_EQ(script.Boxes()[0].text, "12.300000");
     std::vector<Handle(PrsDim_LengthDimension)> dimensions = Dimensions(m_context);
     ASSERT_EQ(dimensions.size(), 1u);
-    EXPECT_EQ(Ascii(dimensions[0]->GetCustomValue()), "d=12.3");
+    EXPECT_EQ(AsciiOf(dimensions[0]->GetCustomValue()), "d=12.3");
     EXPECT_TRUE(dimensions[0]->IsValid());
     EXPECT_NEAR(dimensions[0]->GetValue(), 12.34, 1e-6); // the measured length, written rounded
     EXPECT_EQ(m_doc->GetUtilityMode(), 1); // further edges can be dimensioned
@@ -337,7 +337,7 @@ TEST_F(CommandsTest, DimensionOnAnEdgeAlongTheSpaceDiagonalStillGetsAPlane)
     EXPECT_EQ(script.Boxes()[0].text, "17.300000");
     std::vector<Handle(PrsDim_LengthDimension)> dimensions = Dimensions(m_context);
     ASSERT_EQ(dimensions.size(), 1u);
-    EXPECT_EQ(Ascii(dimensions[0]->GetCustomValue()), "d=17.3");
+    EXPECT_EQ(AsciiOf(dimensions[0]->GetCustomValue()), "d=17.3");
 }
 
 TEST_F(CommandsTest, DimensionOfACurvedEdgeIsTheStraightDistanceOfItsEnds)
@@ -370,7 +370,7 @@ TEST_F(CommandsTest, DimensionOfACurvedEdgeIsTheStraightDistanceOfItsEnds)
         std::vector<Handle(PrsDim_LengthDimension)> dimensions = Dimensions(m_context);
         if (c.text) {
             ASSERT_EQ(dimensions.size(), 1u) << c.name;
-            EXPECT_EQ(Ascii(dimensions[0]->GetCustomValue()), c.text) << c.name;
+            EXPECT_EQ(AsciiOf(dimensions[0]->GetCustomValue()), c.text) << c.name;
         } else {
             EXPECT_TRUE(dimensions.empty()) << c.name;
         }
@@ -524,7 +524,7 @@ TEST_F(CommandsTest, SampleHouseShadedWireframeAndDimensioned)
     m_doc->Click();
     std::vector<Handle(PrsDim_LengthDimension)> dimensions = Dimensions(m_context);
     ASSERT_EQ(dimensions.size(), 1u);
-    EXPECT_EQ(Ascii(dimensions[0]->GetCustomValue()), "d=" + Ascii(TCollection_ExtendedString(RoundDimensionValue(longest))));
+    EXPECT_EQ(AsciiOf(dimensions[0]->GetCustomValue()), "d=" + AsciiOf(TCollection_ExtendedString(RoundDimensionValue(longest))));
     Screenshot("house-dimension");
     // The model's faces may hide the dimension's lines; in wireframe all of it shows.
     Command(ID_MODE_WIREFRAME);

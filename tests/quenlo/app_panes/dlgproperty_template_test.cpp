@@ -31,7 +31,7 @@
 
 namespace {
 
-void PumpQt(int rounds)
+void PumpQtRounds(int rounds)
 {
     for (int i = 0; i < rounds; ++i) QCoreApplication::processEvents();
 }
@@ -83,7 +83,7 @@ protected:
         ASSERT_TRUE(m_dlg.Create(IDD_IFC_TREE, &m_parent));
         m_dlg.ShowWindow(SW_SHOW);
         m_dlg.MoveWindow(0, 0, 320, 640, TRUE);
-        PumpQt(2);
+        PumpQtRounds(2);
     }
     void TearDown() override
     {
@@ -92,7 +92,7 @@ protected:
         m_dlg.DestroyWindow();
         m_parent.DestroyWindow();
         m_host.reset();
-        PumpQt(3);
+        PumpQtRounds(3);
         ZorvResetWindowState();
         m_tpl.RemoveAll();
         for (const auto& entry : m_tables) delete static_cast<CParameterTable*>(entry.value);
@@ -110,7 +110,7 @@ protected:
         m_dlg.m_pParameterTables = &m_tables;
         m_dlg.m_bExpanded = FALSE;
         m_dlg.FillTemplateProperties();
-        PumpQt(2);
+        PumpQtRounds(2);
     }
 
     CMFCPropertyGridProperty* Row(const char* file, const char* group, const char* label)
@@ -130,7 +130,7 @@ protected:
         editor->setText(QString::fromUtf8(text));
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(editor, &press);
-        PumpQt(2);
+        PumpQtRounds(2);
     }
 
     CWnd m_parent;
@@ -217,7 +217,7 @@ TEST_F(DlgPropertyTemplateTest, Screenshot)
     if (CMFCPropertyGridProperty* file = SubNamed(m_dlg.GetGrid()->GetProperty(0), "01_GUJO"))
         if (CMFCPropertyGridProperty* group = SubNamed(file, "구조부")) group->Expand(TRUE);
     m_dlg.GetGrid()->SetCurSel(Row("01_GUJO", "구조부", "정면 칸 너비(칸너비)"));
-    PumpQt(5);
+    PumpQtRounds(5);
     QDir().mkpath(folder);
     EXPECT_TRUE(m_host->grab().save(QDir(folder).filePath("ifc-tree-pane.png")));
 }

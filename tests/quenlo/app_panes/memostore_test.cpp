@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string Fixture(const char* name) { return std::string(ZORV_FIXTURES) + "/memos/" + name; }
+std::string MemoFixture(const char* name) { return std::string(ZORV_FIXTURES) + "/memos/" + name; }
 
 const CMemo* Find(const CMapStringToPtr& store, const char* title)
 {
@@ -40,7 +40,7 @@ protected:
 TEST_F(MemoStoreTest, ReadsBothMemosOfTheFixtureWithTheirMessagesAndCamera)
 {
     MessageBoxRecorder boxes;
-    ASSERT_TRUE(LoadMemoFile(m_store, CStringA(Fixture("house.xml").c_str())));
+    ASSERT_TRUE(LoadMemoFile(m_store, CStringA(MemoFixture("house.xml").c_str())));
     EXPECT_TRUE(boxes.Boxes().empty());
     ASSERT_EQ(m_store.GetCount(), 2);
 
@@ -147,7 +147,7 @@ TEST_F(MemoStoreTest, BadFilesGiveOneMessageLeaveTheStoreAndTheFileAsTheyWere)
         std::string path;
         const char* expectInBox;
     };
-    const std::string broken = Fixture("broken.xml");
+    const std::string broken = MemoFixture("broken.xml");
     const std::string wrongRoot = m_dir.filePath("wrongroot.xml").toStdString();
     std::ofstream(wrongRoot, std::ios::binary) << "<root><Memo><Title>T</Title></Memo></root>";
     const Case cases[] = {

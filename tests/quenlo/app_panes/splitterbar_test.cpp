@@ -25,18 +25,18 @@ protected:
 };
 
 // A rectangle as "(left, top, right, bottom)", so that failures show it.
-std::string Str(const RECT& r)
+std::string RectText(const RECT& r)
 {
     return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
            std::to_string(r.bottom) + ")";
 }
 
-std::string RectIn(const CWnd& wnd, const CWnd& parent)
+std::string BarRectIn(const CWnd& wnd, const CWnd& parent)
 {
     RECT r{};
     wnd.GetWindowRect(&r);
     parent.ScreenToClient(&r);
-    return Str(r);
+    return RectText(r);
 }
 
 RECT RawRectIn(const CWnd& wnd, const CWnd& parent)
@@ -97,9 +97,9 @@ TEST_F(SplitterTest, CreationTakesTheParentsExtentAndBindingTheWindows)
     bar.BindWithControl(&first, &second);
     const int t = CSplitterBar::FrameMetric() / 2;
     const int b = CSplitterBar::BorderMetric();
-    EXPECT_EQ(RectIn(bar, parent), Str(CRect(5, 90 - t, 295, 90 + t)));
-    EXPECT_EQ(RectIn(first, parent), Str(CRect(5, 10, 295, 90 - t + b)));
-    EXPECT_EQ(RectIn(second, parent), Str(CRect(5, 90 + t - b, 295, 190)));
+    EXPECT_EQ(BarRectIn(bar, parent), RectText(CRect(5, 90 - t, 295, 90 + t)));
+    EXPECT_EQ(BarRectIn(first, parent), RectText(CRect(5, 10, 295, 90 - t + b)));
+    EXPECT_EQ(BarRectIn(second, parent), RectText(CRect(5, 90 + t - b, 295, 190)));
     EXPECT_EQ(bar.GetMinimum(), 10);
     EXPECT_EQ(bar.GetMaximum(), 190);
 }
@@ -130,8 +130,8 @@ TEST_F(SplitterTest, HorizontalDropIsClampedToTheBoundWindows)
         // dropped at the maximum lies partly outside the second window, which is left with no
         // height (these drops come last in the table).
         const int secondTop = c.expected + thickness - b;
-        EXPECT_EQ(RectIn(first, parent), Str(CRect(5, 10, 295, c.expected + b))) << "drop at " << c.dropY;
-        EXPECT_EQ(RectIn(second, parent), Str(CRect(5, secondTop, 295, std::max(190, secondTop))))
+        EXPECT_EQ(BarRectIn(first, parent), RectText(CRect(5, 10, 295, c.expected + b))) << "drop at " << c.dropY;
+        EXPECT_EQ(BarRectIn(second, parent), RectText(CRect(5, secondTop, 295, std::max(190, secondTop))))
             << "drop at " << c.dropY;
         // The tracking rectangle followed the pointer without clamping.
         EXPECT_EQ(bar.GetLastTrackingRect().top, c.dropY);
@@ -160,9 +160,9 @@ TEST_F(SplitterTest, VerticalDropIsClampedToTheBoundWindows)
     for (const Case& c : cases) {
         Drag(POINT{c.dropX, 60});
         EXPECT_EQ(RawRectIn(bar, parent).left, c.expected) << "drop at " << c.dropX;
-        EXPECT_EQ(RectIn(first, parent), Str(CRect(20, 5, c.expected + b, 195)));
+        EXPECT_EQ(BarRectIn(first, parent), RectText(CRect(20, 5, c.expected + b, 195)));
         const int secondLeft = c.expected + thickness - b;
-        EXPECT_EQ(RectIn(second, parent), Str(CRect(secondLeft, 5, std::max(280, secondLeft), 195)));
+        EXPECT_EQ(BarRectIn(second, parent), RectText(CRect(secondLeft, 5, std::max(280, secondLeft), 195)));
     }
 }
 
@@ -170,19 +170,19 @@ TEST_F(SplitterTest, OnlyAPressOnTheBarStartsADrag)
 {
     Make(true, CRect(5, 10, 295, 90), CRect(5, 95, 295, 190));
     bar.BindWithControl(&first, &second);
-    const std::string before = RectIn(bar, parent);
+    const std::string before = BarRectIn(bar, parent);
 
     // A release without a press, and moves without the button, change nothing.
     bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(1, 40));
     bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(1, 40));
-    EXPECT_EQ(RectIn(bar, parent), before);
+    EXPECT_EQ(BarRectIn(bar, parent), before);
     EXPECT_EQ(parent.moved, 0);
 
     // A press outside the bar (as a captured bar could see it) does not start a drag.
     bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 30));
     EXPECT_FALSE(bar.IsDragging());
     bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(1, 30));
-    EXPECT_EQ(RectIn(bar, parent), before);
+    EXPECT_EQ(BarRectIn(bar, parent), before);
 
     // A press on it does, and takes the mouse.
     bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr DWORD kStyle = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_CHECKBOXES;
+constexpr DWORD kCheckBoxStyle = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_CHECKBOXES;
 
 CImageList* StateImages(const TreeListTestEnv& env)
 {
@@ -35,7 +35,7 @@ void SetStyle(TreeListTestEnv& env, DWORD style)
 
 TEST(TreeListCheckBoxes, TheControlDrawsItsOwnAndAClickTogglesThem)
 {
-    TreeListTestEnv env(WS_CHILD | WS_VISIBLE | kStyle, 300, 200);
+    TreeListTestEnv env(WS_CHILD | WS_VISIBLE | kCheckBoxStyle, 300, 200);
     CImageList* own = StateImages(env);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->GetImageCount(), 3);
@@ -73,9 +73,9 @@ TEST(TreeListCheckBoxes, TheControlDrawsItsOwnAndAClickTogglesThem)
     env.Send(TVM_SETIMAGELIST, TVSIL_STATE, 0);
     ASSERT_NE(StateImages(env), nullptr);
     EXPECT_EQ(StateImages(env)->GetImageCount(), 3);
-    SetStyle(env, WS_CHILD | WS_VISIBLE | (kStyle & ~static_cast<DWORD>(TVS_CHECKBOXES)));
+    SetStyle(env, WS_CHILD | WS_VISIBLE | (kCheckBoxStyle & ~static_cast<DWORD>(TVS_CHECKBOXES)));
     EXPECT_EQ(StateImages(env), nullptr);
-    SetStyle(env, WS_CHILD | WS_VISIBLE | kStyle);
+    SetStyle(env, WS_CHILD | WS_VISIBLE | kCheckBoxStyle);
     EXPECT_NE(StateImages(env), nullptr);
 }
 
@@ -146,12 +146,12 @@ TEST(TreeListDragImage, OnePictureOfTheCellWithinTheLimits)
 // does.
 TEST(TreeListShared, ControlsShareOneAlternatePenAndTheIconTitleFonts)
 {
-    TreeListTestEnv env(kStyle & ~TVS_CHECKBOXES, 300, 200);
+    TreeListTestEnv env(kCheckBoxStyle & ~TVS_CHECKBOXES, 300, 200);
     const int holders = CTreeListShared::Holders();
     ASSERT_GE(holders, 1);
     const HPEN pen = CTreeListShared::LinePen();
     ASSERT_NE(pen, nullptr);
-    HWND second = CreateWindowExW(0, TREELIST_CLASSW, L"", WS_CHILD | WS_VISIBLE | kStyle, 0, 0, 100, 100, env.Parent(),
+    HWND second = CreateWindowExW(0, TREELIST_CLASSW, L"", WS_CHILD | WS_VISIBLE | kCheckBoxStyle, 0, 0, 100, 100, env.Parent(),
                                   nullptr, nullptr, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(CTreeListShared::Holders(), holders + 1);

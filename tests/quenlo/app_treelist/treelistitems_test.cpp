@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr DWORD kStyle = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS;
+constexpr DWORD kItemStyle = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS;
 
 unsigned U(HTREEITEM h)
 {
@@ -20,7 +20,7 @@ unsigned U(HTREEITEM h)
 
 TEST(TreeListItems, InsertsCountsAndWalksTheTree)
 {
-    TreeListTestEnv env(kStyle, 300, 200);
+    TreeListTestEnv env(kItemStyle, 300, 200);
     HTREEITEM a = env.Insert("a");
     HTREEITEM b = env.Insert("b");
     HTREEITEM a1 = env.Insert("a1", a);
@@ -63,7 +63,7 @@ std::vector<HTREEITEM> Backward(CTreeListCtrl& tree, const std::vector<HTREEITEM
 
 TEST(TreeListItems, SiblingsWalkBackAfterInsertsAtTheFrontMiddleAndEnd)
 {
-    TreeListTestEnv env(kStyle, 300, 200);
+    TreeListTestEnv env(kItemStyle, 300, 200);
     HTREEITEM folder = env.Insert("folder");
     for (HTREEITEM parent : {TVI_ROOT, folder}) {
         SCOPED_TRACE(parent == TVI_ROOT ? "root" : "child");
@@ -104,7 +104,7 @@ TEST(TreeListItems, SiblingsWalkBackAfterInsertsAtTheFrontMiddleAndEnd)
 
 TEST(TreeListItems, SortedInsertionPutsEqualTextsBehind)
 {
-    TreeListTestEnv env(kStyle, 300, 200);
+    TreeListTestEnv env(kItemStyle, 300, 200);
     HTREEITEM upper = env.Insert("A");
     HTREEITEM b = env.Insert("b");
     // "a" compares equal to "A" without regard to case and goes behind it, before "b".
@@ -119,7 +119,7 @@ TEST(TreeListItems, SortedInsertionPutsEqualTextsBehind)
 
 TEST(TreeListItems, HandlesAreNotReusedUntilTheCounterWraps)
 {
-    TreeListTestEnv env(kStyle, 300, 200);
+    TreeListTestEnv env(kItemStyle, 300, 200);
     HTREEITEM one = env.Insert("1");
     env.Insert("2");
     EXPECT_EQ(U(one), 1u);
@@ -133,7 +133,7 @@ TEST(TreeListItems, HandlesAreNotReusedUntilTheCounterWraps)
 
 TEST(TreeListItems, StaleAndNullHandlesAreRefused)
 {
-    TreeListTestEnv env(kStyle, 300, 200);
+    TreeListTestEnv env(kItemStyle, 300, 200);
     HTREEITEM a = env.Insert("a");
     env.Send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(a));
     const HTREEITEM bad[] = {a, nullptr, reinterpret_cast<HTREEITEM>(999), reinterpret_cast<HTREEITEM>(0x7FFFFFFF)};
@@ -164,7 +164,7 @@ TEST(TreeListItems, StaleAndNullHandlesAreRefused)
 
 TEST(TreeListItems, DeletionNotifiesChildrenFirst)
 {
-    TreeListTestEnv env(kStyle, 300, 200);
+    TreeListTestEnv env(kItemStyle, 300, 200);
     HTREEITEM a = env.Insert("a");
     HTREEITEM a1 = env.Insert("a1", a);
     HTREEITEM a2 = env.Insert("a2", a);
@@ -181,7 +181,7 @@ TEST(TreeListItems, DeletionNotifiesChildrenFirst)
 
 TEST(TreeListItems, ExpansionNotifiesAndMayBeRefused)
 {
-    TreeListTestEnv env(kStyle, 300, 200);
+    TreeListTestEnv env(kItemStyle, 300, 200);
     HTREEITEM a = env.Insert("a");
     env.Insert("a1", a);
     env.notes.clear();
@@ -202,7 +202,7 @@ TEST(TreeListItems, ExpansionNotifiesAndMayBeRefused)
 
 TEST(TreeListItems, SelectionNotifiesAndARefusalKeepsTheCaret)
 {
-    TreeListTestEnv env(kStyle, 300, 200);
+    TreeListTestEnv env(kItemStyle, 300, 200);
     HTREEITEM a = env.Insert("a");
     HTREEITEM b = env.Insert("b");
     env.notes.clear();
@@ -219,7 +219,7 @@ TEST(TreeListItems, SelectionNotifiesAndARefusalKeepsTheCaret)
 
 TEST(TreeListItems, AParentDeletingTheItemInsideANotificationEndsTheOperation)
 {
-    TreeListTestEnv env(kStyle, 300, 200);
+    TreeListTestEnv env(kItemStyle, 300, 200);
     HTREEITEM a = env.Insert("a");
     HTREEITEM tree = reinterpret_cast<HTREEITEM>(env.Tree());
     (void)tree;
@@ -236,7 +236,7 @@ TEST(TreeListItems, AParentDeletingTheItemInsideANotificationEndsTheOperation)
 
 TEST(TreeListItems, ControlClickAddsToAMultipleSelection)
 {
-    TreeListTestEnv env(kStyle, 300, 200);
+    TreeListTestEnv env(kItemStyle, 300, 200);
     env.Send(TVM_SETEXTENDEDSTYLE, TVS_EX_MULTISELECT, TVS_EX_MULTISELECT);
     HTREEITEM a = env.Insert("aaaa");
     HTREEITEM b = env.Insert("bbbb");
@@ -261,7 +261,7 @@ TEST(TreeListItems, ControlClickAddsToAMultipleSelection)
 
 TEST(TreeListItems, LimitsOfIndentAndItemHeight)
 {
-    TreeListTestEnv env(kStyle, 300, 200);
+    TreeListTestEnv env(kItemStyle, 300, 200);
     struct Case {
         UINT message;
         int value;
@@ -287,7 +287,7 @@ TEST(TreeListItems, LimitsOfIndentAndItemHeight)
 
 TEST(TreeListItems, UserDataSizeIsFixedOnceItemsExist)
 {
-    TreeListTestEnv env(kStyle, 300, 200);
+    TreeListTestEnv env(kItemStyle, 300, 200);
     EXPECT_EQ(env.Send(TLM_SETUSERDATASIZE, 0, 0x1000001), -1);
     EXPECT_EQ(env.Send(TLM_SETUSERDATASIZE, 0, 8), 8);
     HTREEITEM a = env.Insert("a");
@@ -300,7 +300,7 @@ TEST(TreeListItems, UserDataSizeIsFixedOnceItemsExist)
 
 TEST(TreeListColumns, ColumnsAndCellTexts)
 {
-    TreeListTestEnv env(kStyle, 300, 200);
+    TreeListTestEnv env(kItemStyle, 300, 200);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(env.Ctrl().InsertColumn(i, i == 0 ? "Contents" : i == 1 ? "Value" : "Attribute"), i);
     EXPECT_EQ(env.Send(TLM_GETCOLUMNCOUNT), 3);
@@ -334,7 +334,7 @@ TEST(TreeListColumns, ColumnsAndCellTexts)
 
 TEST(TreeListColumns, TheThirtyThirdColumnIsRefused)
 {
-    TreeListTestEnv env(kStyle, 300, 200);
+    TreeListTestEnv env(kItemStyle, 300, 200);
     for (int i = 0; i < 32; ++i)
         ASSERT_EQ(env.Ctrl().InsertColumn(i, "c"), i);
     EXPECT_EQ(env.Ctrl().InsertColumn(32, "c"), -1);
@@ -347,7 +347,7 @@ TEST(TreeListColumns, TheThirtyThirdColumnIsRefused)
 
 TEST(TreeListGeometry, ItemRectanglesFollowRowsHeaderAndColumns)
 {
-    TreeListTestEnv env(kStyle, 300, 16 * 5 + 17);
+    TreeListTestEnv env(kItemStyle, 300, 16 * 5 + 17);
     env.Ctrl().InsertColumn(0, "a", LVCFMT_LEFT, 120);
     env.Ctrl().InsertColumn(1, "b", LVCFMT_LEFT, 80);
     std::vector<HTREEITEM> items;
@@ -382,7 +382,7 @@ TEST(TreeListGeometry, ItemRectanglesFollowRowsHeaderAndColumns)
 
 TEST(TreeListColours, SlotsAreSetAndResetToDefaults)
 {
-    TreeListTestEnv env(kStyle, 300, 200);
+    TreeListTestEnv env(kItemStyle, 300, 200);
     const LRESULT background = env.Send(TVM_GETBKCOLOR, 0);
     EXPECT_EQ(env.Send(TVM_SETBKCOLOR, 0, RGB(1, 2, 3)), background);
     EXPECT_EQ(env.Send(TVM_GETBKCOLOR, 0), static_cast<LRESULT>(RGB(1, 2, 3)));

@@ -19,13 +19,13 @@
 
 namespace {
 
-const std::string kTemplates = std::string(ZORV_FIXTURES) + "/templates";
+const std::string kTemplateFolder = std::string(ZORV_FIXTURES) + "/templates";
 const std::string kParts = std::string(ZORV_FIXTURES) + "/parts";
 
 // A document that no framework made: it stays alive until the test ends.
-struct HeadlessDoc {
+struct HeadlessTemplateDoc {
     CQerdIfcBrowserDoc doc{Handle(Graphic3d_GraphicDriver)()};
-    HeadlessDoc() { doc.m_bAutoDelete = FALSE; }
+    HeadlessTemplateDoc() { doc.m_bAutoDelete = FALSE; }
 };
 
 bool HasMember(const CTemplate& tpl, const char* name)
@@ -44,9 +44,9 @@ bool HasTable(CQerdIfcBrowserDoc& doc, const char* name)
 
 TEST(LoadTemplate, AssemblyTemplateFillsTheTemplateAndItsTable)
 {
-    HeadlessDoc h;
+    HeadlessTemplateDoc h;
     MessageBoxRecorder boxes;
-    ASSERT_TRUE(h.doc.LoadTemplate(kTemplates.c_str(), "assembly.xml"));
+    ASSERT_TRUE(h.doc.LoadTemplate(kTemplateFolder.c_str(), "assembly.xml"));
     ASSERT_NE(h.doc.GetTemplate(), nullptr);
     EXPECT_FALSE(h.doc.GetTemplate()->IsEmpty());
     EXPECT_TRUE(HasMember(*h.doc.GetTemplate(), "Post1"));
@@ -59,7 +59,7 @@ TEST(LoadTemplate, SampleTemplateBesideTheProgram)
 {
     const std::string folder = std::string(ZORV_SOURCE_DIR) + "/data/Sample/01_zud";
     if (!std::filesystem::exists(folder + "/01_Template.xml")) GTEST_SKIP() << "no sample template";
-    HeadlessDoc h;
+    HeadlessTemplateDoc h;
     MessageBoxRecorder boxes;
     ASSERT_TRUE(h.doc.LoadTemplate(folder.c_str(), "01_Template.xml"));
     EXPECT_FALSE(h.doc.GetTemplate()->IsEmpty());
@@ -69,9 +69,9 @@ TEST(LoadTemplate, SampleTemplateBesideTheProgram)
 
 TEST(LoadTemplate, SinglePartBecomesOneMemberNamedAfterTheFile)
 {
-    HeadlessDoc h;
+    HeadlessTemplateDoc h;
     MessageBoxRecorder boxes;
-    ASSERT_TRUE(h.doc.LoadTemplate(kTemplates.c_str(), "post.xml"));
+    ASSERT_TRUE(h.doc.LoadTemplate(kTemplateFolder.c_str(), "post.xml"));
     const CTemplate& tpl = *h.doc.GetTemplate();
     EXPECT_EQ(tpl.GetMembers().GetCount(), 1);
     ASSERT_TRUE(HasMember(tpl, "post"));
@@ -86,7 +86,7 @@ TEST(LoadTemplate, SinglePartBecomesOneMemberNamedAfterTheFile)
 
 TEST(LoadTemplate, PartTextFileIsLoadedAsAPartWithoutBeingReadAsXml)
 {
-    HeadlessDoc h;
+    HeadlessTemplateDoc h;
     MessageBoxRecorder boxes;
     ASSERT_TRUE(h.doc.LoadTemplate(kParts.c_str(), "filepath_only.ifc"));
     ASSERT_TRUE(HasMember(*h.doc.GetTemplate(), "filepath_only"));
@@ -97,9 +97,9 @@ TEST(LoadTemplate, UnreadableFileGivesOneMessageAndEntersNothing)
 {
     const char* files[] = {"broken.xml", "missing.xml"};
     for (const char* file : files) {
-        HeadlessDoc h;
+        HeadlessTemplateDoc h;
         MessageBoxRecorder boxes;
-        EXPECT_FALSE(h.doc.LoadTemplate(kTemplates.c_str(), file)) << file;
+        EXPECT_FALSE(h.doc.LoadTemplate(kTemplateFolder.c_str(), file)) << file;
         EXPECT_EQ(boxes.Boxes().size(), 1u) << file;
         ASSERT_NE(h.doc.GetTemplate(), nullptr);
         EXPECT_TRUE(h.doc.GetTemplate()->IsEmpty()) << file;
@@ -109,12 +109,12 @@ TEST(LoadTemplate, UnreadableFileGivesOneMessageAndEntersNothing)
 
 TEST(LoadTemplate, SameFileNameTwiceReplacesTheTableEntry)
 {
-    HeadlessDoc h;
+    HeadlessTemplateDoc h;
     MessageBoxRecorder boxes;
-    ASSERT_TRUE(h.doc.LoadTemplate(kTemplates.c_str(), "post.xml"));
+    ASSERT_TRUE(h.doc.LoadTemplate(kTemplateFolder.c_str(), "post.xml"));
     void* first = nullptr;
     h.doc.GetParameterTables()->Lookup(CStringA("post.xml"), first);
-    ASSERT_TRUE(h.doc.LoadTemplate(kTemplates.c_str(), "post.xml"));
+    ASSERT_TRUE(h.doc.LoadTemplate(kTemplateFolder.c_str(), "post.xml"));
     void* second = nullptr;
     h.doc.GetParameterTables()->Lookup(CStringA("post.xml"), second);
     EXPECT_NE(first, second);
@@ -125,7 +125,7 @@ TEST(OpenDocument, FilePathLineLoadsTheNamedTemplateFromTheFilesFolder)
 {
     const auto dir = zorvtest::TempDir() / "quenlo_view_open";
     std::filesystem::create_directories(dir);
-    std::filesystem::copy_file(kTemplates + "/post.xml", dir / "post.xml",
+    std::filesystem::copy_file(kTemplateFolder + "/post.xml", dir / "post.xml",
                                std::filesystem::copy_options::overwrite_existing);
     const auto write = [&](const char* name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
@@ -137,7 +137,7 @@ TEST(OpenDocument, FilePathLineLoadsTheNamedTemplateFromTheFilesFolder)
     late += "FILEPATH, 'post.xml'\n";
 
     {
-        HeadlessDoc h;
+        HeadlessTemplateDoc h;
         MessageBoxRecorder boxes;
         ASSERT_TRUE(h.doc.OnOpenDocument(write("early.ifc", early).c_str()));
         ASSERT_NE(h.doc.GetTemplate(), nullptr);
@@ -145,7 +145,7 @@ TEST(OpenDocument, FilePathLineLoadsTheNamedTemplateFromTheFilesFolder)
         EXPECT_EQ(h.doc.GetPath().Str(), (dir / "early.ifc").string());
     }
     {
-        HeadlessDoc h;
+        HeadlessTemplateDoc h;
         MessageBoxRecorder boxes;
         ASSERT_TRUE(h.doc.OnOpenDocument(write("late.ifc", late).c_str()));
         EXPECT_EQ(h.doc.GetTemplate(), nullptr);
@@ -155,7 +155,7 @@ TEST(OpenDocument, FilePathLineLoadsTheNamedTemplateFromTheFilesFolder)
 
 TEST(OpenDocument, ConnectionPointsResolveAgainstTheDocumentsTemplate)
 {
-    HeadlessDoc h;
+    HeadlessTemplateDoc h;
     const auto none = h.doc.ResolveConnectionPoint("Model\\P1");
     ASSERT_TRUE(none.has_value());
     EXPECT_DOUBLE_EQ(none->x, 0.0);
@@ -166,14 +166,14 @@ TEST(OpenDocument, ConnectionPointsResolveAgainstTheDocumentsTemplate)
 // faulty parameter is not told again.
 TEST(LoadTemplate, FaultsOfTheElementsAreReportedWithTheParameterFaults)
 {
-    HeadlessDoc h;
+    HeadlessTemplateDoc h;
     MessageBoxRecorder boxes;
     std::vector<std::vector<std::string>> views;
     CPropertyGridXML::ErrorViewHandler previous =
         CPropertyGridXML::SetErrorViewHandler([&](const std::vector<std::string>& m) { views.push_back(m); });
     ZorvLogWriter::GetInstance()->StartCollecting();
     const std::size_t logged = ZorvLogWriter::GetInstance()->GetMessages().size();
-    ASSERT_TRUE(h.doc.LoadTemplate(kTemplates.c_str(), "faulty_elements.xml"));
+    ASSERT_TRUE(h.doc.LoadTemplate(kTemplateFolder.c_str(), "faulty_elements.xml"));
     CPropertyGridXML::SetErrorViewHandler(std::move(previous));
     const std::vector<std::string> want = {
         "[BAD = BAY/0] divides by zero",
@@ -196,10 +196,10 @@ TEST(LoadTemplate, FaultsOfTheElementsAreReportedWithTheParameterFaults)
     EXPECT_TRUE(boxes.Boxes().empty());
 
     // A sound template reports nothing.
-    HeadlessDoc sound;
+    HeadlessTemplateDoc sound;
     views.clear();
     previous = CPropertyGridXML::SetErrorViewHandler([&](const std::vector<std::string>& m) { views.push_back(m); });
-    ASSERT_TRUE(sound.doc.LoadTemplate(kTemplates.c_str(), "assembly.xml"));
+    ASSERT_TRUE(sound.doc.LoadTemplate(kTemplateFolder.c_str(), "assembly.xml"));
     CPropertyGridXML::SetErrorViewHandler(std::move(previous));
     EXPECT_TRUE(views.empty()) << testing::PrintToString(views);
 }
@@ -212,7 +212,7 @@ TEST(LoadTemplate, SampleTemplatesHoldNoFault)
     for (const char* file : {"01_Template.xml", "01_GUJO_Template.xml", "01_IBMYEON_Template.xml",
                              "01_PYEONGMYEON_Template.xml", "01_SEOKKARAE_Template.xml"}) {
         SCOPED_TRACE(file);
-        HeadlessDoc h;
+        HeadlessTemplateDoc h;
         MessageBoxRecorder boxes;
         std::vector<std::string> shown;
         CPropertyGridXML::ErrorViewHandler previous =

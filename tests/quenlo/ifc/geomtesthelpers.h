@@ -4,6 +4,7 @@
 #include "ifcengine/ifcengine.h"
 #include "support/testtempdir.h"
 
+#include "quenlo/ifc/ifcfixturepath.h"
 #include "quenlo/ifc/shapemeasures.h"
 
 #include <TopoDS_Shape.hxx>
@@ -11,9 +12,12 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 
 namespace geomtest {
+
+inline constexpr double kPi = std::numbers::pi;
 
 using shapetest::Area;
 using shapetest::Box;
@@ -21,7 +25,7 @@ using shapetest::Count;
 using shapetest::Volume;
 
 inline std::string SchemaPath() { return std::string(ZORV_SOURCE_DIR) + "/data/IFC2X3_TC1.exp"; }
-inline std::string Fixture(const std::string& name) { return std::string(ZORV_FIXTURES) + "/ifc/" + name; }
+using ifcfixture::Fixture;
 inline std::string SharedIfcFolder() { return std::string(ZORV_SHARED_DATA) + "/ifc"; }
 
 // An open model that closes with the object.

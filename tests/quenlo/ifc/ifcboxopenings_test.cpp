@@ -24,12 +24,12 @@ using cuttest::Span;
 // A wall 4000 long (x), 200 thick (y), 3000 high (z).
 const Span kWall{0, 0, 0, 4000, 200, 3000};
 
-struct CutCase {
+struct BoxCase {
     std::string name;
     std::vector<Span> openings;
 };
 
-const CutCase kCutCases[] = {
+const BoxCase kBoxCases[] = {
     {"a window in the middle", {{1000, -50, 900, 1800, 250, 2100}}},
     {"a window exactly as thick as the wall", {{1000, 0, 900, 1800, 200, 2100}}},
     {"a door through the bottom", {{500, -10, -10, 1400, 210, 2100}}},
@@ -45,12 +45,12 @@ const CutCase kCutCases[] = {
     {"two doors through the bottom", {{500, -10, -10, 1400, 210, 2100}, {2500, -10, -10, 3400, 210, 2100}}},
 };
 
-class BoxOpeningCuts : public ::testing::TestWithParam<CutCase> {};
+class BoxOpeningCuts : public ::testing::TestWithParam<BoxCase> {};
 
 // The wall axis-aligned and turned and moved anywhere: the solid the boolean gives.
 TEST_P(BoxOpeningCuts, GiveTheBooleanResult)
 {
-    const CutCase& c = GetParam();
+    const BoxCase& c = GetParam();
     for (const gp_Trsf& placement : cuttest::Placements()) {
         SCOPED_TRACE(placement.Form() == gp_Identity ? "as is" : "turned and moved");
         const TopoDS_Shape wall = Moved(MakeBox(kWall), placement);
@@ -61,7 +61,7 @@ TEST_P(BoxOpeningCuts, GiveTheBooleanResult)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Walls, BoxOpeningCuts, ::testing::ValuesIn(kCutCases), cuttest::CaseName<CutCase>);
+INSTANTIATE_TEST_SUITE_P(Walls, BoxOpeningCuts, ::testing::ValuesIn(kBoxCases), cuttest::CaseName<BoxCase>);
 
 TEST(BoxOpenings, OtherWallsAndOpeningsAreLeftToTheBoolean)
 {

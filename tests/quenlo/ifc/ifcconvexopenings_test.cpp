@@ -43,23 +43,23 @@ TopoDS_Shape Turned(const Span& span, double angle)
     return Moved(MakeBox(span), turn);
 }
 
-struct CutCase {
+struct ConvexCase {
     std::string name;
     TopoDS_Shape wall;
     std::vector<TopoDS_Shape> openings;
 };
 
-void PrintTo(const CutCase& c, std::ostream* os)
+void PrintTo(const ConvexCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class ConvexOpeningCuts : public ::testing::TestWithParam<CutCase> {};
+class ConvexOpeningCuts : public ::testing::TestWithParam<ConvexCase> {};
 
 // The wall as drawn and turned and moved anywhere: the solid the boolean gives.
 TEST_P(ConvexOpeningCuts, GiveTheBooleanResult)
 {
-    const CutCase& c = GetParam();
+    const ConvexCase& c = GetParam();
     for (const gp_Trsf& placement : cuttest::Placements()) {
         SCOPED_TRACE(placement.Form() == gp_Identity ? "as drawn" : "turned and moved");
         const TopoDS_Shape wall = Moved(c.wall, placement);
@@ -72,7 +72,7 @@ TEST_P(ConvexOpeningCuts, GiveTheBooleanResult)
     }
 }
 
-const CutCase kCutCases[] = {
+const ConvexCase kConvexCases[] = {
     {"a window in a gable wall", Gable(), {MakeBox({1000, -10, 800, 2000, 310, 2000})}},
     {"a window exactly as thick as the wall", Gable(), {MakeBox({1000, 0, 800, 2000, 300, 2000})}},
     {"windows in a mitred gable wall",
@@ -82,12 +82,12 @@ const CutCase kCutCases[] = {
     {"a window turned in the wall's plane", MitredGable(), {Turned({2000, -10, 1000, 3000, 310, 2000}, 0.3)}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Walls, ConvexOpeningCuts, ::testing::ValuesIn(kCutCases), cuttest::CaseName<CutCase>);
+INSTANTIATE_TEST_SUITE_P(Walls, ConvexOpeningCuts, ::testing::ValuesIn(kConvexCases), cuttest::CaseName<ConvexCase>);
 
 TEST(ConvexOpenings, OtherWallsAndOpeningsAreLeftToTheBoolean)
 {
     const TopoDS_Shape window = MakeBox({1000, -10, 800, 2000, 310, 2000});
-    const std::pair<const char*, CutCase> cases[] = {
+    const std::pair<const char*, ConvexCase> cases[] = {
         {"no opening", {"", Gable(), {}}},
         {"a window touching a roof slope", {"", Gable(), {MakeBox({2700, -10, 3300, 3300, 310, 4800})}}},
         {"a door through the bottom", {"", Gable(), {MakeBox({1000, -10, -10, 2000, 310, 2100})}}},

@@ -16,7 +16,7 @@ using geomtest::Model;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using geomtest::kPi;
 
 // Units blocks: degrees by conversion, radians, none.
 const char* const kDegrees = "#1=IFCSIUNIT(*,.PLANEANGLEUNIT.,$,.RADIAN.);\n"

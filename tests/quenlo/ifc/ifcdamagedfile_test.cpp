@@ -207,13 +207,13 @@ std::set<long> ShownProducts(const CIfcInteract& model)
     return out;
 }
 
-struct CutCase {
+struct DamageCase {
     const char* file;
     int percent;
     std::size_t before; // products whose element, placement and body lie before the cut, at least
 };
 
-class IfcCutFile : public testing::TestWithParam<CutCase> {};
+class IfcCutFile : public testing::TestWithParam<DamageCase> {};
 
 } // namespace
 
@@ -222,7 +222,7 @@ class IfcCutFile : public testing::TestWithParam<CutCase> {};
 // element whose record, placement and body lie before the cut is shown all the same.
 TEST_P(IfcCutFile, ShowsTheProductsBeforeTheCut)
 {
-    const CutCase c = GetParam();
+    const DamageCase c = GetParam();
     const std::string whole = ReadAll(modeltest::SharedIfc(c.file));
     if (whole.empty())
         GTEST_SKIP() << "shared sample missing: " << c.file;
@@ -273,10 +273,10 @@ INSTANTIATE_TEST_SUITE_P(Shared, IfcCutFile,
                          // duplex.ifc writes the origin point and the directions that every placement
                          // and extrusion shares near its end: none of its elements is whole before
                          // a cut at 30% or 70%, and the copy lists them (without bodies), left out.
-                         testing::Values(CutCase{"duplex.ifc", 30, 0}, CutCase{"duplex.ifc", 70, 0},
-                                         CutCase{"AC11-FZK-Haus-IFC.ifc", 30, 30},
-                                         CutCase{"AC11-FZK-Haus-IFC.ifc", 70, 45}),
-                         [](const testing::TestParamInfo<CutCase>& info) {
+                         testing::Values(DamageCase{"duplex.ifc", 30, 0}, DamageCase{"duplex.ifc", 70, 0},
+                                         DamageCase{"AC11-FZK-Haus-IFC.ifc", 30, 30},
+                                         DamageCase{"AC11-FZK-Haus-IFC.ifc", 70, 45}),
+                         [](const testing::TestParamInfo<DamageCase>& info) {
                              return std::string(info.param.file[0] == 'd' ? "Duplex" : "Fzk") +
                                     std::to_string(info.param.percent);
                          });

@@ -71,7 +71,7 @@ gp_Pln Plane(const gp_Pnt& at, const gp_Dir& normal)
     return gp_Pln(gp_Ax3(at, normal));
 }
 
-void ExpectSameSolid(const TopoDS_Shape& made, const TopoDS_Shape& boolean)
+void ExpectSameClippedSolid(const TopoDS_Shape& made, const TopoDS_Shape& boolean)
 {
     const double volume = Volume(boolean);
     EXPECT_NEAR(Volume(made), volume, 1e-9 * std::max(1.0, volume));
@@ -117,7 +117,7 @@ TEST_P(ExtrusionStretches, KeepWhatTheBooleanKeeps)
         gp_Trsf start;
         start.SetTranslation(c.vector * from);
         const TopoDS_Shape made = Extrusion(c.vector * (to - from)).Moved(TopLoc_Location(start));
-        ExpectSameSolid(made, boolean);
+        ExpectSameClippedSolid(made, boolean);
         break;
     }
     case IfcHalfSpaceClip::Kept::kNotParallel:
@@ -179,7 +179,7 @@ TEST_P(BoundedPrisms, TakeAwayWhatTheBooleanTakesAway)
         BRepBuilderAPI_Transform(BRepPrimAPI_MakePrism(face, gp_Vec(0, 0, 2e4)).Shape(), boundary, Standard_True)
             .Shape();
     const TopoDS_Shape bounded = BRepAlgoAPI_Common(HalfSpaceBox(plane, c.below), sweep).Shape();
-    ExpectSameSolid(Boolean(block, prism), Boolean(block, bounded));
+    ExpectSameClippedSolid(Boolean(block, prism), Boolean(block, bounded));
 }
 
 const BoundedCase kBounded[] = {

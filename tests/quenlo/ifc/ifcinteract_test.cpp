@@ -455,7 +455,7 @@ private:
     std::filesystem::path m_path;
 };
 
-std::string ReadAll(const std::string& path)
+std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -550,7 +550,7 @@ TEST(IfcInteract, APartOfAWallWithABodyIsShownOnceByItsWall)
 // not parse and a header that names another schema.
 TEST(IfcInteract, DamagedFilesOpenPartiallyAndReportIt)
 {
-    const std::string whole = ReadAll(modeltest::SharedIfc("acad2010_walls.ifc"));
+    const std::string whole = ReadWholeFile(modeltest::SharedIfc("acad2010_walls.ifc"));
     if (whole.empty())
         GTEST_SKIP() << "shared sample missing";
     TempFolder folder;
@@ -568,7 +568,7 @@ TEST(IfcInteract, DamagedFilesOpenPartiallyAndReportIt)
     EXPECT_NE(report.Summary("cut.ifc").find("damaged"), std::string::npos);
     EXPECT_TRUE(full->GetLoadReport().fileProblems.empty());
 
-    std::string other = ReadAll(Fixture("model_walk.ifc"));
+    std::string other = ReadWholeFile(Fixture("model_walk.ifc"));
     other.replace(other.find("('IFC2X3')"), 10, "('IFC4')");
     other.replace(other.find("#61="), 4, "#61 IFCWALL(;\n#62=");
     const std::string otherPath = folder.File("other.ifc");

@@ -4,6 +4,7 @@
 #include "mfc/ctreectrl.h"
 #include "ifc/ifcinteract.h"
 #include "ifc/ifcobject.h"
+#include "quenlo/ifc/ifcfixturepath.h"
 #include "shell/ifcschemapath.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 
 namespace modeltest {
 
-inline std::string Fixture(const std::string& name) { return std::string(ZORV_FIXTURES) + "/ifc/" + name; }
+using ifcfixture::Fixture;
 inline std::string SharedIfc(const std::string& name) { return std::string(ZORV_SHARED_DATA) + "/ifc/" + name; }
 
 // A shared sample larger than `limit` bytes: such files are slow under the address sanitizer.

@@ -1,13 +1,12 @@
 #include "ifcmodeltesthelpers.h"
+#include "quenlo/ifc/shapemeasures.h"
 
 #include "ifc/ifcbodybuilder.h"
 #include "ifc/ifcrelcontainedinspatialstructure.h"
 
 #include <BRepBndLib.hxx>
-#include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
-#include <GProp_GProps.hxx>
 #include <Geom_Plane.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -19,14 +18,7 @@ using modeltest::OpenModel;
 
 namespace {
 
-double Volume(const TopoDS_Shape& shape)
-{
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
-    return props.Mass();
-}
-
-Bnd_Box Box(const TopoDS_Shape& shape)
+Bnd_Box BoundsOf(const TopoDS_Shape& shape)
 {
     Bnd_Box box;
     BRepBndLib::AddOptimal(shape, box, false, false);
@@ -92,7 +84,7 @@ TEST(IfcObject, BothOpeningsAreCutFromTheWall)
     // boundary-representation one (800 x 200 x 2000).
     const double whole = 4000.0 * 200.0 * 3000.0;
     const double cut = 2 * 800.0 * 200.0 * 2000.0;
-    EXPECT_NEAR(Volume(wall->GetBody()), whole - cut, whole * 1e-6);
+    EXPECT_NEAR(shapetest::Volume(wall->GetBody()), whole - cut, whole * 1e-6);
 }
 
 TEST(IfcObject, ElementWithoutBodyDoesNothing)
@@ -134,7 +126,7 @@ TEST(IfcObject, PresentationIsPlacedScaledAndTurned)
         column->MakePresentation(nullptr, c.point, c.scale, CZorvGeVector3d(1, 0, 0), CZorvGeVector3d(0, 0, 1),
                                  c.angle);
         ASSERT_FALSE(column->GetPresentation().IsNull());
-        const Bnd_Box box = Box(column->GetPresentation()->Shape());
+        const Bnd_Box box = BoundsOf(column->GetPresentation()->Shape());
         double x0, y0, z0, x1, y1, z1;
         box.Get(x0, y0, z0, x1, y1, z1);
         EXPECT_NEAR(x0, c.xmin, 1e-3);

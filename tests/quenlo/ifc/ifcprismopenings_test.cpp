@@ -38,13 +38,13 @@ const std::vector<std::pair<double, double>> kInnerFacesInLine{{0, 0},       {50
 const std::vector<std::pair<double, double>> kBentEnd{{0, 0}, {5000, 0}, {5000, 150}, {4850, 300}, {0, 300}};
 const std::vector<std::pair<double, double>> kSlantedAlike{{0, 0}, {5000, 0}, {5300, 300}, {300, 300}};
 
-struct CutCase {
+struct PrismCase {
     std::string name;
     std::vector<std::pair<double, double>> wall;
     std::vector<Span> openings;
 };
 
-const CutCase kCutCases[] = {
+const PrismCase kPrismCases[] = {
     {"a window", kMitred, {{1000, -50, 900, 1800, 350, 2100}}},
     {"a window exactly as thick as the wall", kMitred, {{1000, 0, 900, 1800, 300, 2100}}},
     {"a door through the bottom", kMitred, {{1000, -10, -10, 1900, 310, 2100}}},
@@ -70,17 +70,17 @@ const CutCase kCutCases[] = {
      {{300, -10, 1000, 1000, 310, 2000}, {4000, -10, 1000, 5000, 310, 2000}}},
 };
 
-void PrintTo(const CutCase& c, std::ostream* os)
+void PrintTo(const PrismCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class PrismOpeningCuts : public ::testing::TestWithParam<CutCase> {};
+class PrismOpeningCuts : public ::testing::TestWithParam<PrismCase> {};
 
 // The wall as drawn and turned and moved anywhere: the solid the boolean gives.
 TEST_P(PrismOpeningCuts, GiveTheBooleanResult)
 {
-    const CutCase& c = GetParam();
+    const PrismCase& c = GetParam();
     for (const gp_Trsf& placement : cuttest::Placements()) {
         SCOPED_TRACE(placement.Form() == gp_Identity ? "as drawn" : "turned and moved");
         const TopoDS_Shape wall = Moved(MakeWall(c.wall, 3000), placement);
@@ -91,7 +91,7 @@ TEST_P(PrismOpeningCuts, GiveTheBooleanResult)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Walls, PrismOpeningCuts, ::testing::ValuesIn(kCutCases), cuttest::CaseName<CutCase>);
+INSTANTIATE_TEST_SUITE_P(Walls, PrismOpeningCuts, ::testing::ValuesIn(kPrismCases), cuttest::CaseName<PrismCase>);
 
 TEST(PrismOpenings, OtherWallsAndOpeningsAreLeftToTheBoolean)
 {

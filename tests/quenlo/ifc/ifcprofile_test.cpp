@@ -24,7 +24,7 @@ using geomtest::Volume;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using geomtest::kPi;
 // Area of the outline (0,0)-(100,0), half circle around (100,50), (100,100)-(0,100).
 constexpr double kDShape = 100.0 * 100.0 + kPi * 50.0 * 50.0 / 2.0;
 

@@ -111,14 +111,14 @@ std::string SharingModel(Sharing sharing, int n)
 }
 
 // What opening a model of `n` members sharing their bodies gives.
-struct Opened {
+struct OpenedModel {
     int bodies = 0;
     int valid = 0;
     double volume = 0.0;
     int longestCurveList = 0; // the most curve representations any edge of any body has
 };
 
-Opened OpenShared(Sharing sharing, int n)
+OpenedModel OpenShared(Sharing sharing, int n)
 {
     const std::string path =
         geomtest::WriteTempIfc("shared_" + std::to_string(static_cast<int>(sharing)) + "_" + std::to_string(n) + ".ifc",
@@ -126,7 +126,7 @@ Opened OpenShared(Sharing sharing, int n)
     const std::unique_ptr<CIfcInteract> model = modeltest::OpenModel(path);
     model->Build(Handle(AIS_InteractiveContext)());
     model->MeshForDisplay();
-    Opened out;
+    OpenedModel out;
     for (const auto& element : model->GetElements()) {
         const TopoDS_Shape& body = element->GetBody();
         if (body.IsNull())
@@ -152,8 +152,8 @@ TEST_P(SharedPieces, GatherNothingFromTheMembersThatUseThem)
     // the edges it shares with the others (which every later member would walk through).
     constexpr int kFew = 6;
     constexpr int kMany = 4 * kFew;
-    const Opened few = OpenShared(GetParam().sharing, kFew);
-    const Opened many = OpenShared(GetParam().sharing, kMany);
+    const OpenedModel few = OpenShared(GetParam().sharing, kFew);
+    const OpenedModel many = OpenShared(GetParam().sharing, kMany);
     ASSERT_EQ(few.bodies, kFew);
     ASSERT_EQ(many.bodies, kMany);
     EXPECT_EQ(few.valid, kFew);

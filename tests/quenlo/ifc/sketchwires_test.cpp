@@ -22,7 +22,7 @@ using geomtest::Count;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using geomtest::kPi;
 
 double Length(const TopoDS_Shape& shape)
 {

@@ -15,11 +15,11 @@ using namespace templatetest;
 
 namespace {
 
-struct Loaded {
+struct LoadedChain {
     Tables tables;
     CTemplate tpl;
     bool ok = false;
-    Loaded(const CStringA& folder, const char* file)
+    LoadedChain(const CStringA& folder, const char* file)
     {
         tpl.SetName(file);
         ok = CTemplate::Load(&tpl, folder, file, &tables.map);
@@ -72,7 +72,7 @@ TEST(TemplateLoadChain, InsertLoopsAreRefusedAndTheRestIsBuilt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         MessageBoxRecorder boxes;
-        Loaded l(TemplatesFolder(), c.file);
+        LoadedChain l(TemplatesFolder(), c.file);
         EXPECT_TRUE(l.ok);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_NE(boxes.Boxes()[0].text.find(c.chain), std::string::npos) << boxes.Boxes()[0].text;
@@ -85,7 +85,7 @@ TEST(TemplateLoadChain, InsertLoopsAreRefusedAndTheRestIsBuilt)
     }
     // Through the second file, its own member is built too, one level down.
     MessageBoxRecorder boxes;
-    Loaded l(TemplatesFolder(), "loop_a.xml");
+    LoadedChain l(TemplatesFolder(), "loop_a.xml");
     l.tpl.Build(nullptr);
     auto* b = Get<CTemplate>(l.tpl.GetTemplates(), "B");
     ASSERT_NE(b, nullptr);
@@ -101,7 +101,7 @@ TEST(TemplateLoadChain, ChainsDeeperThanTheLimitStopThere)
     const CStringA folder(dir.string().c_str());
     {
         MessageBoxRecorder boxes;
-        Loaded l(folder, "t0.xml");
+        LoadedChain l(folder, "t0.xml");
         EXPECT_TRUE(l.ok);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         const std::string& text = boxes.Boxes()[0].text;
@@ -114,6 +114,6 @@ TEST(TemplateLoadChain, ChainsDeeperThanTheLimitStopThere)
     // A chain of exactly the limit is read whole without a word.
     const std::filesystem::path exact = WriteDeepChain(limit);
     MessageBoxRecorder boxes;
-    Loaded l(CStringA(exact.string().c_str()), "t0.xml");
+    LoadedChain l(CStringA(exact.string().c_str()), "t0.xml");
     EXPECT_TRUE(boxes.Boxes().empty());
 }

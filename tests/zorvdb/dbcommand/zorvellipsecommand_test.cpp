@@ -4,6 +4,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbellipse.h"
 #include "zorvdb/dbobject/dbentity/zorvdbellipsearc.h"
 #include "zorvdb/dbtracker/zorvellipsetracker.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using ZorvGe::kPi;
 
 using ZorvEllipseCommandTest = ZorvCurveCommandTest;
 

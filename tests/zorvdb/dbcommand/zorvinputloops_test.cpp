@@ -1,4 +1,5 @@
 #include "commandfixture.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <cmath>
 
@@ -6,7 +7,7 @@ namespace {
 
 using ZorvInputLoopTest = ZorvCommandTest;
 
-constexpr double kPi = 3.141592653589793;
+using ZorvGe::kPi;
 
 TEST_F(ZorvInputLoopTest, PointByClickLeavesItAsTheLastPoint)
 {

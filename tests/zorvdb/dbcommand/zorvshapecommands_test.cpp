@@ -1,12 +1,13 @@
 // The circle, arc, box and rectangle commands driven through the queue: the entity each
 // sequence of clicks and typing makes, and the sequences that make none.
 #include "../shapefixture.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using ZorvGe::kPi;
 double Deg(double d) { return d * kPi / 180.0; }
 
 using ShapeCommandTest = ZorvShapeTest;

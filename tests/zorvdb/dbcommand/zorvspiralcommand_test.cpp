@@ -5,6 +5,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbspiral.h"
 #include "zorvdb/dbtracker/zorvcobwebtracker.h"
 #include "zorvdb/dbtracker/zorvspiraltracker.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
 #include <cmath>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using ZorvGe::kPi;
 using P = CZorvGePoint2d;
 
 class ZorvSpiralCommandTest : public ZorvCurveCommandTest {

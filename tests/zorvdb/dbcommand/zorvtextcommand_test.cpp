@@ -3,13 +3,14 @@
 #include "commandfixture.h"
 
 #include "zorvdb/dbobject/dbentity/zorvdbtext.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <cmath>
 #include <memory>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using ZorvGe::kPi;
 
 class ZorvTextCommandTest : public ZorvCommandTest {
 protected:

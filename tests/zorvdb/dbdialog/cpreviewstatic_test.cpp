@@ -24,7 +24,7 @@ protected:
     }
 };
 
-QColor Middle(CWnd& w)
+QColor MiddleColour(CWnd& w)
 {
     ::InvalidateRect(w.m_hWnd, nullptr, TRUE);
     ::UpdateWindow(w.m_hWnd);
@@ -40,21 +40,21 @@ TEST_F(PreviewTest, ShowsTheThumbnailOfASavedDrawing)
 
     CPreviewStatic preview;
     ASSERT_TRUE(preview.Create(L"", WS_CHILD | WS_VISIBLE | WS_BORDER | SS_OWNERDRAW, CRect(0, 0, 185, 140), view, 8106));
-    EXPECT_EQ(Middle(preview), QColor(Qt::white)); // nothing loaded yet
+    EXPECT_EQ(MiddleColour(preview), QColor(Qt::white)); // nothing loaded yet
     preview.m_strPath = CStringW(file.c_str());
     preview.LoadThumbnail();
     EXPECT_TRUE(preview.m_bHasImage);
     EXPECT_EQ(preview.m_nBmpWidth, 160);
     EXPECT_EQ(preview.m_nBmpHeight, 120);
     // The thumbnail of an empty drawing is its black ground.
-    EXPECT_EQ(Middle(preview), QColor(Qt::black));
+    EXPECT_EQ(MiddleColour(preview), QColor(Qt::black));
 
     // A file that cannot be opened keeps the picture; clearing shows white again.
     preview.m_strPath = L"/nonexistent/none.qdx";
     preview.LoadThumbnail();
     EXPECT_TRUE(preview.m_bHasImage);
     preview.ClearPreview();
-    EXPECT_EQ(Middle(preview), QColor(Qt::white));
+    EXPECT_EQ(MiddleColour(preview), QColor(Qt::white));
     preview.DestroyWindow();
 }
 
@@ -68,7 +68,7 @@ TEST_F(PreviewTest, TheThumbnailKeepsItsProportionsInATallControl)
     preview.m_strPath = CStringW(file.c_str());
     preview.LoadThumbnail();
     ASSERT_TRUE(preview.m_bHasImage);
-    Middle(preview);
+    MiddleColour(preview);
     QImage* surface = ZorvWindowSurface(preview.m_hWnd);
     ASSERT_NE(surface, nullptr);
     // The 160 x 120 thumbnail (black for an empty drawing) fills the width, 135 rows in the
@@ -115,7 +115,7 @@ TEST_F(PreviewTest, ABlockThatIsNoPictureOrOverrunsClearsThePreview)
     preview.m_strPath = CStringW(shortPath.string().c_str());
     preview.LoadThumbnail();
     EXPECT_FALSE(preview.m_bHasImage);
-    EXPECT_EQ(Middle(preview), QColor(Qt::white));
+    EXPECT_EQ(MiddleColour(preview), QColor(Qt::white));
     preview.DestroyWindow();
 }
 

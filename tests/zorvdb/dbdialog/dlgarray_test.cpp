@@ -24,7 +24,7 @@
 
 namespace {
 
-std::vector<std::wstring>& Messages()
+std::vector<std::wstring>& ArrayMessages()
 {
     static std::vector<std::wstring> m;
     return m;
@@ -40,8 +40,8 @@ protected:
         ZorvDbEntityRegistry::Register(ZorvDb::kLine, entitytest::RealClass(ZorvDb::kLine));
         undo = dynamic_cast<CZorvUndoHandler*>(db->undoHandler());
         ASSERT_NE(undo, nullptr);
-        Messages().clear();
-        oldSink = ZorvDbHost::SetMessageSink([](const wchar_t* t) { Messages().push_back(t ? t : L""); });
+        ArrayMessages().clear();
+        oldSink = ZorvDbHost::SetMessageSink([](const wchar_t* t) { ArrayMessages().push_back(t ? t : L""); });
         unsigned long option = 0;
         handler->DoCommand(ZorvDb::kCmdArray, option);
         dlg = handler->arrayDialog();
@@ -167,13 +167,13 @@ TEST_F(ZorvArrayDialogTest, CountsThatMakeNoArrayOrTooManyAreRefused)
         int rows, cols;
     } rows[] = {{0, 4}, {4, -1}, {1000, 1000}};
     for (const Row& r : rows) {
-        Messages().clear();
+        ArrayMessages().clear();
         dlg->ShowWindow(SW_SHOW);
         dlg->m_pRec->m_nRows = r.rows;
         dlg->m_pRec->m_nColumns = r.cols;
         Ok();
         EXPECT_TRUE(Copies().empty());
-        EXPECT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(ArrayMessages().size(), 1u);
         EXPECT_TRUE(dlg->IsWindowVisible());
     }
     EXPECT_TRUE(undo->UndoList().empty());

@@ -34,8 +34,8 @@ protected:
     }
 };
 
-CKeyView* g_view = nullptr;
-CView* ActiveKeyView() { return g_view; }
+CKeyView* g_keyView = nullptr;
+CView* ActiveKeyView() { return g_keyView; }
 
 class ZorvDbDialogTest : public ::testing::Test {
 protected:
@@ -45,13 +45,13 @@ protected:
         ZorvResetWindowState();
         parent = new CKeyView;
         ASSERT_TRUE(parent->Create(nullptr, L"host", WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
-        g_view = parent;
+        g_keyView = parent;
         m_oldSource = ZorvDbHost::SetActiveViewSource(&ActiveKeyView);
     }
     void TearDown() override
     {
         ZorvDbHost::SetActiveViewSource(m_oldSource);
-        g_view = nullptr;
+        g_keyView = nullptr;
         if (parent) parent->DestroyWindow();
         ZorvResetWindowState();
     }

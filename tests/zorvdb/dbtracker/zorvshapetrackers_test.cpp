@@ -6,12 +6,13 @@
 #include "zorvdb/dbtracker/zorvboxtracker.h"
 #include "zorvdb/dbtracker/zorvcircletracker.h"
 #include "zorvdb/dbtracker/zorvrecttracker.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using ZorvGe::kPi;
 
 using ShapeTrackerTest = ZorvShapeTest;
 

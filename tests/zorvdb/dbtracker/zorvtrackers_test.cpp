@@ -9,13 +9,14 @@
 #include "zorvdb/dbtracker/zorvlinetracker.h"
 #include "zorvdb/dbtracker/zorvmultientitytracker.h"
 #include "zorvdb/dbundo/zorvundohandler.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <cmath>
 #include <set>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using ZorvGe::kPi;
 
 class ZorvTrackerTest : public ZorvShapeTest {
 protected:

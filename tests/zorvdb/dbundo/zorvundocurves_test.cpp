@@ -8,6 +8,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbellipsearc.h"
 #include "zorvdb/dbobject/dbentity/zorvdbspiral.h"
 #include "zorvdb/dbobject/dbentity/zorvdbspline.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
 #include <cmath>
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using ZorvGe::kPi;
 using P = CZorvGePoint2d;
 
 class ZorvUndoCurvesTest : public ZorvCurveCommandTest {

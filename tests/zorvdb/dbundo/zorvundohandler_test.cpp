@@ -16,6 +16,7 @@
 #include "zorvdb/dbobject/zorvdblayertable.h"
 #include "zorvdb/dbundo/zorvundohandler.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using ZorvGe::kPi;
 
 class ZorvUndoTest : public ZorvDbTest {
 protected:

@@ -14,11 +14,7 @@
 #include <string>
 
 namespace dimtest {
-inline void ExpectPoint(const CZorvGePoint2d& p, double x, double y, const std::string& what = "")
-{
-    EXPECT_NEAR(p.x, x, 1e-9) << what;
-    EXPECT_NEAR(p.y, y, 1e-9) << what;
-}
+using entitytest::ExpectPoint;
 
 // The sub-entity at `i` as a line (failing the test when it is not one).
 inline const CZorvDbLine* LineAt(const CZorvDbDimension& d, std::size_t i)

@@ -6,6 +6,7 @@
 #include "zorvdb/dbtracker/zorvarctracker.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbhelpers.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
 #include <cmath>
@@ -30,7 +31,7 @@ constexpr unsigned long kWayThreePoints = 100;
 constexpr unsigned long kWayCentreStart = 200;
 constexpr unsigned long kWayCentreRadius = 300;
 constexpr unsigned long kWayContinue = 400;
-constexpr double kTwoPi = 6.283185307179586;
+using ZorvGe::kTwoPi;
 
 struct ArcInput {
     int result = 0;

@@ -22,9 +22,9 @@ std::unique_ptr<IZorvDbCommandHandler> MakeHandler(CZorvDbDatabase* db)
 }
 
 // The library's handlers replace the database's built-in ones as soon as the library is loaded.
-struct Registration {
-    Registration() { CZorvCommandHandler::RegisterFactory(); }
-} g_registration;
+struct CommandHandlerRegistration {
+    CommandHandlerRegistration() { CZorvCommandHandler::RegisterFactory(); }
+} g_commandHandlerRegistration;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/zorvdbdisplaytable.h"
 #include "zorvdb/dbtracker/zorvdbentitytracker.h"
+#include "zorvdb/dbtracker/zorvtrackerwindow.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbhelpers.h"
 
@@ -27,7 +28,7 @@ wchar_t Upper(WPARAM c) { return static_cast<wchar_t>(c >= 97 ? c - 32 : c); }
 
 bool IsCancelKey(WPARAM key) { return key == VK_ESCAPE || key == 3; }
 
-CPoint MousePoint(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
+using ZorvTrackerWindow::MousePoint;
 
 CZorvDbDisplayTableRecord* CurrentRecord(CZorvDbDatabase* db)
 {

@@ -7,6 +7,7 @@
 #include "zorvdb/dbtracker/zorvellipsetracker.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbhelpers.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
 #include <cwchar>
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+using ZorvGe::kTwoPi;
 
 // The leading number of a typed text (0 for none).
 double LeadingNumber(const CStringW& text) { return text.IsEmpty() ? 0.0 : std::wcstod(text.GetString(), nullptr); }

@@ -40,7 +40,7 @@ enum : int {
 };
 
 // Points closer than this are one point.
-constexpr double kSamePoint = 1e-9;
+constexpr double kSameVertex = 1e-9;
 
 class PolylineSession {
 public:
@@ -122,7 +122,7 @@ void PolylineSession::PointPlaced(const CZorvGePoint2d& p)
     const unsigned long n = m_pl->NumVerts();
     CZorvGePoint2d segStart = n > 0 ? LastVertex() : p;
     if (!m_arcMode) {
-        if (n > 0 && p.distanceTo(segStart) <= kSamePoint) return Reject();
+        if (n > 0 && p.distanceTo(segStart) <= kSameVertex) return Reject();
         m_pl->AppendVertex(p, 0.0, -1.0, -1.0);
         if (n > 0) m_pl->SetBulgeAt(n - 1, 0.0);
         if (n == 0) SetReference(StartReference(p));
@@ -135,7 +135,7 @@ void PolylineSession::PointPlaced(const CZorvGePoint2d& p)
     const unsigned long option = m_tracker->GetOption();
     if (option == 0 || option == 100) {
         if (!m_secondPending) {
-            if (p.distanceTo(segStart) <= kSamePoint) return Reject();
+            if (p.distanceTo(segStart) <= kSameVertex) return Reject();
             m_arc->set(segStart, p, p + CZorvGeVector2d(1.0, 0.0));
             m_tracker->SetArcPoint(p);
             m_tracker->SetOption(100);
@@ -144,7 +144,7 @@ void PolylineSession::PointPlaced(const CZorvGePoint2d& p)
             m_secondPending = true;
             return;
         }
-        if (p.distanceTo(segStart) <= kSamePoint || p.distanceTo(m_tracker->ArcPoint()) <= kSamePoint)
+        if (p.distanceTo(segStart) <= kSameVertex || p.distanceTo(m_tracker->ArcPoint()) <= kSameVertex)
             return Reject();
         m_pl->SetBulgeAt(n - 1, SegmentBulge());
         m_pl->AppendVertex(p, 0.0, -1.0, -1.0);
@@ -156,7 +156,7 @@ void PolylineSession::PointPlaced(const CZorvGePoint2d& p)
         return;
     }
     // Tangent arcs (and any other arc option) end at the point.
-    if (p.distanceTo(segStart) <= kSamePoint) return Reject();
+    if (p.distanceTo(segStart) <= kSameVertex) return Reject();
     m_pl->SetBulgeAt(n - 1, SegmentBulge());
     m_pl->AppendVertex(p, 0.0, -1.0, -1.0);
     SetReference(std::make_unique<CZorvDbArc>(*m_arc));
@@ -261,7 +261,7 @@ CZorvDbEntity* PolylineSession::Run(bool arcStart)
         CZorvGePoint2d second;
         for (;;) {
             const int r = m_h.GetGePoint(kPromptArcSecondFirst, second, m_first, 0);
-            if (r == Return_Struct::kReal || ((r == 1 || r == Return_Struct::kPoint) && second.distanceTo(m_first) <= kSamePoint)) {
+            if (r == Return_Struct::kReal || ((r == 1 || r == Return_Struct::kPoint) && second.distanceTo(m_first) <= kSameVertex)) {
                 m_h.RejectTypedValue(kPromptArcSecondFirst);
                 continue;
             }

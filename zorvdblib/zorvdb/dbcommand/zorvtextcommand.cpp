@@ -3,12 +3,13 @@
 
 #include "zorvdb/dbobject/dbentity/zorvdbtext.h"
 #include "zorvdb/zorvdbdatabase.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <memory>
 
 namespace {
 enum TextPrompt : int { kInsertion = 23, kCentre = 24, kRight = 25, kHeight = 27, kAngle = 28 };
-constexpr double kTwoPi = 6.283185307179586;
+using ZorvGe::kTwoPi;
 } // namespace
 
 // Choice of our own: a typed string longer than the text holds (255 characters) is cut there.

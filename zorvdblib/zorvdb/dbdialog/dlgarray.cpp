@@ -11,6 +11,7 @@
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbhost.h"
 #include "zorvdb/zorvdbundoedit.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using ZorvGe::kPi;
 
 CPoint Turn(CPoint p, CPoint m, double degrees)
 {

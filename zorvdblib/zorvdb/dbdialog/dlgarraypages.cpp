@@ -7,12 +7,13 @@
 #include "zorvdb/dbdialog/dlgarray.h"
 #include "zorvdb/dbdialog/zorvdbarraypictures.h"
 #include "zorvdb/dbdialog/zorvdbarrayresources.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using ZorvGe::kPi;
 
 // Esc and Enter never close a page.
 bool IsPageKey(const MSG* msg)

@@ -9,7 +9,7 @@
 namespace {
 
 using I = ZorvDialogItem;
-constexpr UINT kStatic = 0xFFFF;
+constexpr UINT kStaticId = 0xFFFF;
 
 constexpr DWORD kSwatch = BS_OWNERDRAW | BS_FLAT;
 
@@ -23,9 +23,9 @@ ZorvDialogTemplate ColorDialog()
         const int p = CDlgColor::rowPosition(id);
         d.items.push_back(I::Control("", id, "BUTTON", kSwatch | WS_TABSTOP, 17 + 16 * p, 19, 15, 15, WS_EX_STATICEDGE));
     }
-    d.items.push_back(I::GroupBox("Standard color", kStatic, 8, 7, 256, 32));
+    d.items.push_back(I::GroupBox("Standard color", kStaticId, 8, 7, 256, 32));
     d.items.push_back(I::GroupBox("All pallet", IDC_ZORV_COLOR_PALETTE, 8, 41, 257, 109));
-    d.items.push_back(I::LText("Color", kStatic, 9, 158, 24, 11));
+    d.items.push_back(I::LText("Color", kStaticId, 9, 158, 24, 11));
     d.items.push_back(I::EditText(IDC_ZORV_COLOR_TEXT, 30, 157, 38, 13, ES_AUTOHSCROLL | WS_BORDER));
     d.items.push_back(I::Control("", IDC_ZORV_COLOR_SAMPLE, "BUTTON", kSwatch, 73, 156, 16, 16, WS_EX_STATICEDGE));
     I def = I::PushButton("Default BkColor", IDC_ZORV_COLOR_DEFAULT, 106, 158, 59, 14, WS_DISABLED);
@@ -59,10 +59,10 @@ ZorvDialogTemplate LineWidthDialog()
     d.items = {
         I::Control("", IDC_ZORV_LINEWIDTH_LIST, "SysListView32",
             LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | WS_BORDER | WS_TABSTOP, 7, 7, 131, 152),
-        I::GroupBox("", kStatic, 7, 160, 131, 42),
+        I::GroupBox("", kStaticId, 7, 160, 131, 42),
         // Wide enough for "Origin :" (up to the text beside it).
-        I::LText("Origin :", kStatic, 19, 171, 25, 10),
-        I::LText("New :", kStatic, 19, 185, 20, 10),
+        I::LText("Origin :", kStaticId, 19, 171, 25, 10),
+        I::LText("New :", kStaticId, 19, 185, 20, 10),
         I::Control("", IDC_ZORV_LINEWIDTH_ORIGIN, "STATIC", SS_LEFT | SS_CENTERIMAGE, 44, 171, 82, 10, WS_EX_STATICEDGE),
         I::Control("", IDC_ZORV_LINEWIDTH_NEW, "STATIC", SS_LEFT | SS_CENTERIMAGE, 44, 185, 82, 10, WS_EX_STATICEDGE),
         I::DefPushButton("OK", IDOK, 35, 208, 50, 14),
@@ -78,7 +78,7 @@ ZorvDialogTemplate LoadedLinetypeDialog()
     d.cx = 316;
     d.cy = 211;
     d.items = {
-        I::LText("Loaded linetype", kStatic, 7, 7, 69, 11),
+        I::LText("Loaded linetype", kStaticId, 7, 7, 69, 11),
         I::Control("", IDC_ZORV_LINETYPE_LOADED, "SysListView32",
             LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 7, 18, 280, 157),
         I::DefPushButton("Ok", IDOK, 84, 190, 40, 14),
@@ -112,17 +112,17 @@ ZorvDialogTemplate TextPropertyDialog()
     d.cx = 118;
     d.cy = 129;
     d.items = {
-        I::LText("Style:", kStatic, 7, 9, 20, 8),
+        I::LText("Style:", kStaticId, 7, 9, 20, 8),
         I::ComboBox(IDC_ZORV_TEXTPROP_STYLE, 31, 7, 80, 30, CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP),
-        I::LText("Value :", kStatic, 7, 26, 23, 8),
+        I::LText("Value :", kStaticId, 7, 26, 23, 8),
         I::EditText(IDC_ZORV_TEXTPROP_VALUE, 31, 23, 80, 14, ES_AUTOHSCROLL | WS_BORDER),
-        I::LText("Height :", kStatic, 7, 42, 26, 8),
+        I::LText("Height :", kStaticId, 7, 42, 26, 8),
         I::EditText(IDC_ZORV_TEXTPROP_HEIGHT, 57, 39, 54, 14, ES_AUTOHSCROLL | WS_BORDER),
-        I::LText("Rotation :", kStatic, 7, 59, 33, 8),
+        I::LText("Rotation :", kStaticId, 7, 59, 33, 8),
         I::EditText(IDC_ZORV_TEXTPROP_ROTATION, 57, 56, 54, 14, ES_AUTOHSCROLL | WS_BORDER),
-        I::LText("Oblique :", kStatic, 7, 77, 30, 8),
+        I::LText("Oblique :", kStaticId, 7, 77, 30, 8),
         I::EditText(IDC_ZORV_TEXTPROP_OBLIQUE, 57, 73, 54, 14, ES_AUTOHSCROLL | WS_BORDER),
-        I::LText("Width factor:", kStatic, 7, 93, 44, 8),
+        I::LText("Width factor:", kStaticId, 7, 93, 44, 8),
         I::EditText(IDC_ZORV_TEXTPROP_WIDTH, 57, 90, 54, 14, ES_AUTOHSCROLL | WS_BORDER),
         I::DefPushButton("OK", IDOK, 7, 108, 50, 14),
         I::PushButton("Cancel", IDCANCEL, 61, 108, 50, 14),
@@ -172,15 +172,15 @@ ZorvDialogTemplate TextStyleDialog()
         I::LText("Height :", IDC_ZORV_TEXTSTYLE_HEIGHT_LABEL, 217, 52, 60, 11),
         I::EditText(IDC_ZORV_TEXTSTYLE_HEIGHT, 217, 64, 62, 12, ES_AUTOHSCROLL | WS_BORDER),
         I::AutoCheckBox("Use big font", IDC_ZORV_TEXTSTYLE_BIGFONT, 14, 81, 51, 11, WS_TABSTOP),
-        I::GroupBox("Effects", kStatic, 7, 100, 176, 63),
+        I::GroupBox("Effects", kStaticId, 7, 100, 176, 63),
         I::AutoCheckBox("Upside down", IDC_ZORV_TEXTSTYLE_UPSIDEDOWN, 14, 109, 62, 19, WS_TABSTOP),
         I::AutoCheckBox("Backwards", IDC_ZORV_TEXTSTYLE_BACKWARDS, 14, 126, 60, 19, WS_TABSTOP),
         I::AutoCheckBox("vertical", IDC_ZORV_TEXTSTYLE_VERTICAL, 14, 143, 60, 19, WS_TABSTOP),
-        I::LText("Width Factor : ", kStatic, 82, 115, 47, 11),
+        I::LText("Width Factor : ", kStaticId, 82, 115, 47, 11),
         I::EditText(IDC_ZORV_TEXTSTYLE_WIDTH, 131, 114, 42, 12, ES_AUTOHSCROLL | WS_BORDER),
-        I::LText("Oblique Angle : ", kStatic, 79, 132, 50, 11),
+        I::LText("Oblique Angle : ", kStaticId, 79, 132, 50, 11),
         I::EditText(IDC_ZORV_TEXTSTYLE_OBLIQUE, 132, 130, 42, 12, ES_AUTOHSCROLL | WS_BORDER),
-        I::GroupBox("Preview", kStatic, 187, 100, 122, 63),
+        I::GroupBox("Preview", kStaticId, 187, 100, 122, 63),
         I::Control("", IDC_ZORV_TEXTSTYLE_PREVIEW, "STATIC", SS_LEFT | WS_BORDER, 193, 113, 109, 29),
         I::EditText(IDC_ZORV_TEXTSTYLE_PREVIEW_TEXT, 194, 146, 71, 12, ES_AUTOHSCROLL | WS_BORDER),
         I::PushButton("Preview", IDC_ZORV_TEXTSTYLE_PREVIEW_BUTTON, 267, 146, 34, 13),
@@ -197,7 +197,7 @@ ZorvDialogTemplate TextStyleNameDialog()
     d.cx = 241;
     d.cy = 41;
     d.items = {
-        I::LText("Style Name :", kStatic, 7, 7, 57, 9),
+        I::LText("Style Name :", kStaticId, 7, 7, 57, 9),
         I::EditText(IDC_ZORV_TEXTSTYLE_NEWNAME, 71, 7, 98, 14, ES_AUTOHSCROLL | WS_BORDER),
         I::DefPushButton("OK", IDOK, 184, 7, 50, 14),
         I::PushButton("Cancel", IDCANCEL, 184, 20, 50, 14),

@@ -12,7 +12,7 @@
 
 namespace {
 
-LONG Trunc(double v) { return ZorvDbToLong(v); }
+LONG TruncToLong(double v) { return ZorvDbToLong(v); }
 
 // Zooming in stops below one world unit, zooming out above ten million.
 constexpr double kMinWorldSize = 1.0;
@@ -22,7 +22,7 @@ constexpr double kExtentsMargin = 0.03;
 
 CRect ScaledRect(const ZorvXY& a, const ZorvXY& b)
 {
-    return CRect(Trunc(a.x * _dDispScale), Trunc(a.y * _dDispScale), Trunc(b.x * _dDispScale), Trunc(b.y * _dDispScale));
+    return CRect(TruncToLong(a.x * _dDispScale), TruncToLong(a.y * _dDispScale), TruncToLong(b.x * _dDispScale), TruncToLong(b.y * _dDispScale));
 }
 
 } // namespace
@@ -39,10 +39,10 @@ void CZorvDbDisplayTableRecord::ScaleUpDown(CDC* dc, CPoint p, double f, bool)
     const double ay = std::trunc(m_logicalWindow.bottom - p.y * m_scaleY);
     CRect& L = m_logicalWindow;
     const CRect old = L;
-    L.left = Trunc(ax + (old.left - ax) * f);
-    L.top = Trunc(ay + (old.top - ay) * f);
-    L.bottom = Trunc(ay + (old.bottom - ay) * f);
-    L.right = Trunc(ax + (old.right - ax) * f);
+    L.left = TruncToLong(ax + (old.left - ax) * f);
+    L.top = TruncToLong(ay + (old.top - ay) * f);
+    L.bottom = TruncToLong(ay + (old.bottom - ay) * f);
+    L.right = TruncToLong(ax + (old.right - ax) * f);
     MakeUpDisplayWindow(dc);
     Draw(dc);
 }
@@ -153,16 +153,16 @@ void CZorvDbDisplayTableRecord::PanWindow(CDC* dc, int dx, int dy)
 void CZorvDbDisplayTableRecord::PanWindow(CDC* dc, const CZorvGeVector2d& v)
 {
     if (v.x == 0.0 && v.y == 0.0) return;
-    if (v.x == 0.0) PanWindow(dc, 0, Trunc(m_worldWindow.Height() * 0.01 * v.y));
-    else PanWindow(dc, Trunc(m_worldWindow.Width() * 0.01 * v.x), 0);
+    if (v.x == 0.0) PanWindow(dc, 0, TruncToLong(m_worldWindow.Height() * 0.01 * v.y));
+    else PanWindow(dc, TruncToLong(m_worldWindow.Width() * 0.01 * v.x), 0);
 }
 
 void CZorvDbDisplayTableRecord::RealPanWindow(CDC* dc, int dx, int dy)
 {
     m_logicalWindow.OffsetRect(dx, dy);
     const CRect& L = m_logicalWindow;
-    m_worldWindow = CRect(Trunc(L.left / _dDispScale), Trunc(L.top / _dDispScale), Trunc(L.right / _dDispScale),
-                          Trunc(L.bottom / _dDispScale));
+    m_worldWindow = CRect(TruncToLong(L.left / _dDispScale), TruncToLong(L.top / _dDispScale), TruncToLong(L.right / _dDispScale),
+                          TruncToLong(L.bottom / _dDispScale));
     if (CZorvDbDatabase* d = db()) {
         d->settings().viewMin = {static_cast<double>(m_worldWindow.left), static_cast<double>(m_worldWindow.top)};
         d->settings().viewMax = {static_cast<double>(m_worldWindow.right), static_cast<double>(m_worldWindow.bottom)};
@@ -182,10 +182,10 @@ void CZorvDbDisplayTableRecord::MoveWindow(CDC* dc, const CPoint& p)
 {
     const double dx = (p.x - m_centre.x) * m_scaleX;
     const double dy = (p.y - m_centre.y) * m_scaleY;
-    m_logicalWindow.left = Trunc(m_logicalWindow.left + dx);
-    m_logicalWindow.right = Trunc(m_logicalWindow.right + dx);
-    m_logicalWindow.top = Trunc(m_logicalWindow.top + dy);
-    m_logicalWindow.bottom = Trunc(m_logicalWindow.bottom + dy);
+    m_logicalWindow.left = TruncToLong(m_logicalWindow.left + dx);
+    m_logicalWindow.right = TruncToLong(m_logicalWindow.right + dx);
+    m_logicalWindow.top = TruncToLong(m_logicalWindow.top + dy);
+    m_logicalWindow.bottom = TruncToLong(m_logicalWindow.bottom + dy);
     MakeUpDisplayWindow(dc);
     Draw(dc);
 }
@@ -196,8 +196,8 @@ void CZorvDbDisplayTableRecord::Onsize(int cx, int cy)
     const double dy = cy - m_client.Height();
     CRect& L = m_logicalWindow;
     const CRect old = L;
-    L.left = Trunc(old.left - dx * m_scaleX / 2);
-    L.top = Trunc(old.top - dy * m_scaleY / 2);
-    L.bottom = Trunc(old.bottom + dy * m_scaleY / 2);
-    L.right = Trunc(old.right + dx * m_scaleX / 2);
+    L.left = TruncToLong(old.left - dx * m_scaleX / 2);
+    L.top = TruncToLong(old.top - dy * m_scaleY / 2);
+    L.bottom = TruncToLong(old.bottom + dy * m_scaleY / 2);
+    L.right = TruncToLong(old.right + dx * m_scaleX / 2);
 }

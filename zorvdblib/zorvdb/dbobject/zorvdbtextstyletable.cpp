@@ -37,7 +37,7 @@ std::string ToUtf8(const std::wstring& w)
     return out;
 }
 
-std::string LowerAscii(std::string s)
+std::string LowerAsciiName(std::string s)
 {
     for (auto& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -55,9 +55,9 @@ std::FILE* OpenFont(const wchar_t* name)
     DIR* dir = opendir(folder.c_str());
     if (!dir) return nullptr;
     std::FILE* found = nullptr;
-    const std::string wanted = LowerAscii(file);
+    const std::string wanted = LowerAsciiName(file);
     while (dirent* entry = readdir(dir)) {
-        if (LowerAscii(entry->d_name) == wanted) {
+        if (LowerAsciiName(entry->d_name) == wanted) {
             found = std::fopen((folder + "/" + entry->d_name).c_str(), "rb");
             break;
         }

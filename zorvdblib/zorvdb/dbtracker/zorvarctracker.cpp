@@ -6,6 +6,7 @@
 #include "zorvdb/dbtracker/zorvtrackertransforms.h"
 #include "zorvdb/zorvdbundoedit.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
 #include <cmath>
@@ -14,9 +15,9 @@ namespace T = ZorvTrackerTransforms;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kTwoPi = 2.0 * kPi;
+using ZorvGe::kPi;
+using ZorvGe::kHalfPi;
+using ZorvGe::kTwoPi;
 constexpr double kFloatEpsilon = 1.1920928955078125e-07;
 
 double Positive(double a) { return a < 0.0 ? a + kTwoPi : a; }

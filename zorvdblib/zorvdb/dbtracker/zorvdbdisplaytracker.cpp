@@ -6,18 +6,14 @@
 #include "zorvdb/dbcommand/zorvcommandhandler.h"
 #include "zorvdb/dbobject/zorvdbdisplaytable.h"
 #include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
+#include "zorvdb/dbtracker/zorvtrackerwindow.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbhelpers.h"
 
 #include <cstdlib>
 
 namespace {
-CRect ClientOf(CWnd* wnd)
-{
-    RECT r{0, 0, 0, 0};
-    if (wnd && wnd->m_hWnd) ::GetClientRect(wnd->m_hWnd, &r);
-    return CRect(r);
-}
+using ZorvTrackerWindow::ClientOf;
 } // namespace
 
 CZorvDbDisplayTrecker::CZorvDbDisplayTrecker(CWnd* wnd, CZorvDbDatabase* db, wchar_t mode)

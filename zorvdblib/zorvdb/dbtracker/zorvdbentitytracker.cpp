@@ -5,6 +5,7 @@
 #include "mfcwnd/wnd.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/zorvdbdisplaytable.h"
+#include "zorvdb/dbtracker/zorvtrackerwindow.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbhelpers.h"
 
@@ -15,16 +16,11 @@ CMenu CZorvDbEntityTracker::m_Menu;
 
 namespace {
 
-CPoint MousePoint(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
+using ZorvTrackerWindow::MousePoint;
 
-bool IsNumber(const CStringW& v) { return !v.IsEmpty() && _isNumericValue(v) && v.FindOneOf(L"0123456789") >= 0; }
+bool IsNumberText(const CStringW& v) { return !v.IsEmpty() && _isNumericValue(v) && v.FindOneOf(L"0123456789") >= 0; }
 
-CRect ClientOf(CWnd* wnd)
-{
-    RECT r{0, 0, 0, 0};
-    if (wnd && wnd->m_hWnd) ::GetClientRect(wnd->m_hWnd, &r);
-    return CRect(r);
-}
+using ZorvTrackerWindow::ClientOf;
 
 } // namespace
 
@@ -449,7 +445,7 @@ int CZorvDbEntityTracker::KeyDownHandle(MSG& msg, int& grip)
                 CStringW right = body.Mid(comma + 1);
                 left.Trim(L" \t");
                 right.Trim(L" \t");
-                if (IsNumber(left) && IsNumber(right)) {
+                if (IsNumberText(left) && IsNumberText(right)) {
                     double x = std::wcstod(left.GetString(), nullptr);
                     double y = std::wcstod(right.GetString(), nullptr);
                     if (relative) {
@@ -467,7 +463,7 @@ int CZorvDbEntityTracker::KeyDownHandle(MSG& msg, int& grip)
                 const CStringW left = body.Left(lt);
                 const CStringW right = body.Mid(lt + 1);
                 const double d = std::wcstod(left.GetString(), nullptr);
-                if (IsNumber(left) && IsNumber(right) && d > 0.0 && std::isfinite(d)) {
+                if (IsNumberText(left) && IsNumberText(right) && d > 0.0 && std::isfinite(d)) {
                     const double a = _degreeToRadian(std::wcstod(right.GetString(), nullptr));
                     const CZorvGePoint2d p(base.x + d * std::cos(a), base.y + d * std::sin(a));
                     if (std::isfinite(p.x) && std::isfinite(p.y)) {

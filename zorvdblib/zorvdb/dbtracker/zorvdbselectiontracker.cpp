@@ -7,6 +7,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/zorvdbdisplaytable.h"
 #include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
+#include "zorvdb/dbtracker/zorvtrackerwindow.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbhelpers.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
@@ -19,16 +20,11 @@ HCURSOR _cursorSelect = nullptr;
 
 namespace {
 
-CRect ClientOf(CWnd* wnd)
-{
-    RECT r{0, 0, 0, 0};
-    if (wnd && wnd->m_hWnd) ::GetClientRect(wnd->m_hWnd, &r);
-    return CRect(r);
-}
+using ZorvTrackerWindow::ClientOf;
 
 CZorvGePoint2d World(CPoint p) { return CZorvGePoint2d(p.x / _dDispScale, p.y / _dDispScale); }
 
-CZorvDbEntity* EntityOf(const CZorvDbObjectId& id) { return dynamic_cast<CZorvDbEntity*>(id.getPObject()); }
+CZorvDbEntity* EntityOfId(const CZorvDbObjectId& id) { return dynamic_cast<CZorvDbEntity*>(id.getPObject()); }
 
 } // namespace
 
@@ -263,13 +259,13 @@ int CZorvDbSelectionTracker::SelectEntity(bool pick)
     ZorvDbIdSet ids;
     auto addAll = [this, &ids] {
         for (const CZorvDbObjectId& id : ids)
-            if (CZorvDbEntity* e = EntityOf(id)) m_selection.insert(e);
+            if (CZorvDbEntity* e = EntityOfId(id)) m_selection.insert(e);
     };
     if (pick) {
         CZorvDbObjectId id;
         CZorvGePoint2d at = World(m_cursor);
         if (d->selectEntity(at, id))
-            if (CZorvDbEntity* e = EntityOf(id)) m_selection.insert(e);
+            if (CZorvDbEntity* e = EntityOfId(id)) m_selection.insert(e);
     } else if (m_mode == L' ') {
         if (m_current.x < m_start.x) d->selectEntityByCross(p1, p2, ids, false);
         else d->selectEntityByWin(p1, p2, ids);
@@ -288,7 +284,7 @@ int CZorvDbSelectionTracker::SelectEntity(bool pick)
         CZorvGePoint2d c2(mid.x + s / 2.0, mid.y + s / 2.0);
         d->selectEntityByCross(c1, c2, ids, false);
         for (const CZorvDbObjectId& id : ids)
-            if (CZorvDbEntity* e = EntityOf(id))
+            if (CZorvDbEntity* e = EntityOfId(id))
                 if (e->IntersectWith(fence, 1.1920928955078125e-7)) m_selection.insert(e);
     } else if (m_mode == L'P' && !m_polygon.empty()) {
         std::vector<CZorvGePoint2d> poly;
@@ -300,7 +296,7 @@ int CZorvDbSelectionTracker::SelectEntity(bool pick)
         }
         d->selectEntityByCross(lo, hi, ids, false);
         for (const CZorvDbObjectId& id : ids) {
-            CZorvDbEntity* e = EntityOf(id);
+            CZorvDbEntity* e = EntityOfId(id);
             if (!e) continue;
             std::vector<CZorvGePoint2d>* grips = nullptr;
             bool inside = true;

@@ -7,6 +7,7 @@
 #include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
 #include "zorvdb/zorvdbhelpers.h"
 #include "zorvdb/zorvdbundoedit.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
 #include <cmath>
@@ -16,7 +17,7 @@ namespace T = ZorvTrackerTransforms;
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+using ZorvGe::kTwoPi;
 
 // v = (cursor - start) in world units, the differences taken in whole logical units.
 CZorvGeVector2d Pull(CPoint s, CPoint cursor)

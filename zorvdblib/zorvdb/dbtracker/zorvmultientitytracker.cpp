@@ -4,6 +4,7 @@
 #include "mfcwnd/wnd.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbtracker/zorvtrackertransforms.h"
+#include "zorvdb/dbtracker/zorvtrackerwindow.h"
 #include "zorvdb/zorvbuffdc.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbhelpers.h"
@@ -17,14 +18,8 @@ namespace T = ZorvTrackerTransforms;
 
 namespace {
 
-CPoint MousePoint(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
-
-CRect ClientOf(CWnd* wnd)
-{
-    RECT r{0, 0, 0, 0};
-    if (wnd && wnd->m_hWnd) ::GetClientRect(wnd->m_hWnd, &r);
-    return CRect(r);
-}
+using ZorvTrackerWindow::MousePoint;
+using ZorvTrackerWindow::ClientOf;
 
 constexpr double kTinyFactor = 1e-9;
 

@@ -6,12 +6,13 @@
 #include "zorvdb/dbtracker/zorvowntransforms.h"
 #include "zorvdb/dbtracker/zorvtrackertransforms.h"
 #include "zorvdb/zorvdbundoedit.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
 namespace O = ZorvOwnTransforms;
 
 namespace {
-constexpr double kHalfPi = 1.5707963267948966;
+using ZorvGe::kHalfPi;
 }
 
 CZorvTextTracker::CZorvTextTracker(CWnd* wnd) : CZorvDbEntityTracker(wnd) { m_type = kText; }

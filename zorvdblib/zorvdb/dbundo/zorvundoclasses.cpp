@@ -28,7 +28,7 @@ namespace {
 
 using H = CZorvUndoHandler;
 
-wchar_t* HeapCopy(const wchar_t* s)
+wchar_t* HeapCopyText(const wchar_t* s)
 {
     const std::size_t n = s ? std::wcslen(s) : 0;
     auto* copy = new wchar_t[n + 1];
@@ -42,14 +42,14 @@ wchar_t* HeapCopy(const wchar_t* s)
 template <typename Apply>
 void ExchangeString(tagUndoEditEntity& r, const wchar_t* current, Apply apply)
 {
-    wchar_t* copy = HeapCopy(current);
+    wchar_t* copy = HeapCopyText(current);
     apply(r.pszData ? r.pszData : L"");
     delete[] r.pszData;
     r.pszData = copy;
 }
 
-struct Registration {
-    Registration()
+struct UndoClassesRegistration {
+    UndoClassesRegistration()
     {
         H::RegisterClass(ZorvDb::kArc, ZorvDb::kArc, H::kCurveKinds, [](H& h, bool r) { return h.UndoArc(r); });
         H::RegisterClass(ZorvDb::kCircle, ZorvDb::kCircle, H::kCurveKinds, [](H& h, bool r) { return h.UndoCircle(r); });
@@ -64,7 +64,7 @@ struct Registration {
             H::RegisterClass(type, ZorvDb::kText, H::kShapeKinds, [](H& h, bool r) { return h.UndoText(r); });
         H::RegisterClass(ZorvDb::kRect, ZorvDb::kRect, H::kShapeKinds, [](H& h, bool r) { return h.UndoRect(r); });
     }
-} g_registration;
+} g_undoClassesRegistration;
 
 } // namespace
 

@@ -22,8 +22,8 @@ namespace {
 
 using H = CZorvUndoHandler;
 
-struct Registration {
-    Registration()
+struct UndoCurvesRegistration {
+    UndoCurvesRegistration()
     {
         H::RegisterClass(ZorvDb::kEllipse, ZorvDb::kEllipse, H::kCurveKinds, [](H& h, bool r) { return h.UndoEllipse(r); });
         H::RegisterClass(ZorvDb::kEllipseArc, ZorvDb::kEllipseArc, H::kCurveKinds,
@@ -34,7 +34,7 @@ struct Registration {
         H::RegisterClass(ZorvDb::kSpiral, ZorvDb::kSpiral, H::kCurveKinds, [](H& h, bool r) { return h.UndoSpiral(r); });
         H::RegisterClass(ZorvDb::kCobweb, ZorvDb::kCobweb, H::kShapeKinds, [](H& h, bool r) { return h.UndoCobweb(r); });
     }
-} g_registration;
+} g_undoCurvesRegistration;
 
 // Exchanges both radii of an ellipse or elliptical arc with the record's (major, minor).
 void ExchangeRadii(CZorvDbEllipseBase* e, tagUndoEditEntity& r)

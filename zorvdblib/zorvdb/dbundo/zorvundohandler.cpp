@@ -42,13 +42,13 @@ void ForgetEverywhere(const CZorvDbObject* object)
 
 std::unique_ptr<IZorvDbUndoHandler> MakeHandler() { return std::make_unique<CZorvUndoHandler>(); }
 
-struct Registration {
-    Registration()
+struct UndoHandlerRegistration {
+    UndoHandlerRegistration()
     {
         CZorvUndoHandler::RegisterFactory();
         ZorvDbSetForgetHook(&ForgetEverywhere);
     }
-} g_registration;
+} g_undoHandlerRegistration;
 
 bool IsMarker(int kind) { return kind == ZorvDbUndo::kGroupClose || kind == ZorvDbUndo::kGroupOpen; }
 

@@ -31,15 +31,15 @@ void ExchangeText(tagUndoEditEntity& r, const wchar_t* current, Apply apply)
     r.pszData = copy;
 }
 
-struct Registration {
-    Registration()
+struct UndoShapesRegistration {
+    UndoShapesRegistration()
     {
         for (int type = ZorvDb::kDimension; type <= ZorvDb::kVerticalDimension; ++type)
             H::RegisterClass(type, ZorvDb::kDimension, H::kShapeKinds, [](H& h, bool r) { return h.UndoDimension(r); });
         H::RegisterClass(ZorvDb::kHatch, ZorvDb::kHatch, H::kHatchKinds, [](H& h, bool r) { return h.UndoHatch(r); });
         H::RegisterClass(ZorvDb::kSymbol, ZorvDb::kSymbol, H::kShapeKinds, [](H& h, bool r) { return h.UndoSymbol(r); });
     }
-} g_registration;
+} g_undoShapesRegistration;
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 #include "zorvge/geentity2d/zorvgerecordlimit.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgerecord.h"
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+using ZorvGe::kTwoPi;
 
 // Brings an angle back into -2*pi..2*pi by whole turns towards 0.
 double reduceTurns(double a)

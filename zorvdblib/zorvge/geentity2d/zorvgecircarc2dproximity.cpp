@@ -6,6 +6,7 @@
 
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <cfloat>
 #include <cmath>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+using ZorvGe::kTwoPi;
 
 // Keeps p1/p2 by the mode's flags: both, the first, the second (moved to p1) or none.
 int keepByMode(CZorvGeEntity2d::Intersect mode, bool onThis1, bool onArg1, bool onThis2, bool onArg2,

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kJoinTol = 0.02;
+constexpr double kSplineJoinTol = 0.02;
 // Most control points an arc becomes when joined (one per 15 degrees of a whole turn is 24).
 constexpr double kMaxArcPieces = 1000.0;
 
@@ -255,18 +255,18 @@ bool CZorvGeCSpline2d::appendCSpline(CZorvGeCSpline2d* other, int& where)
     std::size_t const k = pts.size();
     CZorvGePoint2d const e = m_ctrlPts.back();
     CZorvGePoint2d const s = m_ctrlPts.front();
-    if (e.isEqualTo(pts.front(), kJoinTol)) {
+    if (e.isEqualTo(pts.front(), kSplineJoinTol)) {
         for (std::size_t i = 1; i < k; ++i)
             appendCtrlPt(pts[i], opts[i]);
-    } else if (e.isEqualTo(pts.back(), kJoinTol)) {
+    } else if (e.isEqualTo(pts.back(), kSplineJoinTol)) {
         for (std::size_t i = k - 1; i-- > 0;)
             appendCtrlPt(pts[i], opts[i]);
-    } else if (s.isEqualTo(pts.front(), kJoinTol)) {
+    } else if (s.isEqualTo(pts.front(), kSplineJoinTol)) {
         for (std::size_t i = 1; i < k; ++i)
             addCtrlPt(0, pts[i], opts[i]);
         where = 0;
         return true;
-    } else if (s.isEqualTo(pts.back(), kJoinTol)) {
+    } else if (s.isEqualTo(pts.back(), kSplineJoinTol)) {
         for (std::size_t i = k - 1; i-- > 0;)
             addCtrlPt(0, pts[i], opts[i]);
         where = 0;
@@ -287,13 +287,13 @@ bool CZorvGeCSpline2d::appendCSpline(CZorvGeLine2d* line, int& where)
     CZorvGePoint2d const e = m_ctrlPts.back();
     CZorvGePoint2d const s = m_ctrlPts.front();
     unsigned char const corner = kVertex | kReal;
-    if (e.isEqualTo(ls, kJoinTol) || e.isEqualTo(le, kJoinTol)) {
-        appendCtrlPt(e.isEqualTo(ls, kJoinTol) ? le : ls, corner);
+    if (e.isEqualTo(ls, kSplineJoinTol) || e.isEqualTo(le, kSplineJoinTol)) {
+        appendCtrlPt(e.isEqualTo(ls, kSplineJoinTol) ? le : ls, corner);
         where = static_cast<int>(m_ctrlPts.size()) - 1;
         return true;
     }
-    if (s.isEqualTo(ls, kJoinTol) || s.isEqualTo(le, kJoinTol)) {
-        addCtrlPt(0, s.isEqualTo(ls, kJoinTol) ? le : ls, corner);
+    if (s.isEqualTo(ls, kSplineJoinTol) || s.isEqualTo(le, kSplineJoinTol)) {
+        addCtrlPt(0, s.isEqualTo(ls, kSplineJoinTol) ? le : ls, corner);
         where = 0;
         return true;
     }
@@ -314,28 +314,28 @@ bool CZorvGeCSpline2d::appendCSpline(CZorvGeCircArc2d* arc, int& where)
     CZorvGePoint2d const e = m_ctrlPts.back();
     CZorvGePoint2d const s = m_ctrlPts.front();
     unsigned char const corner = kVertex | kReal;
-    if (e.isEqualTo(as, kJoinTol)) {
+    if (e.isEqualTo(as, kSplineJoinTol)) {
         for (int i = 1; i < k; ++i)
             appendCtrlPt(arc->pointAtParam(i * dt), 0);
         appendCtrlPt(ae, corner);
         where = static_cast<int>(m_ctrlPts.size()) - 1;
         return true;
     }
-    if (e.isEqualTo(ae, kJoinTol)) {
+    if (e.isEqualTo(ae, kSplineJoinTol)) {
         for (int i = 1; i < k; ++i)
             appendCtrlPt(arc->pointAtParam(1.0 - i * dt), 0);
         appendCtrlPt(as, corner);
         where = static_cast<int>(m_ctrlPts.size()) - 1;
         return true;
     }
-    if (s.isEqualTo(as, kJoinTol)) {
+    if (s.isEqualTo(as, kSplineJoinTol)) {
         for (int i = 1; i < k; ++i)
             addCtrlPt(0, arc->pointAtParam(i * dt), 0);
         addCtrlPt(0, ae, corner);
         where = 0;
         return true;
     }
-    if (s.isEqualTo(ae, kJoinTol)) {
+    if (s.isEqualTo(ae, kSplineJoinTol)) {
         for (int i = 1; i < k; ++i)
             addCtrlPt(0, arc->pointAtParam(1.0 - i * dt), 0);
         addCtrlPt(0, as, corner);

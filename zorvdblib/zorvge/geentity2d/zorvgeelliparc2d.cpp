@@ -4,6 +4,7 @@
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgerecordlimit.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgerecord.h"
 
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+using ZorvGe::kPi;
+using ZorvGe::kTwoPi;
 // Slack when deciding whether a double step still fits in the span, so that rounding of the
 // accumulated angle does not drop the last arc of a whole ellipse.
 constexpr double kSpanSlack = 1e-9;

@@ -6,6 +6,7 @@
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2drules.h"
 #include "zorvge/geentity2d/zorvgerecordlimit.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgerecord.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+using ZorvGe::kTwoPi;
 constexpr unsigned int kVertexRecordSize = 44;
 
 double negated(double b)

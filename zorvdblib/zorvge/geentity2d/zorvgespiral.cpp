@@ -2,6 +2,7 @@
 
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgerecordlimit.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgerecord.h"
 
@@ -9,7 +10,7 @@
 #include <numbers>
 
 namespace {
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+using ZorvGe::kTwoPi;
 constexpr unsigned int kFixedRecordSize = 56;
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgerecordlimit.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgerecord.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+using ZorvGe::kTwoPi;
 
 bool turnsCounterClockwise(CZorvGePoint2d const& p1, CZorvGePoint2d const& p2, CZorvGePoint2d const& p3)
 {

@@ -1,7 +1,14 @@
 #pragma once
-// Names shared by the geometry kernel: the kinds by which curves are told apart.
+// Names shared by the geometry kernel: the kinds by which curves are told apart, and the angles
+// in radians that its users turn by.
+
+#include <numbers>
 
 namespace ZorvGe {
+
+inline constexpr double kPi = std::numbers::pi;
+inline constexpr double kHalfPi = std::numbers::pi / 2.0;
+inline constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // Kind of a 2D curve (CZorvGeEntity2d::type()). Value 7 names no class.
 enum EntityId : int {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kVectorTolerance = 0.001;
+constexpr double kVector3dTolerance = 0.001;
 
 // The square root of a quantity that is never negative in exact arithmetic; rounding below
 // zero gives 0 instead of NaN. NaN and infinities pass through.
@@ -165,12 +165,12 @@ bool CZorvGeVector3d::isZeroLength(double tol) const
 
 bool CZorvGeVector3d::isParallelTo(CZorvGeVector3d const& b, double tol) const
 {
-    return (normal(kVectorTolerance) - b.normal(kVectorTolerance)).length() <= tol;
+    return (normal(kVector3dTolerance) - b.normal(kVector3dTolerance)).length() <= tol;
 }
 
 bool CZorvGeVector3d::isCodirectionalTo(CZorvGeVector3d const& b, double tol) const
 {
-    return (normal(kVectorTolerance) + b.normal(kVectorTolerance)).length() <= tol;
+    return (normal(kVector3dTolerance) + b.normal(kVector3dTolerance)).length() <= tol;
 }
 
 bool CZorvGeVector3d::isPerpendicularTo(CZorvGeVector3d const& b, double tol) const
@@ -180,23 +180,23 @@ bool CZorvGeVector3d::isPerpendicularTo(CZorvGeVector3d const& b, double tol) co
 
 bool CZorvGeVector3d::isEqualTo(CZorvGeVector3d const& b, double const& /*tol*/) const
 {
-    return (*this - b).length() <= kVectorTolerance;
+    return (*this - b).length() <= kVector3dTolerance;
 }
 
 bool CZorvGeVector3d::operator==(CZorvGeVector3d const& b) const
 {
-    return isEqualTo(b, kVectorTolerance);
+    return isEqualTo(b, kVector3dTolerance);
 }
 
 bool CZorvGeVector3d::operator!=(CZorvGeVector3d const& b) const
 {
-    return (*this - b).length() > kVectorTolerance;
+    return (*this - b).length() > kVector3dTolerance;
 }
 
 double CZorvGeVector3d::angleTo(CZorvGeVector3d const& b) const
 {
-    const CZorvGeVector3d ua = normal(kVectorTolerance);
-    const CZorvGeVector3d ub = b.normal(kVectorTolerance);
+    const CZorvGeVector3d ua = normal(kVector3dTolerance);
+    const CZorvGeVector3d ub = b.normal(kVector3dTolerance);
     if (length() * b.length() == 0.0)
         return 0.0;
     const double c = ua.dotProduct(ub);

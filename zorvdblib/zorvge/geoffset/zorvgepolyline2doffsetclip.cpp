@@ -48,7 +48,7 @@ using PiecePtr = ZorvGeOffsetPiecePtr;
 // A piece's near places by parameter, ascending, one for each parameter.
 using Places = std::vector<std::pair<double, CZorvGePoint2d>>;
 
-constexpr double kTol = FLT_EPSILON;
+constexpr double kClipTol = FLT_EPSILON;
 // The parameter margin at a piece's ends, and the distance margin of the near places.
 constexpr double kMargin = 0.002;
 // The parameter gap that counts as a single crossing along the source.
@@ -74,13 +74,13 @@ bool crossCircle(ZorvGeOffsetPiece const& piece, CZorvGeCircArc2d const& circle,
                  std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch)
 {
     points.clear();
-    zorvGeOffsetIntersect(piece, circle, kTol, points, scratch);
+    zorvGeOffsetIntersect(piece, circle, kClipTol, points, scratch);
     if (points.empty())
         return false;
     bool firstSet = false;
     for (CZorvGePoint2d const& p : points) {
         int s = -1;
-        double const t = zorvGeOffsetParamAt(piece, p, kTol, scratch, &s);
+        double const t = zorvGeOffsetParamAt(piece, p, kClipTol, scratch, &s);
         // Ordered by parameter: the first of the lowest and the last of the highest.
         if (!firstSet || t < out.t0) {
             out.t0 = t;
@@ -243,7 +243,7 @@ public:
     Clipper(ZorvGeOffsetSegments const& source, CZorvGePolyline2d const& sourcePolyline,
             ZorvGeOffsetSegments const& outline, double distance, ZorvGeOffsetNearFinder const& finder)
         : m_source(source), m_sourcePolyline(sourcePolyline), m_outline(outline), m_distance(distance),
-          m_finder(finder), m_outlineNear(outline, m_finder), m_pointParams(outline, kTol),
+          m_finder(finder), m_outlineNear(outline, m_finder), m_pointParams(outline, kClipTol),
           m_budget(kBasePasses + kPassesPerVertex * (outline.count() + source.count()))
     {
     }
@@ -256,9 +256,9 @@ public:
     void splitAtCrossings(ZorvGeOffsetPath const& other)
     {
         std::vector<CZorvGePoint2d> withOther;
-        zorvGeOffsetIntersect(m_outline, other, kTol, withOther, m_scratch);
+        zorvGeOffsetIntersect(m_outline, other, kClipTol, withOther, m_scratch);
         std::map<double, ZorvGeOffsetSelfCrossing> self;
-        zorvGeOffsetSelfIntersect(m_outline, kTol, kJoinNearVertex, self, m_scratch);
+        zorvGeOffsetSelfIntersect(m_outline, kClipTol, kJoinNearVertex, self, m_scratch);
         splitAtCrossings(withOther, self);
     }
     void contactWithSource();
@@ -272,7 +272,7 @@ private:
     bool touchesSource(ZorvGeOffsetPiece const& piece, std::vector<CZorvGePoint2d>& points, bool firstOnly) const
     {
         points.clear();
-        zorvGeOffsetIntersect(m_source, piece, kTol, points, m_scratch, firstOnly);
+        zorvGeOffsetIntersect(m_source, piece, kClipTol, points, m_scratch, firstOnly);
         return !points.empty();
     }
     // One pass of stage 3 over the piece; false when it dropped the piece.
@@ -288,7 +288,7 @@ private:
     {
         double const tight = 1e-9 * std::max({1.0, std::fabs(p.x), std::fabs(p.y)});
         bool on = false;
-        m_outline.index().query(zorvGeOffsetPointBox(p, kTol), [&](int k) {
+        m_outline.index().query(zorvGeOffsetPointBox(p, kClipTol), [&](int k) {
             ZorvGeOffsetSegment const& seg = m_outline.segment(static_cast<std::size_t>(k));
             on = on || (seg.measured() && seg.curve.onWithin(p.x, p.y, tight));
         });
@@ -339,7 +339,7 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
     // radius 27, was cut there, and the result ran back 0.024 and crossed itself.
     for (CZorvGePoint2d const& p : withOther)
         if (onOutline(p))
-            crossings.emplace(zorvGeOffsetParamAt(A, p, kTol, m_scratch), p);
+            crossings.emplace(zorvGeOffsetParamAt(A, p, kClipTol, m_scratch), p);
     // A self-crossing on one of the two segments only by an arc's 0.001 of angle past its end is
     // no crossing, wherever it lies, and is passed over (cutting at such a point more than 0.05
     // from a vertex, the star of case 9 of tests/fixtures/offset/crossing-corner-legs.csv gave
@@ -356,7 +356,7 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
         if (!c.onBoth || (c.joint && zorvGeOffsetNearVertex(A, c.p, kJoinNearVertex)))
             continue;
         crossings.emplace(key, c.p);
-        crossings.emplace(zorvGeOffsetKeyOn(A, c.other, c.p, kTol), c.p);
+        crossings.emplace(zorvGeOffsetKeyOn(A, c.other, c.p, kClipTol), c.p);
     }
     // Nothing to cut at: the outline goes on as it is to the distance clipping.
     if (crossings.empty()) {
@@ -370,12 +370,12 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
     auto paramOfVertex = [&](std::size_t k) {
         if (k != lastAsked) {
             lastAsked = k;
-            lastParam = k + 1 == n ? 1.0 : zorvGeOffsetParamAt(A, v[k], kTol, m_scratch);
+            lastParam = k + 1 == n ? 1.0 : zorvGeOffsetParamAt(A, v[k], kClipTol, m_scratch);
         }
         return lastParam;
     };
     double const startParam = paramOfVertex(0);
-    VertexParamBound bound(A, kTol);
+    VertexParamBound bound(A, kClipTol);
     std::vector<CZorvGePoint2d> cv;
     std::vector<double> cb;
     std::size_t base = 0;
@@ -436,7 +436,7 @@ void Clipper::contactWithSource()
         }
         bool along = true;
         for (std::size_t k = 0; k < piece->count() && along; ++k)
-            along = zorvGeOffsetSegAt(m_source, piece->vertex(k), kTol, m_scratch) >= 0;
+            along = zorvGeOffsetSegAt(m_source, piece->vertex(k), kClipTol, m_scratch) >= 0;
         if (along)
             m_along.push_back(std::move(piece));
     }
@@ -461,13 +461,13 @@ bool Clipper::alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> co
         if (std::fabs(c.t0 - c.t1) < kAlongSingle) {
             if (c.t0 <= kMargin || 1.0 - c.t1 <= kMargin)
                 return false;
-            if (W.isInside(P0, kTol))
+            if (W.isInside(P0, kClipTol))
                 keepFront = false;
             else
                 keepBack = false;
         }
         if (c.t0 > kMargin && keepFront) {
-            CZorvGePoint2d const N = m_sourcePolyline.closestPointTo(P0, kTol);
+            CZorvGePoint2d const N = m_sourcePolyline.closestPointTo(P0, kClipTol);
             if (!(N.distanceTo(P0) > d + kMargin || N.distanceTo(c.first) > d + kMargin))
                 return false;
             m_along.push_back(piece.frontPart(c.first, static_cast<std::size_t>(sf), m_pool));
@@ -475,7 +475,7 @@ bool Clipper::alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> co
                 return false;
         }
         if (keepBack && 1.0 - c.t1 > kMargin) {
-            CZorvGePoint2d const N = m_sourcePolyline.closestPointTo(Pn, kTol);
+            CZorvGePoint2d const N = m_sourcePolyline.closestPointTo(Pn, kClipTol);
             if (!(N.distanceTo(Pn) > d + kMargin || N.distanceTo(c.last) > d + kMargin))
                 return false;
             piece.becomeBackPart(c.last, static_cast<std::size_t>(sl));
@@ -612,7 +612,7 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, Places const& places,
         // beads-1000.csv (shared data) offset by 2 towards (5,0) give 20 islands, two of them
         // then left open, each short of a stretch 0.67 long.
         if (!crossCircle(piece, W, c, m_points, m_scratch)) {
-            if (!W.isInside(piece.vertex(0), kTol))
+            if (!W.isInside(piece.vertex(0), kClipTol))
                 continue;
             return false;
         }
@@ -623,12 +623,12 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, Places const& places,
         // parameter.
         if (std::fabs(c.t0 - c.t1) < kMargin) {
             if (c.t0 <= kMargin) {
-                if (W.isInside(Pn, kTol))
+                if (W.isInside(Pn, kClipTol))
                     return false;
             } else if (1.0 - c.t1 <= kMargin) {
-                if (W.isInside(P0, kTol))
+                if (W.isInside(P0, kClipTol))
                     return false;
-            } else if (W.isInside(P0, kTol)) {
+            } else if (W.isInside(P0, kClipTol)) {
                 keepFront = false;
             } else {
                 keepBack = false;
@@ -641,7 +641,7 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, Places const& places,
             // A front part ending where the piece ends is no cut: the piece ends on the circle,
             // and cutting it there would hand the same piece on again and again without end. The
             // piece is dropped, as one that a pass leaves unchanged.
-            if (s >= 0 && c.first.distanceTo(Pn) <= kTol)
+            if (s >= 0 && c.first.distanceTo(Pn) <= kClipTol)
                 return false;
             if (s >= 0) {
                 PiecePtr front = piece.frontPart(c.first, static_cast<std::size_t>(s), m_pool);

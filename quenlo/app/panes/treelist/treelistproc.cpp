@@ -52,7 +52,7 @@ LRESULT TreeListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         records.erase(hwnd);
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
-    return keep->Handle(message, wParam, lParam);
+    return (keep->Handle)(message, wParam, lParam);
 }
 
 } // namespace
@@ -141,7 +141,7 @@ void CTreeListWnd::Destroy()
     m_rows.clear();
 }
 
-LRESULT CTreeListWnd::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT (CTreeListWnd::Handle)(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // Getters of single fields, and the wheel, run without the lock.
     switch (message) {

@@ -64,7 +64,8 @@ public:
     CTreeListWnd& operator=(const CTreeListWnd&) = delete;
 
     // Handles one message (the procedure's body; lock taken inside where the message needs it).
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // In parentheses where named: a source compiled after Open CASCADE's headers sees its Handle macro.
+    LRESULT (Handle)(UINT message, WPARAM wParam, LPARAM lParam);
     bool Create(const CREATESTRUCTW& cs);
     void Destroy();
     bool IsDestroyed() const { return m_destroyed; }

@@ -6,6 +6,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
 #include "zorvdb/zorvdbundoedit.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
 #include <algorithm>
@@ -18,11 +19,11 @@ unsigned short _wArcRes = 100;
 namespace {
 CZorvDbEntity* CreateArc(CZorvDbDatabase* db) { return new CZorvDbArc(db); }
 CZorvDbEntity* CopyArc(const CZorvDbEntity& e) { return new CZorvDbArc(static_cast<const CZorvDbArc&>(e)); }
-const bool g_registered = [] {
+const bool g_arcRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kArc, {&CreateArc, &CopyArc});
     return true;
 }();
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+using ZorvGe::kTwoPi;
 } // namespace
 
 void ZorvDbArcDisplayPoints(const CZorvGeCircArc2d& arc, int steps, std::vector<CPoint>& out)

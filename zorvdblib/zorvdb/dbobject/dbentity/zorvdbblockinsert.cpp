@@ -11,6 +11,7 @@
 #include "zorvdb/zorvdbfilerfile.h"
 #include "zorvdb/zorvdbundoedit.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@
 #include <vector>
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using ZorvGe::kPi;
 // Blocks inside blocks are expanded this deep at most.
 constexpr std::size_t kMaxNesting = 16;
 
@@ -29,7 +30,7 @@ CZorvDbEntity* CopyInsert(const CZorvDbEntity& e)
 {
     return new CZorvDbBlockInsert(const_cast<CZorvDbBlockInsert&>(static_cast<const CZorvDbBlockInsert&>(e)));
 }
-const bool g_registered = [] {
+const bool g_insertRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kBlockInsert, {&CreateInsert, &CopyInsert});
     return true;
 }();

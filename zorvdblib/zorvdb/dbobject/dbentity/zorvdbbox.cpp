@@ -13,7 +13,7 @@
 namespace {
 CZorvDbEntity* CreateBox(CZorvDbDatabase* db) { return new CZorvDbBox(db); }
 CZorvDbEntity* CopyBox(const CZorvDbEntity& e) { return new CZorvDbBox(static_cast<const CZorvDbBox&>(e)); }
-const bool g_registered = [] {
+const bool g_boxRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kBox, {&CreateBox, &CopyBox});
     return true;
 }();

@@ -11,7 +11,7 @@
 namespace {
 CZorvDbEntity* CreateCircle(CZorvDbDatabase* db) { return new CZorvDbCircle(db); }
 CZorvDbEntity* CopyCircle(const CZorvDbEntity& e) { return new CZorvDbCircle(static_cast<const CZorvDbCircle&>(e)); }
-const bool g_registered = [] {
+const bool g_circleRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kCircle, {&CreateCircle, &CopyCircle});
     return true;
 }();

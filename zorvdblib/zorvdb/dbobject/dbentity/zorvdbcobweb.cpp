@@ -14,6 +14,7 @@
 #include "zorvdb/zorvdbundoedit.h"
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
@@ -23,11 +24,11 @@
 namespace {
 CZorvDbEntity* CreateCobweb(CZorvDbDatabase* db) { return new CZorvDbCobweb(db); }
 CZorvDbEntity* CopyCobweb(const CZorvDbEntity& e) { return new CZorvDbCobweb(static_cast<const CZorvDbCobweb&>(e)); }
-const bool g_registered = [] {
+const bool g_cobwebRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kCobweb, {&CreateCobweb, &CopyCobweb});
     return true;
 }();
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+using ZorvGe::kTwoPi;
 bool WingsInRange(long long wings) { return wings >= 1 && wings <= CZorvDbCobweb::kMaxWings; }
 } // namespace
 

@@ -16,7 +16,7 @@
 namespace {
 CZorvDbEntity* CreateCSpline(CZorvDbDatabase* db) { return new CZorvDbCSpline(db); }
 CZorvDbEntity* CopyCSpline(const CZorvDbEntity& e) { return new CZorvDbCSpline(static_cast<const CZorvDbCSpline&>(e)); }
-const bool g_registered = [] {
+const bool g_cSplineRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kCSpline, {&CreateCSpline, &CopyCSpline});
     return true;
 }();

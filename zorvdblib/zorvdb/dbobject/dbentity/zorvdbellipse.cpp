@@ -8,6 +8,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvdb/zorvdbundoedit.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
 #include <numbers>
@@ -15,11 +16,11 @@
 namespace {
 CZorvDbEntity* CreateEllipse(CZorvDbDatabase* db) { return new CZorvDbEllipse(db); }
 CZorvDbEntity* CopyEllipse(const CZorvDbEntity& e) { return new CZorvDbEllipse(static_cast<const CZorvDbEllipse&>(e)); }
-const bool g_registered = [] {
+const bool g_ellipseRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kEllipse, {&CreateEllipse, &CopyEllipse});
     return true;
 }();
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+using ZorvGe::kTwoPi;
 } // namespace
 
 CZorvDbEllipse::CZorvDbEllipse(CZorvDbDatabase* db) : CZorvDbEllipseBase(db) { setClassInfo(); }

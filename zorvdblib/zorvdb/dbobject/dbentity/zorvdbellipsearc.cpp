@@ -7,6 +7,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvdb/zorvdbundoedit.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
 #include <algorithm>
@@ -19,11 +20,11 @@ CZorvDbEntity* CopyEllipseArc(const CZorvDbEntity& e)
 {
     return new CZorvDbEllipseArc(static_cast<const CZorvDbEllipseArc&>(e));
 }
-const bool g_registered = [] {
+const bool g_ellipseArcRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kEllipseArc, {&CreateEllipseArc, &CopyEllipseArc});
     return true;
 }();
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+using ZorvGe::kTwoPi;
 } // namespace
 
 CZorvDbEllipseArc::CZorvDbEllipseArc(CZorvDbDatabase* db) : CZorvDbEllipseBase(db) { setClassInfo(); }

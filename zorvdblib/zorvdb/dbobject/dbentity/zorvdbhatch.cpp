@@ -20,7 +20,7 @@
 namespace {
 CZorvDbEntity* CreateHatch(CZorvDbDatabase* db) { return new CZorvDbHatch(db); }
 CZorvDbEntity* CopyHatch(const CZorvDbEntity& e) { return new CZorvDbHatch(static_cast<const CZorvDbHatch&>(e)); }
-const bool g_registered = [] {
+const bool g_hatchRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kHatch, {&CreateHatch, &CopyHatch});
     return true;
 }();

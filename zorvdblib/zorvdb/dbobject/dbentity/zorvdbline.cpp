@@ -15,7 +15,7 @@
 namespace {
 CZorvDbEntity* CreateLine(CZorvDbDatabase* db) { return new CZorvDbLine(db); }
 CZorvDbEntity* CopyLine(const CZorvDbEntity& e) { return new CZorvDbLine(static_cast<const CZorvDbLine&>(e)); }
-const bool g_registered = [] {
+const bool g_lineRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kLine, {&CreateLine, &CopyLine});
     return true;
 }();

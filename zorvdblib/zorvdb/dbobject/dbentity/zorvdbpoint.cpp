@@ -18,7 +18,7 @@
 namespace {
 CZorvDbEntity* CreatePoint(CZorvDbDatabase* db) { return new CZorvDbPoint(db); }
 CZorvDbEntity* CopyPoint(const CZorvDbEntity& e) { return new CZorvDbPoint(static_cast<const CZorvDbPoint&>(e)); }
-const bool g_registered = [] {
+const bool g_pointRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kPoint, {&CreatePoint, &CopyPoint});
     return true;
 }();

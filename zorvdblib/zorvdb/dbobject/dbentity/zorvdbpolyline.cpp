@@ -23,7 +23,7 @@
 namespace {
 CZorvDbEntity* CreatePolyline(CZorvDbDatabase* db) { return new CZorvDbPolyline(0, db); }
 CZorvDbEntity* CopyPolyline(const CZorvDbEntity& e) { return new CZorvDbPolyline(static_cast<const CZorvDbPolyline&>(e)); }
-const bool g_registered = [] {
+const bool g_polylineRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kPolyline, {&CreatePolyline, &CopyPolyline});
     return true;
 }();

@@ -37,7 +37,7 @@ CZorvDbEntity* CopyRect(const CZorvDbEntity& source) { return new CZorvDbRect(st
 
 // The rectangle is a class of the library itself: its file records are read and its copies made
 // without anyone registering it.
-const bool g_registered = [] {
+const bool g_rectRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kRect, {&CreateRect, &CopyRect});
     return true;
 }();

@@ -14,7 +14,7 @@
 namespace {
 CZorvDbEntity* CreateSpiral(CZorvDbDatabase* db) { return new CZorvDbSpiral(db); }
 CZorvDbEntity* CopySpiral(const CZorvDbEntity& e) { return new CZorvDbSpiral(static_cast<const CZorvDbSpiral&>(e)); }
-const bool g_registered = [] {
+const bool g_spiralRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kSpiral, {&CreateSpiral, &CopySpiral});
     return true;
 }();

@@ -12,7 +12,7 @@
 namespace {
 CZorvDbEntity* CreateSpline(CZorvDbDatabase* db) { return new CZorvDbSpline(0.49, db); }
 CZorvDbEntity* CopySpline(const CZorvDbEntity& e) { return new CZorvDbSpline(static_cast<const CZorvDbSpline&>(e)); }
-const bool g_registered = [] {
+const bool g_splineRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kSpline, {&CreateSpline, &CopySpline});
     return true;
 }();

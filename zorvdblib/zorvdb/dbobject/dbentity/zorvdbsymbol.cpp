@@ -12,7 +12,7 @@
 namespace {
 CZorvDbEntity* CreateSymbol(CZorvDbDatabase* db) { return new CZorvDbSymbol(db); }
 CZorvDbEntity* CopySymbol(const CZorvDbEntity& e) { return new CZorvDbSymbol(static_cast<const CZorvDbSymbol&>(e)); }
-const bool g_registered = [] {
+const bool g_symbolRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kSymbol, {&CreateSymbol, &CopySymbol});
     return true;
 }();

@@ -15,6 +15,7 @@
 #include "zorvdb/zorvdbproperty.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
+#include "zorvge/gemath/zorvge.h"
 #include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
@@ -22,7 +23,7 @@
 #include <cwchar>
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using ZorvGe::kPi;
 
 CZorvDbEntity* CreateText(CZorvDbDatabase* db) { return new CZorvDbText(db); }
 CZorvDbEntity* CopyText(const CZorvDbEntity& e) { return new CZorvDbText(static_cast<const CZorvDbText&>(e)); }
@@ -38,7 +39,7 @@ CZorvDbEntity* CopyAttribute(const CZorvDbEntity& e)
     if (const auto* a = dynamic_cast<const CZorvDbAttribute*>(&e)) return new CZorvDbAttribute(*a);
     return new CZorvDbText(static_cast<const CZorvDbText&>(e));
 }
-const bool g_registered = [] {
+const bool g_textRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kText, {&CreateText, &CopyText});
     ZorvDbEntityRegistry::Register(ZorvDb::kAttribDefinition, {&CreateAttribDefinition, &CopyAttribDefinition});
     ZorvDbEntityRegistry::Register(ZorvDb::kAttribute, {&CreateAttribute, &CopyAttribute});

@@ -19,7 +19,7 @@
 namespace {
 CZorvDbEntity* CreateTable(CZorvDbDatabase*) { return new CZorvDbTextTable(); }
 CZorvDbEntity* CopyTable(const CZorvDbEntity& e) { return new CZorvDbTextTable(static_cast<const CZorvDbTextTable&>(e)); }
-const bool g_registered = [] {
+const bool g_tableRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kTextTable, {&CreateTable, &CopyTable});
     return true;
 }();

@@ -3,6 +3,7 @@
 #include "zorvdb/dbobject/dbentity/zorvshxfont.h"
 #include "zorvdb/zorvdbhelpers.h"
 #include "zorvdb/zorvdbhost.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,7 @@
 #include <set>
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using ZorvGe::kPi;
 // Nesting of subshapes and halving of an arc stop here: a font cannot recurse without end.
 constexpr int kMaxSubshapeDepth = 8;
 constexpr int kMaxArcDepth = 12;

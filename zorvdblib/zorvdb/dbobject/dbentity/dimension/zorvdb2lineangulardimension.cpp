@@ -12,13 +12,13 @@
 #include <utility>
 
 namespace {
-CZorvDbEntity* Create(CZorvDbDatabase* db) { return new CZorvDb2LineAngularDimension(db); }
-CZorvDbEntity* Copy(const CZorvDbEntity& e)
+CZorvDbEntity* Create2LineAngularDimension(CZorvDbDatabase* db) { return new CZorvDb2LineAngularDimension(db); }
+CZorvDbEntity* Copy2LineAngularDimension(const CZorvDbEntity& e)
 {
     return new CZorvDb2LineAngularDimension(static_cast<const CZorvDb2LineAngularDimension&>(e));
 }
-const bool g_registered = [] {
-    ZorvDbEntityRegistry::Register(ZorvDb::k2LineAngularDimension, {&Create, &Copy});
+const bool g_2LineAngularDimensionRegistered = [] {
+    ZorvDbEntityRegistry::Register(ZorvDb::k2LineAngularDimension, {&Create2LineAngularDimension, &Copy2LineAngularDimension});
     return true;
 }();
 } // namespace

@@ -8,13 +8,13 @@
 #include "zorvdb/zorvdbfilestructs.h"
 
 namespace {
-CZorvDbEntity* Create(CZorvDbDatabase* db) { return new CZorvDb3PointAngularDimension(db); }
-CZorvDbEntity* Copy(const CZorvDbEntity& e)
+CZorvDbEntity* Create3PointAngularDimension(CZorvDbDatabase* db) { return new CZorvDb3PointAngularDimension(db); }
+CZorvDbEntity* Copy3PointAngularDimension(const CZorvDbEntity& e)
 {
     return new CZorvDb3PointAngularDimension(static_cast<const CZorvDb3PointAngularDimension&>(e));
 }
-const bool g_registered = [] {
-    ZorvDbEntityRegistry::Register(ZorvDb::k3PointAngularDimension, {&Create, &Copy});
+const bool g_3PointAngularDimensionRegistered = [] {
+    ZorvDbEntityRegistry::Register(ZorvDb::k3PointAngularDimension, {&Create3PointAngularDimension, &Copy3PointAngularDimension});
     return true;
 }();
 } // namespace

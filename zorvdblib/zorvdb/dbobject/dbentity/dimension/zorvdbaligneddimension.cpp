@@ -18,7 +18,7 @@ CZorvDbEntity* CopyAligned(const CZorvDbEntity& e)
     return new CZorvDbAlignedDimension(static_cast<const CZorvDbAlignedDimension&>(e));
 }
 // Class type 17 (the dimension base) is copied and read as an aligned dimension.
-const bool g_registered = [] {
+const bool g_alignedRegistered = [] {
     ZorvDbEntityRegistry::Register(ZorvDb::kAlignedDimension, {&CreateAligned, &CopyAligned});
     ZorvDbEntityRegistry::Register(ZorvDb::kDimension, {&CreateAligned, &CopyAligned});
     return true;

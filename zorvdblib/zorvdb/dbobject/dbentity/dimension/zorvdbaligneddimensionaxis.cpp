@@ -8,8 +8,8 @@
 #include <cmath>
 
 namespace {
-constexpr double kTurnFrom = 1.6507963267948966;
-constexpr double kTurnTo = 4.79238898038469;
+constexpr double kAxisTurnFrom = 1.6507963267948966;
+constexpr double kAxisTurnTo = 4.79238898038469;
 } // namespace
 
 int CZorvDbAlignedDimension::generateAlongAxis(bool vertical)
@@ -55,9 +55,9 @@ int CZorvDbAlignedDimension::generateAlongAxis(bool vertical)
         n = e.perpVector();
         n.normalize(0.001);
         const double a = e.angle();
-        if (a >= kTurnFrom && a <= kTurnTo) n = -n;
+        if (a >= kAxisTurnFrom && a <= kAxisTurnTo) n = -n;
         rho = a;
-        if (rho >= kTurnFrom && rho < kTurnTo) rho += M_PI;
+        if (rho >= kAxisTurnFrom && rho < kAxisTurnTo) rho += M_PI;
         if (rho > 2 * M_PI) rho -= 2 * M_PI;
     } else {
         n = u;

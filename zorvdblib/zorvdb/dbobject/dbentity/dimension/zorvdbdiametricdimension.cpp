@@ -7,10 +7,10 @@
 #include <cmath>
 
 namespace {
-CZorvDbEntity* Create(CZorvDbDatabase* db) { return new CZorvDbDiametricDimension(db); }
-CZorvDbEntity* Copy(const CZorvDbEntity& e) { return new CZorvDbDiametricDimension(static_cast<const CZorvDbDiametricDimension&>(e)); }
-const bool g_registered = [] {
-    ZorvDbEntityRegistry::Register(ZorvDb::kDiametricDimension, {&Create, &Copy});
+CZorvDbEntity* CreateDiametricDimension(CZorvDbDatabase* db) { return new CZorvDbDiametricDimension(db); }
+CZorvDbEntity* CopyDiametricDimension(const CZorvDbEntity& e) { return new CZorvDbDiametricDimension(static_cast<const CZorvDbDiametricDimension&>(e)); }
+const bool g_diametricDimensionRegistered = [] {
+    ZorvDbEntityRegistry::Register(ZorvDb::kDiametricDimension, {&CreateDiametricDimension, &CopyDiametricDimension});
     return true;
 }();
 } // namespace

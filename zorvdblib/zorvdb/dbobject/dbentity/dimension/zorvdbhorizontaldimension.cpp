@@ -5,10 +5,10 @@
 #include <cmath>
 
 namespace {
-CZorvDbEntity* Create(CZorvDbDatabase* db) { return new CZorvDbHorizontalDimension(db); }
-CZorvDbEntity* Copy(const CZorvDbEntity& e) { return new CZorvDbHorizontalDimension(static_cast<const CZorvDbHorizontalDimension&>(e)); }
-const bool g_registered = [] {
-    ZorvDbEntityRegistry::Register(ZorvDb::kHorizontalDimension, {&Create, &Copy});
+CZorvDbEntity* CreateHorizontalDimension(CZorvDbDatabase* db) { return new CZorvDbHorizontalDimension(db); }
+CZorvDbEntity* CopyHorizontalDimension(const CZorvDbEntity& e) { return new CZorvDbHorizontalDimension(static_cast<const CZorvDbHorizontalDimension&>(e)); }
+const bool g_horizontalDimensionRegistered = [] {
+    ZorvDbEntityRegistry::Register(ZorvDb::kHorizontalDimension, {&CreateHorizontalDimension, &CopyHorizontalDimension});
     return true;
 }();
 } // namespace

@@ -15,10 +15,10 @@
 #include <cmath>
 
 namespace {
-CZorvDbEntity* Create(CZorvDbDatabase* db) { return new CZorvDbLeaderDimension(db); }
-CZorvDbEntity* Copy(const CZorvDbEntity& e) { return new CZorvDbLeaderDimension(static_cast<const CZorvDbLeaderDimension&>(e)); }
-const bool g_registered = [] {
-    ZorvDbEntityRegistry::Register(ZorvDb::kLeaderDimension, {&Create, &Copy});
+CZorvDbEntity* CreateLeaderDimension(CZorvDbDatabase* db) { return new CZorvDbLeaderDimension(db); }
+CZorvDbEntity* CopyLeaderDimension(const CZorvDbEntity& e) { return new CZorvDbLeaderDimension(static_cast<const CZorvDbLeaderDimension&>(e)); }
+const bool g_leaderDimensionRegistered = [] {
+    ZorvDbEntityRegistry::Register(ZorvDb::kLeaderDimension, {&CreateLeaderDimension, &CopyLeaderDimension});
     return true;
 }();
 } // namespace

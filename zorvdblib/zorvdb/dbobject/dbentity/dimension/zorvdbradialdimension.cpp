@@ -7,10 +7,10 @@
 #include <cmath>
 
 namespace {
-CZorvDbEntity* Create(CZorvDbDatabase* db) { return new CZorvDbRadialDimension(db); }
-CZorvDbEntity* Copy(const CZorvDbEntity& e) { return new CZorvDbRadialDimension(static_cast<const CZorvDbRadialDimension&>(e)); }
-const bool g_registered = [] {
-    ZorvDbEntityRegistry::Register(ZorvDb::kRadialDimension, {&Create, &Copy});
+CZorvDbEntity* CreateRadialDimension(CZorvDbDatabase* db) { return new CZorvDbRadialDimension(db); }
+CZorvDbEntity* CopyRadialDimension(const CZorvDbEntity& e) { return new CZorvDbRadialDimension(static_cast<const CZorvDbRadialDimension&>(e)); }
+const bool g_radialDimensionRegistered = [] {
+    ZorvDbEntityRegistry::Register(ZorvDb::kRadialDimension, {&CreateRadialDimension, &CopyRadialDimension});
     return true;
 }();
 } // namespace

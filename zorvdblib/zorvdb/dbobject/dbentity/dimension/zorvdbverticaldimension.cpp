@@ -5,10 +5,10 @@
 #include <cmath>
 
 namespace {
-CZorvDbEntity* Create(CZorvDbDatabase* db) { return new CZorvDbVerticalDimension(db); }
-CZorvDbEntity* Copy(const CZorvDbEntity& e) { return new CZorvDbVerticalDimension(static_cast<const CZorvDbVerticalDimension&>(e)); }
-const bool g_registered = [] {
-    ZorvDbEntityRegistry::Register(ZorvDb::kVerticalDimension, {&Create, &Copy});
+CZorvDbEntity* CreateVerticalDimension(CZorvDbDatabase* db) { return new CZorvDbVerticalDimension(db); }
+CZorvDbEntity* CopyVerticalDimension(const CZorvDbEntity& e) { return new CZorvDbVerticalDimension(static_cast<const CZorvDbVerticalDimension&>(e)); }
+const bool g_verticalDimensionRegistered = [] {
+    ZorvDbEntityRegistry::Register(ZorvDb::kVerticalDimension, {&CreateVerticalDimension, &CopyVerticalDimension});
     return true;
 }();
 } // namespace
