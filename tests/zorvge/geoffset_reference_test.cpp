@@ -75,9 +75,15 @@ TEST(PolylineOffsetReference, EveryResultAsTheReferenceHasIt)
 {
     std::vector<std::pair<std::string, std::string>> now;
     std::vector<std::string> missing;
+    std::map<std::string, int> seen;
     zorvBenchOffsetCases(
         ZORV_SHARED_DATA, std::string(ZORV_FIXTURES) + "/offset", kOffsetReferenceGenerated,
-        [&](ZorvBenchOffsetCase const& c) { now.emplace_back(c.name, offsetReferenceHashOf(c)); },
+        [&](ZorvBenchOffsetCase const& c) {
+            // A shape offset both ways is named twice: the second is "<name>/2".
+            int const earlier = seen[c.name]++;
+            now.emplace_back(earlier == 0 ? c.name : c.name + "/" + std::to_string(earlier + 1),
+                             offsetReferenceHashOf(c));
+        },
         [&](std::string const& name) { missing.push_back(name); });
     if (char const* out = std::getenv("ZORV_OFFSET_REFERENCE_WRITE")) {
         std::ofstream file(out);
