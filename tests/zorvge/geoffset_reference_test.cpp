@@ -1,5 +1,5 @@
 // The polyline offset to the last bit: the shared offset shapes both ways, the cases of the
-// offset fixtures and a few hundred generated polylines (bench/offsetcases.h, the cases of the
+// offset fixtures and 4,400 generated polylines (bench/offsetcases.h, the cases of the
 // offset dump), each offset's results hashed vertex by vertex and bulge by bulge and compared
 // with the committed reference (tests/fixtures/offset/reference-hashes.txt). A change of the
 // offset leaves every hash as it is, unless it mends a fault, and then the cases it changes are
@@ -22,8 +22,10 @@
 
 namespace {
 
-// The generated polylines offset (the first of the dump's), and a tenth as many extreme ones.
-constexpr int kOffsetReferenceGenerated = 400;
+// The generated polylines offset (those of the offset dump), and a tenth as many extreme ones.
+// Fewer miss changes that only a few of them show: comparing the wrong ends in the near places'
+// rule for places at a segment's end changes generated-2546 and generated-3998 alone.
+constexpr int kOffsetReferenceGenerated = 4000;
 
 // FNV-1a over the bytes of the values.
 class OffsetReferenceHash {
