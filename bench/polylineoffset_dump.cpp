@@ -1,34 +1,24 @@
-// Polyline offset results to the last bit: offsets the shared offset shapes (both sides, at the
-// distances and side points of the offset benchmark), the cases of the offset fixtures and a few
-// thousand generated polylines (fixed seed: lines and arcs, open and closed, distances 0.1 to
-// 5, and a tenth as many with numbers out at the ends of the double range), and writes every
-// result polyline's vertices and bulges as hex floats. Two builds that give the same output give
-// the same offsets; run by bench/run_offset_dump.sh, which compares the output with a reference
-// one.
+// Polyline offset results to the last bit: offsets the cases of offsetcases.h (the shared offset
+// shapes both ways, the cases of the offset fixtures and a few thousand generated polylines) and
+// writes every result polyline's vertices and bulges as hex floats. Two builds that give the
+// same output give the same offsets; run by bench/run_offset_dump.sh, which compares the output
+// with a reference one.
 // Usage: bench_polylineoffset_dump [generated cases, default 4000] > out.txt
-#include "offsetshapefile.h"
+#include "offsetcases.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <numbers>
-#include <random>
-#include <sstream>
-#include <string>
-#include <vector>
 
 namespace {
 
 // Offsets the polyline and writes the case's name, the count and every result.
-void dump(char const* name, CZorvGePolyline2d const& src, CZorvGePoint2d side, double dist, bool both)
+void dump(ZorvBenchOffsetCase const& c)
 {
     std::vector<void*> results;
-    int const count = src.offset(side, dist, results, both);
-    std::printf("case %s dist %a side %a %a both %d -> %d\n", name, dist, side.x, side.y, both ? 1 : 0, count);
+    CZorvGePoint2d side = c.side;
+    int const count = c.src.offset(side, c.dist, results, c.both);
+    std::printf("case %s dist %a side %a %a both %d -> %d\n", c.name.c_str(), c.dist, c.side.x, c.side.y,
+                c.both ? 1 : 0, count);
     for (void* p : results) {
         auto* pl = static_cast<CZorvGePolyline2d*>(p);
         std::printf(" polyline %u closed %d\n", pl->numVerts(), pl->isClosed() ? 1 : 0);
@@ -41,217 +31,12 @@ void dump(char const* name, CZorvGePolyline2d const& src, CZorvGePoint2d side, d
     }
 }
 
-void sharedShapes()
-{
-    for (ZorvBenchOffsetShape const& s : zorvBenchOffsetShapes())
-        for (int n : {1000, 10000}) {
-            std::string const name = std::string(s.name) + "-" + std::to_string(n);
-            CZorvGePolyline2d src;
-            if (!zorvBenchReadShape(std::string(ZORV_SHARED_DATA) + "/offset/" + name + ".csv", src)) {
-                std::printf("missing %s\n", name.c_str());
-                continue;
-            }
-            dump(name.c_str(), src, s.inside, s.dist, false);
-            dump(name.c_str(), src, s.outside, s.dist, false);
-        }
-}
-
-// The fixture cases: "case,side x,side y,distance,both" lines, each followed by the closed
-// polyline's "x,y,bulge" lines.
-void fixtureCases(std::string const& path)
-{
-    std::string const file = std::filesystem::path(path).stem().string();
-    std::ifstream in(path);
-    if (!in) {
-        std::printf("missing %s\n", path.c_str());
-        return;
-    }
-    struct Case {
-        CZorvGePoint2d side;
-        double dist = 0.0;
-        int both = 0;
-        std::vector<CZorvGePoint2d> pts;
-        std::vector<double> bulges;
-    };
-    std::vector<Case> cases;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::replace(line.begin(), line.end(), ',', ' ');
-        std::istringstream f(line);
-        if (line.rfind("case", 0) == 0) {
-            std::string tag;
-            cases.emplace_back();
-            f >> tag >> cases.back().side.x >> cases.back().side.y >> cases.back().dist >> cases.back().both;
-        } else if (!cases.empty()) {
-            double x = 0, y = 0, b = 0;
-            f >> x >> y >> b;
-            cases.back().pts.emplace_back(x, y);
-            cases.back().bulges.push_back(b);
-        }
-    }
-    for (std::size_t k = 0; k < cases.size(); ++k) {
-        Case const& c = cases[k];
-        std::string const name = file + "-" + std::to_string(k);
-        CZorvGePolyline2d const src = zorvBenchPolyline(c.pts, c.bulges, true);
-        dump(name.c_str(), src, c.side, c.dist, c.both != 0);
-        dump((name + "-both").c_str(), src, c.side, c.dist, true);
-    }
-}
-
-// One generated polyline: scattered points, stars, spirals, walks and wavy loops, with lines and
-// arcs (now and then of more than half a turn), open or closed.
-CZorvGePolyline2d generate(std::mt19937& rng, int kind)
-{
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    double const pi = std::numbers::pi;
-    std::vector<CZorvGePoint2d> pts;
-    std::vector<double> bulges;
-    auto bulge = [&](double lineShare, double spread) {
-        if (unit(rng) < lineShare)
-            return 0.0;
-        double b = (unit(rng) * 2.0 - 1.0) * spread;
-        if (unit(rng) < 0.05)
-            b *= 4.0; // more than half a turn
-        return b;
-    };
-    bool closed = unit(rng) < 0.5;
-    switch (kind) {
-    case 0: { // scattered points
-        int const n = 2 + static_cast<int>(unit(rng) * 12);
-        for (int i = 0; i < n; ++i) {
-            pts.emplace_back(unit(rng) * 40, unit(rng) * 40);
-            bulges.push_back(bulge(0.5, 1.0));
-        }
-        break;
-    }
-    case 1: { // star
-        int const spikes = 3 + static_cast<int>(unit(rng) * 8);
-        double const inner = 3 + unit(rng) * 8, outer = inner + 2 + unit(rng) * 15;
-        for (int i = 0; i < 2 * spikes; ++i) {
-            double const a = pi * i / spikes;
-            double const r = i % 2 ? inner : outer;
-            pts.emplace_back(r * std::cos(a), r * std::sin(a));
-            bulges.push_back(bulge(0.6, 0.3));
-        }
-        closed = unit(rng) < 0.8;
-        break;
-    }
-    case 2: { // spiral
-        int const n = 8 + static_cast<int>(unit(rng) * 40);
-        double const step = 0.2 + unit(rng) * 0.6, growth = 0.5 + unit(rng) * 2;
-        double const b = (unit(rng) - 0.5) * 0.4;
-        for (int i = 0; i < n; ++i) {
-            double const a = step * i;
-            pts.emplace_back((2 + growth * a) * std::cos(a), (2 + growth * a) * std::sin(a));
-            bulges.push_back(unit(rng) < 0.2 ? 0.0 : b);
-        }
-        closed = unit(rng) < 0.2;
-        break;
-    }
-    case 3: { // a random walk
-        int const n = 5 + static_cast<int>(unit(rng) * 150);
-        double const step = 0.05 + unit(rng) * 3.0;
-        double heading = unit(rng) * 2.0 * pi, x = 0.0, y = 0.0;
-        for (int i = 0; i < n; ++i) {
-            pts.emplace_back(x, y);
-            bulges.push_back(bulge(0.4, 0.6));
-            heading += (unit(rng) - 0.5) * 2.0;
-            double const len = step * (0.2 + unit(rng));
-            x += len * std::cos(heading);
-            y += len * std::sin(heading);
-        }
-        break;
-    }
-    default: { // a wavy loop of many short segments
-        int const n = 20 + static_cast<int>(unit(rng) * 400);
-        double const radius = 5 + unit(rng) * 30, wave = unit(rng) * 0.3;
-        int const lobes = 2 + static_cast<int>(unit(rng) * 12);
-        double const b1 = (unit(rng) - 0.5) * 0.3, b2 = (unit(rng) - 0.5) * 0.3;
-        for (int i = 0; i < n; ++i) {
-            double const t = 2.0 * pi * i / n;
-            double const r = radius * (1.0 + wave * std::sin(lobes * t));
-            pts.emplace_back(r * std::cos(t), r * std::sin(t));
-            bulges.push_back(i % 2 == 0 ? b1 : b2);
-        }
-        closed = unit(rng) < 0.8;
-        break;
-    }
-    }
-    return zorvBenchPolyline(pts, bulges, closed);
-}
-
-void generatedCases(int count)
-{
-    std::mt19937 rng(20240611u);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (int k = 0; k < count; ++k) {
-        int const kind = k % 5;
-        CZorvGePolyline2d const src = generate(rng, kind);
-        // The side point near the polyline's extent, now and then far away.
-        double const far = unit(rng) < 0.1 ? 500.0 : 60.0;
-        CZorvGePoint2d const side(unit(rng) * far - far / 4.0, unit(rng) * far - far / 4.0);
-        double const dist = 0.1 + unit(rng) * 4.9;
-        bool const both = unit(rng) < 0.25;
-        std::string const name = "generated-" + std::to_string(k) + "-kind-" + std::to_string(kind);
-        dump(name.c_str(), src, side, dist, both);
-    }
-}
-
-// Polylines with numbers out at the ends of the double range, as the fuzzing makes them: lengths
-// that overflow, arcs too large to square, coordinates next to nothing.
-void extremeCases(int count)
-{
-    dump("far-arc", zorvBenchPolyline({{0, -1.5}, {10, -1.5}, {-1e270, 0}}, {0, 0, 20}, true), {5, 3}, 1.0, false);
-    dump("far-six", zorvBenchPolyline({{-1.5, 4.7e-62}, {8589934615.99, 4.7e-62}, {-1.5, -1.5}, {-1.06e270, 4.7e-62}, {0, 0},
-                                  {-3.1e231, 2.8e-135}},
-                                 {0, -1, 0, 0, 0, 0}, true),
-         {5, 3}, 1.0, false);
-    std::mt19937 rng(977u);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (int k = 0; k < count; ++k) {
-        CZorvGePolyline2d const base = generate(rng, k % 5);
-        std::vector<CZorvGePoint2d> pts;
-        std::vector<double> bulges;
-        // The whole polyline scaled, or a few of its vertices thrown far out.
-        double const scale = std::pow(10.0, std::floor(unit(rng) * 600.0) - 300.0);
-        bool const throwOut = unit(rng) < 0.5;
-        for (unsigned int i = 0; i < base.numVerts(); ++i) {
-            CZorvGePoint2d q;
-            base.getPointAt(i, q);
-            if (!throwOut)
-                q = CZorvGePoint2d(q.x * scale, q.y * scale);
-            else if (unit(rng) < 0.2)
-                q = CZorvGePoint2d(q.x * scale, q.y);
-            pts.push_back(q);
-            double b = base.getBulgeAt(i);
-            if (unit(rng) < 0.05)
-                b = (unit(rng) - 0.5) * 60.0;
-            bulges.push_back(b);
-        }
-        CZorvGePolyline2d const src = zorvBenchPolyline(pts, bulges, base.isClosed());
-        double const dist = throwOut ? 0.1 + unit(rng) * 4.9 : (0.1 + unit(rng) * 4.9) * scale;
-        CZorvGePoint2d const side(unit(rng) * 60 - 15, unit(rng) * 60 - 15);
-        std::string const name = "extreme-" + std::to_string(k);
-        dump(name.c_str(), src, side, dist, unit(rng) < 0.25);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     int const generated = argc > 1 ? std::max(0, std::atoi(argv[1])) : 4000;
-    sharedShapes();
-    std::vector<std::filesystem::path> fixtures;
-    for (auto const& e : std::filesystem::directory_iterator(std::string(ZORV_SOURCE_DIR) + "/tests/fixtures/offset"))
-        if (e.path().extension() == ".csv")
-            fixtures.push_back(e.path());
-    std::sort(fixtures.begin(), fixtures.end());
-    for (auto const& f : fixtures)
-        fixtureCases(f.string());
-    generatedCases(generated);
-    extremeCases(generated / 10);
+    zorvBenchOffsetCases(ZORV_SHARED_DATA, std::string(ZORV_SOURCE_DIR) + "/tests/fixtures/offset", generated, dump,
+                         [](std::string const& name) { std::printf("missing %s\n", name.c_str()); });
     return 0;
 }

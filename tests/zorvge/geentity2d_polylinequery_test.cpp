@@ -93,8 +93,8 @@ TEST(GePolyline2dParams, CurvatureAndNormalsAtTheEnd)
     EXPECT_VECTOR_NEAR(CZorvGePolyline2d().normalAtParam(0.5), 0, 0, 0);
 }
 
-// A parameter exactly on a vertex: the point and the curvature take the segment that starts there,
-// the normal the segment that ends there; the start belongs to the first segment and the end to
+// A parameter exactly on a vertex: the point and the normal take the segment that ends there, the
+// curvature the segment that starts there; the start belongs to the first segment and the end to
 // the last.
 TEST(GePolyline2dParams, ParameterOnAVertex)
 {
@@ -126,6 +126,20 @@ TEST(GePolyline2dParams, ParameterOnAVertex)
         CZorvGeVector2d const before = pl.normalAtParam(earlier);
         EXPECT_VECTOR_NEAR(at, before.x, before.y, 1e-6);
     }
+    // The point on a vertex is the earlier segment's end as that segment gives it: an arc's end
+    // worked out from its centre and angle, not the vertex itself that the line after it starts at.
+    CZorvGePolyline2d arcLine = poly({{0, 0, 0.37}, {3, 1}, {3, 5}});
+    CZorvGeCircArc2d first;
+    ASSERT_TRUE(arcLine.getArcSegAt(0, first));
+    double const share = first.length() / arcLine.length();
+    CZorvGePoint2d const arcEnd = first.pointAtParam(1.0);
+    ASSERT_FALSE(arcEnd.x == 3.0 && arcEnd.y == 1.0); // the two segments tell apart
+    CZorvGePoint2d const atVertex = arcLine.pointAtParam(share);
+    EXPECT_EQ(atVertex.x, arcEnd.x);
+    EXPECT_EQ(atVertex.y, arcEnd.y);
+    CZorvGePoint2d const justAfter = arcLine.pointAtParam(std::nextafter(share, 1.0));
+    EXPECT_NEAR(justAfter.x, 3.0, 1e-9);
+    EXPECT_NEAR(justAfter.y, 1.0, 1e-9);
     // The line's normal on the vertex and before it, the arc's (turning down from (10,0)) after it.
     CZorvGePolyline2d lineArc = poly({{0, 0}, {10, 0, 1}, {20, 0}});
     double const t = 10.0 / lineArc.length();

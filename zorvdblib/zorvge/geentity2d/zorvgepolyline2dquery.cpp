@@ -126,9 +126,9 @@ bool CZorvGePolyline2d::segmentAtParam(double t, unsigned int& index, double& u,
         }
         return true;
     }
-    // Past the last segment's end: for the later segment at a vertex, the end itself (also when
-    // the segments' shares add up to a little less than one) still belongs to the last segment.
-    return laterAtVertex && found && t <= 1.0;
+    // Past the last segment's end: the end itself (also when the segments' shares add up to a
+    // little less than one) still belongs to the last segment, whichever segment a vertex takes.
+    return found && t <= 1.0;
 }
 
 CZorvGePoint2d CZorvGePolyline2d::pointAtParam(double t)
@@ -155,7 +155,7 @@ CZorvGePoint2d CZorvGePolyline2d::pointAtParam(double t)
     }
     unsigned int i = 0;
     double u = 0.0;
-    if (!segmentAtParam(t, i, u, true))
+    if (!segmentAtParam(t, i, u, false))
         return CZorvGePoint2d::kOrigin;
     if (segType(i) == kLineSeg) {
         CZorvGeLine2d line;

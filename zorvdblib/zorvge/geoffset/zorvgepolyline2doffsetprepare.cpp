@@ -3,7 +3,7 @@
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeelliparc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
-#include "zorvge/geentity2d/zorvgeoffsetcurve.h"
+#include "zorvge/geoffset/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
@@ -131,6 +131,21 @@ bool arcMayCutBack(ZorvGeOffsetCurve const& prev, ZorvGeOffsetCurve const& cur, 
         double const vx = x - prev.cx, vy = y - prev.cy;
         if (s * (ax * vy - ay * vx) < 0.0 || s * (vx * by - vy * bx) < 0.0)
             return false;
+    }
+    // Off the current arc of at most half a turn by more than its 0.002 of angle past its ends
+    // (outside its sweep, as the cross products tell, and farther than 0.0021 of angle from
+    // either end, as the cosines tell): the fraction below lies outside its range too.
+    if (std::fabs(cur.bulge) <= 1.0) {
+        double const s = cur.ccw() ? 1.0 : -1.0;
+        double const ax = cur.x0 - cur.cx, ay = cur.y0 - cur.cy, bx = cur.x1 - cur.cx, by = cur.y1 - cur.cy;
+        double const vx = x - cur.cx, vy = y - cur.cy;
+        if (s * (ax * vy - ay * vx) < 0.0 || s * (vx * by - vy * bx) < 0.0) {
+            static double const cosSlack = std::cos(0.0021);
+            double const lv = zorvGeLength(vx, vy);
+            if (ax * vx + ay * vy < cosSlack * zorvGeLength(ax, ay) * lv &&
+                bx * vx + by * vy < cosSlack * zorvGeLength(bx, by) * lv)
+                return false;
+        }
     }
     double const f = sweepFraction(prev, x - prev.cx, y - prev.cy);
     if (!(f > 0.9 * kEndParam && f < 1.0 - 0.9 * kEndParam))

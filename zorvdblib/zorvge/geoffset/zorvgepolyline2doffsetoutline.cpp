@@ -21,7 +21,7 @@
 // the way a joining arc turns, the bulge after a joining arc, extending arcs, lines running back
 // onto each other and joins across arcs left out.
 #include "zorvge/geentity2d/zorvgeline2d.h"
-#include "zorvge/geentity2d/zorvgeoffsetcurve.h"
+#include "zorvge/geoffset/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
@@ -104,7 +104,7 @@ public:
     // than the distance; then each vertex of the run is rounded by the distance, from where the
     // circles about it and the next vertex meet. Joining the neighbours alone fails for (8,9),
     // (2,4) with bulge -0.6, (4,1) with bulge 0.3, (4,5), by 3 towards (3,5): the lines' join
-    // dipped within the arcs' reach and the offset fell apart in two.
+    // dipped within the arcs' reach and the clipping left no offset at all.
     void join(std::vector<CZorvGePoint2d> const& chain, Seg& cur, std::vector<Seg> const& skipped)
     {
         if (chain.size() == 1) {
@@ -439,12 +439,10 @@ void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
         extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
 
     // First pass: the first segment that can be offset starts the outline.
-    // The output lists are kept from one call to the next on the same thread: they are swapped
-    // with the caller's, so their storage goes round rather than back to the system.
-    thread_local std::vector<CZorvGePoint2d> outVertices;
-    thread_local std::vector<double> outBulges;
-    outVertices.clear();
-    outBulges.clear();
+    std::vector<CZorvGePoint2d> outVertices;
+    std::vector<double> outBulges;
+    outVertices.reserve(V.size() + V.size() / 2);
+    outBulges.reserve(V.size() + V.size() / 2);
     OutlineBuilder ob(distance, direction, outVertices, outBulges);
     ob.same = 1e-9 * std::max(extent, distance);
     std::size_t first = segments;

@@ -1,9 +1,9 @@
 // The offset's pieces joined where they share an end point (within 0.001, as polylines are
 // appended to each other), through a grid of their end points so that the work grows with the
 // number of pieces, not its square.
-#include "zorvge/geentity2d/zorvgeoffsetmerge.h"
+#include "zorvge/geoffset/zorvgeoffsetmerge.h"
 
-#include "zorvge/geentity2d/zorvgeoffsetcurve.h"
+#include "zorvge/geoffset/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
@@ -127,6 +127,13 @@ double negatedBulge(double b)
     return b == 0.0 ? 0.0 : -b;
 }
 
+// The direction, as an angle, in which the segment from a to b with the bulge leaves a: its
+// chord's turned by half its sweep (a counter-clockwise arc runs to the right of its chord).
+double mergeLeaving(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge)
+{
+    return std::atan2(b.y - a.y, b.x - a.x) - 2.0 * std::atan(bulge);
+}
+
 // Segments shorter than this are cut points that fell next to a vertex: they carry no shape,
 // and would hide that their neighbours meet.
 constexpr double kTinySegment = 1e-6;
@@ -193,75 +200,56 @@ struct Chain {
         frontBulges.clear();
     }
 
-    // Joins the piece at a matching end, in the order the polyline's own appendPolyline tries
-    // them: its start after our end, its end after our end, its start before our start, its end
-    // before our start. The joint keeps our point.
-    bool join(CZorvGePolyline2d const& pl)
+    // Joins the piece's start (or end, pieceEnd) after our end (or before our start, atStart).
+    // The joint keeps our point.
+    void joinAt(CZorvGePolyline2d const& pl, bool atStart, bool pieceEnd)
     {
         unsigned int const m = pl.numVerts();
-        if (m == 0)
-            return false;
-        CZorvGePoint2d s, e, p;
-        pl.getPointAt(0, s);
-        pl.getPointAt(m - 1, e);
-        if (end().isEqualTo(s, kJoinTol)) {
+        CZorvGePoint2d p;
+        if (!atStart && !pieceEnd) {
             backBulges.back() = pl.getBulgeAt(0);
             for (unsigned int i = 1; i < m; ++i) {
                 pl.getPointAt(i, p);
                 back.push_back(p);
                 backBulges.push_back(i + 1 < m ? pl.getBulgeAt(i) : 0.0);
             }
-            return true;
-        }
-        if (end().isEqualTo(e, kJoinTol)) {
+        } else if (!atStart) {
             for (unsigned int i = m - 1; i-- > 0;) {
                 backBulges.back() = negatedBulge(pl.getBulgeAt(i));
                 pl.getPointAt(i, p);
                 back.push_back(p);
                 backBulges.push_back(0.0);
             }
-            return true;
-        }
-        if (start().isEqualTo(s, kJoinTol)) {
+        } else if (!pieceEnd) {
             for (unsigned int i = 1; i < m; ++i) {
                 pl.getPointAt(i, p);
                 front.push_back(p);
                 frontBulges.push_back(negatedBulge(pl.getBulgeAt(i - 1)));
             }
-            return true;
-        }
-        if (start().isEqualTo(e, kJoinTol)) {
+        } else {
             for (unsigned int i = m - 1; i-- > 0;) {
                 pl.getPointAt(i, p);
                 front.push_back(p);
                 frontBulges.push_back(pl.getBulgeAt(i));
             }
-            return true;
         }
-        return false;
     }
 
 };
 
-// Working storage kept from one merge to the next on the same thread (see the clipping's).
+// Working storage of one merge.
 struct MergeScratch {
     Chain chain;
     Path path, stack, loop;
     std::vector<std::pair<double, std::size_t>> order;
+    std::vector<CZorvGePoint2d> at;
+    std::vector<char> has, seen;
+    std::vector<std::size_t> partner, nearEnds;
+    std::vector<std::pair<double, std::size_t>> round;
     std::vector<char> used;
     // The grids of the pieces' ends and of a merged path's points.
     EndGrid::Storage ends, points;
-
-    void release()
-    {
-        constexpr std::size_t kKeep = 1u << 18;
-        if (path.v.capacity() > kKeep || chain.back.capacity() > kKeep || order.capacity() > kKeep ||
-            points.slots.capacity() > kKeep || ends.slots.capacity() > kKeep)
-            *this = MergeScratch();
-    }
 };
-
-thread_local MergeScratch t_scratch;
 
 // True when the walk of splitAtReturns would cut the path anywhere but at a last vertex that
 // closes it on its first: when two vertices lie within the joining tolerance of each other that
@@ -269,14 +257,14 @@ thread_local MergeScratch t_scratch;
 // last and any other where the last closes the path (the walk then finds the first vertex, the
 // earliest, there; and it cuts nowhere before). Found by sorting the vertices along x. Cut
 // points falling next to vertices leave such neighbours in most paths, which the walk passes by.
-bool comesBack(Path const& path)
+bool comesBack(Path const& path, MergeScratch& scratch)
 {
     std::size_t const n = path.v.size();
     if (n < 3)
         return false;
     bool const closes = path.v.back().isEqualTo(path.v.front(), kJoinTol);
     // Each vertex's x beside its index, so that the sort compares the numbers it moves.
-    std::vector<std::pair<double, std::size_t>>& order = t_scratch.order;
+    std::vector<std::pair<double, std::size_t>>& order = scratch.order;
     order.resize(n);
     for (std::size_t i = 0; i < n; ++i)
         order[i] = {path.v[i].x, i};
@@ -314,9 +302,9 @@ void emitPart(Path& part, std::vector<void*>& out)
 }
 
 // The path cut where it comes back to a point it passed; each part goes out.
-void splitAtReturns(Path& path, std::vector<void*>& out)
+void splitAtReturns(Path& path, std::vector<void*>& out, MergeScratch& scratch)
 {
-    if (!comesBack(path)) {
+    if (!comesBack(path, scratch)) {
         // A path whose ends meet closes on its first vertex.
         if (path.v.size() > 2 && path.v.back().isEqualTo(path.v.front(), kJoinTol)) {
             path.v.back() = path.v.front();
@@ -325,10 +313,10 @@ void splitAtReturns(Path& path, std::vector<void*>& out)
         emitPart(path, out);
         return;
     }
-    Path& stack = t_scratch.stack;
-    Path& loop = t_scratch.loop;
+    Path& stack = scratch.stack;
+    Path& loop = scratch.loop;
     stack.clear();
-    EndGrid seen(t_scratch.points, path.v.size());
+    EndGrid seen(scratch.points, path.v.size());
     auto findEarlier = [&](CZorvGePoint2d const& p) {
         std::size_t found = stack.v.size();
         seen.near(p, [&](std::size_t k) {
@@ -359,10 +347,10 @@ void splitAtReturns(Path& path, std::vector<void*>& out)
 }
 
 // A piece that joined nothing goes out as it is, cleaned; a speck not at all.
-void emitPiece(CZorvGePolyline2d* pl, std::vector<void*>& out)
+void emitPiece(CZorvGePolyline2d* pl, std::vector<void*>& out, MergeScratch& scratch)
 {
     unsigned int const n = pl->numVerts();
-    Path& part = t_scratch.path;
+    Path& part = scratch.path;
     part.v.resize(n);
     part.b.resize(n);
     for (unsigned int i = 0; i < n; ++i) {
@@ -390,32 +378,101 @@ void emitPiece(CZorvGePolyline2d* pl, std::vector<void*>& out)
 void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
 {
     std::size_t const n = pieces.size();
-    EndGrid grid(t_scratch.ends, 2 * n);
+    MergeScratch scratch;
+    // The pieces' ends: end 2i is piece i's start, end 2i + 1 its end.
+    constexpr std::size_t kNoEnd = static_cast<std::size_t>(-1);
+    std::vector<CZorvGePoint2d>& at = scratch.at;
+    std::vector<char>& has = scratch.has;
+    at.assign(2 * n, CZorvGePoint2d());
+    has.assign(2 * n, 0);
+    EndGrid grid(scratch.ends, 2 * n);
     for (std::size_t i = 0; i < n; ++i) {
         CZorvGePolyline2d const& pl = *piece(pieces[i]);
         if (pl.numVerts() == 0)
             continue;
-        CZorvGePoint2d s, e;
-        pl.getPointAt(0, s);
-        pl.getPointAt(pl.numVerts() - 1, e);
-        grid.add(s, i);
-        grid.add(e, i);
+        pl.getPointAt(0, at[2 * i]);
+        pl.getPointAt(pl.numVerts() - 1, at[2 * i + 1]);
+        has[2 * i] = has[2 * i + 1] = 1;
+        grid.add(at[2 * i], 2 * i);
+        grid.add(at[2 * i + 1], 2 * i + 1);
     }
-    std::vector<char>& used = t_scratch.used;
+    // Each end's partner: the one end it may be joined to. Two ends at one point (within the
+    // joining tolerance) are partners. Where more ends meet (the pieces kept on either side of
+    // a crossing), the ends are paired with their neighbours going round the point, so that the
+    // polylines turn there and only touch each other: joining the earliest piece with an end at
+    // the point, whatever its side, runs some straight through the crossing, and the offsets
+    // cross each other. The five results of the star of case 9 of
+    // tests/fixtures/offset/crossing-corner-legs.csv (offset by 2.408 towards (29.1,-7.0))
+    // crossed at (-0.0904,0.0742) and (0.0248,0.1280), where the legs of its extended corners
+    // cross near its middle. (Pairing starts with the end of the earliest piece and its next
+    // neighbour counter-clockwise; an end left over takes no partner.)
+    std::vector<std::size_t>& partner = scratch.partner;
+    partner.assign(2 * n, kNoEnd);
+    std::vector<std::size_t>& near = scratch.nearEnds;
+    std::vector<std::pair<double, std::size_t>>& round = scratch.round;
+    std::vector<char>& seen = scratch.seen;
+    seen.assign(2 * n, 0);
+    for (std::size_t e = 0; e < 2 * n; ++e) {
+        if (!has[e] || seen[e])
+            continue;
+        // The ends within the tolerance of this one, and of those, and so on.
+        near.assign(1, e);
+        seen[e] = 1;
+        for (std::size_t k = 0; k < near.size(); ++k) {
+            CZorvGePoint2d const p = at[near[k]];
+            grid.near(p, [&](std::size_t f) {
+                if (!seen[f] && p.isEqualTo(at[f], kJoinTol)) {
+                    seen[f] = 1;
+                    near.push_back(f);
+                }
+            });
+        }
+        if (near.size() == 2) {
+            partner[near[0]] = near[1];
+            partner[near[1]] = near[0];
+            continue;
+        }
+        if (near.size() < 3)
+            continue;
+        round.clear();
+        for (std::size_t f : near) {
+            CZorvGePolyline2d const& pl = *piece(pieces[f / 2]);
+            unsigned int const m = pl.numVerts();
+            double angle = 0.0;
+            if (m >= 2) {
+                CZorvGePoint2d q;
+                if (f % 2 == 0) {
+                    pl.getPointAt(1, q);
+                    angle = mergeLeaving(at[f], q, pl.getBulgeAt(0));
+                } else {
+                    pl.getPointAt(m - 2, q);
+                    angle = mergeLeaving(at[f], q, negatedBulge(pl.getBulgeAt(m - 2)));
+                }
+            }
+            round.emplace_back(angle, f);
+        }
+        std::sort(round.begin(), round.end());
+        std::size_t const k0 =
+            std::min_element(round.begin(), round.end(), [](auto const& a, auto const& b) { return a.second < b.second; }) -
+            round.begin();
+        for (std::size_t k = 0; k + 1 < round.size(); k += 2) {
+            std::size_t const a = round[(k0 + k) % round.size()].second, b = round[(k0 + k + 1) % round.size()].second;
+            if (at[a].isEqualTo(at[b], kJoinTol)) {
+                partner[a] = b;
+                partner[b] = a;
+            }
+        }
+    }
+    std::vector<char>& used = scratch.used;
     used.assign(n, 0);
-    auto ends = [&](std::size_t i, CZorvGePoint2d& s, CZorvGePoint2d& e) {
-        CZorvGePolyline2d const& pl = *piece(pieces[i]);
-        pl.getPointAt(0, s);
-        pl.getPointAt(pl.numVerts() - 1, e);
-    };
-    Chain& chain = t_scratch.chain;
+    Chain& chain = scratch.chain;
     for (std::size_t h = 0; h < n; ++h) {
         if (used[h])
             continue;
         used[h] = 1;
         CZorvGePolyline2d* head = piece(pieces[h]);
         if (head->numVerts() == 0 || head->isClosed()) {
-            emitPiece(head, out);
+            emitPiece(head, out, scratch);
             continue;
         }
         chain.clear();
@@ -425,39 +482,47 @@ void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
             chain.back.push_back(p);
             chain.backBulges.push_back(head->getBulgeAt(i));
         }
+        // The ends of the pieces at the chain's start and end.
+        std::size_t first = 2 * h, last = 2 * h + 1;
         bool grown = false;
-        while (!chain.isLoop()) {
-            std::size_t best = n;
-            auto consider = [&](CZorvGePoint2d const& at) {
-                grid.near(at, [&](std::size_t i) {
-                    if (used[i] || i >= best || piece(pieces[i])->isClosed())
-                        return;
-                    CZorvGePoint2d s, e;
-                    ends(i, s, e);
-                    if (at.isEqualTo(s, kJoinTol) || at.isEqualTo(e, kJoinTol))
-                        best = i;
-                });
-            };
-            consider(chain.end());
-            consider(chain.start());
-            if (best == n || !chain.join(*piece(pieces[best])))
+        // A chain whose ends meet is a loop and takes no more pieces (no figure of eight), unless
+        // its ends are not partners.
+        while (!(chain.isLoop() && (partner[first] == last || partner[first] == kNoEnd))) {
+            // The earliest piece whose end is the partner of one of the chain's, joined in the
+            // order the polyline's own appendPolyline tries: its start after our end, its end
+            // after our end, its start before our start, its end before our start.
+            std::size_t best = kNoEnd;
+            bool atStart = false;
+            for (bool startSide : {false, true}) {
+                std::size_t const f = partner[startSide ? first : last];
+                if (f == kNoEnd || used[f / 2] || piece(pieces[f / 2])->isClosed())
+                    continue;
+                if (best == kNoEnd || f / 2 < best / 2 ||
+                    (f / 2 == best / 2 && std::pair(startSide, f % 2) < std::pair(atStart, best % 2))) {
+                    best = f;
+                    atStart = startSide;
+                }
+            }
+            if (best == kNoEnd)
                 break;
-            used[best] = 1;
-            release(pieces[best]);
+            std::size_t const i = best / 2;
+            chain.joinAt(*piece(pieces[i]), atStart, best % 2 == 1);
+            (atStart ? first : last) = best ^ 1;
+            used[i] = 1;
+            release(pieces[i]);
             grown = true;
         }
         if (grown) {
-            Path& path = t_scratch.path;
+            Path& path = scratch.path;
             path.v.assign(chain.front.rbegin(), chain.front.rend());
             path.b.assign(chain.frontBulges.rbegin(), chain.frontBulges.rend());
             path.v.insert(path.v.end(), chain.back.begin(), chain.back.end());
             path.b.insert(path.b.end(), chain.backBulges.begin(), chain.backBulges.end());
-            splitAtReturns(path, out);
+            splitAtReturns(path, out, scratch);
             release(head);
         } else {
-            emitPiece(head, out);
+            emitPiece(head, out, scratch);
         }
     }
     pieces.clear();
-    t_scratch.release();
 }

@@ -1,11 +1,11 @@
-#include "zorvge/geentity2d/zorvgeoffsetsegments.h"
+#include "zorvge/geoffset/zorvgeoffsetsegments.h"
 
 #include "zorvge/geentity2d/zorvgepolyline2drules.h"
 
 #include <algorithm>
-#include <thread>
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -31,7 +31,29 @@ void widen(ZorvGeBox& box, double x, double y)
     box.maxY = std::max(box.maxY, y);
 }
 
-thread_local std::vector<CZorvGePoint2d> t_found;
+// The kernel arc's parameter of p, a point it holds, without taking a point within 0.001 of
+// angle of the arc's start to the start: the arc counts such a point as at its start, which on an
+// arc of a large radius lies far from it (0.54 at radius 536), and keys every crossing there as
+// one. The arc of radius 536 that ends the legs near the middle of the star of case 9 of
+// tests/fixtures/offset/crossing-corner-legs.csv (offset by 2.408 towards (29.1,-7.0)) is crossed
+// by three legs within that reach of its end; the three crossings took one key, only the first
+// was cut, and the offset's pieces ran uncut through the others, crossing each other at
+// (-0.0904,0.0742). A point before the start stays at the start.
+double offsetArcParam(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
+{
+    double const u = arc.paramAtPoint(p, tol);
+    if (u != 0.0 || !(arc.startPoint().distanceTo(p) > tol))
+        return u;
+    constexpr double kTwoPi = 2.0 * std::numbers::pi;
+    double s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
+    double delta = arc.center().angleTo(p) - s;
+    if (delta < 0.0)
+        delta += kTwoPi;
+    if (delta > std::numbers::pi)
+        return u;
+    double const t = arc.radius() * delta / arc.length();
+    return t > 1.0 ? 1.0 : t;
+}
 
 // Distance along segment k from its start vertex to p, as the polyline's keyed intersections
 // measure it.
@@ -41,8 +63,30 @@ double distAlong(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double
         return seg.line().distAtPoint(p, tol);
     CZorvGeCircArc2d& arc = seg.arc();
     if (seg.bulge > 0.0)
-        return arc.distAtPoint(p, tol);
-    return arc.length() - arc.distAtPoint(p, tol);
+        return offsetArcParam(arc, p, tol) * arc.length();
+    return arc.length() - offsetArcParam(arc, p, tol) * arc.length();
+}
+
+// False when the segment (with the slack past an arc's ends) lies wholly inside or wholly
+// outside the circle by more than 0.0011 and room for rounding, so that the kernel finds no point
+// where they meet: every point it gives lies within the tolerance of both, or (where the circles
+// touch from outside) is an end within 0.001 of the other's.
+bool mayMeetCircle(ZorvGeOffsetSegment const& seg, double cx, double cy, double r)
+{
+    ZorvGeOffsetCurve const& s = seg.slack;
+    ZorvGeBox const& b = seg.box;
+    double const m = std::max({std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY),
+                               std::fabs(cx) + r, std::fabs(cy) + r, s.r});
+    double const reach = 0.0011 + 1e-9 * m;
+    if (!(reach < 1e100))
+        return true;
+    double const nearest = s.distanceTo(cx, cy);
+    if (nearest > r + reach)
+        return false;
+    double far = std::max(zorvGeLength(s.x0 - cx, s.y0 - cy), zorvGeLength(s.x1 - cx, s.y1 - cy));
+    if (s.isArc && s.withinSweep(s.cx - cx, s.cy - cy))
+        far = std::max(far, zorvGeLength(s.cx - cx, s.cy - cy) + s.r);
+    return !(far < r - reach);
 }
 
 } // namespace
@@ -78,7 +122,7 @@ void ZorvGeOffsetSegment::set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, 
     start = a;
     end = last ? a : b;
     bulge = bul;
-    m_kernel.store(kNotMade, std::memory_order_relaxed);
+    m_kernelMade = false;
     // The types of the polyline's segType.
     type = zorvGeSegTypeOf(a, b, bulge, closing, last);
     double const magnitude = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(end.x), std::fabs(end.y)});
@@ -108,41 +152,33 @@ ZorvGeOffsetSegment& ZorvGeOffsetSegment::operator=(ZorvGeOffsetSegment const& o
     slack = other.slack;
     box = other.box;
     m_length = other.m_length;
-    bool const made = other.m_kernel.load(std::memory_order_acquire) == kMade;
-    if (made) {
+    m_kernelMade = other.m_kernelMade;
+    if (m_kernelMade) {
         m_line = other.m_line;
         m_arc = other.m_arc;
     }
-    m_kernel.store(made ? kMade : kNotMade, std::memory_order_relaxed);
     return *this;
 }
 
 void ZorvGeOffsetSegment::buildKernel() const
 {
-    unsigned char expected = kNotMade;
-    if (m_kernel.compare_exchange_strong(expected, kMaking, std::memory_order_acquire)) {
-        if (type == CZorvGePolyline2d::kLineSeg)
-            m_line.set(start, end);
-        else if (type == CZorvGePolyline2d::kArcSeg)
-            m_arc.set(start, end, bulge, true);
-        m_kernel.store(kMade, std::memory_order_release);
-        return;
-    }
-    // Another thread is making it.
-    while (m_kernel.load(std::memory_order_acquire) != kMade)
-        std::this_thread::yield();
+    if (type == CZorvGePolyline2d::kLineSeg)
+        m_line.set(start, end);
+    else if (type == CZorvGePolyline2d::kArcSeg)
+        m_arc.set(start, end, bulge, true);
+    m_kernelMade = true;
 }
 
 CZorvGeLine2d& ZorvGeOffsetSegment::line() const
 {
-    if (m_kernel.load(std::memory_order_acquire) != kMade)
+    if (!m_kernelMade)
         buildKernel();
     return m_line;
 }
 
 CZorvGeCircArc2d& ZorvGeOffsetSegment::arc() const
 {
-    if (m_kernel.load(std::memory_order_acquire) != kMade)
+    if (!m_kernelMade)
         buildKernel();
     return m_arc;
 }
@@ -156,13 +192,6 @@ bool ZorvGeOffsetSegment::holds(CZorvGePoint2d const& p, double tol) const
     return false;
 }
 
-void ZorvGeOffsetSegments::build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
-                                 bool closed)
-{
-    begin(vertices, bulges, closed);
-    setSegments(0, count());
-    finish();
-}
 
 void ZorvGeOffsetTable::take(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
                              bool closed)
@@ -188,24 +217,15 @@ void ZorvGeOffsetTable::segmentsNear(ZorvGeBox const& box, std::vector<std::size
     m_index.query(box, [&](int k) { out.push_back(static_cast<std::size_t>(k)); });
 }
 
-void ZorvGeOffsetSegments::begin(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
+void ZorvGeOffsetSegments::build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
                                  bool closed)
 {
     take(vertices, bulges, closed);
-}
-
-void ZorvGeOffsetSegments::setSegments(std::size_t lo, std::size_t hi)
-{
     std::size_t const n = m_vertices.size();
-    for (std::size_t k = lo; k < hi && k < n; ++k) {
+    for (std::size_t k = 0; k < n; ++k) {
         setSegment(k);
         m_boxes[k] = m_segs[k].box;
     }
-}
-
-void ZorvGeOffsetSegments::finish()
-{
-    std::size_t const n = m_vertices.size();
     m_index.build(m_boxes);
     m_before.resize(n + 1);
     double d = 0.0;
@@ -293,11 +313,17 @@ void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& ci
                       double tol, std::vector<CZorvGePoint2d>& out)
 {
     if (seg.type == CZorvGePolyline2d::kLineSeg) {
+        // The line's intersection with an arc is the arc's with the line, the modes exchanged.
+        CZorvGeEntity2d::Intersect const swapped = mode == CZorvGeEntity2d::kThisUnbounded ? CZorvGeEntity2d::kArgUnbounded
+                                                   : mode == CZorvGeEntity2d::kArgUnbounded ? CZorvGeEntity2d::kThisUnbounded
+                                                                                            : mode;
         int count = 0;
-        std::vector<CZorvGePoint2d>& found = t_found;
-        found.clear();
-        seg.line().intersectWith(circle, count, found, mode, tol);
-        out.insert(out.end(), found.begin(), found.end());
+        CZorvGePoint2d q1, q2;
+        circle.intersectWith(seg.line(), count, q1, q2, swapped, tol);
+        if (count >= 1)
+            out.push_back(q1);
+        if (count >= 2)
+            out.push_back(q2);
     } else if (seg.type == CZorvGePolyline2d::kArcSeg) {
         int count = 0;
         CZorvGePoint2d q1, q2;
@@ -309,9 +335,9 @@ void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& ci
     }
 }
 
-int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol)
+int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, ZorvGeOffsetScratch& scratch)
 {
-    thread_local std::vector<std::size_t> near;
+    std::vector<std::size_t>& near = scratch.near;
     near.clear();
     path.segmentsNear(zorvGeOffsetPointBox(p, tol), near);
     for (std::size_t k : near)
@@ -320,26 +346,28 @@ int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, dou
     return -1;
 }
 
-double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, int* segment)
+double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
+                           ZorvGeOffsetScratch& scratch, int* segment)
 {
-    int const k = zorvGeOffsetSegAt(path, p, tol);
+    int const k = zorvGeOffsetSegAt(path, p, tol, scratch);
     if (segment)
         *segment = k;
     if (k < 0)
         return -1.0;
-    ZorvGeOffsetSegment const& seg = path.segment(static_cast<std::size_t>(k));
-    double local = 0.0;
-    if (seg.type == CZorvGePolyline2d::kLineSeg) {
-        local = seg.line().distAtPoint(p, tol);
-    } else {
-        CZorvGeCircArc2d& arc = seg.arc();
-        double u = arc.paramAtPoint(p, tol);
-        if (seg.bulge < 0.0)
-            u = 1.0 - u;
-        local = arc.length() * u;
-    }
+    double const local = zorvGeOffsetLocalOn(path.segment(static_cast<std::size_t>(k)), p, tol);
     double const t = (path.lengthBefore(static_cast<std::size_t>(k)) + local) / path.length();
     return t > 1.0 ? 1.0 : t;
+}
+
+double zorvGeOffsetLocalOn(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol)
+{
+    if (seg.type == CZorvGePolyline2d::kLineSeg)
+        return seg.line().distAtPoint(p, tol);
+    CZorvGeCircArc2d& arc = seg.arc();
+    double u = offsetArcParam(arc, p, tol);
+    if (seg.bulge < 0.0)
+        u = 1.0 - u;
+    return arc.length() * u;
 }
 
 namespace {
@@ -347,16 +375,13 @@ namespace {
 // Calls visit(k, j) for every measured segment k of walked and measured segment j of searched
 // whose boxes overlap, k ascending and for each k j ascending. The segments near a run of a few
 // of walked's segments are looked up once for the run.
-// Only walked's segments from lo (a multiple of the run) up to hi are walked, where given.
 template <typename Visit>
-void forOverlappingPairs(ZorvGeOffsetPath const& walked, ZorvGeOffsetPath const& searched, Visit&& visit,
-                         std::size_t lo = 0, std::size_t hi = static_cast<std::size_t>(-1))
+void forOverlappingPairs(ZorvGeOffsetPath const& walked, ZorvGeOffsetPath const& searched, std::vector<std::size_t>& near,
+                         Visit&& visit)
 {
     constexpr std::size_t kRun = 8;
-    thread_local std::vector<std::size_t> nearKept;
-    std::vector<std::size_t>& near = nearKept;
-    std::size_t const n = std::min(walked.count(), hi);
-    for (std::size_t r = lo; r < n; r += kRun) {
+    std::size_t const n = walked.count();
+    for (std::size_t r = 0; r < n; r += kRun) {
         std::size_t const end = std::min(n, r + kRun);
         bool any = false;
         ZorvGeBox run{0, 0, 0, 0};
@@ -395,17 +420,17 @@ void forOverlappingPairs(ZorvGeOffsetPath const& walked, ZorvGeOffsetPath const&
 } // namespace
 
 void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const& other, double tol,
-                           std::vector<CZorvGePoint2d>& points, bool firstOnly)
+                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch, bool firstOnly)
 {
     // The pairs of segments whose boxes overlap, by this path's segments, then by the other's:
     // the polyline asks the other for its points on each of its segments in turn.
-    thread_local std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    std::vector<std::pair<std::size_t, std::size_t>>& pairs = scratch.pairs;
     pairs.clear();
     bool const walkOther = other.count() < path.count() && !other.madeOnDemand();
     if (walkOther)
-        forOverlappingPairs(other, path, [&](std::size_t k, std::size_t j) { pairs.emplace_back(j, k); });
+        forOverlappingPairs(other, path, scratch.runNear, [&](std::size_t k, std::size_t j) { pairs.emplace_back(j, k); });
     else
-        forOverlappingPairs(path, other, [&](std::size_t k, std::size_t j) { pairs.emplace_back(k, j); });
+        forOverlappingPairs(path, other, scratch.runNear, [&](std::size_t k, std::size_t j) { pairs.emplace_back(k, j); });
     if (walkOther)
         std::sort(pairs.begin(), pairs.end());
     std::size_t const first = points.size();
@@ -423,16 +448,20 @@ void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const&
 }
 
 void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const& circle, double tol,
-                           std::vector<CZorvGePoint2d>& points)
+                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch)
 {
-    thread_local std::vector<std::size_t> near;
+    std::vector<std::size_t>& near = scratch.near;
     near.clear();
     CZorvGePoint2d const c = circle.center();
     double const r = circle.radius();
     path.segmentsNear(ZorvGeBox{c.x - r, c.y - r, c.x + r, c.y + r}.inflated(roundingRoom(std::fabs(c.x) + std::fabs(c.y) + r)),
                       near);
-    for (std::size_t k : near)
-        zorvGeOffsetMeet(path.segment(k), circle, CZorvGeEntity2d::kOnBoth, tol, points);
+    for (std::size_t k : near) {
+        ZorvGeOffsetSegment const& seg = path.segment(k);
+        if (seg.type == CZorvGePolyline2d::kArcSeg && !mayMeetCircle(seg, c.x, c.y, r))
+            continue;
+        zorvGeOffsetMeet(seg, circle, CZorvGeEntity2d::kOnBoth, tol, points);
+    }
     zorvGeRemoveRepeats(points);
 }
 
@@ -512,28 +541,20 @@ bool mayMeetBeyondJoint(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, 
 // other, so that the kernel finds no point on both.
 bool mayMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double room)
 {
-    thread_local std::vector<ZorvGeOffsetHit> hits;
-    hits.clear();
-    zorvGeOffsetIntersect(a, b, room, hits);
-    if (!hits.empty())
-        return true;
     // Lines lying along each other, or arcs on one circle, give no single points; nor does the
     // kernel for them.
-    return false;
+    ZorvGeOffsetHit hits[2];
+    return zorvGeOffsetIntersect(a, b, room, hits) > 0;
 }
 
 } // namespace
 
 void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double jointTol,
-                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed, std::size_t lo, std::size_t hi)
+                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch)
 {
-    // The thread's lists, reached once (a thread's storage costs a call on every use).
-    thread_local std::vector<CZorvGePoint2d> foundKept;
-    thread_local std::vector<std::size_t> fromKept;
-    thread_local std::vector<char> jointKept;
-    std::vector<CZorvGePoint2d>& found = foundKept;
-    std::vector<std::size_t>& from = fromKept;
-    std::vector<char>& joint = jointKept;
+    std::vector<CZorvGePoint2d> found;
+    std::vector<std::size_t> from;
+    std::vector<char> joint;
     std::size_t current = static_cast<std::size_t>(-1);
     auto finish = [&](std::size_t i) {
         // The neighbouring repeats go, as in the polyline's point list (a repeat of a joint is
@@ -564,7 +585,7 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double 
         from.clear();
         joint.clear();
     };
-    forOverlappingPairs(path, path, [&](std::size_t i, std::size_t j) {
+    forOverlappingPairs(path, path, scratch.runNear, [&](std::size_t i, std::size_t j) {
         if (i != current) {
             if (current != static_cast<std::size_t>(-1))
                 finish(current);
@@ -597,7 +618,7 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double 
             if (found[nearest].distanceTo(at) <= jointTol)
                 joint[nearest] = 1;
         }
-    }, lo, hi);
+    });
     if (current != static_cast<std::size_t>(-1))
         finish(current);
 }
@@ -605,22 +626,27 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double 
 
 namespace {
 
+// A point in plain numbers.
+struct XY {
+    double x, y;
+};
+
 // The point of the segment nearest to p.
-CZorvGePoint2d nearestOn(ZorvGeOffsetCurve const& c, double px, double py)
+inline XY nearestOn(ZorvGeOffsetCurve const& c, double px, double py)
 {
     if (c.isArc) {
         double const vx = px - c.cx, vy = py - c.cy;
         double const len = zorvGeLength(vx, vy);
         if (len > 0.0 && c.withinSweep(vx, vy))
-            return CZorvGePoint2d(c.cx + vx * c.r / len, c.cy + vy * c.r / len);
-        return zorvGeLength(px - c.x1, py - c.y1) < zorvGeLength(px - c.x0, py - c.y0) ? CZorvGePoint2d(c.x1, c.y1)
-                                                                                       : CZorvGePoint2d(c.x0, c.y0);
+            return {c.cx + vx * c.r / len, c.cy + vy * c.r / len};
+        return zorvGeLength(px - c.x1, py - c.y1) < zorvGeLength(px - c.x0, py - c.y0) ? XY{c.x1, c.y1}
+                                                                                       : XY{c.x0, c.y0};
     }
     double const dx = c.x1 - c.x0, dy = c.y1 - c.y0;
     double const dd = dx * dx + dy * dy;
     double t = dd > 0.0 ? ((px - c.x0) * dx + (py - c.y0) * dy) / dd : 0.0;
     t = std::clamp(t, 0.0, 1.0);
-    return CZorvGePoint2d(c.x0 + t * dx, c.y0 + t * dy);
+    return {c.x0 + t * dx, c.y0 + t * dy};
 }
 
 } // namespace
@@ -631,33 +657,33 @@ double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& 
     // Points within the tolerance of both lie within twice it of each other (and rounding):
     // segments known to lie farther apart have none.
     if (!apart) {
-        thread_local std::vector<ZorvGeOffsetHit> hits;
-        hits.clear();
+        ZorvGeOffsetHit hits[2];
         double const scale = std::max({std::fabs(a.x0), std::fabs(a.y0), std::fabs(a.x1), std::fabs(a.y1),
                                        std::fabs(b.x0), std::fabs(b.y0), std::fabs(b.x1), std::fabs(b.y1), a.r, b.r,
                                        1.0});
-        zorvGeOffsetIntersect(a, b, 1e-9 * scale, hits);
-        if (!hits.empty()) {
-            pa = pb = CZorvGePoint2d(hits.front().x, hits.front().y);
+        if (zorvGeOffsetIntersect(a, b, 1e-9 * scale, hits) > 0) {
+            pa = pb = CZorvGePoint2d(hits[0].x, hits[0].y);
             return 0.0;
         }
     }
     // Apart, the nearest points are an end of one and its nearest point on the other, or two
     // inner points on a line through both centres (an arc and a line: the arc's point whose
-    // radius is square to the line).
+    // radius is square to the line). The first pair of the least distance is kept.
     double best = -1.0;
-    auto consider = [&](CZorvGePoint2d const& p, CZorvGePoint2d const& q) {
-        double const d = p.distanceTo(q);
+    XY bestA{0.0, 0.0}, bestB{0.0, 0.0};
+    auto consider = [&](XY const& p, XY const& q) {
+        double const dx = p.x - q.x, dy = p.y - q.y;
+        double const d = std::sqrt(dx * dx + dy * dy);
         if (best < 0.0 || d < best) {
             best = d;
-            pa = p;
-            pb = q;
+            bestA = p;
+            bestB = q;
         }
     };
-    consider(CZorvGePoint2d(a.x0, a.y0), nearestOn(b, a.x0, a.y0));
-    consider(CZorvGePoint2d(a.x1, a.y1), nearestOn(b, a.x1, a.y1));
-    consider(nearestOn(a, b.x0, b.y0), CZorvGePoint2d(b.x0, b.y0));
-    consider(nearestOn(a, b.x1, b.y1), CZorvGePoint2d(b.x1, b.y1));
+    consider({a.x0, a.y0}, nearestOn(b, a.x0, a.y0));
+    consider({a.x1, a.y1}, nearestOn(b, a.x1, a.y1));
+    consider(nearestOn(a, b.x0, b.y0), {b.x0, b.y0});
+    consider(nearestOn(a, b.x1, b.y1), {b.x1, b.y1});
     auto inner = [&](ZorvGeOffsetCurve const& arc, ZorvGeOffsetCurve const& other, bool arcIsA) {
         if (!arc.isArc)
             return;
@@ -671,8 +697,8 @@ double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& 
         for (double sgn : {1.0, -1.0}) {
             if (!arc.withinSweep(sgn * ux, sgn * uy))
                 continue;
-            CZorvGePoint2d const p(arc.cx + sgn * ux, arc.cy + sgn * uy);
-            CZorvGePoint2d const q = nearestOn(other, p.x, p.y);
+            XY const p{arc.cx + sgn * ux, arc.cy + sgn * uy};
+            XY const q = nearestOn(other, p.x, p.y);
             if (arcIsA)
                 consider(p, q);
             else
@@ -681,6 +707,8 @@ double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& 
     };
     inner(a, b, true);
     inner(b, a, false);
+    pa = CZorvGePoint2d(bestA.x, bestA.y);
+    pb = CZorvGePoint2d(bestB.x, bestB.y);
     return best;
 }
 

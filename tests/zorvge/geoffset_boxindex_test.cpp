@@ -2,7 +2,7 @@
 // it should, in ascending order (the near-place search relies on the order to take the first
 // source segment of a point), and a query over a larger box finds all that one over a box it
 // holds finds.
-#include "zorvge/geentity2d/zorvgeboxindex.h"
+#include "zorvge/geoffset/zorvgeboxindex.h"
 
 #include <gtest/gtest.h>
 

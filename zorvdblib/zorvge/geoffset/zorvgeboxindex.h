@@ -3,7 +3,7 @@
 // segments near a segment or a point. Not exported. The boxes are packed in the order given, in
 // runs of consecutive entries: the segments of a polyline lie along it, so a run makes a compact
 // box, and the tree is built in one pass without sorting.
-#include "zorvge/geentity2d/zorvgeoffsetcurve.h"
+#include "zorvge/geoffset/zorvgeoffsetcurve.h"
 
 #include <algorithm>
 #include <vector>

@@ -82,12 +82,23 @@ struct ZorvGeOffsetHit {
 // allocated when out has room.
 void zorvGeOffsetIntersect(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol,
                            std::vector<ZorvGeOffsetHit>& out, bool crossingsOnly = false);
+// The same into a list of two, with the count of hits.
+int zorvGeOffsetIntersect(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol, ZorvGeOffsetHit (&out)[2],
+                          bool crossingsOnly = false);
 
 // Where the unbounded line or circle of a meets that of b (up to two points, none for parallel
 // lines or concentric circles); a line within tol of a circle, or circles within tol of touching,
 // touch at one point.
 int zorvGeOffsetMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol, double (&x)[2], double (&y)[2],
                      bool crossingsOnly = false);
+
+// How far at most any point of segment e lies from segment a (with room for the rounding of the
+// numbers); infinite where that is not known: it is measured only where e follows a (a line
+// along a line, a line along an arc of at most half a turn, an arc along an arc of at most half a
+// turn turning the same way, about nearly the same centre).
+double zorvGeOffsetDeviation(ZorvGeOffsetCurve const& e, ZorvGeOffsetCurve const& a);
+// The largest number of the segment: its ends' coordinates and, for an arc, its circle's reach.
+double zorvGeOffsetMagnitude(ZorvGeOffsetCurve const& c);
 
 // Winding number of the closed chain of segments (each one's end the next one's start) about
 // the point; a point on the chain counts as it happens to fall.

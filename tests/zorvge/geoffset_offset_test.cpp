@@ -1,5 +1,5 @@
 // The polyline offset: side, preparation, outline, clipping, merging and the entry points.
-#include "geentity2d_offset_helpers.h"
+#include "geoffset_helpers.h"
 #include "geentity2d_test_helpers.h"
 
 #include <gtest/gtest.h>

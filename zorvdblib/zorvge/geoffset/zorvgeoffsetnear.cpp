@@ -1,6 +1,6 @@
 // The offset clipping's near places (zorvgeoffsetnear.h): the finder with the bounds by which it
 // passes over source segments out of reach, and the kept lists of the outline's places.
-#include "zorvge/geentity2d/zorvgeoffsetnear.h"
+#include "zorvge/geoffset/zorvgeoffsetnear.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -88,7 +88,12 @@ double apartBy(ZorvGeOffsetReach const& a, ZorvGeOffsetCurve const& ca, ZorvGeOf
     }
     if (bound > enough || (!ca.isArc && !cb.isArc))
         return bound;
-    return std::max({bound, offCircle(ca, b, cb) - margin, offCircle(cb, a, ca) - margin});
+    // The other's circle first: it is the one that tells most often (the source's circles
+    // against the outline's segments).
+    double const other = offCircle(cb, a, ca) - margin;
+    if (other > enough)
+        return other;
+    return std::max({bound, offCircle(ca, b, cb) - margin, other});
 }
 
 // True when every pair of points the nearest-point search weighs for the two segments, apart
@@ -179,12 +184,11 @@ void ZorvGeOffsetNearFinder::measureSource()
         m_curves[s] = seg.curve;
         m_slackCurves[s] = seg.slack;
     }
-}
-
-ZorvGeOffsetNearFinder::Storage& ZorvGeOffsetNearFinder::storage()
-{
-    thread_local Storage kept;
-    return kept;
+    // (And far from the ends of the range, where squares and products of the numbers run out.)
+    double const limit = 1e3 * (m_room / 1e-9);
+    m_sourceTame = m_room > 1e-100 && limit < 1e100;
+    for (std::size_t s = 0; s < n && m_sourceTame; ++s)
+        m_sourceTame = m_reaches[s].magnitude <= limit && m_slack[s].magnitude <= limit;
 }
 
 void ZorvGeOffsetNearFinder::candidates(ZorvGeBox const& box, std::vector<std::size_t>& out) const
@@ -199,12 +203,9 @@ void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::vector<ZorvG
 {
     if (!(m_reach >= 0.0))
         return;
-    // The thread's own list: threads may search at once.
-    thread_local std::vector<std::size_t> nearKept;
-    std::vector<std::size_t>& near = nearKept;
-    near.clear();
-    candidates(zorvGeOffsetPointBox(p, 0.0), near);
-    ofVertex(p, near, out, all);
+    m_near.clear();
+    candidates(zorvGeOffsetPointBox(p, 0.0), m_near);
+    ofVertex(p, m_near, out, all);
 }
 
 void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::span<std::size_t const> near,
@@ -245,16 +246,14 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::vecto
 {
     if (!(m_reach >= 0.0) || !counts(ps))
         return;
-    thread_local std::vector<std::size_t> nearKept;
-    std::vector<std::size_t>& near = nearKept;
-    near.clear();
-    candidates(ps.box, near);
-    ofSegment(ps, near, out, all);
+    m_near.clear();
+    candidates(ps.box, m_near);
+    ofSegment(ps, m_near, out, all);
 }
 
 void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<std::size_t const> near,
                                        std::vector<ZorvGeOffsetNearPlace>& out, bool all, std::size_t startFirst,
-                                       std::size_t endFirst) const
+                                       std::size_t endFirst, std::vector<std::size_t>* close) const
 {
     if (!(m_reach >= 0.0) || !counts(ps))
         return;
@@ -275,8 +274,13 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
               gap * gap * (1.0 + 1e-12)))
             continue;
         double const apart = apartBy(own, ps.curve, other, curve, m_reach);
-        if (apart > m_reach)
+        if (apart > m_reach) {
+            if (close && !(apart > m_reach + closeSlack()))
+                close->push_back(s);
             continue;
+        }
+        if (close)
+            close->push_back(s);
         // Where every pair of points the nearest-point search weighs ends on one of the segment's
         // ends (its own numbers), the place falls on the end the source segment comes nearer to.
         // It is passed over where it could only come after the vertices' places, or where that
@@ -297,8 +301,13 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
         // other arc across the line of centres; where the other cuts its circle beside the arc
         // that point lies far from the arc's end that comes nearest, and the place is missed.
         CZorvGePoint2d n, q;
-        if (!(zorvGeOffsetNearest(curve, ps.curve, n, q, apart > 0.0) <= m_reach))
+        double const nearest = zorvGeOffsetNearest(curve, ps.curve, n, q, apart > 0.0);
+        if (!(nearest <= m_reach)) {
+            // Known to lie farther away than the slack: off the close list.
+            if (close && nearest > m_reach + closeSlack())
+                close->pop_back();
             continue;
+        }
         bool repeat = false;
         for (std::size_t i = first; i < out.size() && !all && !repeat; ++i)
             repeat = zorvGeOffsetSamePoint(out[i].at, q);
@@ -314,146 +323,82 @@ ZorvGeOffsetOutlineNear::ZorvGeOffsetOutlineNear(ZorvGeOffsetSegments const& out
                                                  ZorvGeOffsetNearFinder const& finder)
     : m_outline(outline), m_finder(finder)
 {
-    std::size_t const runs = (outline.count() + kRun - 1) / kRun;
     m_vertex.resize(outline.count());
     m_segment.resize(outline.count());
-    m_runs.assign(runs, RunNear{});
-    m_here.clear();
-    m_beside.clear();
-    if (m_kept.claimsSize < runs) {
-        m_kept.claims = std::make_unique<std::atomic<unsigned char>[]>(runs);
-        m_kept.claimsSize = runs;
-    }
-    for (std::size_t r = 0; r < runs; ++r)
-        m_kept.claims[r].store(0, std::memory_order_relaxed);
-    m_needed.assign(runs, 0);
+    m_closeRun.resize(outline.count());
+    m_closeKnown.assign(outline.count(), 0);
+    m_runs.assign((outline.count() + kRun - 1) / kRun, RunNear{});
 }
 
-ZorvGeOffsetOutlineNear::Storage& ZorvGeOffsetOutlineNear::storage()
-{
-    thread_local Storage kept;
-    return kept;
-}
-
-void ZorvGeOffsetOutlineNear::Lane::clear()
-{
-    places.clear();
-    probe.clear();
-    busy.clear();
-    runNear.clear();
-    runsDone.clear();
-    probed = ZorvGeOffsetNearFinder::kNone;
-}
-
-bool ZorvGeOffsetOutlineNear::claim(std::size_t r)
-{
-    return m_kept.claims[r].exchange(1, std::memory_order_relaxed) == 0;
-}
-
-void ZorvGeOffsetOutlineNear::prepareRun(std::size_t r, Lane& lane)
+void ZorvGeOffsetOutlineNear::prepareRun(std::size_t r)
 {
     std::size_t const begin = r * kRun, end = std::min(m_outline.count(), begin + kRun);
-    std::span<std::size_t const> const near = runNear(r, lane);
+    std::span<std::size_t const> const near = runNear(r);
     for (std::size_t a = begin; a < end; ++a) {
-        m_vertex[a].first = static_cast<std::uint32_t>(lane.places.size());
-        if (lane.probed == a)
-            lane.places.insert(lane.places.end(), lane.probe.begin(), lane.probe.end());
+        m_vertex[a].first = static_cast<std::uint32_t>(m_places.size());
+        if (m_probed == a)
+            m_places.insert(m_places.end(), m_probe.begin(), m_probe.end());
         else
-            m_finder.ofVertex(m_outline.vertex(a), near, lane.places, false);
-        m_segment[a].first = static_cast<std::uint32_t>(lane.places.size());
+            m_finder.ofVertex(m_outline.vertex(a), near, m_places, false);
+        m_segment[a].first = static_cast<std::uint32_t>(m_places.size());
         m_vertex[a].count = m_segment[a].first - m_vertex[a].first;
         std::size_t const startFirst =
-            m_vertex[a].count > 0 ? lane.places[m_vertex[a].first].src : ZorvGeOffsetNearFinder::kNone;
+            m_vertex[a].count > 0 ? m_places[m_vertex[a].first].src : ZorvGeOffsetNearFinder::kNone;
         // The segment's end vertex lies in its box, and so within the run's.
         std::size_t const endFirst =
-            a + 1 < m_outline.count() ? firstSource(a + 1, near, lane) : ZorvGeOffsetNearFinder::kNone;
-        m_finder.ofSegment(m_outline.segment(a), near, lane.places, false, startFirst, endFirst);
-        m_segment[a].count = static_cast<std::uint32_t>(lane.places.size()) - m_segment[a].first;
+            a + 1 < m_outline.count() ? firstSource(a + 1, near) : ZorvGeOffsetNearFinder::kNone;
+        m_closeRun[a].first = static_cast<std::uint32_t>(m_close.size());
+        m_finder.ofSegment(m_outline.segment(a), near, m_places, false, startFirst, endFirst, &m_close);
+        m_closeRun[a].count = static_cast<std::uint32_t>(m_close.size()) - m_closeRun[a].first;
+        // A segment that is not searched has no close list.
+        m_closeKnown[a] = m_finder.counts(m_outline.segment(a));
+        m_segment[a].count = static_cast<std::uint32_t>(m_places.size()) - m_segment[a].first;
         if (m_vertex[a].count > 0 || m_segment[a].count > 0)
-            lane.busy.push_back(a);
+            m_busy.push_back(a);
     }
-    lane.runsDone.push_back(r);
-}
-
-void ZorvGeOffsetOutlineNear::prepareBeside(std::atomic<bool> const& stop)
-{
-    for (std::size_t r = 0; r < m_runs.size(); ++r) {
-        if (stop.load(std::memory_order_relaxed))
-            break;
-        if (m_neededKnown.load(std::memory_order_acquire) && !m_needed[r])
-            continue;
-        if (claim(r))
-            prepareRun(r, m_beside);
-    }
+    m_runs[r].prepared = true;
+    m_sorted = false;
 }
 
 void ZorvGeOffsetOutlineNear::prepareNeeded(std::vector<std::pair<std::size_t, std::size_t>> const& ranges)
 {
     if (m_outline.count() == 0)
         return;
+    std::vector<char> needed(m_runs.size(), 0);
     for (auto const& [lo, hi] : ranges) {
         std::size_t const last = std::min(hi, m_outline.count() - 1);
         for (std::size_t r = lo / kRun; r * kRun <= last; ++r)
-            m_needed[r] = 1;
+            needed[r] = 1;
     }
-    m_neededKnown.store(true, std::memory_order_release);
     for (std::size_t r = m_runs.size(); r-- > 0;)
-        if (m_needed[r] && claim(r))
-            prepareRun(r, m_here);
-    m_sorted = false;
-}
-
-void ZorvGeOffsetOutlineNear::takeOverBeside()
-{
-    if (m_beside.runsDone.empty())
-        return;
-    // The beside lane's lists go on after the caller's: the places and candidates it kept are
-    // found further on.
-    auto const placesOffset = static_cast<std::uint32_t>(m_here.places.size());
-    auto const nearOffset = static_cast<std::uint32_t>(m_here.runNear.size());
-    for (std::size_t r : m_beside.runsDone) {
-        std::size_t const begin = r * kRun, end = std::min(m_outline.count(), begin + kRun);
-        for (std::size_t a = begin; a < end; ++a) {
-            m_vertex[a].first += placesOffset;
-            m_segment[a].first += placesOffset;
-        }
-        m_runs[r].first += nearOffset;
-    }
-    m_here.places.insert(m_here.places.end(), m_beside.places.begin(), m_beside.places.end());
-    m_here.runNear.insert(m_here.runNear.end(), m_beside.runNear.begin(), m_beside.runNear.end());
-    m_here.busy.insert(m_here.busy.end(), m_beside.busy.begin(), m_beside.busy.end());
-    m_here.runsDone.insert(m_here.runsDone.end(), m_beside.runsDone.begin(), m_beside.runsDone.end());
-    m_beside.clear();
-    m_sorted = false;
+        if (needed[r] && !m_runs[r].prepared)
+            prepareRun(r);
 }
 
 void ZorvGeOffsetOutlineNear::sortBusy()
 {
     if (!m_sorted) {
-        std::vector<std::size_t>& busy = m_here.busy;
-        std::sort(busy.begin(), busy.end());
-        busy.erase(std::unique(busy.begin(), busy.end()), busy.end());
+        std::sort(m_busy.begin(), m_busy.end());
+        m_busy.erase(std::unique(m_busy.begin(), m_busy.end()), m_busy.end());
         m_sorted = true;
-    }
-}
-
-void ZorvGeOffsetOutlineNear::readyForEnds(std::vector<std::pair<std::size_t, std::size_t>> const& ranges)
-{
-    sortBusy();
-    if (m_outline.count() == 0)
-        return;
-    for (auto const& [lo, hi] : ranges) {
-        std::size_t const last = std::min(hi, m_outline.count() - 1);
-        for (std::size_t r = lo / kRun; r * kRun <= last; ++r)
-            runNear(r, m_here);
     }
 }
 
 void ZorvGeOffsetOutlineNear::ofEnd(std::size_t a, CZorvGePoint2d const& p, ZorvGeOffsetSegment const* seg,
                                     std::vector<ZorvGeOffsetNearPlace>& out, bool all)
 {
+    // An end segment within half the slack of the outline's segment it is cut from: among that
+    // segment's close list. (Not an end vertex: the kernel's closest point on an arc takes the
+    // arc 0.001 of angle past its ends.)
+    if (seg && !all && m_runs[a / kRun].prepared && m_closeKnown[a] &&
+        m_finder.closeListsServe(m_outline.segment(a).curve) &&
+        zorvGeOffsetDeviation(seg->curve, m_outline.segment(a).curve) <= m_finder.closeSlack() / 2.0) {
+        m_finder.ofSegment(*seg, std::span<std::size_t const>(m_close.data() + m_closeRun[a].first, m_closeRun[a].count),
+                           out, false);
+        return;
+    }
     ZorvGeBox const q = seg ? seg->box : zorvGeOffsetPointBox(p, 0.0);
-    std::span<std::size_t const> const near = runNear(a / kRun, m_here);
+    std::span<std::size_t const> const near = runNear(a / kRun);
     ZorvGeBox const& box = m_runs[a / kRun].box;
     if (q.minX >= box.minX && q.minY >= box.minY && q.maxX <= box.maxX && q.maxY <= box.maxY) {
         if (seg)
@@ -471,8 +416,7 @@ void ZorvGeOffsetOutlineNear::collect(std::size_t base, std::size_t vlo, std::si
                                       std::size_t shi, std::vector<ZorvGeOffsetNearEntry>& out, bool all)
 {
     if (all) {
-        thread_local std::vector<ZorvGeOffsetNearPlace> placesKept;
-        std::vector<ZorvGeOffsetNearPlace>& places = placesKept;
+        std::vector<ZorvGeOffsetNearPlace>& places = m_again;
         for (std::size_t a = std::min(vlo, slo); a <= std::max(vhi, shi); ++a) {
             places.clear();
             if (a >= vlo && a <= vhi)
@@ -487,28 +431,26 @@ void ZorvGeOffsetOutlineNear::collect(std::size_t base, std::size_t vlo, std::si
         }
         return;
     }
-    std::vector<std::size_t>& busy = m_here.busy;
     sortBusy();
-    std::vector<ZorvGeOffsetNearPlace> const& places = m_here.places;
     std::size_t const lo = std::min(vlo, slo);
-    for (auto it = std::lower_bound(busy.begin(), busy.end(), lo); it != busy.end(); ++it) {
+    for (auto it = std::lower_bound(m_busy.begin(), m_busy.end(), lo); it != m_busy.end(); ++it) {
         std::size_t const a = *it;
         if (a > vhi && a > shi)
             break;
         if (a >= vlo && a <= vhi)
             for (std::uint32_t i = 0; i < m_vertex[a].count; ++i) {
-                ZorvGeOffsetNearPlace const& p = places[m_vertex[a].first + i];
+                ZorvGeOffsetNearPlace const& p = m_places[m_vertex[a].first + i];
                 out.push_back({p.src, a - base, 0, p.at, p.n});
             }
         if (a >= slo && a <= shi)
             for (std::uint32_t i = 0; i < m_segment[a].count; ++i) {
-                ZorvGeOffsetNearPlace const& p = places[m_segment[a].first + i];
+                ZorvGeOffsetNearPlace const& p = m_places[m_segment[a].first + i];
                 out.push_back({p.src, a - base, 1, p.at, p.n});
             }
     }
 }
 
-std::span<std::size_t const> ZorvGeOffsetOutlineNear::runNear(std::size_t r, Lane& lane)
+std::span<std::size_t const> ZorvGeOffsetOutlineNear::runNear(std::size_t r)
 {
     RunNear& run = m_runs[r];
     if (!run.found) {
@@ -520,33 +462,20 @@ std::span<std::size_t const> ZorvGeOffsetOutlineNear::runNear(std::size_t r, Lan
                    std::max(box.maxY, b.maxY)};
         }
         run.box = box;
-        run.first = static_cast<std::uint32_t>(lane.runNear.size());
-        m_finder.candidates(box, lane.runNear);
-        run.count = static_cast<std::uint32_t>(lane.runNear.size()) - run.first;
+        run.first = static_cast<std::uint32_t>(m_runNear.size());
+        m_finder.candidates(box, m_runNear);
+        run.count = static_cast<std::uint32_t>(m_runNear.size()) - run.first;
         run.found = true;
     }
-    return std::span<std::size_t const>(lane.runNear.data() + run.first, run.count);
+    return std::span<std::size_t const>(m_runNear.data() + run.first, run.count);
 }
 
-std::size_t ZorvGeOffsetOutlineNear::firstSource(std::size_t a, std::span<std::size_t const> near, Lane& lane)
+std::size_t ZorvGeOffsetOutlineNear::firstSource(std::size_t a, std::span<std::size_t const> near)
 {
-    lane.probe.clear();
-    lane.probed = a;
-    m_finder.ofVertex(m_outline.vertex(a), near, lane.probe, false);
-    return lane.probe.empty() ? ZorvGeOffsetNearFinder::kNone : lane.probe.front().src;
-}
-
-ZorvGeOffsetEndNear::Storage& ZorvGeOffsetEndNear::storage()
-{
-    thread_local Storage kept;
-    return kept;
-}
-
-void ZorvGeOffsetEndNear::Storage::clear()
-{
-    entries.clear();
-    places.clear();
-    slots.assign(std::max<std::size_t>(slots.size(), 64), 0);
+    m_probe.clear();
+    m_probed = a;
+    m_finder.ofVertex(m_outline.vertex(a), near, m_probe, false);
+    return m_probe.empty() ? ZorvGeOffsetNearFinder::kNone : m_probe.front().src;
 }
 
 std::size_t ZorvGeOffsetEndNear::hashOf(Key const& key)

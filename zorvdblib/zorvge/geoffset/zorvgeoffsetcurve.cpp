@@ -1,4 +1,4 @@
-#include "zorvge/geentity2d/zorvgeoffsetcurve.h"
+#include "zorvge/geoffset/zorvgeoffsetcurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -337,25 +337,71 @@ int zorvGeOffsetMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, dou
     return circleCircle(a.cx, a.cy, a.r, b.cx, b.cy, b.r, tol, crossingsOnly, x, y);
 }
 
-void zorvGeOffsetIntersect(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol,
-                           std::vector<ZorvGeOffsetHit>& out, bool crossingsOnly)
+int zorvGeOffsetIntersect(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol, ZorvGeOffsetHit (&out)[2],
+                          bool crossingsOnly)
 {
     if (!a.isArc && !b.isArc) {
         LineCrossing c;
         if (!c.of(a, b))
-            return;
+            return 0;
         double const t = c.t, s = c.s;
         if (t < -tol / c.l1 || t > 1.0 + tol / c.l1 || s < -tol / c.l2 || s > 1.0 + tol / c.l2)
-            return;
+            return 0;
         double const tc = std::clamp(t, 0.0, 1.0);
-        out.push_back({tc, std::clamp(s, 0.0, 1.0), a.x0 + tc * (a.x1 - a.x0), a.y0 + tc * (a.y1 - a.y0)});
-        return;
+        out[0] = {tc, std::clamp(s, 0.0, 1.0), a.x0 + tc * (a.x1 - a.x0), a.y0 + tc * (a.y1 - a.y0)};
+        return 1;
     }
     double x[2], y[2];
     int const n = zorvGeOffsetMeet(a, b, tol, x, y, crossingsOnly);
+    int count = 0;
     for (int i = 0; i < n; ++i)
         if (a.onWithin(x[i], y[i], tol) && b.onWithin(x[i], y[i], tol))
-            out.push_back({a.keyOf(x[i], y[i]), b.keyOf(x[i], y[i]), x[i], y[i]});
+            out[count++] = {a.keyOf(x[i], y[i]), b.keyOf(x[i], y[i]), x[i], y[i]};
+    return count;
+}
+
+void zorvGeOffsetIntersect(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol,
+                           std::vector<ZorvGeOffsetHit>& out, bool crossingsOnly)
+{
+    ZorvGeOffsetHit hits[2];
+    int const n = zorvGeOffsetIntersect(a, b, tol, hits, crossingsOnly);
+    out.insert(out.end(), hits, hits + n);
+}
+
+double zorvGeOffsetMagnitude(ZorvGeOffsetCurve const& c)
+{
+    double m = std::max({std::fabs(c.x0), std::fabs(c.y0), std::fabs(c.x1), std::fabs(c.y1)});
+    if (c.isArc)
+        m = std::max({m, std::fabs(c.cx) + c.r, std::fabs(c.cy) + c.r});
+    return m;
+}
+
+double zorvGeOffsetDeviation(ZorvGeOffsetCurve const& e, ZorvGeOffsetCurve const& a)
+{
+    double const d0 = a.distanceTo(e.x0, e.y0), d1 = a.distanceTo(e.x1, e.y1);
+    double const ends = std::max(d0, d1);
+    double const room = 1e-12 * std::max(zorvGeOffsetMagnitude(a), zorvGeOffsetMagnitude(e));
+    double off = INFINITY;
+    if (!e.isArc && !a.isArc) {
+        // Every point of e lies between points within ends of the segment a.
+        off = ends;
+    } else if (!e.isArc && std::fabs(a.bulge) <= 1.0) {
+        // Every point of the chord e lies within ends of the chord between the points of a
+        // nearest e's ends, which lies within its sagitta of the part of a between them.
+        double const half = (zorvGeLength(e.x1 - e.x0, e.y1 - e.y0) + d0 + d1) / 2.0;
+        if (half <= a.r)
+            off = ends + half * half / (a.r + std::sqrt((a.r - half) * (a.r + half)));
+    } else if (e.isArc && a.isArc && e.ccwArc == a.ccwArc && std::fabs(a.bulge) <= 1.0 &&
+               std::fabs(e.bulge) <= std::fabs(a.bulge) * (1.0 + 1e-9)) {
+        // An arc about nearly a's centre, its ends on a, turning the same way and no farther: every
+        // point lies within the difference of the circles of a, once the ends' directions from a's
+        // centre lie within its sweep.
+        double const centres = zorvGeLength(e.cx - a.cx, e.cy - a.cy);
+        if (centres <= 1e-6 * a.r && a.withinSweep(e.x0 - a.cx, e.y0 - a.cy) &&
+            a.withinSweep(e.x1 - a.cx, e.y1 - a.cy))
+            off = ends + centres + std::fabs(e.r - a.r);
+    }
+    return std::isfinite(off) && std::isfinite(room) ? off + room : INFINITY;
 }
 
 int zorvGeOffsetWinding(ZorvGeOffsetCurve const* curves, int count, double px, double py)

@@ -382,7 +382,131 @@ inline std::string checkOffsetResult(CZorvGePolyline2d const& src, SourceCircles
     return "";
 }
 
-// checkOffsetResult over every result, with the index of the first faulty one.
+// The directions in which the polyline leaves the point p at its vertex i (towards the vertices
+// before and after it), as angles; false when i is an end of an open polyline.
+inline bool passageAt(CZorvGePolyline2d const& pl, unsigned int i, double& in, double& out)
+{
+    unsigned int const n = pl.numVerts();
+    if (i == 0 || i + 1 >= n)
+        return false;
+    CZorvGePoint2d p, a, b;
+    pl.getPointAt(i, p);
+    pl.getPointAt(i - 1, a);
+    pl.getPointAt(i + 1, b);
+    // Along the chords' directions, turned by half the arcs' sweeps towards the arcs' tangents
+    // (a counter-clockwise arc runs to the right of its chord).
+    double const ba = 2.0 * std::atan(pl.getBulgeAt(i - 1)), bb = 2.0 * std::atan(pl.getBulgeAt(i));
+    in = std::atan2(a.y - p.y, a.x - p.x) + ba;
+    out = std::atan2(b.y - p.y, b.x - p.x) - bb;
+    return true;
+}
+
+// True when the two passages through one point cross: the directions of one lie on both sides of
+// the other's.
+inline bool passagesCross(double in1, double out1, double in2, double out2)
+{
+    double const twoPi = 8.0 * std::atan(1.0);
+    auto norm = [&](double a) {
+        a = std::fmod(a - in1, twoPi);
+        return a < 0.0 ? a + twoPi : a;
+    };
+    double const o1 = norm(out1), i2 = norm(in2), o2 = norm(out2);
+    // Directions along one another (the polylines run together there) only touch.
+    constexpr double kAlong = 1e-6;
+    for (double a : {i2, o2})
+        if (a < kAlong || twoPi - a < kAlong || std::fabs(a - o1) < kAlong)
+            return false;
+    bool const inSide = i2 < o1, outSide = o2 < o1;
+    return inSide != outSide;
+}
+
+// The index of the polyline's vertex within tol of p, or -1.
+inline int vertexNear(CZorvGePolyline2d const& pl, CZorvGePoint2d const& p, double tol)
+{
+    for (unsigned int i = 0; i < pl.numVerts(); ++i) {
+        CZorvGePoint2d q;
+        pl.getPointAt(i, q);
+        if (q.distanceTo(p) <= tol)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// A point where the two polylines cross each other: where their segments meet away from their
+// vertices, or where both pass through one point and go on to opposite sides of each other.
+// Polylines that touch (an end of one lying on the other, or both turning away from a point
+// they share) do not cross. Points within tol are one point.
+inline bool crossEachOther(CZorvGePolyline2d const& a, CZorvGePolyline2d const& b, CZorvGePoint2d& where,
+                           double tol = 1e-3)
+{
+    std::vector<Segment> const sa = segmentsOf(a, tol), sb = segmentsOf(b, tol);
+    auto atAnEnd = [&](CZorvGePolyline2d const& pl, CZorvGePoint2d const& p) {
+        CZorvGePoint2d first, last;
+        pl.getPointAt(0, first);
+        pl.getPointAt(pl.numVerts() - 1, last);
+        return p.distanceTo(first) <= tol || p.distanceTo(last) <= tol;
+    };
+    for (Segment const& x : sa)
+        for (Segment const& y : sb) {
+            if (x.maxX < y.minX - tol || y.maxX < x.minX - tol || x.maxY < y.minY - tol || y.maxY < x.minY - tol)
+                continue;
+            for (CZorvGePoint2d const& p : meet(x, y)) {
+                if (!onSegment(x, p, tol) || !onSegment(y, p, tol))
+                    continue;
+                // A closed polyline's first vertex is a vertex it passes through.
+                bool const loopA = endGap(a) <= tol, loopB = endGap(b) <= tol;
+                if ((atAnEnd(a, p) && !loopA) || (atAnEnd(b, p) && !loopB))
+                    continue;
+                int const va = vertexNear(a, p, tol), vb = vertexNear(b, p, tol);
+                if (va >= 0 || vb >= 0) {
+                    double ia = 0, oa = 0, ib = 0, ob = 0;
+                    auto passage = [&](CZorvGePolyline2d const& pl, int v, Segment const& s, bool loop, double& in,
+                                       double& out) {
+                        if (v < 0) {
+                            // Through the segment's inside: along it both ways.
+                            double const d = std::atan2(s.b.y - s.a.y, s.b.x - s.a.x);
+                            in = d + 4.0 * std::atan(1.0);
+                            out = d;
+                            return true;
+                        }
+                        unsigned int const n = pl.numVerts();
+                        if (loop && (v == 0 || static_cast<unsigned int>(v) + 1 == n)) {
+                            CZorvGePoint2d p0, p1, pm;
+                            pl.getPointAt(0, p0);
+                            pl.getPointAt(1, p1);
+                            pl.getPointAt(n - 2, pm);
+                            in = std::atan2(pm.y - p0.y, pm.x - p0.x) + 2.0 * std::atan(pl.getBulgeAt(n - 2));
+                            out = std::atan2(p1.y - p0.y, p1.x - p0.x) - 2.0 * std::atan(pl.getBulgeAt(0));
+                            return true;
+                        }
+                        return passageAt(pl, static_cast<unsigned int>(v), in, out);
+                    };
+                    if (!passage(a, va, x, loopA, ia, oa) || !passage(b, vb, y, loopB, ib, ob) ||
+                        !passagesCross(ia, oa, ib, ob))
+                        continue;
+                }
+                where = p;
+                return true;
+            }
+        }
+    return false;
+}
+
+// The first two results that cross each other, described; "" when none do.
+inline std::string checkResultsApart(std::vector<std::unique_ptr<CZorvGePolyline2d>> const& res, double tol = 1e-3)
+{
+    for (std::size_t i = 0; i < res.size(); ++i)
+        for (std::size_t j = i + 1; j < res.size(); ++j) {
+            CZorvGePoint2d where;
+            if (crossEachOther(*res[i], *res[j], where, tol))
+                return "results " + std::to_string(i) + " and " + std::to_string(j) + " cross at " +
+                       std::to_string(where.x) + "," + std::to_string(where.y);
+        }
+    return "";
+}
+
+// checkOffsetResult over every result, with the index of the first faulty one, then
+// checkResultsApart.
 inline std::string checkOffsetResults(CZorvGePolyline2d const& src,
                                       std::vector<std::unique_ptr<CZorvGePolyline2d>> const& res, double d)
 {
@@ -392,7 +516,7 @@ inline std::string checkOffsetResults(CZorvGePolyline2d const& src,
         if (!fault.empty())
             return "result " + std::to_string(k) + ": " + fault;
     }
-    return "";
+    return checkResultsApart(res);
 }
 
 // The first vertex or segment middle of the results nearer to the source than the distance less

@@ -1,4 +1,4 @@
-#include "zorvge/geentity2d/zorvgeboxindex.h"
+#include "zorvge/geoffset/zorvgeboxindex.h"
 
 #include <algorithm>
 

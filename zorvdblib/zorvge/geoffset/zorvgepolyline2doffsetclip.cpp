@@ -30,28 +30,21 @@
 // earlier one at the same point. Splitting at crossings passes the vertices whose parameters lie
 // for certain below a crossing's without working them out. None of this changes a result.
 //
-// A second thread (zorvgeoffsetworker.h) takes part of the work where it is free: building the
-// source's segments, finding the outline's crossings with itself stretch by stretch, working
-// out the outline's near places while stages 1 to 3 run, and stage 4 for some of the pieces
-// stage 3 leaves, each with every piece cut from it; the results are put in the order one thread
-// gives them (see Clipper::Lane). Every part works out the same numbers
-// on either thread, so that the result is the same to the last bit.
-#include "zorvge/geentity2d/zorvgeoffsetnear.h"
-#include "zorvge/geentity2d/zorvgeoffsetpiece.h"
-#include "zorvge/geentity2d/zorvgeoffsetworker.h"
+// The clipping runs on its caller's thread; every list it works in belongs to the one call.
+#include "zorvge/geoffset/zorvgeoffsetnear.h"
+#include "zorvge/geoffset/zorvgeoffsetpiece.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <thread>
+
 namespace {
 
-using PiecePtr = std::unique_ptr<ZorvGeOffsetPiece>;
+using PiecePtr = ZorvGeOffsetPiecePtr;
 // A piece's near places by parameter, ascending, one for each parameter.
 using Places = std::vector<std::pair<double, CZorvGePoint2d>>;
 
@@ -77,17 +70,17 @@ struct CircleCrossings {
     int s0 = -1, s1 = -1;
 };
 
-bool crossCircle(ZorvGeOffsetPiece const& piece, CZorvGeCircArc2d const& circle, CircleCrossings& out)
+bool crossCircle(ZorvGeOffsetPiece const& piece, CZorvGeCircArc2d const& circle, CircleCrossings& out,
+                 std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch)
 {
-    thread_local std::vector<CZorvGePoint2d> points;
     points.clear();
-    zorvGeOffsetIntersect(piece, circle, kClipTol, points);
+    zorvGeOffsetIntersect(piece, circle, kClipTol, points, scratch);
     if (points.empty())
         return false;
     bool firstSet = false;
     for (CZorvGePoint2d const& p : points) {
         int s = -1;
-        double const t = zorvGeOffsetParamAt(piece, p, kClipTol, &s);
+        double const t = zorvGeOffsetParamAt(piece, p, kClipTol, scratch, &s);
         // Ordered by parameter: the first of the lowest and the last of the highest.
         if (!firstSet || t < out.t0) {
             out.t0 = t;
@@ -250,14 +243,10 @@ public:
     Clipper(ZorvGeOffsetSegments const& source, CZorvGePolyline2d const& sourcePolyline,
             ZorvGeOffsetSegments const& outline, double distance, ZorvGeOffsetNearFinder const& finder)
         : m_source(source), m_sourcePolyline(sourcePolyline), m_outline(outline), m_distance(distance),
-          m_finder(finder), m_outlineNear(outline, m_finder),
+          m_finder(finder), m_outlineNear(outline, m_finder), m_pointParams(outline, kClipTol),
           m_budget(kBasePasses + kPassesPerVertex * (outline.count() + source.count()))
     {
     }
-
-    // The work the second thread can take while the stages before the distance clipping run:
-    // the near places of the outline's runs (see ZorvGeOffsetOutlineNear), until stop is set.
-    void nearPlacesBeside(std::atomic<bool> const& stop) { m_outlineNear.prepareBeside(stop); }
 
     // Stage 1, with the outline's crossings with the other side's outline and with itself found
     // before (zorvGeOffsetIntersect; zorvGeOffsetSelfIntersect with the margin at vertices), or
@@ -267,59 +256,44 @@ public:
     void splitAtCrossings(ZorvGeOffsetPath const& other)
     {
         std::vector<CZorvGePoint2d> withOther;
-        zorvGeOffsetIntersect(m_outline, other, kClipTol, withOther);
+        zorvGeOffsetIntersect(m_outline, other, kClipTol, withOther, m_scratch);
         std::map<double, ZorvGeOffsetSelfCrossing> self;
-        zorvGeOffsetSelfIntersect(m_outline, kClipTol, kJoinNearVertex, self);
+        zorvGeOffsetSelfIntersect(m_outline, kClipTol, kJoinNearVertex, self, m_scratch);
         splitAtCrossings(withOther, self);
     }
     void contactWithSource();
     void alongTheSource();
-    // The near places of the candidates' stretches of the outline, those the second thread has
-    // not claimed; after it has been waited for, takeOverBeside() takes those it worked out.
+    // The near places of the candidates' stretches of the outline.
     void nearPlacesOfCandidates();
-    void takeOverBeside() { m_outlineNear.takeOverBeside(); }
-    // Stage 4 piece by piece in the order the pieces come, as one thread makes it.
+    // Stage 4 piece by piece in the order the pieces come.
     void distanceClipping(std::vector<void*>& results);
-
-    // Stage 4 shared between threads: each takes the next of the pieces left by stage 3 and works
-    // it out with every piece cut from it, in a lane of its own (see distanceClippingInLanes).
-    struct Lane {
-        // A piece and where it stands in the order of distanceClipping(): the index of the
-        // piece of stage 3 it comes from, then of each front part on the way (as pushed).
-        struct Keyed {
-            PiecePtr piece;
-            std::vector<std::uint32_t> key;
-        };
-        std::vector<Keyed> queue;
-        std::vector<std::pair<std::vector<std::uint32_t>, CZorvGePolyline2d*>> results;
-        ~Lane();
-    };
-    // Makes ready for lanes: the outline's near places are all worked out (none is looked up
-    // while the lanes run).
-    void readyForLanes();
-    void clipInLane(Lane& lane, ZorvGeOffsetEndNear& ends);
-    ZorvGeOffsetEndNear& ends() { return m_ends; }
-    // The lanes' results in the order of distanceClipping(); false where the lanes used more
-    // passes than were left (and nothing is appended): stages 1 to 4 are then to be made again
-    // by distanceClipping().
-    bool takeResults(std::vector<Lane*> const& lanes, std::vector<void*>& results);
 
 private:
     bool touchesSource(ZorvGeOffsetPiece const& piece, std::vector<CZorvGePoint2d>& points, bool firstOnly) const
     {
         points.clear();
-        zorvGeOffsetIntersect(m_source, piece, kClipTol, points, firstOnly);
+        zorvGeOffsetIntersect(m_source, piece, kClipTol, points, m_scratch, firstOnly);
         return !points.empty();
     }
     // One pass of stage 3 over the piece; false when it dropped the piece.
     bool alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> const& touching);
-    // The near places of the piece, keyed by parameter (those of its ends kept in ends).
-    void nearPlaces(ZorvGeOffsetPiece const& piece, Places& places,
-                    ZorvGeOffsetEndNear& ends);
+    // The near places of the piece, keyed by parameter (those of its ends kept in m_ends).
+    void nearPlaces(ZorvGeOffsetPiece const& piece, Places& places);
     // The same from the short lists of places, or with all from the whole lists; false when a
     // parameter of the short lists is not a number.
-    bool nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool all,
-                    ZorvGeOffsetEndNear& ends);
+    bool nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool all);
+    // True when the point lies on a segment of the outline within the segment's own ends (not
+    // only within the slack past an arc's end).
+    bool onOutline(CZorvGePoint2d const& p) const
+    {
+        double const tight = 1e-9 * std::max({1.0, std::fabs(p.x), std::fabs(p.y)});
+        bool on = false;
+        m_outline.index().query(zorvGeOffsetPointBox(p, kClipTol), [&](int k) {
+            ZorvGeOffsetSegment const& seg = m_outline.segment(static_cast<std::size_t>(k));
+            on = on || (seg.measured() && seg.curve.onWithin(p.x, p.y, tight));
+        });
+        return on;
+    }
     // One pass of stage 4 over the piece, which appends the front parts it cuts off to fronts;
     // false when it dropped the piece.
     bool distancePass(ZorvGeOffsetPiece& piece, Places const& places,
@@ -332,13 +306,20 @@ private:
     ZorvGeOffsetNearFinder const& m_finder;
     ZorvGeOffsetOutlineNear m_outlineNear;
     ZorvGeOffsetEndNear m_ends;
+    ZorvGeOffsetPointParams m_pointParams;
+    // Declared before the lists of pieces: it outlives them.
+    ZorvGeOffsetPiecePool m_pool;
     std::vector<PiecePtr> m_split, m_along, m_candidates;
     // The passes left to stages 3 and 4; every pass over a piece spends one.
     std::size_t m_budget;
-    // Stage 4 in lanes: the next piece of stage 3 to take, the passes made, and whether they ran
-    // past m_budget.
-    std::atomic<std::size_t> m_nextCandidate{0}, m_passes{0};
-    std::atomic<bool> m_ranOut{false};
+    // Working lists, kept from one piece and pass to the next.
+    mutable ZorvGeOffsetScratch m_scratch;
+    std::vector<CZorvGePoint2d> m_points;
+    std::vector<ZorvGeOffsetNearEntry> m_entries;
+    std::vector<ZorvGeOffsetNearPlace> m_fresh;
+    std::vector<std::size_t> m_order;
+    std::vector<double> m_param;
+    std::vector<char> m_first;
 };
 
 void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
@@ -349,26 +330,37 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
     std::vector<CZorvGePoint2d> const& v = A.vertices();
     std::vector<double> const& b = A.bulges();
     std::map<double, CZorvGePoint2d> crossings;
+    // A crossing with the other side that lies on no segment of this outline but within an arc's
+    // 0.001 of angle past its end, where the kernel's arc still counts a point as on it, is no
+    // crossing of the outline, and cutting there turns the piece back on itself. The spiral of 15
+    // arcs of bulge -0.1672 from (2,0) through (2.5276,2.2572), (0.5383,4.7471), (-3.5628,5.0328),
+    // ... (step 0.2 of a turn, 0.5 farther out each turn), offset by 3.03 towards (32.7,21.2),
+    // crossed the other side's outline 0.024 before the start of its arc about (26.60,16.14) of
+    // radius 27, was cut there, and the result ran back 0.024 and crossed itself.
     for (CZorvGePoint2d const& p : withOther)
-        crossings.emplace(zorvGeOffsetParamAt(A, p, kClipTol), p);
-    // Of the self-crossings within 0.05 of a vertex, only the joints of neighbouring segments and
-    // the points on one of the two segments only by the arc's 0.001 of angle past its end are
-    // passed over; every other self-crossing cuts the outline, on both segments that cross there.
+        if (onOutline(p))
+            crossings.emplace(zorvGeOffsetParamAt(A, p, kClipTol, m_scratch), p);
+    // A self-crossing on one of the two segments only by an arc's 0.001 of angle past its end is
+    // no crossing, wherever it lies, and is passed over (cutting at such a point more than 0.05
+    // from a vertex, the star of case 9 of tests/fixtures/offset/crossing-corner-legs.csv gave
+    // results crossing each other at (-0.0936,0.1029)). Of the others within 0.05 of a vertex,
+    // only the joints of neighbouring segments are passed over; every other self-crossing cuts the
+    // outline, on both segments that cross there.
     // Passing over every self-crossing within 0.05 of a vertex leaves in the pieces the small
     // loops where offset segments cross just beside a vertex: the stars of cases 9 and 11 of
     // tests/fixtures/offset/crossing-corner-legs.csv gave results crossing themselves at
     // (-0.094,0.103) and (0.113,0.014), and the flower of 1,000 vertices (flower-1000.csv in the
-    // shared data) offset outward by 2.28 fell apart in 16 pieces where the distance clipping cut
-    // such loops out, instead of one closed polyline.
+    // shared data) offset outward by 2.28 gave one open polyline 64 long where the distance
+    // clipping cut such loops out, instead of one closed polyline 1,011 long.
     for (auto const& [key, c] : self) {
-        if (zorvGeOffsetNearVertex(A, c.p, kJoinNearVertex) && !(c.onBoth && !c.joint))
+        if (!c.onBoth || (c.joint && zorvGeOffsetNearVertex(A, c.p, kJoinNearVertex)))
             continue;
         crossings.emplace(key, c.p);
         crossings.emplace(zorvGeOffsetKeyOn(A, c.other, c.p, kClipTol), c.p);
     }
     // Nothing to cut at: the outline goes on as it is to the distance clipping.
     if (crossings.empty()) {
-        m_candidates.push_back(std::make_unique<ZorvGeOffsetPiece>(A, 0, v, b));
+        m_candidates.push_back(m_pool.make(A, 0, v.data(), b.data(), v.size()));
         return;
     }
     // The walk below stops at the first vertex past a crossing and starts there for the next one:
@@ -378,7 +370,7 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
     auto paramOfVertex = [&](std::size_t k) {
         if (k != lastAsked) {
             lastAsked = k;
-            lastParam = k + 1 == n ? 1.0 : zorvGeOffsetParamAt(A, v[k], kClipTol);
+            lastParam = k + 1 == n ? 1.0 : zorvGeOffsetParamAt(A, v[k], kClipTol, m_scratch);
         }
         return lastParam;
     };
@@ -420,7 +412,7 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
         cv.push_back(X);
         cb.push_back(0.0);
         if (!smallJoinLoop(A, cv))
-            m_split.push_back(std::make_unique<ZorvGeOffsetPiece>(A, base, std::move(cv), std::move(cb)));
+            m_split.push_back(m_pool.make(A, base, cv.data(), cb.data(), cv.size()));
         cv.assign(1, X);
         cb.assign(1, r);
         base = seg;
@@ -429,7 +421,7 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
         cv.push_back(v[k]);
         cb.push_back(b[k]);
     }
-    m_split.push_back(std::make_unique<ZorvGeOffsetPiece>(A, base, std::move(cv), std::move(cb)));
+    m_split.push_back(m_pool.make(A, base, cv.data(), cb.data(), cv.size()));
 }
 
 void Clipper::contactWithSource()
@@ -444,7 +436,7 @@ void Clipper::contactWithSource()
         }
         bool along = true;
         for (std::size_t k = 0; k < piece->count() && along; ++k)
-            along = zorvGeOffsetSegAt(m_source, piece->vertex(k), kClipTol) >= 0;
+            along = zorvGeOffsetSegAt(m_source, piece->vertex(k), kClipTol, m_scratch) >= 0;
         if (along)
             m_along.push_back(std::move(piece));
     }
@@ -457,7 +449,7 @@ bool Clipper::alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> co
     for (CZorvGePoint2d const& q : touching) {
         CZorvGeCircArc2d const W = fullCircle(q, d);
         CircleCrossings c;
-        if (!crossCircle(piece, W, c))
+        if (!crossCircle(piece, W, c, m_points, m_scratch))
             continue;
         int const sf = c.s0;
         int const sl = c.s1;
@@ -478,7 +470,7 @@ bool Clipper::alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> co
             CZorvGePoint2d const N = m_sourcePolyline.closestPointTo(P0, kClipTol);
             if (!(N.distanceTo(P0) > d + kMargin || N.distanceTo(c.first) > d + kMargin))
                 return false;
-            m_along.push_back(piece.frontPart(c.first, static_cast<std::size_t>(sf)));
+            m_along.push_back(piece.frontPart(c.first, static_cast<std::size_t>(sf), m_pool));
             if (!keepBack)
                 return false;
         }
@@ -518,18 +510,16 @@ void Clipper::alongTheSource()
     m_along.clear();
 }
 
-void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places,
-                         ZorvGeOffsetEndNear& ends)
+void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places)
 {
-    if (!nearPlaces(piece, places, false, ends))
-        nearPlaces(piece, places, true, ends);
+    if (!nearPlaces(piece, places, false))
+        nearPlaces(piece, places, true);
 }
 
-bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool all,
-                         ZorvGeOffsetEndNear& ends)
+bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool all)
 {
-    thread_local std::vector<ZorvGeOffsetNearEntry> entries;
-    thread_local std::vector<ZorvGeOffsetNearPlace> fresh;
+    std::vector<ZorvGeOffsetNearEntry>& entries = m_entries;
+    std::vector<ZorvGeOffsetNearPlace>& fresh = m_fresh;
     entries.clear();
     std::size_t const n = piece.count();
     std::size_t const base = piece.base();
@@ -544,8 +534,8 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool al
         };
         ZorvGeOffsetEndNear::Places found;
         if (!all) {
-            found = kind == 0 ? ends.ofVertex(piece.vertex(k), work)
-                              : ends.ofSegment(piece.vertex(k), piece.vertex(k + 1), piece.bulge(k), work);
+            found = kind == 0 ? m_ends.ofVertex(piece.vertex(k), work)
+                              : m_ends.ofSegment(piece.vertex(k), piece.vertex(k + 1), piece.bulge(k), work);
         } else {
             fresh.clear();
             work(fresh);
@@ -566,9 +556,9 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool al
     // taken). The places left out of the short lists are such later ones. A parameter that is not
     // a number, though, orders with no key: where one comes up, every place of the whole lists is
     // handed on in turn.
-    thread_local std::vector<std::size_t> order;
-    thread_local std::vector<double> param;
-    thread_local std::vector<char> first;
+    std::vector<std::size_t>& order = m_order;
+    std::vector<double>& param = m_param;
+    std::vector<char>& first = m_first;
     std::size_t const count = entries.size();
     order.resize(count);
     param.resize(count);
@@ -580,7 +570,7 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool al
     };
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bits(a) < bits(b); });
     for (std::size_t g = 0; g < count;) {
-        double const t = zorvGeOffsetParamAt(piece, entries[order[g]].at, kClipTol);
+        double const t = m_pointParams.paramOn(piece, entries[order[g]].at);
         if (std::isnan(t) && !all)
             return false;
         std::size_t h = g, earliest = order[g];
@@ -621,7 +611,7 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, Places const& places,
         // is passed over. Dropping it whatever loses valid offset: the 20 beads of
         // beads-1000.csv (shared data) offset by 2 towards (5,0) give 20 islands, two of them
         // then left open, each short of a stretch 0.67 long.
-        if (!crossCircle(piece, W, c)) {
+        if (!crossCircle(piece, W, c, m_points, m_scratch)) {
             if (!W.isInside(piece.vertex(0), kClipTol))
                 continue;
             return false;
@@ -654,7 +644,7 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, Places const& places,
             if (s >= 0 && c.first.distanceTo(Pn) <= kClipTol)
                 return false;
             if (s >= 0) {
-                PiecePtr front = piece.frontPart(c.first, static_cast<std::size_t>(s));
+                PiecePtr front = piece.frontPart(c.first, static_cast<std::size_t>(s), m_pool);
                 if (front->length() > kMargin)
                     fronts.push_back(std::move(front));
                 // Without a back part (its end lies inside the circle) nothing of it is left.
@@ -699,7 +689,7 @@ void Clipper::distanceClipping(std::vector<void*>& results)
         PiecePtr piece = std::move(m_candidates[i]);
         for (int pass = 0; piece && piece->count() >= 2 && m_budget > 0; ++pass) {
             --m_budget;
-            nearPlaces(*piece, places, m_ends);
+            nearPlaces(*piece, places);
             if (places.empty()) {
                 // Arcs so large that their squares overflow (radii beyond 1e154) give points and
                 // bulges that are not numbers: such a piece cannot be drawn and is dropped. A
@@ -721,91 +711,6 @@ void Clipper::distanceClipping(std::vector<void*>& results)
     m_candidates.clear();
 }
 
-// In distanceClipping() the pieces cut off a piece go to the end of the list, so that the order
-// of the pieces (and of the results, one at most for each) is that of their keys: by the number
-// of cuts on the way first, then by the keys' numbers in turn. A piece's work does not depend on
-// any other's but for the passes left: lanes that together make no more passes than were left
-// give what distanceClipping() gives; else they stop, and the caller makes it all again in order.
-Clipper::Lane::~Lane()
-{
-    for (auto& [key, polyline] : results)
-        delete polyline;
-}
-
-void Clipper::readyForLanes()
-{
-    std::vector<std::pair<std::size_t, std::size_t>> ranges;
-    for (PiecePtr const& piece : m_candidates)
-        ranges.emplace_back(piece->base(), piece->base() + piece->count() - 1);
-    m_outlineNear.readyForEnds(ranges);
-    m_nextCandidate.store(0, std::memory_order_relaxed);
-    m_passes.store(0, std::memory_order_relaxed);
-    m_ranOut.store(false, std::memory_order_relaxed);
-}
-
-void Clipper::clipInLane(Lane& lane, ZorvGeOffsetEndNear& ends)
-{
-    Places places;
-    std::vector<PiecePtr> fronts;
-    for (;;) {
-        std::size_t const i = m_nextCandidate.fetch_add(1, std::memory_order_relaxed);
-        if (i >= m_candidates.size())
-            return;
-        lane.queue.clear();
-        lane.queue.push_back({std::move(m_candidates[i]), {static_cast<std::uint32_t>(i)}});
-        for (std::size_t q = 0; q < lane.queue.size(); ++q) {
-            PiecePtr piece = std::move(lane.queue[q].piece);
-            std::vector<std::uint32_t> const key = std::move(lane.queue[q].key);
-            std::uint32_t cuts = 0;
-            for (int pass = 0; piece && piece->count() >= 2; ++pass) {
-                if (m_ranOut.load(std::memory_order_relaxed) ||
-                    m_passes.fetch_add(1, std::memory_order_relaxed) >= m_budget) {
-                    m_ranOut.store(true, std::memory_order_relaxed);
-                    return;
-                }
-                nearPlaces(*piece, places, ends);
-                if (places.empty()) {
-                    if (piece->finite())
-                        lane.results.emplace_back(key, piece->toPolyline());
-                    break;
-                }
-                Signature const before(*piece);
-                fronts.clear();
-                bool const cut = pass != kMaxPasses && distancePass(*piece, places, fronts);
-                for (PiecePtr& front : fronts) {
-                    std::vector<std::uint32_t> frontKey = key;
-                    frontKey.push_back(cuts++);
-                    lane.queue.push_back({std::move(front), std::move(frontKey)});
-                }
-                if (!cut || Signature(*piece) == before)
-                    break;
-            }
-        }
-    }
-}
-
-bool Clipper::takeResults(std::vector<Lane*> const& lanes, std::vector<void*>& results)
-{
-    if (m_ranOut.load(std::memory_order_relaxed))
-        return false;
-    std::vector<std::pair<std::vector<std::uint32_t>, CZorvGePolyline2d*>*> all;
-    for (Lane* lane : lanes)
-        for (auto& result : lane->results)
-            all.push_back(&result);
-    std::sort(all.begin(), all.end(), [](auto const* a, auto const* b) {
-        if (a->first.size() != b->first.size())
-            return a->first.size() < b->first.size();
-        return a->first < b->first;
-    });
-    for (auto* result : all) {
-        results.push_back(result->second);
-        result->second = nullptr;
-    }
-    m_budget -= std::min(m_budget, m_passes.load(std::memory_order_relaxed));
-    m_candidates.clear();
-    return true;
-}
-
 // The extent of the lists' coordinates and the distance, for the room left for rounding.
 double extentOf(std::vector<CZorvGePoint2d> const& v, double e)
 {
@@ -823,113 +728,20 @@ int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
     // An empty outline is one empty piece, which has too few vertices to be kept.
     if (vertices.size() < 2 || !(distance > 0.0))
         return static_cast<int>(results.size());
-    thread_local ZorvGeOffsetSegments source, outline;
+    ZorvGeOffsetSegments source, outline;
     // Of the other side's outline only the segments near this one's are asked for.
-    thread_local ZorvGeOffsetLazySegments other;
+    ZorvGeOffsetLazySegments other;
     double const room = 1e-9 * extentOf(m_vertices, extentOf(vertices, std::max(distance, 1.0)));
+    source.build(m_vertices, m_bulges, m_closed);
     ZorvGeOffsetNearFinder finder(source, distance, kMargin, room);
-    {
-        // The second thread builds the source's segments and measures them for the near-place
-        // searches; this one the outline's and the other side's boxes. (The lambda reaches the
-        // lists through references: by their own names it would reach those of the thread it
-        // runs on.)
-        ZorvGeOffsetSegments& sourceHere = source;
-        auto sourceSide = [&] {
-            sourceHere.build(m_vertices, m_bulges, m_closed);
-            finder.measureSource();
-        };
-        ZorvGeOffsetWorker worker(sourceSide, vertices.size());
-        outline.build(vertices, bulges, false);
-        other.build(otherVertices, otherBulges, false);
-        worker.wait();
-    }
+    finder.measureSource();
+    outline.build(vertices, bulges, false);
+    other.build(otherVertices, otherBulges, false);
     Clipper clipper(source, *this, outline, distance, finder);
-    {
-        // The second thread works out near places of the outline while this one goes through
-        // the stages before the distance clipping. The near places read the outline's plain
-        // numbers, which nothing changes, and the source's segments; the two threads may both
-        // ask for a source segment's kernel line or arc, which is made once.
-        // Both threads first find the outline's crossings with itself, a stretch of segments at
-        // a time, each stretch's in a list of its own; then the second thread goes on with the
-        // near places.
-        std::atomic<bool> stop{false};
-        constexpr std::size_t kStretch = 64; // a multiple of the crossing search's runs
-        std::size_t const stretches = (outline.count() + kStretch - 1) / kStretch;
-        std::vector<std::map<double, ZorvGeOffsetSelfCrossing>> selfParts(stretches);
-        constexpr std::size_t kNoneFailed = static_cast<std::size_t>(-1);
-        std::atomic<std::size_t> nextStretch{0}, stretchesDone{0}, failed{kNoneFailed};
-        ZorvGeOffsetSegments& outlineHere = outline;
-        auto findSelf = [&] {
-            for (;;) {
-                std::size_t const k = nextStretch.fetch_add(1, std::memory_order_relaxed);
-                if (k >= stretches)
-                    return;
-                try {
-                    zorvGeOffsetSelfIntersect(outlineHere, kClipTol, kJoinNearVertex, selfParts[k], k * kStretch,
-                                              (k + 1) * kStretch);
-                } catch (...) {
-                    failed.store(k, std::memory_order_relaxed);
-                    stretchesDone.fetch_add(1, std::memory_order_release);
-                    throw;
-                }
-                stretchesDone.fetch_add(1, std::memory_order_release);
-            }
-        };
-        auto beside = [&] {
-            findSelf();
-            clipper.nearPlacesBeside(stop);
-        };
-        ZorvGeOffsetWorker worker(beside, outline.count(), ZorvGeOffsetWorker::kBesideOnly);
-        // Leaving by an exception, the second thread is stopped before it is waited for.
-        struct StopOnExit {
-            std::atomic<bool>& stop;
-            ~StopOnExit() { stop.store(true, std::memory_order_relaxed); }
-        } const stopOnExit{stop};
-        findSelf();
-        std::vector<CZorvGePoint2d> withOther;
-        zorvGeOffsetIntersect(outline, other, kClipTol, withOther);
-        while (stretchesDone.load(std::memory_order_acquire) != stretches)
-            std::this_thread::yield();
-        if (std::size_t const k = failed.load(std::memory_order_relaxed); k != kNoneFailed) {
-            // The second thread failed at it (and its error comes back when it is waited for).
-            selfParts[k].clear();
-            zorvGeOffsetSelfIntersect(outline, kClipTol, kJoinNearVertex, selfParts[k], k * kStretch, (k + 1) * kStretch);
-        }
-        // In the order of the stretches, so that of crossings at one key the first found stays.
-        std::map<double, ZorvGeOffsetSelfCrossing> self;
-        for (auto const& part : selfParts)
-            for (auto const& [key, c] : part)
-                self.emplace(key, c);
-        clipper.splitAtCrossings(withOther, self);
-        clipper.contactWithSource();
-        clipper.alongTheSource();
-        clipper.nearPlacesOfCandidates();
-        stop.store(true, std::memory_order_relaxed);
-        worker.wait();
-        clipper.takeOverBeside();
-    }
-    {
-        // Stage 4 shared with the second thread, piece by piece.
-        std::size_t const before = results.size();
-        clipper.readyForLanes();
-        Clipper::Lane here, beside;
-        auto besideLane = [&] {
-            ZorvGeOffsetEndNear ends;
-            clipper.clipInLane(beside, ends);
-        };
-        ZorvGeOffsetWorker worker(besideLane, outline.count(), ZorvGeOffsetWorker::kBesideOnly);
-        clipper.clipInLane(here, clipper.ends());
-        worker.wait();
-        if (!clipper.takeResults({&here, &beside}, results)) {
-            // The passes ran out: all again in order, on this thread.
-            results.resize(before);
-            Clipper again(source, *this, outline, distance, finder);
-            again.splitAtCrossings(other);
-            again.contactWithSource();
-            again.alongTheSource();
-            again.nearPlacesOfCandidates();
-            again.distanceClipping(results);
-        }
-    }
+    clipper.splitAtCrossings(other);
+    clipper.contactWithSource();
+    clipper.alongTheSource();
+    clipper.nearPlacesOfCandidates();
+    clipper.distanceClipping(results);
     return static_cast<int>(results.size());
 }

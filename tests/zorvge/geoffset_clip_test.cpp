@@ -1,6 +1,6 @@
 // The offset's clipping called on crafted outlines, stage by stage: splitting at crossings, pieces
 // touching the source, pieces along it and the distance clipping with its margins.
-#include "geentity2d_offset_helpers.h"
+#include "geoffset_helpers.h"
 #include "geentity2d_test_helpers.h"
 
 #include <gtest/gtest.h>

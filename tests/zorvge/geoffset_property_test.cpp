@@ -2,12 +2,13 @@
 // no result crosses itself, and every result vertex keeps the distance from the source (a
 // vertex farther away must be a join, where two segments each on the offset of a source segment
 // meet: the point of an extended corner, however sharp).
-#include "geentity2d_offset_helpers.h"
+#include "geoffset_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <random>
@@ -61,9 +62,21 @@ TEST(PolylineOffsetShapes, GentleFlowerGivesOneClosedPolylineEachWay)
     expectOneClosedPolylineEachWay("flower-gentle-1000");
 }
 
-// An offset hands parts of its work to a second thread (one for the process) where that thread
-// is free, and does them itself where another offset has it. Offsets run from several threads at
-// once, so that some go each way, give to the last bit what each gives run alone.
+namespace {
+
+// The threads of this process (its entries in /proc/self/task).
+std::size_t offsetThreadCount()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] auto const& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// An offset runs on its caller's thread and starts none of its own. Offsets run from several
+// threads at once give to the last bit what each gives run alone.
 TEST(PolylineOffsetShapes, OffsetsFromSeveralThreadsAtOnceGiveWhatEachGivesAlone)
 {
     struct Case {
@@ -96,11 +109,14 @@ TEST(PolylineOffsetShapes, OffsetsFromSeveralThreadsAtOnceGiveWhatEachGivesAlone
         }
         return out.str();
     };
+    std::size_t const threadsBefore = offsetThreadCount();
     std::vector<std::string> alone(cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         alone[i] = fingerprint(i);
         ASSERT_NE(alone[i], "") << cases[i].shape;
     }
+    EXPECT_EQ(offsetThreadCount(), threadsBefore);
+    EXPECT_EQ(threadsBefore, 1u);
     constexpr int kThreads = 4, kRounds = 3;
     std::vector<std::vector<std::string>> together(kThreads);
     std::vector<std::thread> threads;
@@ -112,6 +128,7 @@ TEST(PolylineOffsetShapes, OffsetsFromSeveralThreadsAtOnceGiveWhatEachGivesAlone
         });
     for (std::thread& t : threads)
         t.join();
+    EXPECT_EQ(offsetThreadCount(), threadsBefore);
     for (int t = 0; t < kThreads; ++t)
         for (std::size_t k = 0; k < together[t].size(); ++k) {
             std::size_t const i = (k % cases.size() + t) % cases.size();
@@ -337,3 +354,43 @@ TEST(PolylineOffsetProperty, GeneratedPolylines)
     EXPECT_EQ(failures, 0);
 }
 
+// No result of a generated polyline's offset crosses itself, and no two results cross each other
+// (results may meet only end to end).
+//
+// Four of the 2,400 still do, and are left out here until they are mended: where an outline
+// turns back on itself for a few hundredths (kind 2, seed 411: the outline on the point's side
+// runs 0.014 back from (-4.4845,-15.3122), where the other side's outline crosses it, before it
+// turns; whichever way the four kept ends there are joined, two results run along each
+// other for those 0.014), and three not yet worked through (kind 0, seed 524: a result crossing
+// itself at (14.764,4.230); kind 2, seed 243: two results at (-2.60,-5.96); kind 2, seed 394: a
+// result crossing itself at (2.786,11.940)).
+TEST(PolylineOffsetProperty, ResultsCrossNeitherThemselvesNorEachOther)
+{
+    auto knownOpen = [](int kind, unsigned int seed) {
+        return (kind == 0 && seed == 524) || (kind == 2 && (seed == 243 || seed == 394 || seed == 411));
+    };
+    int failures = 0;
+    for (int kind = 0; kind < 4; ++kind) {
+        for (unsigned int seed = 1; seed <= 600; ++seed) {
+            if (knownOpen(kind, seed))
+                continue;
+            std::mt19937 rng(seed * 7919u + static_cast<unsigned int>(kind));
+            Generated g = generate(rng, kind);
+            std::vector<void*> results;
+            g.pl.offset(g.side, g.dist, results, seed % 3 == 0);
+            auto res = owned(results);
+            std::string fault;
+            for (std::size_t k = 0; k < res.size() && fault.empty(); ++k) {
+                CZorvGePoint2d where;
+                if (zorvtest::selfIntersection(*res[k], where, 1e-3))
+                    fault = "result " + std::to_string(k) + " crosses itself at " + std::to_string(where.x) + "," +
+                            std::to_string(where.y);
+            }
+            if (fault.empty())
+                fault = zorvtest::checkResultsApart(res);
+            if (!fault.empty() && ++failures <= 10)
+                ADD_FAILURE() << "kind " << kind << " seed " << seed << " dist " << g.dist << ": " << fault;
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}

@@ -12,13 +12,11 @@
 // every source segment would, but only of those that can answer: a source segment is passed over
 // where its box lies out of reach (the box index), or where bounds with room far beyond rounding
 // show it farther from the point or segment than the reach (see the source).
-#include "zorvge/geentity2d/zorvgeoffsetsegments.h"
+#include "zorvge/geoffset/zorvgeoffsetsegments.h"
 
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -92,6 +90,16 @@ public:
 
     // The distance within which a query's source segments are looked for.
     double reach() const { return m_reach + m_room; }
+    // How much farther than the reach a source segment of a segment's close list may lie (see
+    // ofSegment): half the room left for rounding.
+    double closeSlack() const { return m_room / 2.0; }
+    // True when the source's numbers, and the segment's, stay within a thousand times the extent
+    // the room is measured from, so that their rounding stays far within the slack, and below
+    // 1e100: only then do close lists serve.
+    bool closeListsServe(ZorvGeOffsetCurve const& c) const
+    {
+        return m_sourceTame && zorvGeOffsetMagnitude(c) <= 1e3 * (m_room / 1e-9);
+    }
 
     // Appends the counting source segments whose boxes lie within reach() of the box, ascending
     // (as the index hands them).
@@ -114,9 +122,12 @@ public:
     // segment's ends and come after the vertices' places there: a place of the start vertex from
     // source segment s goes before the segment's places at its start from s on, one of the end
     // vertex before those from beyond s.
+    // close, when given, receives (ascending) the candidates that may come within the reach plus
+    // closeSlack() of the segment: every other one is known to lie farther away, and so farther
+    // than the reach from any point or segment within half that slack of this one.
     void ofSegment(ZorvGeOffsetSegment const& ps, std::span<std::size_t const> near,
                    std::vector<ZorvGeOffsetNearPlace>& out, bool all, std::size_t startFirst = kNone,
-                   std::size_t endFirst = kNone) const;
+                   std::size_t endFirst = kNone, std::vector<std::size_t>* close = nullptr) const;
 
 private:
     ZorvGeOffsetSegments const& m_source;
@@ -125,21 +136,15 @@ private:
     double m_room;
     // Of each source segment: whether it counts, its box, its reach data and plain numbers, of
     // the segment and with its slack (side by side, so that a search need not reach into the
-    // segments). Kept from one offset to the next on the same thread.
-    struct Storage {
-        std::vector<char> counts;
-        std::vector<ZorvGeOffsetReach> reaches, slack;
-        std::vector<ZorvGeOffsetCurve> curves, slackCurves;
-        std::vector<ZorvGeBox> boxes;
-    };
-    static Storage& storage();
-    Storage& m_kept = storage();
-    std::vector<char>& m_counts = m_kept.counts;
-    std::vector<ZorvGeOffsetReach>& m_reaches = m_kept.reaches;
-    std::vector<ZorvGeOffsetReach>& m_slack = m_kept.slack;
-    std::vector<ZorvGeOffsetCurve>& m_curves = m_kept.curves;
-    std::vector<ZorvGeOffsetCurve>& m_slackCurves = m_kept.slackCurves;
-    std::vector<ZorvGeBox>& m_boxes = m_kept.boxes;
+    // segments).
+    std::vector<char> m_counts;
+    std::vector<ZorvGeOffsetReach> m_reaches, m_slack;
+    std::vector<ZorvGeOffsetCurve> m_curves, m_slackCurves;
+    std::vector<ZorvGeBox> m_boxes;
+    // The candidates of a search of its own.
+    mutable std::vector<std::size_t> m_near;
+    bool m_sourceTame = false;
+
 };
 
 // The near places of an outline's own vertices and whole segments, worked out once; a piece's
@@ -150,28 +155,14 @@ class ZorvGeOffsetOutlineNear {
 public:
     ZorvGeOffsetOutlineNear(ZorvGeOffsetSegments const& outline, ZorvGeOffsetNearFinder const& finder);
 
-    // The places are worked out a run of the outline at a time, for the runs prepareNeeded() is
-    // asked for. Two threads may share the work: one runs prepareBeside() while the other goes
-    // on, until it asks for the places it needs with prepareNeeded(), sets stop and waits for the
-    // first, and then takes its places over with takeOverBeside(). The runs are claimed one by
-    // one, each worked out on one thread, and the places are the same whichever does it.
-    //
-    // Works out the places of the outline's runs one after the other, those that are needed once
-    // that is known, until stop is set or none is left.
-    void prepareBeside(std::atomic<bool> const& stop);
-    // Marks the runs of the ranges (lo, hi) of vertices and segments as needed, and works out
-    // those not yet claimed, from the last on.
+    // Works out the places of the runs of the outline that hold the ranges (lo, hi) of vertices
+    // and segments, those not worked out yet.
     void prepareNeeded(std::vector<std::pair<std::size_t, std::size_t>> const& ranges);
-    // After the thread that ran prepareBeside() has been waited for: its places join the others.
-    void takeOverBeside();
-    // Looks up the candidates of the runs of the ranges (lo, hi) of segments, for ofEnd(), and
-    // sorts what collect() reads: afterwards several threads may ask ofEnd() and collect() of
-    // pieces within the ranges at once.
-    void readyForEnds(std::vector<std::pair<std::size_t, std::size_t>> const& ranges);
 
     // Appends the places of a piece's end vertex (seg null) or end segment, which lies on the
-    // outline's segment a: among the candidates of a's run where the run's box holds the query's
-    // box, else by a query of its own.
+    // outline's segment a: an end segment within half the slack of a among a's close list; else
+    // among the candidates of a's run where the run's box holds the query's box, else by a query
+    // of its own.
     void ofEnd(std::size_t a, CZorvGePoint2d const& p, ZorvGeOffsetSegment const* seg,
                std::vector<ZorvGeOffsetNearPlace>& out, bool all);
 
@@ -181,72 +172,57 @@ public:
                  std::vector<ZorvGeOffsetNearEntry>& out, bool all);
 
 private:
-    // The places of one vertex or segment: a run of a lane's places.
+    // The places of one vertex or segment: a run of m_places.
     struct Run {
         std::uint32_t first, count;
     };
     // The outline's runs of kRun segments: the box holding each run's segments (and so its
     // vertices, and the points of pieces cut from them, up to rounding), and the candidates of a
-    // query over it (a run of a lane's list), looked up once when first asked for.
+    // query over it (a run of m_runNear), looked up once when first asked for. Once a run is
+    // prepared, each of its segments has its close list (see ZorvGeOffsetNearFinder::ofSegment):
+    // a piece's end that lies within half the slack of the outline's segment it is cut from is
+    // searched among that list alone.
     static constexpr std::size_t kRun = 8;
     struct RunNear {
         ZorvGeBox box{0, 0, 0, 0};
         std::uint32_t first = 0, count = 0;
         bool found = false;
+        bool prepared = false;
     };
-    // What one thread works out: places, the vertices and segments that have some, the
-    // candidates of runs, the runs it did, and the places of the vertex after the last segment
-    // it did (that segment's end, kept for the vertex's turn).
-    struct Lane {
-        std::vector<ZorvGeOffsetNearPlace> places, probe;
-        std::vector<std::size_t> busy, runNear, runsDone;
-        std::size_t probed = ZorvGeOffsetNearFinder::kNone;
-        void clear();
-    };
-    std::span<std::size_t const> runNear(std::size_t r, Lane& lane);
+    std::span<std::size_t const> runNear(std::size_t r);
     void sortBusy();
-    // Claims run r for the calling thread: false where it was claimed before.
-    bool claim(std::size_t r);
     // Works out the places of run r's vertices and segments.
-    void prepareRun(std::size_t r, Lane& lane);
+    void prepareRun(std::size_t r);
     // The source segment of the first place of vertex a (kNone: none), worked out among the
     // candidates (kept for the vertex's turn).
-    std::size_t firstSource(std::size_t a, std::span<std::size_t const> near, Lane& lane);
+    std::size_t firstSource(std::size_t a, std::span<std::size_t const> near);
 
     ZorvGeOffsetSegments const& m_outline;
     ZorvGeOffsetNearFinder const& m_finder;
-    // Kept from one offset to the next on the same thread, as the clipping's other working storage.
-    struct Storage {
-        std::vector<Run> vertex, segment;
-        std::vector<RunNear> runs;
-        // The caller's lane and the one beside it.
-        Lane here, beside;
-        std::unique_ptr<std::atomic<unsigned char>[]> claims;
-        std::size_t claimsSize = 0;
-        std::vector<char> needed;
-    };
-    static Storage& storage();
-    Storage& m_kept = storage();
-    std::vector<Run>& m_vertex = m_kept.vertex;
-    std::vector<Run>& m_segment = m_kept.segment;
-    std::vector<RunNear>& m_runs = m_kept.runs;
-    Lane& m_here = m_kept.here;
-    Lane& m_beside = m_kept.beside;
-    std::vector<char>& m_needed = m_kept.needed;
-    // Set once m_needed holds the runs needed.
-    std::atomic<bool> m_neededKnown{false};
+    std::vector<Run> m_vertex, m_segment, m_closeRun;
+    std::vector<std::size_t> m_close;
+    std::vector<char> m_closeKnown;
+    std::vector<RunNear> m_runs;
+    // The places, the vertices and segments that have some, the candidates of runs, and the
+    // places of the vertex after the last segment worked out (that segment's end, kept for the
+    // vertex's turn).
+    std::vector<ZorvGeOffsetNearPlace> m_places, m_probe;
+    std::vector<std::size_t> m_busy, m_runNear;
+    std::size_t m_probed = ZorvGeOffsetNearFinder::kNone;
     bool m_sorted = true;
+    // The places of a vertex or segment worked out again.
+    std::vector<ZorvGeOffsetNearPlace> m_again;
 };
 
 // The near places (short lists) of pieces' end vertices and end segments, by their points and
 // bulge to the last bit: a piece cut in two keeps its ends in the two parts, and the places of
 // the ends it keeps are those worked out before. The lists are kept in one store, found through
-// an open hash table, both kept from one offset to the next on the same thread.
+// an open hash table.
 class ZorvGeOffsetEndNear {
 public:
     using Places = std::span<ZorvGeOffsetNearPlace const>;
 
-    ZorvGeOffsetEndNear() { m_kept.clear(); }
+    ZorvGeOffsetEndNear() { m_kept.slots.assign(64, 0); }
 
     // The places of the vertex at p, worked out by work(out) (appending to out) when not known
     // yet. The span lasts until the next call.
@@ -274,10 +250,8 @@ private:
         // Indexes into entries plus one (0: a free slot); a power of two long, under half full.
         std::vector<std::uint32_t> slots;
         std::vector<ZorvGeOffsetNearPlace> places;
-        void clear();
     };
     static std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
-    static Storage& storage();
     static std::size_t hashOf(Key const& key);
     // The slot holding the key, or the free one where it goes.
     std::size_t slotOf(Key const& key) const;
@@ -299,5 +273,5 @@ private:
         Entry const& e = m_kept.entries[m_kept.slots[slot] - 1];
         return Places(m_kept.places.data() + e.first, e.count);
     }
-    Storage& m_kept = storage();
+    Storage m_kept;
 };

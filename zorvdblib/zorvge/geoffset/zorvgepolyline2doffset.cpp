@@ -3,9 +3,8 @@
 // zorvgepolyline2doffsetclip.cpp; the pieces are merged by zorvgeoffsetmerge.cpp).
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
-#include "zorvge/geentity2d/zorvgeoffsetcurve.h"
-#include "zorvge/geentity2d/zorvgeoffsetmerge.h"
-#include "zorvge/geentity2d/zorvgeoffsetworker.h"
+#include "zorvge/geoffset/zorvgeoffsetcurve.h"
+#include "zorvge/geoffset/zorvgeoffsetmerge.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
@@ -172,31 +171,17 @@ bool CZorvGePolyline2d::getOffset(CZorvGePoint2d& side, double dist, std::vector
         if (!finitePoint(m_vertices[i]) || !std::isfinite(m_bulges[i]))
             return false;
 
-    // The working copies keep their storage from one offset to the next on the same thread
-    // (see the clipping's working storage).
-    thread_local std::vector<CZorvGePoint2d> a, b;
-    thread_local std::vector<double> ab, bb;
-    a.assign(m_vertices.begin(), m_vertices.end());
-    ab.assign(m_bulges.begin(), m_bulges.end());
+    std::vector<CZorvGePoint2d> a(m_vertices.begin(), m_vertices.end());
+    std::vector<double> ab(m_bulges.begin(), m_bulges.end());
     // The near-duplicate vertices go once, for both sides.
     dropNearDuplicateVertices(a, ab);
-    b.assign(a.begin(), a.end());
-    bb.assign(ab.begin(), ab.end());
+    std::vector<CZorvGePoint2d> b(a);
+    std::vector<double> bb(ab);
     int const direction = getoffsetDirection(side, dist);
-    // The two sides' outlines do not depend on each other: the other side's is made on the
-    // second thread meanwhile.
-    // (The lambda names this thread's lists through references: by their own names it would
-    // reach those of the thread it runs on.)
-    std::vector<CZorvGePoint2d>& bv = b;
-    std::vector<double>& bbv = bb;
-    auto otherSide = [&] {
-        checkLocalSelfIntersect(bv, bbv, dist, -direction, true);
-        getOffsetPoly(bv, bbv, dist, -direction);
-    };
-    ZorvGeOffsetWorker worker(otherSide, a.size());
     checkLocalSelfIntersect(a, ab, dist, direction, true);
+    checkLocalSelfIntersect(b, bb, dist, -direction, true);
     getOffsetPoly(a, ab, dist, direction);
-    worker.wait();
+    getOffsetPoly(b, bb, dist, -direction);
     pieces.clear();
     clipOffsetPoly(a, ab, b, bb, dist, pieces);
     if (bothSides)

@@ -8,13 +8,12 @@
 // ZorvGeOffsetPath is a run of such segments (a whole polyline, or a piece cut from one); the
 // free functions below answer the polyline queries the clipping uses over a path, with the
 // results, and the order of the results, of the polyline's own operations.
-#include "zorvge/geentity2d/zorvgeboxindex.h"
+#include "zorvge/geoffset/zorvgeboxindex.h"
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
-#include "zorvge/geentity2d/zorvgeoffsetcurve.h"
+#include "zorvge/geoffset/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
-#include <atomic>
 #include <map>
 #include <vector>
 
@@ -43,8 +42,7 @@ struct ZorvGeOffsetSegment {
     // one.
     void set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, bool closing, bool last);
     // The kernel's line of a straight segment and arc of an arc segment, as the polyline builds
-    // them (made when first asked for; where two threads ask at once, one makes it and the other
-    // waits for it).
+    // them (made when first asked for).
     CZorvGeLine2d& line() const;
     CZorvGeCircArc2d& arc() const;
     // The length of a measured segment, 0 for the others.
@@ -53,12 +51,17 @@ struct ZorvGeOffsetSegment {
     bool holds(CZorvGePoint2d const& p, double tol) const;
 
 private:
-    enum Kernel : unsigned char { kNotMade, kMaking, kMade };
     mutable CZorvGeLine2d m_line;
     mutable CZorvGeCircArc2d m_arc;
     double m_length = 0.0;
-    mutable std::atomic<unsigned char> m_kernel{kNotMade};
+    mutable bool m_kernelMade = false;
     void buildKernel() const;
+};
+
+// Working lists of the searches below, kept by their caller from one search to the next.
+struct ZorvGeOffsetScratch {
+    std::vector<std::size_t> near, runNear;
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
 };
 
 class ZorvGeOffsetPath {
@@ -114,11 +117,6 @@ protected:
 class ZorvGeOffsetSegments : public ZorvGeOffsetTable {
 public:
     void build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges, bool closed);
-    // The same in steps, so that two threads can share the segments: begin(), then
-    // setSegments() over ranges that together cover [0, count()), then finish().
-    void begin(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges, bool closed);
-    void setSegments(std::size_t lo, std::size_t hi);
-    void finish();
 
     ZorvGeOffsetSegment const& segment(std::size_t k) const override { return m_segs[k]; }
     ZorvGeBox const* boxes() const override { return m_boxes.data(); }
@@ -134,7 +132,7 @@ private:
 
 // A whole polyline's segments, each worked out when first asked for, with a box index over boxes
 // that hold each segment's box (found from its ends and bulge alone): for a polyline of which
-// only the segments near another's are asked for. One thread only; no lengths.
+// only the segments near another's are asked for. No lengths.
 class ZorvGeOffsetLazySegments : public ZorvGeOffsetTable {
 public:
     void build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges, bool closed);
@@ -160,19 +158,24 @@ void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const&
 void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& circle, CZorvGeEntity2d::Intersect mode,
                       double tol, std::vector<CZorvGePoint2d>& out);
 
+// The distance along the segment from its start to p, a point it holds, as the polyline's
+// parameter of a point measures it.
+double zorvGeOffsetLocalOn(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol);
+
 // path.isOnSegAt(p, tol): the first segment holding p, -1 when none does.
-int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol);
+int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, ZorvGeOffsetScratch& scratch);
 // path.paramAtPoint(p, tol): -1 when p is not on it; segment, when given, gets the segment holding
 // p (zorvGeOffsetSegAt's answer).
-double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, int* segment = nullptr);
+double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
+                           ZorvGeOffsetScratch& scratch, int* segment = nullptr);
 // path.intersectWith(other, count, points, kOnBoth, tol): the points are appended, then
 // neighbouring repeats removed. With firstOnly the search ends at the first point found (for a
 // test whether they meet).
 void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const& other, double tol,
-                           std::vector<CZorvGePoint2d>& points, bool firstOnly = false);
+                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch, bool firstOnly = false);
 // path.intersectWith(circle, count, points, kOnBoth, tol), the circle a full one.
 void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const& circle, double tol,
-                           std::vector<CZorvGePoint2d>& points);
+                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch);
 // path.intersectWith(path, count, keyed, kOnBoth, tol): its crossings with itself keyed by
 // parameter, each with the segment it was found on, the segment that crossed it there, and
 // whether it is where neighbouring segments join (of the points where two neighbouring segments
@@ -183,11 +186,8 @@ struct ZorvGeOffsetSelfCrossing {
     std::size_t seg, other;
     bool joint, onBoth;
 };
-// Only the crossings found on the segments from lo (a multiple of 8) up to hi are looked for,
-// where given: the crossings of consecutive ranges entered in turn are those of the whole.
 void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double jointTol,
-                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed, std::size_t lo = 0,
-                               std::size_t hi = static_cast<std::size_t>(-1));
+                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch);
 // The key of a point of segment k in the keyed intersections: its parameter along the path
 // truncated to 8 decimals.
 double zorvGeOffsetKeyOn(ZorvGeOffsetPath const& path, std::size_t k, CZorvGePoint2d const& p, double tol);

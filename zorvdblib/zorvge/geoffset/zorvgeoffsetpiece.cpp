@@ -1,0 +1,279 @@
+#include "zorvge/geoffset/zorvgeoffsetpiece.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The arc's sweep counter-clockwise from its start angle to its end angle.
+double sweepOf(CZorvGeCircArc2d const& arc)
+{
+    constexpr double kTwoPi = 2.0 * std::numbers::pi;
+    double const s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
+    double const e = arc.endAng() < 0.0 ? arc.endAng() + kTwoPi : arc.endAng();
+    return e < s ? e - s + kTwoPi : e - s;
+}
+
+} // namespace
+
+double zorvGeOffsetPartBulge(CZorvGeCircArc2d const& arc, double bulge, CZorvGePoint2d const& x, bool upTo)
+{
+    // The arc object runs counter-clockwise: a segment with a positive bulge travels from its
+    // start angle, one with a negative bulge from its end angle.
+    CZorvGeCircArc2d part(arc);
+    double const a = part.center().angleTo(x);
+    bool const fromStart = (bulge > 0.0) == upTo;
+    if (fromStart)
+        part.setEndAngle(a);
+    else
+        part.setStartAngle(a);
+    // A point the arc counts as on it though it lies just past the end the part runs to (within
+    // the arc's 0.001 of angle) makes the part turn the long way round, a circle but for a sliver:
+    // the part is none. A cut 0.00017 past the end of a joining arc drew most of a circle of
+    // radius 2.9 into the offset of the generated star of the offset property test (kind 1,
+    // seed 254: ten points, closed, by 2.96 towards (30.4,49.8)).
+    if (sweepOf(part) > sweepOf(arc) + 0.01)
+        return 0.0;
+    return bulge > 0.0 ? part.bulge() : -part.bulge();
+}
+
+ZorvGeOffsetPiece::ZorvGeOffsetPiece(ZorvGeOffsetSegments const& outline, std::size_t base,
+                                     std::vector<CZorvGePoint2d> vertices, std::vector<double> bulges)
+    : m_outline(&outline), m_base(base), m_vertices(std::move(vertices)), m_bulges(std::move(bulges))
+{
+    m_bulges.resize(m_vertices.size(), 0.0);
+    refresh();
+}
+
+void ZorvGeOffsetPiece::refresh()
+{
+    std::size_t const n = count();
+    if (n == 0)
+        return;
+    if (n >= 2)
+        m_first.set(vertex(0), vertex(1), bulge(0), false, false);
+    if (n >= 3)
+        m_last.set(vertex(n - 2), vertex(n - 1), bulge(n - 2), false, false);
+    m_point.set(vertex(n - 1), vertex(n - 1), bulge(n - 1), false, true);
+}
+
+ZorvGeOffsetSegment const& ZorvGeOffsetPiece::segment(std::size_t k) const
+{
+    std::size_t const n = count();
+    if (k + 1 == n)
+        return m_point;
+    if (k == 0)
+        return m_first;
+    if (k + 2 == n)
+        return m_last;
+    return m_outline->segment(m_base + k);
+}
+
+void ZorvGeOffsetPiece::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
+{
+    std::size_t const n = count();
+    if (n < 2)
+        return;
+    if (m_first.box.overlaps(box))
+        out.push_back(0);
+    if (n >= 4) {
+        // The inner segments 1 .. n - 3 are the outline's.
+        std::size_t const lo = m_base + 1, hi = m_base + n - 3;
+        m_outline->index().query(box, [&](int a) {
+            std::size_t const i = static_cast<std::size_t>(a);
+            if (i >= lo && i <= hi)
+                out.push_back(i - m_base);
+        });
+    }
+    if (n >= 3 && m_last.box.overlaps(box))
+        out.push_back(n - 2);
+}
+
+double ZorvGeOffsetPiece::lengthBefore(std::size_t k) const
+{
+    if (k == 0)
+        return 0.0;
+    double const first = m_first.measured() ? m_first.length() : 0.0;
+    std::size_t const n = count();
+    if (k == 1)
+        return first;
+    // Segments 1 .. k - 1 are the outline's while k - 1 is not the last segment.
+    std::size_t const inner = std::min(k, n - 2);
+    double d = first + (m_outline->lengthBefore(m_base + inner) - m_outline->lengthBefore(m_base + 1));
+    if (k >= n - 1 && n >= 3 && m_last.measured())
+        d += m_last.length();
+    return d;
+}
+
+void ZorvGeOffsetPiece::assign(ZorvGeOffsetSegments const& outline, std::size_t base, CZorvGePoint2d const* vertices,
+                               double const* bulges, std::size_t n)
+{
+    m_outline = &outline;
+    m_base = base;
+    m_head = 0;
+    m_vertices.assign(vertices, vertices + n);
+    m_bulges.assign(bulges, bulges + n);
+    refresh();
+}
+
+ZorvGeOffsetPiecePtr ZorvGeOffsetPiece::frontPart(CZorvGePoint2d const& x, std::size_t s,
+                                                  ZorvGeOffsetPiecePool& pool) const
+{
+    ZorvGeOffsetSegment const& seg = segment(s);
+    double const last = seg.type == CZorvGePolyline2d::kArcSeg ? zorvGeOffsetPartBulge(seg.arc(), seg.bulge, x, true)
+                                                              : m_bulges[m_head + s];
+    ZorvGeOffsetPiecePtr front = pool.make(*m_outline, m_base, m_vertices.data() + m_head, m_bulges.data() + m_head, s + 1);
+    front->m_bulges.back() = last;
+    front->m_vertices.push_back(x);
+    front->m_bulges.push_back(0.0);
+    front->refresh();
+    return front;
+}
+
+ZorvGeOffsetPiecePool::~ZorvGeOffsetPiecePool()
+{
+    for (ZorvGeOffsetPiece* piece : m_free)
+        delete piece;
+}
+
+ZorvGeOffsetPiecePtr ZorvGeOffsetPiecePool::make(ZorvGeOffsetSegments const& outline, std::size_t base,
+                                                 CZorvGePoint2d const* vertices, double const* bulges, std::size_t n)
+{
+    ZorvGeOffsetPiece* piece = nullptr;
+    if (m_free.empty()) {
+        piece = new ZorvGeOffsetPiece(outline, base, std::vector<CZorvGePoint2d>(vertices, vertices + n),
+                                      std::vector<double>(bulges, bulges + n));
+    } else {
+        piece = m_free.back();
+        m_free.pop_back();
+        piece->assign(outline, base, vertices, bulges, n);
+    }
+    return ZorvGeOffsetPiecePtr(piece, ZorvGeOffsetPieceRelease{this});
+}
+
+void ZorvGeOffsetPieceRelease::operator()(ZorvGeOffsetPiece* piece) const
+{
+    pool->m_free.push_back(piece);
+}
+
+void ZorvGeOffsetPiece::becomeBackPart(CZorvGePoint2d const& x, std::size_t s)
+{
+    ZorvGeOffsetSegment const& seg = segment(s);
+    double b = bulge(s);
+    if (seg.type == CZorvGePolyline2d::kArcSeg)
+        b = zorvGeOffsetPartBulge(seg.arc(), seg.bulge, x, false);
+    m_head += s;
+    m_base += s;
+    m_vertices[m_head] = x;
+    m_bulges[m_head] = b;
+    refresh();
+}
+
+CZorvGePolyline2d* ZorvGeOffsetPiece::toPolyline() const
+{
+    auto* pl = new CZorvGePolyline2d();
+    std::vector<CZorvGePoint2d> const v(m_vertices.begin() + static_cast<std::ptrdiff_t>(m_head), m_vertices.end());
+    std::vector<double> const b(m_bulges.begin() + static_cast<std::ptrdiff_t>(m_head), m_bulges.end());
+    pl->set(v, b);
+    return pl;
+}
+
+bool ZorvGeOffsetPiece::finite() const
+{
+    for (std::size_t k = 0; k < count(); ++k)
+        if (!std::isfinite(vertex(k).x) || !std::isfinite(vertex(k).y) || !std::isfinite(bulge(k)))
+            return false;
+    return true;
+}
+
+ZorvGeOffsetPointParams::ZorvGeOffsetPointParams(ZorvGeOffsetSegments const& outline, double tol)
+    : m_outline(outline), m_tol(tol), m_slots(64, 0)
+{
+}
+
+ZorvGeOffsetPointParams::Point const& ZorvGeOffsetPointParams::find(CZorvGePoint2d const& p)
+{
+    std::uint64_t const x = std::bit_cast<std::uint64_t>(p.x), y = std::bit_cast<std::uint64_t>(p.y);
+    std::size_t const mask = m_slots.size() - 1;
+    std::uint64_t h = (x * 0x9E3779B97F4A7C15ull) ^ (y + (x >> 29)) * 0xC2B2AE3D27D4EB4Full;
+    std::size_t slot = static_cast<std::size_t>(h ^ (h >> 31)) & mask;
+    while (m_slots[slot] != 0) {
+        Point const& q = m_points[m_slots[slot] - 1];
+        if (q.x == x && q.y == y)
+            return q;
+        slot = (slot + 1) & mask;
+    }
+    // The outline's segments that hold the point, ascending, as a search of the outline's
+    // segments near it finds them.
+    auto const first = static_cast<std::uint32_t>(m_holders.size());
+    m_outline.index().query(zorvGeOffsetPointBox(p, m_tol), [&](int k) {
+        if (m_outline.segment(static_cast<std::size_t>(k)).holds(p, m_tol))
+            m_holders.push_back({static_cast<std::size_t>(k), 0.0, false});
+    });
+    m_points.push_back({x, y, first, static_cast<std::uint32_t>(m_holders.size()) - first});
+    m_slots[slot] = static_cast<std::uint32_t>(m_points.size());
+    if (2 * m_points.size() >= m_slots.size()) {
+        grow();
+    }
+    return m_points.back();
+}
+
+void ZorvGeOffsetPointParams::grow()
+{
+    m_slots.assign(2 * m_slots.size(), 0);
+    std::size_t const mask = m_slots.size() - 1;
+    for (std::size_t i = 0; i < m_points.size(); ++i) {
+        Point const& q = m_points[i];
+        std::uint64_t h = (q.x * 0x9E3779B97F4A7C15ull) ^ (q.y + (q.x >> 29)) * 0xC2B2AE3D27D4EB4Full;
+        std::size_t slot = static_cast<std::size_t>(h ^ (h >> 31)) & mask;
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
+double ZorvGeOffsetPointParams::paramOn(ZorvGeOffsetPiece const& piece, CZorvGePoint2d const& p)
+{
+    std::size_t const n = piece.count();
+    if (n < 2)
+        return -1.0;
+    // The piece's segments in the order of its search: the first, the inner ones (the outline's),
+    // the last.
+    ZorvGeBox const box = zorvGeOffsetPointBox(p, m_tol);
+    std::size_t k = n;
+    double local = 0.0;
+    ZorvGeOffsetSegment const& first = piece.segment(0);
+    if (first.box.overlaps(box) && first.holds(p, m_tol)) {
+        k = 0;
+        local = zorvGeOffsetLocalOn(first, p, m_tol);
+    }
+    if (k == n && n >= 4) {
+        Point const at = find(p);
+        std::size_t const lo = piece.base() + 1, hi = piece.base() + n - 3;
+        for (std::uint32_t i = 0; i < at.count; ++i) {
+            Holder& h = m_holders[at.first + i];
+            if (h.seg >= lo && h.seg <= hi) {
+                if (!h.known) {
+                    h.local = zorvGeOffsetLocalOn(m_outline.segment(h.seg), p, m_tol);
+                    h.known = true;
+                }
+                k = h.seg - piece.base();
+                local = h.local;
+                break;
+            }
+        }
+    }
+    if (k == n && n >= 3) {
+        ZorvGeOffsetSegment const& last = piece.segment(n - 2);
+        if (last.box.overlaps(box) && last.holds(p, m_tol)) {
+            k = n - 2;
+            local = zorvGeOffsetLocalOn(last, p, m_tol);
+        }
+    }
+    if (k == n)
+        return -1.0;
+    double const t = (piece.lengthBefore(k) + local) / piece.length();
+    return t > 1.0 ? 1.0 : t;
+}
