@@ -568,14 +568,15 @@ TEST(PolylineOffset, DegenerateInputGivesADefinedResult)
                       {0.30006103515624999, 0.3, 20, 6.9534081453898828e-310, 5.3023991505199126e-315, -1}, true),
          1.0, true},
         // A front part cut off at the end of its piece, which ended on the circle about its near
-        // place, came back as the same piece without end; now the offset ends, keeping nothing.
+        // place, came back as the same piece without end; now the offset ends, and what it keeps
+        // is finite (since the near places are worked out once per piece, a piece is kept).
         {"piece ending on its circle",
          makePolyline({{7.2911220195563975e-304, 0},
                        {8.2454865162444373e+136, 7.6558279499353339e-315},
                        {2.427640957405549e-319, 8.1125579047132683e-320},
                        {2.427640957405549e-319, 8.1125579047132683e-320}},
                       {8.2454865162444373e+136, 0, 4.6672614583845367e-62, 0}, true),
-         1.0, false},
+         1.0, true},
         // Each pass cut a front part of two vertices off its piece, the front part the next
         // piece, without end (the passes were counted after each piece's first only).
         {"front parts without end",
