@@ -15,34 +15,11 @@ Usage: bench/make_hollow_beams.py OUT.ifc [beam count, 5000 by default] [none|pr
 """
 import sys
 
+from ifcwriter import Writer, write_end, write_header
+
 PROFILES = [(200.0, 100.0, 8.0), (150.0, 150.0, 10.0), (300.0, 200.0, 12.5)]  # XDim, YDim, wall
 LENGTHS = [3000.0, 4500.0, 6000.0, 7500.0]
 STOREY_HEIGHT = 3600.0
-
-
-class Writer:
-    def __init__(self, out):
-        self.out = out
-        self.next_id = 1
-        self.guid_count = 0
-
-    def add(self, text):
-        n = self.next_id
-        self.next_id += 1
-        self.out.write("#%d=%s;\n" % (n, text))
-        return n
-
-    def guid(self):
-        # 22 characters of the IFC base-64 alphabet, unique per call.
-        chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$"
-        self.guid_count += 1
-        value = self.guid_count
-        text = ""
-        for _ in range(22):
-            text = chars[value % 64] + text
-            value //= 64
-        return "'" + text + "'"
-
 
 def beam_layout(count):
     """(x, y, z, direction, length) for each member: per floor, beams along x, along y and columns."""
@@ -130,10 +107,7 @@ def main():
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 5000
     sharing = sys.argv[3] if len(sys.argv) > 3 else "none"
     with open(path, "w", newline="\r\n") as out:
-        out.write("ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('ViewDefinition [CoordinationView]'),'2;1');\n")
-        out.write("FILE_NAME('%s','2024-01-01T00:00:00',(''),(''),'make_hollow_beams.py','','');\n"
-                  % path.split("/")[-1])
-        out.write("FILE_SCHEMA(('IFC2X3'));\nENDSEC;\nDATA;\n")
+        write_header(out, path, "make_hollow_beams.py")
         w = Writer(out)
         origin = w.add("IFCCARTESIANPOINT((0.,0.,0.))")
         z_axis = w.add("IFCDIRECTION((0.,0.,1.))")
@@ -175,7 +149,7 @@ def main():
             beams.append(beam)
         members = ",".join("#%d" % b for b in beams)
         w.add("IFCRELCONTAINEDINSPATIALSTRUCTURE(%s,$,$,$,(%s),#%d)" % (w.guid(), members, storey))
-        out.write("ENDSEC;\nEND-ISO-10303-21;\n")
+        write_end(out)
     return 0
 
 

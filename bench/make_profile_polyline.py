@@ -12,28 +12,7 @@ Usage: bench/make_profile_polyline.py OUT.ifc [points, 10000 by default] [column
 import math
 import sys
 
-
-class Writer:
-    def __init__(self, out):
-        self.out = out
-        self.next_id = 1
-        self.guid_count = 0
-
-    def add(self, text):
-        n = self.next_id
-        self.next_id += 1
-        self.out.write("#%d=%s;\n" % (n, text))
-        return n
-
-    def guid(self):
-        chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$"
-        self.guid_count += 1
-        value = self.guid_count
-        text = ""
-        for _ in range(22):
-            text = chars[value % 64] + text
-            value //= 64
-        return "'" + text + "'"
+from ifcwriter import Writer, write_end, write_header
 
 
 def outline(points):
@@ -55,10 +34,7 @@ def main():
     columns = int(sys.argv[3]) if len(sys.argv) > 3 else 60
     lengths = len(sys.argv) > 4 and sys.argv[4] == "lengths"
     with open(path, "w", newline="\r\n") as out:
-        out.write("ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('ViewDefinition [CoordinationView]'),'2;1');\n")
-        out.write("FILE_NAME('%s','2024-01-01T00:00:00',(''),(''),'make_profile_polyline.py','','');\n"
-                  % path.split("/")[-1])
-        out.write("FILE_SCHEMA(('IFC2X3'));\nENDSEC;\nDATA;\n")
+        write_header(out, path, "make_profile_polyline.py")
         w = Writer(out)
         origin = w.add("IFCCARTESIANPOINT((0.,0.,0.))")
         z_axis = w.add("IFCDIRECTION((0.,0.,1.))")
@@ -94,7 +70,7 @@ def main():
                                  % (w.guid(), i + 1, placement, shape, i + 1)))
         w.add("IFCRELCONTAINEDINSPATIALSTRUCTURE(%s,$,$,$,(%s),#%d)"
               % (w.guid(), ",".join("#%d" % m for m in members), storey))
-        out.write("ENDSEC;\nEND-ISO-10303-21;\n")
+        write_end(out)
     return 0
 
 
