@@ -97,7 +97,7 @@ DWORD TypeOf(DWORD style)
     return style & BS_TYPEMASK;
 }
 
-bool IsRadio(DWORD style)
+bool IsRadioStyle(DWORD style)
 {
     return TypeOf(style) == BS_RADIOBUTTON || TypeOf(style) == BS_AUTORADIOBUTTON;
 }
@@ -126,13 +126,13 @@ public:
             auto* box = new CZorvCheckWidget(text);
             box->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
             button = box;
-        } else if (IsRadio(style) && !(style & BS_PUSHLIKE)) {
+        } else if (IsRadioStyle(style) && !(style & BS_PUSHLIKE)) {
             auto* radio = new CZorvRadioWidget(text);
             radio->setAutoExclusive(false);
             button = radio;
         } else {
             auto* push = new CZorvPushWidget(text);
-            push->setCheckable(IsCheck(style) || IsRadio(style));
+            push->setCheckable(IsCheck(style) || IsRadioStyle(style));
             push->setDefault(type == BS_DEFPUSHBUTTON);
             push->setAutoDefault(false);
             push->setFlat((style & BS_FLAT) != 0);
@@ -206,7 +206,7 @@ public:
         for (HWND h = first; h; h = GetWindow(h, GW_HWNDNEXT)) {
             if (h != first && (GetWindowLongPtrW(h, GWL_STYLE) & WS_GROUP))
                 break;
-            if (h == m_hwnd || !IsRadio(static_cast<DWORD>(GetWindowLongPtrW(h, GWL_STYLE))))
+            if (h == m_hwnd || !IsRadioStyle(static_cast<DWORD>(GetWindowLongPtrW(h, GWL_STYLE))))
                 continue;
             if (ZorvControlOf(h) && GetParent(h) == parent)
                 SendMessageW(h, BM_SETCHECK, BST_UNCHECKED, 0);
@@ -244,7 +244,7 @@ public:
         DWORD type = TypeOf(style);
         if (type == BS_GROUPBOX)
             return DLGC_STATIC;
-        if (IsRadio(style))
+        if (IsRadioStyle(style))
             return DLGC_BUTTON | DLGC_RADIOBUTTON;
         if (type == BS_DEFPUSHBUTTON)
             return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;

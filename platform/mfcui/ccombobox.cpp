@@ -613,7 +613,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return ZorvControlProc(hwnd, message, wParam, lParam, MakeCombo);
 }
 
-std::wstring Wide(const char* text)
+std::wstring ComboWide(const char* text)
 {
     return unicode::Utf8ToWide(text ? text : "");
 }
@@ -633,13 +633,13 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 
 int CComboBox::AddString(const char* text)
 {
-    std::wstring w = Wide(text);
+    std::wstring w = ComboWide(text);
     return AddString(w.c_str());
 }
 
 int CComboBox::InsertString(int index, const char* text)
 {
-    std::wstring w = Wide(text);
+    std::wstring w = ComboWide(text);
     return InsertString(index, w.c_str());
 }
 
@@ -665,19 +665,19 @@ void CComboBox::GetLBText(int index, CStringA& text) const
 
 int CComboBox::FindString(int startAfter, const char* prefix) const
 {
-    std::wstring w = Wide(prefix);
+    std::wstring w = ComboWide(prefix);
     return FindString(startAfter, w.c_str());
 }
 
 int CComboBox::FindStringExact(int startAfter, const char* text) const
 {
-    std::wstring w = Wide(text);
+    std::wstring w = ComboWide(text);
     return FindStringExact(startAfter, w.c_str());
 }
 
 int CComboBox::SelectString(int startAfter, const char* prefix)
 {
-    std::wstring w = Wide(prefix);
+    std::wstring w = ComboWide(prefix);
     return SelectString(startAfter, w.c_str());
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Trimmed(const std::string& text)
+std::string VariantTrimmed(const std::string& text)
 {
     const char* spaces = " \t\r\n";
     std::size_t first = text.find_first_not_of(spaces);
@@ -63,7 +63,7 @@ BOOL COleVariant::FromText(const std::string& text)
         return TRUE;
     case VT_R4:
     case VT_R8: {
-        std::string t = Trimmed(text);
+        std::string t = VariantTrimmed(text);
         if (t.empty())
             return FALSE;
         char* end = nullptr;
@@ -78,7 +78,7 @@ BOOL COleVariant::FromText(const std::string& text)
     case VT_I4:
     case VT_INT:
     case VT_UI4: {
-        std::string t = Trimmed(text);
+        std::string t = VariantTrimmed(text);
         if (t.empty())
             return FALSE;
         char* end = nullptr;
@@ -94,7 +94,7 @@ BOOL COleVariant::FromText(const std::string& text)
         return TRUE;
     }
     case VT_BOOL: {
-        std::string t = Trimmed(text);
+        std::string t = VariantTrimmed(text);
         for (char& c : t)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (t == "true" || t == "1") {

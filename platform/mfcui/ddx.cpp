@@ -75,7 +75,7 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-std::string_view Trimmed(std::string_view s)
+std::string_view DdxTrimmed(std::string_view s)
 {
     while (!s.empty() && IsBlank(s.front()))
         s.remove_prefix(1);
@@ -87,7 +87,7 @@ std::string_view Trimmed(std::string_view s)
 template <typename T>
 bool ParseInteger(const std::string& text, T& value)
 {
-    std::string_view s = Trimmed(text);
+    std::string_view s = DdxTrimmed(text);
     if (!s.empty() && s.front() == '+')
         s.remove_prefix(1);
     if (s.empty())
@@ -107,7 +107,7 @@ bool ParseInteger(const std::string& text, T& value)
 template <typename T>
 bool ParseReal(const std::string& text, T& value)
 {
-    std::string_view s = Trimmed(text);
+    std::string_view s = DdxTrimmed(text);
     if (!s.empty() && s.front() == '+')
         s.remove_prefix(1);
     if (s.empty())

@@ -13,7 +13,7 @@
 namespace {
 
 // The view whose tooltip is shown: the active view of the main frame's active child.
-CQerdIfcBrowserView* ActiveBrowserView()
+CQerdIfcBrowserView* TooltipBrowserView()
 {
     auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
     CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
@@ -35,7 +35,7 @@ CSize CCustomToolTipCtrl::OnDrawLabel(CDC* dc, CRect rect, BOOL calcOnly)
 {
     CString label;
     CString description;
-    if (CQerdIfcBrowserView* view = ActiveBrowserView()) {
+    if (CQerdIfcBrowserView* view = TooltipBrowserView()) {
         label = view->GetToolTipLabel();
         description = view->GetToolTipDescription();
     }
@@ -64,7 +64,7 @@ CSize CCustomToolTipCtrl::OnDrawLabel(CDC* dc, CRect rect, BOOL calcOnly)
 
 std::wstring CCustomToolTipCtrl::TextToShow(const std::wstring&) const
 {
-    const CQerdIfcBrowserView* view = ActiveBrowserView();
+    const CQerdIfcBrowserView* view = TooltipBrowserView();
     if (!view || view->GetToolTipLabel().IsEmpty())
         return std::wstring();
     CString text = view->GetToolTipLabel();

@@ -49,7 +49,7 @@ constexpr std::size_t kMaxCorners = 2000;
 
 using Triangle = std::array<int, 3>;
 
-double Cross(const gp_Pnt2d& o, const gp_Pnt2d& a, const gp_Pnt2d& b)
+double MeshCross(const gp_Pnt2d& o, const gp_Pnt2d& a, const gp_Pnt2d& b)
 {
     return (a.X() - o.X()) * (b.Y() - o.Y()) - (a.Y() - o.Y()) * (b.X() - o.X());
 }
@@ -87,8 +87,8 @@ bool ClipEars(const std::vector<gp_Pnt2d>& uv, std::vector<int> left, double are
         if (p == a || p == b || p == c || uv[p].IsEqual(uv[a], 0.0) || uv[p].IsEqual(uv[b], 0.0) ||
             uv[p].IsEqual(uv[c], 0.0))
             return false;
-        return Cross(uv[a], uv[b], uv[p]) >= 0.0 && Cross(uv[b], uv[c], uv[p]) >= 0.0 &&
-               Cross(uv[c], uv[a], uv[p]) >= 0.0;
+        return MeshCross(uv[a], uv[b], uv[p]) >= 0.0 && MeshCross(uv[b], uv[c], uv[p]) >= 0.0 &&
+               MeshCross(uv[c], uv[a], uv[p]) >= 0.0;
     };
     std::size_t i = 0;
     std::size_t misses = 0;
@@ -97,7 +97,7 @@ bool ClipEars(const std::vector<gp_Pnt2d>& uv, std::vector<int> left, double are
         const int a = left[(i + m - 1) % m];
         const int b = left[i % m];
         const int c = left[(i + 1) % m];
-        bool ear = Cross(uv[a], uv[b], uv[c]) >= 0.0;
+        bool ear = MeshCross(uv[a], uv[b], uv[c]) >= 0.0;
         for (std::size_t k = 0; ear && k < m; ++k)
             ear = !inside(left[k], a, b, c);
         if (ear) {
@@ -116,7 +116,7 @@ bool ClipEars(const std::vector<gp_Pnt2d>& uv, std::vector<int> left, double are
     // The triangles must cover the polygon once: their areas add up to the polygon's.
     double sum = 0.0;
     for (const Triangle& t : triangles)
-        sum += std::fabs(Cross(uv[t[0]], uv[t[1]], uv[t[2]])) * 0.5;
+        sum += std::fabs(MeshCross(uv[t[0]], uv[t[1]], uv[t[2]])) * 0.5;
     return std::fabs(sum - area) <= 1e-9 * area + 1e-12;
 }
 
@@ -173,7 +173,7 @@ bool TriangulateWithHoles(const std::vector<gp_Pnt>& points, const std::vector<g
     double sum = 0.0;
     for (const Poly_Triangle& t : made) {
         Triangle corners{t.Value(1) - 1, t.Value(2) - 1, t.Value(3) - 1};
-        const double cross = Cross(uv[corners[0]], uv[corners[1]], uv[corners[2]]);
+        const double cross = MeshCross(uv[corners[0]], uv[corners[1]], uv[corners[2]]);
         if (cross < 0.0)
             std::swap(corners[1], corners[2]);
         sum += std::fabs(cross) * 0.5;

@@ -26,7 +26,7 @@ bool Snap(double& value, double target, double tolerance)
     return true;
 }
 
-double Cross(const Point2& o, const Point2& a, const Point2& b)
+double OpeningCross(const Point2& o, const Point2& a, const Point2& b)
 {
     return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
 }
@@ -144,7 +144,7 @@ bool Prism::Read(const IfcFlatSolid::Solid& faces, const gp_Pnt& onA, const gp_P
         // Corners in line only where long faces meet in line.
         const bool inLine = (u.second == 0.0 && v.second == 0.0 && w.second == 0.0) ||
                             (u.second == m_thickness && v.second == m_thickness && w.second == m_thickness);
-        if (!inLine && Cross(u, v, w) <= m_margin * length)
+        if (!inLine && OpeningCross(u, v, w) <= m_margin * length)
             return false;
         if (u.second == 0.0)
             m_sideA.push_back(u.first);

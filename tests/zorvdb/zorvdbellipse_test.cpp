@@ -26,7 +26,7 @@ void ExpectVector(const CZorvGeVector2d& v, double x, double y, const char* what
     ExpectPoint(CZorvGePoint2d(v.x, v.y), x, y, what);
 }
 // Replaces the first f64 equal to `marker` in the bytes.
-bool Patch(std::vector<unsigned char>& bytes, double marker, double value)
+bool PatchEllipseDouble(std::vector<unsigned char>& bytes, double marker, double value)
 {
     std::vector<unsigned char> m = Bytes().f64(marker).data, v = Bytes().f64(value).data;
     for (std::size_t i = 0; i + 8 <= bytes.size(); ++i)
@@ -90,7 +90,7 @@ TEST_F(EllipseTest, ARecordWithNumbersThatAreNotFiniteIsRefused)
     std::vector<unsigned char> bytes = saveBytes(*db);
     for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         std::vector<unsigned char> hostile = bytes;
-        ASSERT_TRUE(Patch(hostile, marker, bad));
+        ASSERT_TRUE(PatchEllipseDouble(hostile, marker, bad));
         CZorvDbDatabase back;
         CMemFile in(hostile);
         EXPECT_FALSE(back.Read(in));

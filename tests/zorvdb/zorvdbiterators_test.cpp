@@ -11,7 +11,7 @@ namespace {
 
 // Walks a table with its typed iterator and lists the names of the typed records.
 template <typename Table, typename Record>
-std::vector<std::wstring> Walk(const Table& table)
+std::vector<std::wstring> WalkTypedNames(const Table& table)
 {
     CZorvDbTableIteratorT<Record>* it = nullptr;
     EXPECT_TRUE(table.newIterator(it, true));
@@ -38,22 +38,22 @@ TEST_F(ZorvDbIteratorTest, EveryTableHandsOutAnIteratorTypedWithItsRecords)
     CZorvDbObjectId id;
     db.addEntity(rect, id);
 
-    EXPECT_EQ((Walk<CZorvDbLayerTable, CZorvDbLayerTableRecord>(*db.layerTable())),
+    EXPECT_EQ((WalkTypedNames<CZorvDbLayerTable, CZorvDbLayerTableRecord>(*db.layerTable())),
               (Names{L"0", L"Dimension", L"PipeLine", L"WeldNum"}));
-    EXPECT_EQ((Walk<CZorvDbColorTable, CZorvDbColorTableRecord>(*db.colorTable())),
+    EXPECT_EQ((WalkTypedNames<CZorvDbColorTable, CZorvDbColorTableRecord>(*db.colorTable())),
               (Names{L"0", L"1", L"2", L"256", L"3", L"4", L"5", L"6", L"7"}));
-    EXPECT_EQ((Walk<CZorvDbLTypeTable, CZorvDbLTypeTableRecord>(*db.linetypeTable())),
+    EXPECT_EQ((WalkTypedNames<CZorvDbLTypeTable, CZorvDbLTypeTableRecord>(*db.linetypeTable())),
               (Names{L"ByBlock", L"ByLayer", L"CONTINUOUS", L"Hidden"}));
-    EXPECT_EQ((Walk<CZorvDbBlockTable, CZorvDbBlockTableRecord>(*db.blockTable())),
+    EXPECT_EQ((WalkTypedNames<CZorvDbBlockTable, CZorvDbBlockTableRecord>(*db.blockTable())),
               (Names{L"MODEL_SPACE", L"PAPER_SPACE"}));
-    EXPECT_EQ((Walk<CZorvDbDisplayTable, CZorvDbDisplayTableRecord>(*db.displayTable())),
+    EXPECT_EQ((WalkTypedNames<CZorvDbDisplayTable, CZorvDbDisplayTableRecord>(*db.displayTable())),
               (Names{L"MODEL_SPACE", L"PAPER_SPACE"}));
-    EXPECT_EQ((Walk<CZorvDbTextStyleTable, CZorvDbTextStyleTableRecord>(*db.textStyleTable())),
+    EXPECT_EQ((WalkTypedNames<CZorvDbTextStyleTable, CZorvDbTextStyleTableRecord>(*db.textStyleTable())),
               (Names{L"STANDARD"}));
-    EXPECT_EQ((Walk<CZorvDbEntityTable, CZorvDbEntityTableRecord>(*db.entityTable())), (Names{L"RECT"}));
-    EXPECT_TRUE((Walk<CZorvDbSymbolTable, CZorvDbSymbolTableRecord>(*db.symbolTable())).empty());
-    EXPECT_TRUE((Walk<CZorvDbRevisionTable, CZorvDbRevisionTableRecord>(*db.revisionTable())).empty());
-    EXPECT_TRUE((Walk<CZorvDbProjectInfoTable, CZorvDbProjectInfoTableRecord>(*db.projectInfoTable())).empty());
+    EXPECT_EQ((WalkTypedNames<CZorvDbEntityTable, CZorvDbEntityTableRecord>(*db.entityTable())), (Names{L"RECT"}));
+    EXPECT_TRUE((WalkTypedNames<CZorvDbSymbolTable, CZorvDbSymbolTableRecord>(*db.symbolTable())).empty());
+    EXPECT_TRUE((WalkTypedNames<CZorvDbRevisionTable, CZorvDbRevisionTableRecord>(*db.revisionTable())).empty());
+    EXPECT_TRUE((WalkTypedNames<CZorvDbProjectInfoTable, CZorvDbProjectInfoTableRecord>(*db.projectInfoTable())).empty());
 
     // The entity table's iterator finds a kind record and walks its entities.
     CZorvDbEntityTableIterator* it = nullptr;

@@ -58,7 +58,7 @@ void CollectShown(const ZorvDbIdSet& ids, std::vector<ShownLine>& out)
         if (auto* inner = dynamic_cast<CZorvDbBlockInsert*>(entity)) CollectShown(*inner->GetInsertEntity(), out);
     }
 }
-std::vector<ShownLine> Shown(CZorvDbDatabase& d)
+std::vector<ShownLine> ShownLinesOf(CZorvDbDatabase& d)
 {
     std::vector<ShownLine> out;
     CollectShown(d.blockTable()->currentSpace()->entities(), out);
@@ -195,7 +195,7 @@ TEST_F(NestedBlocksTest, ANestedDrawingShowsAfterExplodeWhatItsSaveReopensTo)
     auto source = nestedblocks::Drawing(4, 3, true);
     auto read = readBack(saveBytes(*source));
     _gpDatabase = read.get();
-    const std::vector<ShownLine> before = Shown(*read);
+    const std::vector<ShownLine> before = ShownLinesOf(*read);
     // 1 + 3 + 9 + 27 lines, one per block copy.
     ASSERT_EQ(before.size(), 40u);
     for (int round = 0; round < 2; ++round) {
@@ -204,10 +204,10 @@ TEST_F(NestedBlocksTest, ANestedDrawingShowsAfterExplodeWhatItsSaveReopensTo)
         ASSERT_NE(insert, nullptr);
         ASSERT_TRUE(ZorvEditing::ExplodeEntity(insert, false));
         // Exploding changes how the drawing is held, never what it shows.
-        EXPECT_EQ(Shown(*read), before);
+        EXPECT_EQ(ShownLinesOf(*read), before);
         auto reopened = readBack(saveBytes(*read));
         _gpDatabase = reopened.get();
-        EXPECT_EQ(Shown(*reopened), before);
+        EXPECT_EQ(ShownLinesOf(*reopened), before);
         _gpDatabase = read.get();
     }
     _gpDatabase = db.get();

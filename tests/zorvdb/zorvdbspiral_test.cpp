@@ -19,13 +19,13 @@ using SpiralTest = EntityTest;
 
 namespace {
 using ZorvGe::kPi;
-CZorvGePoint2d Vertex(const CZorvDbSpiral& s, unsigned int i)
+CZorvGePoint2d SpiralVertex(const CZorvDbSpiral& s, unsigned int i)
 {
     CZorvGePoint2d p;
     s.approximation().getPointAt(i, p);
     return p;
 }
-bool Patch(std::vector<unsigned char>& bytes, const std::vector<unsigned char>& from, const std::vector<unsigned char>& to)
+bool PatchSpiralBytes(std::vector<unsigned char>& bytes, const std::vector<unsigned char>& from, const std::vector<unsigned char>& to)
 {
     for (std::size_t i = 0; i + from.size() <= bytes.size(); ++i)
         if (std::memcmp(bytes.data() + i, from.data(), from.size()) == 0) {
@@ -42,23 +42,23 @@ TEST_F(SpiralTest, FourDivisionsGiveAVertexAQuarterTurnAndFourGrips)
     CZorvDbSpiral s(4, CZorvGePoint2d(0, 0), 4, 0, 0, 4, 1.0);
     ASSERT_EQ(s.approximation().numVerts(), 5u);
     for (unsigned int i = 0; i < 5; ++i) {
-        EXPECT_NEAR(Vertex(s, i).x, i * std::cos(i * kPi / 2), 1e-9) << i;
-        EXPECT_NEAR(Vertex(s, i).y, i * std::sin(i * kPi / 2), 1e-9) << i;
+        EXPECT_NEAR(SpiralVertex(s, i).x, i * std::cos(i * kPi / 2), 1e-9) << i;
+        EXPECT_NEAR(SpiralVertex(s, i).y, i * std::sin(i * kPi / 2), 1e-9) << i;
     }
     const std::vector<CZorvGePoint2d>& g = s.gripPoints();
     ASSERT_EQ(g.size(), 4u);
     EXPECT_EQ(g[0], CZorvGePoint2d(0, 0));
-    EXPECT_EQ(g[1], Vertex(s, 0));
-    EXPECT_EQ(g[2], Vertex(s, 4)) << "the vertex at the division count";
-    EXPECT_EQ(g[3], Vertex(s, 4));
+    EXPECT_EQ(g[1], SpiralVertex(s, 0));
+    EXPECT_EQ(g[2], SpiralVertex(s, 4)) << "the vertex at the division count";
+    EXPECT_EQ(g[3], SpiralVertex(s, 4));
     // Without a vertex at the division count the grip repeats the point before it.
     CZorvDbSpiral few(8, CZorvGePoint2d(0, 0), 2, 0.5, 0, 4, 1.0);
     ASSERT_LT(few.approximation().numVerts(), 9u);
-    EXPECT_EQ(few.gripPoints()[2], Vertex(few, 0));
+    EXPECT_EQ(few.gripPoints()[2], SpiralVertex(few, 0));
     // A quarter turn of the start angle turns the whole polyline.
     CZorvDbSpiral q(4, CZorvGePoint2d(0, 0), 4, 0, kPi / 2, 4, 1.0);
-    EXPECT_NEAR(Vertex(q, 4).x, 0, 1e-9);
-    EXPECT_NEAR(Vertex(q, 4).y, 4, 1e-9);
+    EXPECT_NEAR(SpiralVertex(q, 4).x, 0, 1e-9);
+    EXPECT_NEAR(SpiralVertex(q, 4).y, 4, 1e-9);
 
     std::vector<CZorvGdiRecord> recs = record(s);
     std::size_t polylines = 0;
@@ -110,7 +110,7 @@ TEST_F(SpiralTest, RecordKeepsThePolylineButNotTheRatio)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Ratio(), 1.0);
     ASSERT_EQ(read->approximation().numVerts(), n);
-    EXPECT_EQ(Vertex(*read, n - 1), Vertex(*s, n - 1));
+    EXPECT_EQ(SpiralVertex(*read, n - 1), SpiralVertex(*s, n - 1));
     EXPECT_EQ(read->gripPoints().size(), 4u);
     _gpDatabase = back.get();
     EXPECT_EQ(saveBytes(*back), bytes);
@@ -124,7 +124,7 @@ TEST_F(SpiralTest, HostileRecordsAreRefusedOrGiveAnEmptyRebuild)
     {
         // Zero divisions: read as stored, rebuilt into nothing.
         std::vector<unsigned char> zero = bytes;
-        ASSERT_TRUE(Patch(zero, head, Bytes().f64(10).f64(0).f64(0).f64(0.5).u32(0).data));
+        ASSERT_TRUE(PatchSpiralBytes(zero, head, Bytes().f64(10).f64(0).f64(0).f64(0.5).u32(0).data));
         auto back = readBack(zero);
         auto* read = dynamic_cast<CZorvDbSpiral*>(firstEntity(*back));
         ASSERT_NE(read, nullptr);
@@ -133,7 +133,7 @@ TEST_F(SpiralTest, HostileRecordsAreRefusedOrGiveAnEmptyRebuild)
     }
     {
         std::vector<unsigned char> nan = bytes;
-        ASSERT_TRUE(Patch(nan, head, Bytes().f64(std::numeric_limits<double>::quiet_NaN()).data));
+        ASSERT_TRUE(PatchSpiralBytes(nan, head, Bytes().f64(std::numeric_limits<double>::quiet_NaN()).data));
         CZorvDbDatabase back;
         CMemFile in(nan);
         EXPECT_FALSE(back.Read(in));
@@ -142,7 +142,7 @@ TEST_F(SpiralTest, HostileRecordsAreRefusedOrGiveAnEmptyRebuild)
     {
         // A vertex count far beyond the bytes.
         std::vector<unsigned char> huge = bytes;
-        ASSERT_TRUE(Patch(huge, Bytes().point(1, 1).data, Bytes().point(1, 1).u32(0x7FFFFFFF).data));
+        ASSERT_TRUE(PatchSpiralBytes(huge, Bytes().point(1, 1).data, Bytes().point(1, 1).u32(0x7FFFFFFF).data));
         CZorvDbDatabase back;
         CMemFile in(huge);
         EXPECT_FALSE(back.Read(in));
@@ -192,7 +192,7 @@ TEST_F(SpiralTest, SettersConversionPropertiesAndTests)
     src->ConvertToPolyline(pl);
     EXPECT_EQ(pl.NumVerts(), src->approximation().numVerts());
     EXPECT_EQ(pl.ColorIndex(), 3);
-    EXPECT_GE(src->IsVertex(Vertex(*src, 2), 1e-9), 0);
+    EXPECT_GE(src->IsVertex(SpiralVertex(*src, 2), 1e-9), 0);
     EXPECT_EQ(src->IsVertex(CZorvGePoint2d(100, 100), 1e-9), -1);
 
     CZorvGePoint2d a(-6, -6), b(6, 6), c(-0.1, 4), d(0.1, 6);
@@ -204,5 +204,5 @@ TEST_F(SpiralTest, SettersConversionPropertiesAndTests)
     EXPECT_TRUE(src->intersectWith(cut, count, pts, CZorvGeEntity2d::kOnBoth, FLT_EPSILON));
     EXPECT_GT(count, 0);
     src->Reverse();
-    EXPECT_EQ(src->gripPoints()[1], Vertex(*src, 0));
+    EXPECT_EQ(src->gripPoints()[1], SpiralVertex(*src, 0));
 }

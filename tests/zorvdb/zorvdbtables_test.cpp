@@ -8,7 +8,7 @@
 using TableTest = ZorvDbTest;
 
 namespace {
-std::vector<std::wstring> Walk(const CZorvDbTable& table)
+std::vector<std::wstring> WalkTableNames(const CZorvDbTable& table)
 {
     std::vector<std::wstring> names;
     CZorvDbTableIterator* it = nullptr;
@@ -60,8 +60,8 @@ TEST_F(TableTest, WalkIsInCodeUnitOrder)
     }
     const std::vector<std::wstring> expected = {L"0x", L"1", L"10", L"2", L"256x", L"3", L"A", L"a", L"\U0001F600",
                                                 L"\xFF01"};
-    EXPECT_EQ(Walk(*db.revisionTable()), expected);
-    EXPECT_EQ(Walk(*db.colorTable()),
+    EXPECT_EQ(WalkTableNames(*db.revisionTable()), expected);
+    EXPECT_EQ(WalkTableNames(*db.colorTable()),
               (std::vector<std::wstring> {L"0", L"1", L"2", L"256", L"3", L"4", L"5", L"6", L"7"}));
 }
 

@@ -39,7 +39,7 @@ struct Thumb {
     }
 };
 
-Thumb Read(const std::uint8_t* field)
+Thumb ReadThumb(const std::uint8_t* field)
 {
     Thumb t;
     std::memcpy(&t.header, field, sizeof(t.header));
@@ -93,7 +93,7 @@ TEST_F(ZorvDbThumbnailTest, TheFieldHoldsTheHeaderAndThePictureOfTheActiveViewUp
     // Near the top of the drawing limits (0, 0)-(420, 297): red; nothing in the lower half.
     addRect(20, 250, 400, 290, 1);
     db->DrawThumnail();
-    const Thumb t = Read(field());
+    const Thumb t = ReadThumb(field());
     EXPECT_EQ(t.header.biSize, 40u);
     EXPECT_EQ(t.header.biWidth, 160);
     EXPECT_EQ(t.header.biHeight, 120);
@@ -134,7 +134,7 @@ TEST_F(ZorvDbThumbnailTest, ThePictureHasTheGroundOfTheViewAndItsContrast)
         dc->SetBkColor(c.ground);
         std::memset(field(), 0xAB, 20280);
         db->DrawThumnail();
-        const Thumb empty = Read(field());
+        const Thumb empty = ReadThumb(field());
         EXPECT_EQ(empty.header.biWidth, 160);
         EXPECT_EQ(empty.header.biBitCount, 8);
         EXPECT_EQ(empty.lit(0, 120, c.ground), 0);
@@ -145,7 +145,7 @@ TEST_F(ZorvDbThumbnailTest, ThePictureHasTheGroundOfTheViewAndItsContrast)
         SCOPED_TRACE(c.name);
         dc->SetBkColor(c.ground);
         db->DrawThumnail();
-        const Thumb drawn = Read(field());
+        const Thumb drawn = ReadThumb(field());
         EXPECT_GT(drawn.inColumns(0, 160, c.white), 40);
         EXPECT_EQ(drawn.lit(0, 120, c.ground), drawn.inColumns(0, 160, c.white));
     }
@@ -160,7 +160,7 @@ TEST_F(ZorvDbThumbnailTest, TheViewsWindowFillsThePictureAcrossAndSitsInItsMiddl
     const CRect& world = rec()->worldWindow();
     addRect(world.left + 1, world.top + 1, world.right - 1, world.bottom - 1, 1);
     db->DrawThumnail();
-    const Thumb t = Read(field());
+    const Thumb t = ReadThumb(field());
     int top = -1;
     int bottom = -1;
     for (int y = 0; y < 120; ++y)
@@ -183,12 +183,12 @@ TEST_F(ZorvDbThumbnailTest, AViewWithoutAWindowOrAnEmptyWindowStillGivesAPicture
     g_activeView = &bare;
     addRect(20, 20, 60, 60, 1);
     db->DrawThumnail();
-    EXPECT_EQ(Read(field()).header.biSizeImage, 19200u);
-    EXPECT_GT(Read(field()).lit(0, 120), 0);
+    EXPECT_EQ(ReadThumb(field()).header.biSizeImage, 19200u);
+    EXPECT_GT(ReadThumb(field()).lit(0, 120), 0);
 
     bind(0, 0);
     g_activeView = view;
     std::memset(field(), 0, 20280);
     db->DrawThumnail();
-    EXPECT_EQ(Read(field()).header.biWidth, 160);
+    EXPECT_EQ(ReadThumb(field()).header.biWidth, 160);
 }

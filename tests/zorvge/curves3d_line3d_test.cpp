@@ -17,7 +17,7 @@ namespace {
 
 using ZorvGe::kPi;
 
-void expectNear3(CZorvGePoint3d const& p, double x, double y, double z, double tol = 1e-12)
+void expectLinePointNear(CZorvGePoint3d const& p, double x, double y, double z, double tol = 1e-12)
 {
     EXPECT_NEAR(p.x, x, tol);
     EXPECT_NEAR(p.y, y, tol);
@@ -36,24 +36,24 @@ const CZorvGeLine3d kTenAlongX(CZorvGePoint3d(0, 0, 0), CZorvGePoint3d(10, 0, 0)
 TEST(ZorvGeLine3d, ConstructionAndAccess)
 {
     const CZorvGeLine3d byVector(CZorvGePoint3d(1, 1, 1), CZorvGeVector3d(2, 0, 0));
-    expectNear3(byVector.end(), 3, 1, 1, 0);
+    expectLinePointNear(byVector.end(), 3, 1, 1, 0);
     EXPECT_TRUE(byVector.isKindOf(ZorvGe::kLine3d));
     EXPECT_EQ(byVector.type(), ZorvGe::kLine3d);
     EXPECT_EQ(CZorvGeLine3d().type(), ZorvGe::kLine3d);
-    expectNear3(CZorvGeLine3d().end(), 0, 0, 0, 0);
+    expectLinePointNear(CZorvGeLine3d().end(), 0, 0, 0, 0);
 
     CZorvGeLine3d l;
     l.set(CZorvGePoint3d(0, 0, 0), CZorvGePoint3d(0, 0, 4));
     EXPECT_EQ(l.length(), 4.0);
-    expectNear3(l.midPoint(), 0, 0, 2, 0);
-    expectNear3(CZorvGePoint3d::kOrigin + l.direction(), 0, 0, 4, 0);
+    expectLinePointNear(l.midPoint(), 0, 0, 2, 0);
+    expectLinePointNear(CZorvGePoint3d::kOrigin + l.direction(), 0, 0, 4, 0);
     l.setStart(CZorvGePoint3d(0, 0, 1)).setEnd(CZorvGePoint3d(0, 0, 2));
     CZorvGePoint3d s, e;
     l.getPoints(s, e);
-    expectNear3(s, 0, 0, 1, 0);
-    expectNear3(e, 0, 0, 2, 0);
+    expectLinePointNear(s, 0, 0, 1, 0);
+    expectLinePointNear(e, 0, 0, 2, 0);
     l.set(CZorvGePoint3d(1, 0, 0), CZorvGeVector3d(0, 1, 0));
-    expectNear3(l.end(), 1, 1, 0, 0);
+    expectLinePointNear(l.end(), 1, 1, 0, 0);
 }
 
 TEST(ZorvGeLine3d, EqualityOfLinesAndOfEntities)
@@ -92,9 +92,9 @@ TEST(ZorvGeLine3d, PointQueries)
     EXPECT_DOUBLE_EQ(kTenAlongX.distanceTo(CZorvGePoint3d(-5, 3, 0), 0.001), std::sqrt(34.0));
     EXPECT_DOUBLE_EQ(kTenAlongX.distanceTo(CZorvGePoint3d(5, 3, 0), 0.001), 3.0);
     EXPECT_DOUBLE_EQ(kTenAlongX.distanceTo(CZorvGePoint3d(13, 4, 0), 0.001), 5.0);
-    expectNear3(kTenAlongX.closestPointTo(CZorvGePoint3d(12, 0, 0), 0.001), 10, 0, 0, 0);
-    expectNear3(kTenAlongX.closestPointTo(CZorvGePoint3d(-1, 1, 0), 0.001), 0, 0, 0, 0);
-    expectNear3(kTenAlongX.closestPointTo(CZorvGePoint3d(4, 1, 1), 0.001), 4, 0, 0, 0);
+    expectLinePointNear(kTenAlongX.closestPointTo(CZorvGePoint3d(12, 0, 0), 0.001), 10, 0, 0, 0);
+    expectLinePointNear(kTenAlongX.closestPointTo(CZorvGePoint3d(-1, 1, 0), 0.001), 0, 0, 0, 0);
+    expectLinePointNear(kTenAlongX.closestPointTo(CZorvGePoint3d(4, 1, 1), 0.001), 4, 0, 0, 0);
 
     EXPECT_TRUE(kTenAlongX.isOn(CZorvGePoint3d(5, 0.0005, 0), 0.001));
     EXPECT_FALSE(kTenAlongX.isOn(CZorvGePoint3d(5, 0.001, 0), 0.001)); // strict
@@ -104,16 +104,16 @@ TEST(ZorvGeLine3d, PointQueries)
     CZorvGePoint3d p(3, 4, 0);
     CZorvGeVector3d v(7, 7, 7);
     EXPECT_TRUE(line.perpVecFromPoint(p, v, 0.001));
-    expectNear3(CZorvGePoint3d::kOrigin + v, 0, -4, 0, 0);
+    expectLinePointNear(CZorvGePoint3d::kOrigin + v, 0, -4, 0, 0);
     CZorvGePoint3d beyond(11, 4, 0);
     CZorvGeVector3d untouched(7, 7, 7);
     EXPECT_FALSE(line.perpVecFromPoint(beyond, untouched, 0.001));
-    expectNear3(CZorvGePoint3d::kOrigin + untouched, 7, 7, 7, 0);
+    expectLinePointNear(CZorvGePoint3d::kOrigin + untouched, 7, 7, 7, 0);
 
     CZorvGeLine3d perp;
     kTenAlongX.getPerpLine(CZorvGePoint3d(20, 3, 0), perp);
-    expectNear3(perp.start(), 20, 0, 0, 0);
-    expectNear3(perp.end(), 20, 3, 0, 0);
+    expectLinePointNear(perp.start(), 20, 0, 0, 0);
+    expectLinePointNear(perp.end(), 20, 3, 0, 0);
     CZorvGePlane plane;
     kTenAlongX.getPerpPlane(CZorvGePoint3d(3, 1, 1), plane);
     EXPECT_EQ(plane.a, 10.0);
@@ -146,15 +146,15 @@ TEST(ZorvGeLine3d, ClosestPointsOfTwoSegments)
     for (const Case& c : cases) {
         CZorvGePoint3d onOther;
         const CZorvGePoint3d onThis = kTenAlongX.closestPointTo(c.other, onOther, 1e-12);
-        expectNear3(onThis, c.onThis.x, c.onThis.y, c.onThis.z, 1e-9);
-        expectNear3(onOther, c.onOther.x, c.onOther.y, c.onOther.z, 1e-9);
+        expectLinePointNear(onThis, c.onThis.x, c.onThis.y, c.onThis.z, 1e-9);
+        expectLinePointNear(onOther, c.onOther.x, c.onOther.y, c.onOther.z, 1e-9);
         EXPECT_NEAR(kTenAlongX.distanceTo(c.other, 1e-12), onThis.distanceTo(onOther), 1e-9);
     }
     // This segment a single point.
     const CZorvGeLine3d point = segment(3, 2, 0, 3, 2, 0);
     CZorvGePoint3d onOther;
-    expectNear3(point.closestPointTo(kTenAlongX, onOther, 1e-12), 3, 2, 0, 0);
-    expectNear3(onOther, 3, 0, 0, 0);
+    expectLinePointNear(point.closestPointTo(kTenAlongX, onOther, 1e-12), 3, 2, 0, 0);
+    expectLinePointNear(onOther, 3, 0, 0, 0);
     EXPECT_DOUBLE_EQ(point.distanceTo(kTenAlongX, 1e-12), 2.0);
 }
 
@@ -180,11 +180,11 @@ TEST(ZorvGeLine3d, PlaneIntersection)
     for (I mode : modes) {
         CZorvGePoint3d out(9, 9, 9);
         EXPECT_TRUE(through.intersectWith(CZorvGePlane::kXYPlane, out, mode, 1e-9));
-        expectNear3(out, 0, 0, 0);
+        expectLinePointNear(out, 0, 0, 0);
         CZorvGePoint3d beyond(9, 9, 9);
         EXPECT_EQ(above.intersectWith(CZorvGePlane::kXYPlane, beyond, mode, 1e-9),
                   mode == CZorvGeEntity3d::kThisUnbounded);
-        expectNear3(beyond, 0, 0, 0);
+        expectLinePointNear(beyond, 0, 0, 0);
     }
 }
 
@@ -195,11 +195,11 @@ TEST(ZorvGeLine3d, PlaneIntersectionWithAPlaneThatIsNotNormalised)
     for (const CZorvGePlane& plane : {CZorvGePlane::kNEPlane, CZorvGePlane(3, 3, 3, 0)}) {
         CZorvGePoint3d out;
         EXPECT_TRUE(vertical.intersectWith(plane, out, CZorvGeEntity3d::kOnBoth, 1e-9));
-        expectNear3(out, 1, 1, -2, 1e-12);
+        expectLinePointNear(out, 1, 1, -2, 1e-12);
         EXPECT_NEAR(plane.signedDistanceTo(out), 0.0, 1e-12);
         CZorvGePoint3d viaPlane;
         EXPECT_TRUE(plane.intersectWith(vertical, viaPlane, 1e-9));
-        expectNear3(viaPlane, 1, 1, -2, 1e-12);
+        expectLinePointNear(viaPlane, 1, 1, -2, 1e-12);
     }
 }
 
@@ -213,13 +213,13 @@ TEST(ZorvGeLine3d, ParallelLineMeetsThePlaneOnlyWhenItLiesInIt)
         for (const CZorvGeLine3d* line : {&aboveLine, &belowLine}) {
             CZorvGePoint3d out(9, 9, 9);
             EXPECT_FALSE(line->intersectWith(plane, out, CZorvGeEntity3d::kOnBoth, 1e-6));
-            expectNear3(out, 0, 0, 0, 0);
+            expectLinePointNear(out, 0, 0, 0, 0);
             CZorvGePoint3d viaPlane(9, 9, 9);
             EXPECT_FALSE(plane.intersectWith(*line, viaPlane, 1e-6));
         }
         CZorvGePoint3d out;
         EXPECT_TRUE(inPlane.intersectWith(plane, out, CZorvGeEntity3d::kOnBoth, 1e-6));
-        expectNear3(out, 1, 2, 0, 0);
+        expectLinePointNear(out, 1, 2, 0, 0);
     }
 }
 
@@ -248,9 +248,9 @@ TEST(ZorvGeLine3d, ParametersAndDistances)
     EXPECT_EQ(kTenAlongX.distAtPoint(CZorvGePoint3d(5, 1, 0), 0.001), -1.0);
     EXPECT_DOUBLE_EQ(kTenAlongX.distAtPoint(CZorvGePoint3d(7, 0, 0), 0.001), 7.0);
     EXPECT_DOUBLE_EQ(kTenAlongX.distAtParam(0.3), 3.0);
-    expectNear3(kTenAlongX.pointAtParam(1.5), 15, 0, 0, 0);
-    expectNear3(kTenAlongX.pointAtDist(4), 4, 0, 0, 0);
-    expectNear3(kTenAlongX.pointAtDist(40), 0, 0, 0, 0);
+    expectLinePointNear(kTenAlongX.pointAtParam(1.5), 15, 0, 0, 0);
+    expectLinePointNear(kTenAlongX.pointAtDist(4), 4, 0, 0, 0);
+    expectLinePointNear(kTenAlongX.pointAtDist(40), 0, 0, 0, 0);
 
     EXPECT_DOUBLE_EQ(kTenAlongX.length(0.2, 0.7, 1e-9), 5.0);
     EXPECT_DOUBLE_EQ(kTenAlongX.length(0.7, 0.2, 1e-9), 5.0);
@@ -263,16 +263,16 @@ TEST(ZorvGeLine3d, Transforms)
 {
     CZorvGeLine3d l(CZorvGePoint3d(1, 0, 0), CZorvGePoint3d(2, 0, 0));
     l.rotateBy(kPi / 2, CZorvGeVector3d::kZAxis);
-    expectNear3(l.start(), 0, 1, 0);
-    expectNear3(l.end(), 0, 2, 0);
+    expectLinePointNear(l.start(), 0, 1, 0);
+    expectLinePointNear(l.end(), 0, 2, 0);
     l.translateBy(CZorvGeVector3d(0, 0, 1));
-    expectNear3(l.end(), 0, 2, 1);
+    expectLinePointNear(l.end(), 0, 2, 1);
     l.scaleBy(2, CZorvGePoint3d::kOrigin);
-    expectNear3(l.end(), 0, 4, 2);
+    expectLinePointNear(l.end(), 0, 4, 2);
     l.scaleBy(1, 0.5, 1, CZorvGePoint3d::kOrigin);
-    expectNear3(l.end(), 0, 2, 2);
+    expectLinePointNear(l.end(), 0, 2, 2);
     l.mirror(CZorvGePlane::kXYPlane);
-    expectNear3(l.end(), 0, 2, -2);
+    expectLinePointNear(l.end(), 0, 2, -2);
 
     CZorvGeLine3d slope(CZorvGePoint3d(0, 0, 0), CZorvGePoint3d(1, 0, 1));
     CZorvGePlane tilted(1, 2, 3, 0);
@@ -297,12 +297,12 @@ TEST(ZorvGeLine3d, RecordIsTwoPointRecords)
     CZorvGeLine3d back;
     back.read(&file);
     EXPECT_FALSE(file.HadShortRead());
-    expectNear3(back.end(), 4, 5, 6, 0);
+    expectLinePointNear(back.end(), 4, 5, 6, 0);
 
     CMemFile shortFile(std::vector<BYTE>(file.Data().begin(), file.Data().begin() + 30));
     CZorvGeLine3d partial(CZorvGePoint3d(9, 9, 9), CZorvGePoint3d(9, 9, 9));
     partial.read(&shortFile);
     EXPECT_TRUE(shortFile.HadShortRead());
-    expectNear3(partial.start(), 1, 2, 3, 0);
-    expectNear3(partial.end(), 9, 9, 9, 0);
+    expectLinePointNear(partial.start(), 1, 2, 3, 0);
+    expectLinePointNear(partial.end(), 9, 9, 9, 0);
 }

@@ -26,7 +26,7 @@ CZorvGePolyline3d ell(bool closedFlag = false)
     return poly3({CZorvGePoint3d(0, 0, 0), CZorvGePoint3d(3, 0, 0), CZorvGePoint3d(3, 4, 0)}, closedFlag);
 }
 
-CZorvGePoint3d vertex(CZorvGePolyline3d const& pl, unsigned int i)
+CZorvGePoint3d vertex3d(CZorvGePolyline3d const& pl, unsigned int i)
 {
     CZorvGePoint3d p(-999, -999, -999);
     EXPECT_TRUE(pl.getPointAt(i, p));
@@ -154,7 +154,7 @@ TEST(GePolyline3dEdit, ClosingAndRemoving)
     CZorvGePolyline3d pl = five();
     EXPECT_TRUE(pl.removeVertexAt(1, 2));
     ASSERT_EQ(pl.numVerts(), 3u);
-    EXPECT_POINT3_NEAR(vertex(pl, 1), 3, 0, 0, 0);
+    EXPECT_POINT3_NEAR(vertex3d(pl, 1), 3, 0, 0, 0);
     pl = five();
     EXPECT_FALSE(pl.removeVertexAt(3, 1));
     EXPECT_FALSE(pl.removeVertexAt(5, 0));
@@ -164,7 +164,7 @@ TEST(GePolyline3dEdit, ClosingAndRemoving)
     EXPECT_TRUE(pl.addVertexAt(4, CZorvGePoint3d(9, 9, 9)));
     EXPECT_FALSE(pl.addVertexAt(6, CZorvGePoint3d(8, 8, 8)));
     EXPECT_TRUE(pl.addVertexAt(0, CZorvGePoint3d(-1, 0, 0)));
-    EXPECT_POINT3_NEAR(vertex(pl, 0), -1, 0, 0, 0);
+    EXPECT_POINT3_NEAR(vertex3d(pl, 0), -1, 0, 0, 0);
     EXPECT_EQ(pl.numVerts(), 6u);
 }
 
@@ -173,21 +173,21 @@ TEST(GePolyline3dEdit, ChangeStart)
     CZorvGePolyline3d open = ell();
     EXPECT_FALSE(open.changeStart(1));
     EXPECT_TRUE(open.changeStart(2));
-    EXPECT_POINT3_NEAR(vertex(open, 0), 3, 4, 0, 0);
+    EXPECT_POINT3_NEAR(vertex3d(open, 0), 3, 4, 0, 0);
 
     CZorvGePolyline3d loop = poly3({CZorvGePoint3d(0, 0, 0), CZorvGePoint3d(1, 0, 0), CZorvGePoint3d(1, 1, 0),
                                     CZorvGePoint3d(0.0005, 0, 0)});
     EXPECT_TRUE(loop.changeStart(1));
-    EXPECT_POINT3_NEAR(vertex(loop, 0), 1, 0, 0, 0);
-    EXPECT_POINT3_NEAR(vertex(loop, 2), 0, 0, 0, 0);
-    EXPECT_POINT3_NEAR(vertex(loop, 3), 1, 0, 0, 0);
+    EXPECT_POINT3_NEAR(vertex3d(loop, 0), 1, 0, 0, 0);
+    EXPECT_POINT3_NEAR(vertex3d(loop, 2), 0, 0, 0, 0);
+    EXPECT_POINT3_NEAR(vertex3d(loop, 3), 1, 0, 0, 0);
 
     CZorvGePolyline3d square = poly3({CZorvGePoint3d(0, 0, 0), CZorvGePoint3d(1, 0, 0), CZorvGePoint3d(1, 1, 0),
                                       CZorvGePoint3d(0, 1, 0)},
                                      true);
     EXPECT_TRUE(square.changeStart(2));
-    EXPECT_POINT3_NEAR(vertex(square, 0), 1, 1, 0, 0);
-    EXPECT_POINT3_NEAR(vertex(square, 3), 1, 0, 0, 0);
+    EXPECT_POINT3_NEAR(vertex3d(square, 0), 1, 1, 0, 0);
+    EXPECT_POINT3_NEAR(vertex3d(square, 3), 1, 0, 0, 0);
 }
 
 TEST(GePolyline3dCompare, FixedAndGivenTolerances)
@@ -216,8 +216,8 @@ TEST(GePolyline3dJoin, AppendPolylineAndLine)
     CZorvGePolyline3d front = poly3({CZorvGePoint3d(0, 0, 0), CZorvGePoint3d(-1, 0, 0), CZorvGePoint3d(-2, 0, 0)});
     EXPECT_TRUE(base.appendPolyline(&front, where));
     EXPECT_EQ(where, 0);
-    EXPECT_POINT3_NEAR(vertex(base, 0), -2, 0, 0, 0);
-    EXPECT_POINT3_NEAR(vertex(base, 1), -1, 0, 0, 0);
+    EXPECT_POINT3_NEAR(vertex3d(base, 0), -2, 0, 0, 0);
+    EXPECT_POINT3_NEAR(vertex3d(base, 1), -1, 0, 0, 0);
 
     CZorvGePolyline3d loop = ell(true);
     EXPECT_FALSE(base.appendPolyline(&loop, where));
@@ -226,7 +226,7 @@ TEST(GePolyline3dJoin, AppendPolylineAndLine)
     CZorvGeLine3d line(CZorvGePoint3d(5, 5, 5), CZorvGePoint3d(2, 0, 0));
     EXPECT_TRUE(base.appendPolyline(&line, where));
     EXPECT_EQ(where, static_cast<int>(base.numVerts()) - 1);
-    EXPECT_POINT3_NEAR(vertex(base, base.numVerts() - 1), 5, 5, 5, 0);
+    EXPECT_POINT3_NEAR(vertex3d(base, base.numVerts() - 1), 5, 5, 5, 0);
     CZorvGeLine3d apart(CZorvGePoint3d(50, 5, 5), CZorvGePoint3d(20, 0, 0));
     EXPECT_FALSE(base.appendPolyline(&apart, where));
 }
@@ -235,13 +235,13 @@ TEST(GePolyline3dTransform, RotationAboutAnAxisThroughTheOrigin)
 {
     CZorvGePolyline3d pl = poly3({CZorvGePoint3d(1, 0, 0), CZorvGePoint3d(5, 5, 2)});
     pl.rotateBy(std::numbers::pi / 2, CZorvGeVector3d::kZAxis);
-    EXPECT_POINT3_NEAR(vertex(pl, 0), 0, 1, 0, 1e-12);
-    EXPECT_POINT3_NEAR(vertex(pl, 1), -5, 5, 2, 1e-12);
+    EXPECT_POINT3_NEAR(vertex3d(pl, 0), 0, 1, 0, 1e-12);
+    EXPECT_POINT3_NEAR(vertex3d(pl, 1), -5, 5, 2, 1e-12);
     pl.translateBy(CZorvGeVector3d(1, 1, 1));
     pl.scaleBy(2, CZorvGePoint3d(0, 0, 0));
-    EXPECT_POINT3_NEAR(vertex(pl, 0), 2, 4, 2, 1e-12);
+    EXPECT_POINT3_NEAR(vertex3d(pl, 0), 2, 4, 2, 1e-12);
     pl.scaleBy(1, 1, -1, CZorvGePoint3d(0, 0, 0));
-    EXPECT_POINT3_NEAR(vertex(pl, 0), 2, 4, -2, 1e-12);
+    EXPECT_POINT3_NEAR(vertex3d(pl, 0), 2, 4, -2, 1e-12);
 }
 
 TEST(GePolyline3dDistance, ClosestPointsAndPerpendicular)
@@ -295,6 +295,6 @@ TEST(GePolyline3dRecord, CorruptRecordsLeaveThePolylineAndFlagTheFile)
         target.read(&file);
         EXPECT_TRUE(file.HadShortRead());
         EXPECT_EQ(target.numVerts(), 1u);
-        EXPECT_POINT3_NEAR(vertex(target, 0), 7, 7, 7, 0);
+        EXPECT_POINT3_NEAR(vertex3d(target, 0), 7, 7, 7, 0);
     }
 }

@@ -15,20 +15,20 @@ namespace {
 using zorvtest::poly;
 using zorvtest::V;
 
-CZorvGePoint2d vertex(CZorvGePolyline2d const& pl, unsigned int i)
+CZorvGePoint2d vertex2d(CZorvGePolyline2d const& pl, unsigned int i)
 {
     CZorvGePoint2d p(-999, -999);
     EXPECT_TRUE(pl.getPointAt(i, p));
     return p;
 }
 
-void expectVertices(CZorvGePolyline2d const& pl, std::initializer_list<V> expected)
+void expectPolylineVertices(CZorvGePolyline2d const& pl, std::initializer_list<V> expected)
 {
     ASSERT_EQ(pl.numVerts(), expected.size());
     unsigned int i = 0;
     for (V const& v : expected) {
         SCOPED_TRACE(i);
-        EXPECT_POINT_NEAR(vertex(pl, i), v.x, v.y, 1e-12);
+        EXPECT_POINT_NEAR(vertex2d(pl, i), v.x, v.y, 1e-12);
         EXPECT_NEAR(pl.getBulgeAt(i), v.bulge, 1e-12) << "bulge " << i;
         ++i;
     }
@@ -101,7 +101,7 @@ TEST(GePolyline2dVertices, WidthOrderOfAppendAndInsert)
 
     unsigned int const n = pl.numVerts();
     EXPECT_TRUE(pl.addVertexAt(n, CZorvGePoint2d(9, 9), 0, -1, -1));
-    EXPECT_POINT_NEAR(vertex(pl, n), 9, 9, 0);
+    EXPECT_POINT_NEAR(vertex2d(pl, n), 9, 9, 0);
     EXPECT_FALSE(pl.addVertexAt(n + 2, CZorvGePoint2d(8, 8), 0, -1, -1));
     EXPECT_EQ(pl.numVerts(), n + 1);
     EXPECT_FALSE(pl.getWidthsAt(n + 1, s, e));
@@ -150,7 +150,7 @@ TEST(GePolyline2dVertices, RemoveVertexRangesInclusive)
         EXPECT_EQ(pl.removeVertexAt(c.first, c.last), c.result) << c.first << ", " << c.last;
         EXPECT_EQ(pl.numVerts(), c.left);
         if (c.first == 1 && c.last == 2) {
-            EXPECT_POINT_NEAR(vertex(pl, 1), 3, 0, 0);
+            EXPECT_POINT_NEAR(vertex2d(pl, 1), 3, 0, 0);
             double s = 0, e = 0;
             pl.getWidthsAt(1, s, e); // the widths moved with their vertex
             EXPECT_EQ(s, 7);
@@ -163,7 +163,7 @@ TEST(GePolyline2dReverse, BulgesStayWithTheirSegmentsAndWidthsWithTheirIndex)
     CZorvGePolyline2d pl = poly({{0, 0, 1}, {1, 0, 0.5}, {2, 0, 0.3}});
     pl.setWidthsAt(0, 4, 5);
     pl.reverse();
-    expectVertices(pl, {{2, 0, -0.5}, {1, 0, -1}, {0, 0, -0.3}});
+    expectPolylineVertices(pl, {{2, 0, -0.5}, {1, 0, -1}, {0, 0, -0.3}});
     double s = 0, e = 0;
     pl.getWidthsAt(0, s, e);
     EXPECT_EQ(s, 4);
@@ -181,19 +181,19 @@ TEST(GePolyline2dReverse, ChangeStart)
 {
     CZorvGePolyline2d open = poly({{0, 0, 0.5}, {1, 0}, {2, 0}});
     EXPECT_FALSE(open.changeStart(1));
-    expectVertices(open, {{0, 0, 0.5}, {1, 0}, {2, 0}});
+    expectPolylineVertices(open, {{0, 0, 0.5}, {1, 0}, {2, 0}});
     EXPECT_TRUE(open.changeStart(2));
-    expectVertices(open, {{2, 0}, {1, 0, -0.5}, {0, 0, 0}});
+    expectPolylineVertices(open, {{2, 0}, {1, 0, -0.5}, {0, 0, 0}});
 
     CZorvGePolyline2d square = poly({{0, 0, 0.1}, {1, 0, 0.2}, {1, 1, 0.3}, {0, 1, 0.4}}, true);
     square.setBulgeAt(3, 0.4); // setClosed made the closing segment tangent
     EXPECT_TRUE(square.changeStart(2));
-    expectVertices(square, {{1, 1, 0.3}, {0, 1, 0.4}, {0, 0, 0.1}, {1, 0, 0.2}});
+    expectPolylineVertices(square, {{1, 1, 0.3}, {0, 1, 0.4}, {0, 0, 0.1}, {1, 0, 0.2}});
 
     // Closed by position only: the last vertex repeats the new first one exactly.
     CZorvGePolyline2d loop = poly({{0, 0, 0.1}, {1, 0, 0.2}, {1, 1, 0.3}, {0.001, 0, 0.4}});
     EXPECT_TRUE(loop.changeStart(1));
-    expectVertices(loop, {{1, 0, 0.2}, {1, 1, 0.3}, {0, 0, 0.1}, {1, 0, 0.2}});
+    expectPolylineVertices(loop, {{1, 0, 0.2}, {1, 1, 0.3}, {0, 0, 0.1}, {1, 0, 0.2}});
 
     EXPECT_FALSE(square.changeStart(4));
     EXPECT_FALSE(square.changeStart(-1));
@@ -240,7 +240,7 @@ TEST(GePolyline2dClose, ReversedThenClosedKeepsTheCircle)
 {
     CZorvGePolyline2d pl = poly({{0, 0, 1}, {2, 0, 0.25}});
     pl.reverse();
-    expectVertices(pl, {{2, 0, -1}, {0, 0, -0.25}});
+    expectPolylineVertices(pl, {{2, 0, -1}, {0, 0, -0.25}});
     pl.setClosed(true);
     // Travelling clockwise through (1,-1) into (0,0), the closing arc goes on clockwise
     // through (1,1) back to (2,0).
@@ -276,25 +276,25 @@ TEST(GePolyline2dJoin, AppendPolylineAtEitherEnd)
     CZorvGePolyline2d a = base;
     EXPECT_TRUE(a.appendPolyline(&forwards, where));
     EXPECT_EQ(where, 2);
-    expectVertices(a, {{0, 0, 0}, {1, 0, 0.5}, {2, 0, 0.25}, {3, 1, 0}});
+    expectPolylineVertices(a, {{0, 0, 0}, {1, 0, 0.5}, {2, 0, 0.25}, {3, 1, 0}});
 
     CZorvGePolyline2d backwards = poly({{3, 1, 0.25}, {2, 0, 0.5}, {1, 0}});
     CZorvGePolyline2d b = base;
     EXPECT_TRUE(b.appendPolyline(&backwards, where));
     EXPECT_EQ(where, 2);
-    expectVertices(b, {{0, 0, 0}, {1, 0, -0.5}, {2, 0, -0.25}, {3, 1, -0.25}});
+    expectPolylineVertices(b, {{0, 0, 0}, {1, 0, -0.5}, {2, 0, -0.25}, {3, 1, -0.25}});
 
     CZorvGePolyline2d atStart = poly({{0, 0, 0.5}, {-1, 0, 0.25}, {-2, 1}});
     CZorvGePolyline2d c = base;
     EXPECT_TRUE(c.appendPolyline(&atStart, where));
     EXPECT_EQ(where, 0);
-    expectVertices(c, {{-2, 1, -0.25}, {-1, 0, -0.5}, {0, 0, 0}, {1, 0, 0}});
+    expectPolylineVertices(c, {{-2, 1, -0.25}, {-1, 0, -0.5}, {0, 0, 0}, {1, 0, 0}});
 
     CZorvGePolyline2d endingAtStart = poly({{-2, 1, 0.25}, {-1, 0, 0.5}, {0, 0}});
     CZorvGePolyline2d d = base;
     EXPECT_TRUE(d.appendPolyline(&endingAtStart, where));
     EXPECT_EQ(where, 0);
-    expectVertices(d, {{-2, 1, 0.25}, {-1, 0, 0.5}, {0, 0, 0}, {1, 0, 0}});
+    expectPolylineVertices(d, {{-2, 1, 0.25}, {-1, 0, 0.5}, {0, 0, 0}, {1, 0, 0}});
 
     CZorvGePolyline2d apart = poly({{5, 5}, {6, 6}});
     CZorvGePolyline2d e = base;
@@ -319,14 +319,14 @@ TEST(GePolyline2dJoin, AppendLineAndArc)
     CZorvGeLine2d line(CZorvGePoint2d(0, 0), CZorvGePoint2d(-1, 2));
     EXPECT_TRUE(pl.appendPolyline(&line, where));
     EXPECT_EQ(where, 0);
-    EXPECT_POINT_NEAR(vertex(pl, 0), -1, 2, 0);
+    EXPECT_POINT_NEAR(vertex2d(pl, 0), -1, 2, 0);
 
     CZorvGeCircArc2d arc(CZorvGePoint2d(1, 0), CZorvGePoint2d(3, 0), 1.0, true); // starts at (1,0)
     CZorvGePolyline2d withArc = poly({{0, 0}, {1, 0}});
     EXPECT_TRUE(withArc.appendPolyline(&arc, where));
     EXPECT_EQ(where, 2);
     EXPECT_NEAR(withArc.getBulgeAt(1), arc.bulge(), 1e-12);
-    EXPECT_POINT_NEAR(vertex(withArc, 2), 3, 0, 1e-12);
+    EXPECT_POINT_NEAR(vertex2d(withArc, 2), 3, 0, 1e-12);
 }
 
 TEST(GePolyline2dTransform, MirrorCarriesTheArcs)
@@ -341,11 +341,11 @@ TEST(GePolyline2dTransform, MirrorCarriesTheArcs)
     EXPECT_TRUE(seg.isOn(CZorvGePoint2d(1, 1), 1e-9));
 
     pl.rotateBy(std::numbers::pi, CZorvGePoint2d(1, 0));
-    EXPECT_POINT_NEAR(vertex(pl, 0), 2, 0, 1e-12);
+    EXPECT_POINT_NEAR(vertex2d(pl, 0), 2, 0, 1e-12);
     pl.scaleBy(2, 3, CZorvGePoint2d(0, 0));
-    EXPECT_POINT_NEAR(vertex(pl, 0), 4, 0, 1e-12);
+    EXPECT_POINT_NEAR(vertex2d(pl, 0), 4, 0, 1e-12);
     pl.translateBy(CZorvGeVector2d(1, 1));
-    EXPECT_POINT_NEAR(vertex(pl, 1), 1, 1, 1e-12);
+    EXPECT_POINT_NEAR(vertex2d(pl, 1), 1, 1, 1e-12);
     EXPECT_EQ(pl.getBulgeAt(0), -1.0);
 }
 

@@ -22,7 +22,7 @@ namespace {
 using ZorvGe::kPi;
 
 template <typename T>
-void expectNear3(T const& v, double x, double y, double z, double tol = 1e-12)
+void expectXyzNear(T const& v, double x, double y, double z, double tol = 1e-12)
 {
     EXPECT_NEAR(v.x, x, tol);
     EXPECT_NEAR(v.y, y, tol);
@@ -66,19 +66,19 @@ TEST(ZorvGePoint3d, ArithmeticAndAccess)
     p[1] = 5.0;
     EXPECT_EQ(p.y, 5.0);
     p.set(1, 2, 3);
-    expectNear3(p * 2, 2, 4, 6, 0);
-    expectNear3(p / 2, 0.5, 1, 1.5, 0);
-    expectNear3(p + CZorvGeVector3d(1, 1, 1), 2, 3, 4, 0);
-    expectNear3(p - CZorvGeVector3d(1, 1, 1), 0, 1, 2, 0);
-    expectNear3(p - CZorvGePoint3d(1, 1, 1), 0, 1, 2, 0);
-    expectNear3(p.asVector(), 1, 2, 3, 0);
+    expectXyzNear(p * 2, 2, 4, 6, 0);
+    expectXyzNear(p / 2, 0.5, 1, 1.5, 0);
+    expectXyzNear(p + CZorvGeVector3d(1, 1, 1), 2, 3, 4, 0);
+    expectXyzNear(p - CZorvGeVector3d(1, 1, 1), 0, 1, 2, 0);
+    expectXyzNear(p - CZorvGePoint3d(1, 1, 1), 0, 1, 2, 0);
+    expectXyzNear(p.asVector(), 1, 2, 3, 0);
     CZorvGePoint3d q;
     q.setToSum(p, CZorvGeVector3d(0, 0, 1)).translateBy(CZorvGeVector3d(1, 0, 0));
-    expectNear3(q, 2, 2, 4, 0);
+    expectXyzNear(q, 2, 2, 4, 0);
     q *= 2;
     q /= 4;
     q -= CZorvGeVector3d(1, 1, 1);
-    expectNear3(q, 0, 0, 1, 0);
+    expectXyzNear(q, 0, 0, 1, 0);
     EXPECT_DOUBLE_EQ(CZorvGePoint3d(1, 2, 2).distanceTo(CZorvGePoint3d::kOrigin), 3.0);
 }
 
@@ -86,20 +86,20 @@ TEST(ZorvGePoint3d, RotateScaleMirrorProject)
 {
     CZorvGePoint3d p(2, 0, 0);
     p.rotateBy(kPi, CZorvGeVector3d::kZAxis, CZorvGePoint3d(1, 0, 0));
-    expectNear3(p, 0, 0, 0);
+    expectXyzNear(p, 0, 0, 0);
 
     CZorvGePoint3d s(3, 3, 3);
     s.scaleBy(2, CZorvGePoint3d(1, 1, 1));
-    expectNear3(s, 5, 5, 5, 0);
+    expectXyzNear(s, 5, 5, 5, 0);
     CZorvGePoint3d t(3, 3, 3);
     t.scaleBy(1, 2, 3, CZorvGePoint3d(1, 1, 1));
-    expectNear3(t, 3, 5, 7, 0);
+    expectXyzNear(t, 3, 5, 7, 0);
 
     CZorvGePoint3d m(1, 2, 3);
     m.mirror(CZorvGePlane(0, 0, 1, 0));
-    expectNear3(m, 1, 2, -3);
+    expectXyzNear(m, 1, 2, -3);
 
-    expectNear3(CZorvGePoint3d(1, 2, 5).orthoProject(CZorvGePlane(0, 0, 1, -2)), 1, 2, 2);
+    expectXyzNear(CZorvGePoint3d(1, 2, 5).orthoProject(CZorvGePlane(0, 0, 1, -2)), 1, 2, 2);
 }
 
 TEST(ZorvGePoint3d, LiftAndConvertInATiltedPlane)
@@ -107,11 +107,11 @@ TEST(ZorvGePoint3d, LiftAndConvertInATiltedPlane)
     // Lifting keeps the 2D coordinates and rises by their length times the plane's slope.
     CZorvGePoint3d lifted;
     lifted.set(kTilted, CZorvGePoint2d(3, 4));
-    expectNear3(lifted, 3, 4, 5);
-    expectNear3(CZorvGeVector3d(kTilted, CZorvGeVector2d(3, 4)), 3, 4, 5);
+    expectXyzNear(lifted, 3, 4, 5);
+    expectXyzNear(CZorvGeVector3d(kTilted, CZorvGeVector2d(3, 4)), 3, 4, 5);
     CZorvGeVector3d flat;
     flat.set(CZorvGePlane::kXYPlane, CZorvGeVector2d(3, 4));
-    expectNear3(flat, 3, 4, 0);
+    expectXyzNear(flat, 3, 4, 0);
 
     const CZorvGePoint2d uv = CZorvGePoint3d(1, 1, 1).convert2d(kTilted);
     EXPECT_NEAR(uv.x, 1.0, 1e-12);
@@ -123,28 +123,28 @@ TEST(ZorvGeVector3d, ProductsAndLengths)
 {
     const CZorvGeVector3d x = CZorvGeVector3d::kXAxis;
     const CZorvGeVector3d y = CZorvGeVector3d::kYAxis;
-    expectNear3(x.crossProduct(y), 0, 0, 1, 0);
+    expectXyzNear(x.crossProduct(y), 0, 0, 1, 0);
     EXPECT_TRUE(x.crossProduct(y) == CZorvGeVector3d::kZAxis);
     EXPECT_EQ(CZorvGeVector3d(1, 2, 3).dotProduct(CZorvGeVector3d(4, 5, 6)), 32.0);
     EXPECT_EQ(CZorvGeVector3d(1, 2, 2).length(), 3.0);
     EXPECT_EQ(CZorvGeVector3d(1, 2, 2).lengthSqrd(), 9.0);
 
     CZorvGeVector3d v(1, 2, 3);
-    expectNear3(-v, -1, -2, -3, 0);
-    expectNear3(v * 2, 2, 4, 6, 0);
-    expectNear3(v / 2, 0.5, 1, 1.5, 0);
-    expectNear3(v + v, 2, 4, 6, 0);
-    expectNear3(v - v, 0, 0, 0, 0);
+    expectXyzNear(-v, -1, -2, -3, 0);
+    expectXyzNear(v * 2, 2, 4, 6, 0);
+    expectXyzNear(v / 2, 0.5, 1, 1.5, 0);
+    expectXyzNear(v + v, 2, 4, 6, 0);
+    expectXyzNear(v - v, 0, 0, 0, 0);
     CZorvGeVector3d w;
     w.setToSum(v, v).negate();
-    expectNear3(w, -2, -4, -6, 0);
+    expectXyzNear(w, -2, -4, -6, 0);
     w.setToProduct(v, 3);
-    expectNear3(w, 3, 6, 9, 0);
+    expectXyzNear(w, 3, 6, 9, 0);
     w += v;
     w -= CZorvGeVector3d(4, 8, 12);
     w *= 2;
     w /= 2;
-    expectNear3(w, 0, 0, 0, 0);
+    expectXyzNear(w, 0, 0, 0, 0);
     v[2] = 7.0;
     EXPECT_EQ(v[2], 7.0);
 }
@@ -152,10 +152,10 @@ TEST(ZorvGeVector3d, ProductsAndLengths)
 TEST(ZorvGeVector3d, NormalsAndDirectionTests)
 {
     const CZorvGeVector3d tiny(0.0005, 0, 0);
-    expectNear3(tiny.normal(0.001), 0.0005, 0, 0, 0);
+    expectXyzNear(tiny.normal(0.001), 0.0005, 0, 0, 0);
     CZorvGeVector3d v(0, 3, 4);
     v.normalize(0.001);
-    expectNear3(v, 0, 0.6, 0.8);
+    expectXyzNear(v, 0, 0.6, 0.8);
     EXPECT_TRUE(v.isUnitLength(1e-12));
     EXPECT_TRUE(CZorvGeVector3d::kIdentity.isZeroLength(0.0));
 
@@ -206,17 +206,17 @@ TEST(ZorvGeVector3d, RotateProjectMirror)
 {
     CZorvGeVector3d v(1, 0, 0);
     v.rotateBy(kPi / 2, CZorvGeVector3d::kZAxis);
-    expectNear3(v, 0, 1, 0);
+    expectXyzNear(v, 0, 1, 0);
 
-    expectNear3(CZorvGeVector3d(1, 2, 3).orthoProject(CZorvGeVector3d::kZAxis), 1, 2, 0, 0);
+    expectXyzNear(CZorvGeVector3d(1, 2, 3).orthoProject(CZorvGeVector3d::kZAxis), 1, 2, 0, 0);
 
     CZorvGeVector3d up(1, 2, 3);
     up.mirror(CZorvGePlane(0, 0, 1, 0));
-    expectNear3(up, 1, 2, -3);
+    expectXyzNear(up, 1, 2, -3);
     // A vector pointing against the normal comes out unchanged.
     CZorvGeVector3d down(1, 2, -3);
     down.mirror(CZorvGePlane(0, 0, 1, 0));
-    expectNear3(down, 1, 2, -3);
+    expectXyzNear(down, 1, 2, -3);
 }
 
 TEST(ZorvGeVector3d, Convert2dInATiltedPlane)
@@ -269,15 +269,15 @@ TEST(ZorvGePoint3d, RecordsAreTwentyFourBytes)
     p.read(&file);
     v.read(&file);
     EXPECT_FALSE(file.HadShortRead());
-    expectNear3(p, 1, 2, 3, 0);
-    expectNear3(v, -4, 5.5, 6, 0);
+    expectXyzNear(p, 1, 2, 3, 0);
+    expectXyzNear(v, -4, 5.5, 6, 0);
 
     CMemFile shortFile(std::vector<BYTE>(file.Data().begin(), file.Data().begin() + 20));
     CZorvGePoint3d partial(9, 9, 9);
     partial.read(&shortFile);
     EXPECT_TRUE(shortFile.HadShortRead());
-    expectNear3(partial, 1, 2, 9, 0);
+    expectXyzNear(partial, 1, 2, 9, 0);
     CZorvGeVector3d untouched(9, 9, 9);
     untouched.read(&shortFile);
-    expectNear3(untouched, 9, 9, 9, 0);
+    expectXyzNear(untouched, 9, 9, 9, 0);
 }

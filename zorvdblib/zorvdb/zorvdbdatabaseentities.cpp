@@ -20,7 +20,7 @@ constexpr std::size_t kRun = 256;
 
 // The record an entity names (its colour, linetype or layer).
 template <typename Record>
-Record* RecordNamed(const CZorvDbObjectId& id)
+Record* RecordOfId(const CZorvDbObjectId& id)
 {
     return static_cast<Record*>(id.getPObject());
 }
@@ -74,11 +74,11 @@ void CZorvDbDatabase::addEntities(CZorvDbEntity* const* entities, std::size_t co
         // The run ascends by handle (see above): each set compares only its first identifier.
         space->addEntities(ids.data(), n, true);
         m_entityTable.addEntities(ids.data(), n, true);
-        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordNamed<CZorvDbColorTableRecord>(e->ColorId()); },
+        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordOfId<CZorvDbColorTableRecord>(e->ColorId()); },
                   [](CZorvDbColorTableRecord* r) { return r->getEntitySetPtr(); });
-        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordNamed<CZorvDbLTypeTableRecord>(e->LineTypeId()); },
+        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordOfId<CZorvDbLTypeTableRecord>(e->LineTypeId()); },
                   [](CZorvDbLTypeTableRecord* r) { return r->getEntitySet(); });
-        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordNamed<CZorvDbLayerTableRecord>(e->LayerId()); },
+        AddInRuns(ids.data(), n, [](CZorvDbEntity* e) { return RecordOfId<CZorvDbLayerTableRecord>(e->LayerId()); },
                   [](CZorvDbLayerTableRecord* r) { return r->getEntitySet(); });
         for (std::size_t k = 0; k < n; ++k)
             if (ids[k].getPObject()->classType() == ZorvDb::kText) m_textStyleTable.addRefEntity(ids[k]);

@@ -32,7 +32,7 @@
 
 namespace {
 
-void Pump()
+void CustomizePump()
 {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -62,7 +62,7 @@ protected:
         QMainWindow* window = Frame()->QtWindow();
         window->resize(1400, 900);
         window->show();
-        Pump();
+        CustomizePump();
         return true;
     }
 
@@ -86,20 +86,20 @@ protected:
         QWidget* button = ButtonWidget(bar, bar.GetCustomizeAction());
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
-        Pump();
+        CustomizePump();
     }
 
     static void ClickTab(CMFCToolBarsCustomizeDialog* dialog, int index)
     {
         QTabBar* tabs = dialog->Pages()->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-        Pump();
+        CustomizePump();
     }
 
     static void CloseDialog(CMFCToolBarsCustomizeDialog* dialog)
     {
         QTest::mouseClick(dialog->CloseButton(), Qt::LeftButton);
-        Pump();
+        CustomizePump();
     }
 
     // Presses the mouse at `from` in `source`, moves it and lets it go at `to` in `target`.
@@ -110,7 +110,7 @@ protected:
         const QPoint inSource = source->mapFromGlobal(target->mapToGlobal(to));
         QTest::mouseMove(source, inSource);
         QTest::mouseRelease(source, Qt::LeftButton, {}, inSource);
-        Pump();
+        CustomizePump();
     }
 
     // Drags command `id` of the dialog's current category onto `bar` at `to` (its Qt toolbar's
@@ -148,10 +148,10 @@ TEST_F(CustomizeTest, DialogOpensFromTheMenuTheToolbarsAndARightClick)
         ASSERT_NE(menu, nullptr);
         QAction* top = menu->menuAction();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
-        Pump();
+        CustomizePump();
         ASSERT_TRUE(menu->isVisible());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        Pump();
+        CustomizePump();
         EXPECT_EQ(script.PopupRequests(), 1);
     }
     CMFCToolBarsCustomizeDialog* dialog = Open();
@@ -192,7 +192,7 @@ TEST_F(CustomizeTest, DialogOpensFromTheMenuTheToolbarsAndARightClick)
     QMainWindow* window = frame->QtWindow();
     QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
         standard->mapTo(window, QPoint(standard->width() - 4, standard->height() / 2)));
-    Pump();
+    CustomizePump();
     CZorvModal::SetHandlers(previous);
     const std::vector<std::string> expected = {"Standard", "뷰", "IFC Tree", "라이브러리", "Parameter Relations",
         "XML Window", "Memo", "", "Customize..."};
@@ -225,7 +225,7 @@ TEST_F(CustomizeTest, CommandsAreListedByMenuWithTheirPictures)
     // Choosing another category by mouse lists its commands.
     QListWidget* list = dialog->Categories();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-    Pump();
+    CustomizePump();
     bool fitAll = false;
     for (int i = 0; i < dialog->Commands()->count(); ++i)
         fitAll = fitAll || dialog->Commands()->item(i)->data(Qt::UserRole).toUInt() == ID_VIEW_FITALL;
@@ -246,7 +246,7 @@ TEST_F(CustomizeTest, UserToolbarTakesDraggedCommandsAndComesBackAfterRestart)
         CZorvModalScript script;
         script.EnterText("Mine");
         QTest::mouseClick(dialog->NewButton(), Qt::LeftButton);
-        Pump();
+        CustomizePump();
         EXPECT_EQ(script.TextRequests(), (std::vector<std::string>{"Toolbar name:"}));
     }
     CMFCToolBar* mine = frame->GetUserToolBarByIndex(0);
@@ -260,14 +260,14 @@ TEST_F(CustomizeTest, UserToolbarTakesDraggedCommandsAndComesBackAfterRestart)
     EXPECT_TRUE(dialog->RenameButton()->isEnabled());
     EXPECT_TRUE(dialog->DeleteButton()->isEnabled());
     EXPECT_FALSE(dialog->ResetButton()->isEnabled());
-    Pump();
+    CustomizePump();
 
     // Commands page: Open dragged onto the empty toolbar, then New before it.
     ClickTab(dialog, 0);
     QToolBar* qtMine = mine->QtToolBar();
     DragCommand(dialog, ID_FILE_OPEN, *mine, QPoint(qtMine->width() / 2, qtMine->height() / 2));
     EXPECT_EQ(Buttons(*mine), (std::vector<UINT>{ID_FILE_OPEN}));
-    Pump();
+    CustomizePump();
     const QRect open = qtMine->actionGeometry(mine->GetButtonAction(0));
     DragCommand(dialog, ID_FILE_NEW, *mine, QPoint(open.left() + 2, open.center().y()));
     EXPECT_EQ(Buttons(*mine), (std::vector<UINT>{ID_FILE_NEW, ID_FILE_OPEN}));
@@ -279,7 +279,7 @@ TEST_F(CustomizeTest, UserToolbarTakesDraggedCommandsAndComesBackAfterRestart)
     ASSERT_GE(about, 0);
     const std::size_t windows = frame->Children().size();
     QTest::mouseClick(standard.QtToolBar(), Qt::LeftButton, {}, ButtonMiddle(standard, 0));
-    Pump();
+    CustomizePump();
     EXPECT_EQ(frame->Children().size(), windows);
     EXPECT_EQ(Buttons(standard), (std::vector<UINT>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_APP_ABOUT}));
     Drag(standard.QtToolBar(), ButtonMiddle(standard, about), dialog->QtDialog(), QPoint(20, 20));
@@ -311,7 +311,7 @@ TEST_F(CustomizeTest, UserToolbarTakesDraggedCommandsAndComesBackAfterRestart)
     // Its buttons run their commands: New makes a second document.
     const std::size_t before = frame->Children().size();
     QTest::mouseClick(ButtonWidget(*mine, mine->GetButtonAction(0)), Qt::LeftButton);
-    Pump();
+    CustomizePump();
     EXPECT_EQ(frame->Children().size(), before + 1);
 }
 
@@ -325,7 +325,7 @@ TEST_F(CustomizeTest, ToolbarsPageShowsRenamesDeletesAndResets)
         for (int i = 0; i < list->count(); ++i)
             if (list->item(i)->text().toStdString() == name) {
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
-                Pump();
+                CustomizePump();
                 return list->item(i);
             }
         ADD_FAILURE() << "no toolbar " << name;
@@ -339,10 +339,10 @@ TEST_F(CustomizeTest, ToolbarsPageShowsRenamesDeletesAndResets)
     EXPECT_FALSE(dialog->ResetButton()->isEnabled()); // locked
     EXPECT_FALSE(dialog->DeleteButton()->isEnabled());
     QTest::keyClick(list, Qt::Key_Space);
-    Pump();
+    CustomizePump();
     EXPECT_FALSE(frame->GetViewToolBar().IsBarVisible());
     QTest::keyClick(list, Qt::Key_Space);
-    Pump();
+    CustomizePump();
     EXPECT_TRUE(frame->GetViewToolBar().IsBarVisible());
 
     // Reset gives the standard toolbar its buttons again.
@@ -351,7 +351,7 @@ TEST_F(CustomizeTest, ToolbarsPageShowsRenamesDeletesAndResets)
     select("Standard");
     EXPECT_TRUE(dialog->ResetButton()->isEnabled());
     QTest::mouseClick(dialog->ResetButton(), Qt::LeftButton);
-    Pump();
+    CustomizePump();
     EXPECT_EQ(Buttons(standard), (std::vector<UINT>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_APP_ABOUT}));
     EXPECT_TRUE(standard.IsCustomizeEnabled());
     EXPECT_EQ(standard.QtToolBar()->actions().back(), standard.GetCustomizeAction());
@@ -361,20 +361,20 @@ TEST_F(CustomizeTest, ToolbarsPageShowsRenamesDeletesAndResets)
         CZorvModalScript script;
         script.EnterText("Mine").CancelText().EnterText("Ours").AnswerBox(IDCANCEL).AnswerBox(IDOK);
         QTest::mouseClick(dialog->NewButton(), Qt::LeftButton);
-        Pump();
+        CustomizePump();
         ASSERT_NE(frame->GetUserToolBarByIndex(0), nullptr);
         QTest::mouseClick(dialog->RenameButton(), Qt::LeftButton);
-        Pump();
+        CustomizePump();
         EXPECT_EQ(frame->GetUserToolBarByIndex(0)->QtToolBar()->windowTitle().toStdString(), "Mine");
         QTest::mouseClick(dialog->RenameButton(), Qt::LeftButton);
-        Pump();
+        CustomizePump();
         EXPECT_EQ(frame->GetUserToolBarByIndex(0)->QtToolBar()->windowTitle().toStdString(), "Ours");
         EXPECT_EQ(list->currentItem()->text().toStdString(), "Ours");
         QTest::mouseClick(dialog->DeleteButton(), Qt::LeftButton);
-        Pump();
+        CustomizePump();
         EXPECT_NE(frame->GetUserToolBarByIndex(0), nullptr);
         QTest::mouseClick(dialog->DeleteButton(), Qt::LeftButton);
-        Pump();
+        CustomizePump();
         EXPECT_EQ(frame->GetUserToolBarByIndex(0), nullptr);
         ASSERT_EQ(script.Boxes().size(), 2u);
         EXPECT_EQ(script.Boxes()[0].text, "Are you sure you want to delete the 'Ours' toolbar?");
@@ -390,7 +390,7 @@ TEST_F(CustomizeTest, ToolbarsPageShowsRenamesDeletesAndResets)
             script.EnterText("Bar " + std::to_string(i));
         for (int i = 0; i < 10; ++i) {
             QTest::mouseClick(dialog->NewButton(), Qt::LeftButton);
-            Pump();
+            CustomizePump();
         }
     }
     for (int i = 0; i < 10; ++i) {
@@ -411,7 +411,7 @@ TEST_F(CustomizeTest, TextLabelsOptionPersists)
     // On its box: the check box is wider than its box and text.
     QCheckBox* labels = dialog->TextLabelsCheck();
     QTest::mouseClick(labels, Qt::LeftButton, {}, QPoint(8, labels->height() / 2));
-    Pump();
+    CustomizePump();
     CMFCToolBar& standard = Frame()->GetStandardToolBar();
     EXPECT_TRUE(standard.AreTextLabels());
     EXPECT_EQ(standard.QtToolBar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
@@ -430,7 +430,7 @@ TEST_F(CustomizeTest, ProgramClosedWithTheDialogOpen)
     Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_CUSTOMIZE, 0), 0);
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(Destroy(), 0);
-    Pump();
+    CustomizePump();
     EXPECT_EQ(Open(), nullptr);
     ASSERT_TRUE(StartShown());
     Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_CUSTOMIZE, 0), 0);

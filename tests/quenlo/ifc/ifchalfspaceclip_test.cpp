@@ -32,7 +32,7 @@ namespace {
 using shapetest::Box;
 using shapetest::Volume;
 
-TopoDS_Wire Polygon(const std::vector<gp_Pnt>& points)
+TopoDS_Wire ClipPolygon(const std::vector<gp_Pnt>& points)
 {
     BRepBuilderAPI_MakePolygon polygon;
     for (const gp_Pnt& p : points)
@@ -44,7 +44,7 @@ TopoDS_Wire Polygon(const std::vector<gp_Pnt>& points)
 // A 1000 x 600 rectangle in the XY plane swept along `vector`.
 TopoDS_Shape Extrusion(const gp_Vec& vector)
 {
-    const TopoDS_Wire outline = Polygon({{0, 0, 0}, {1000, 0, 0}, {1000, 600, 0}, {0, 600, 0}});
+    const TopoDS_Wire outline = ClipPolygon({{0, 0, 0}, {1000, 0, 0}, {1000, 600, 0}, {0, 600, 0}});
     return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(outline).Face(), vector).Shape();
 }
 
@@ -160,7 +160,7 @@ TEST_P(BoundedPrisms, TakeAwayWhatTheBooleanTakesAway)
     SCOPED_TRACE(c.what);
     // A block 2000 x 1000 x 1000 and a boundary triangle and notch over part of it.
     const TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(2000, 1000, 1000)).Shape();
-    const TopoDS_Wire wire = Polygon({{-100, -100, 0}, {1500, -100, 0}, {1500, 400, 0}, {700, 400, 0}, {300, 1200, 0}});
+    const TopoDS_Wire wire = ClipPolygon({{-100, -100, 0}, {1500, -100, 0}, {1500, 400, 0}, {700, 400, 0}, {300, 1200, 0}});
     gp_Trsf boundary;
     boundary.SetTransformation(c.boundary, gp_Ax3());
     const gp_Pln plane = Plane(c.at, c.normal);

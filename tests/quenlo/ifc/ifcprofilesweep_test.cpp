@@ -36,7 +36,7 @@ using shapetest::Area;
 using shapetest::Count;
 using shapetest::Volume;
 
-TopoDS_Wire Polygon(std::initializer_list<gp_Pnt> points)
+TopoDS_Wire SweepPolygon(std::initializer_list<gp_Pnt> points)
 {
     BRepBuilderAPI_MakePolygon polygon;
     for (const gp_Pnt& p : points)
@@ -49,15 +49,15 @@ TopoDS_Wire Polygon(std::initializer_list<gp_Pnt> points)
 TopoDS_Face HollowRectangle()
 {
     BRepBuilderAPI_MakeFace face(
-        Polygon({gp_Pnt(-100, -50, 0), gp_Pnt(100, -50, 0), gp_Pnt(100, 50, 0), gp_Pnt(-100, 50, 0)}), Standard_False);
-    face.Add(Polygon({gp_Pnt(-92, -42, 0), gp_Pnt(-92, 42, 0), gp_Pnt(92, 42, 0), gp_Pnt(92, -42, 0)}));
+        SweepPolygon({gp_Pnt(-100, -50, 0), gp_Pnt(100, -50, 0), gp_Pnt(100, 50, 0), gp_Pnt(-100, 50, 0)}), Standard_False);
+    face.Add(SweepPolygon({gp_Pnt(-92, -42, 0), gp_Pnt(-92, 42, 0), gp_Pnt(92, 42, 0), gp_Pnt(92, -42, 0)}));
     return face.Face();
 }
 
 // An L-shaped outline (one corner turning inwards), off the origin and tilted out of the XY plane.
 TopoDS_Face TiltedL()
 {
-    return BRepBuilderAPI_MakeFace(Polygon({gp_Pnt(1000, 0, 0), gp_Pnt(1300, 0, 30), gp_Pnt(1300, 100, 30),
+    return BRepBuilderAPI_MakeFace(SweepPolygon({gp_Pnt(1000, 0, 0), gp_Pnt(1300, 0, 30), gp_Pnt(1300, 100, 30),
                                             gp_Pnt(1100, 100, 10), gp_Pnt(1100, 400, 10), gp_Pnt(1000, 400, 0)}),
                                    Standard_False)
         .Face();
@@ -183,7 +183,7 @@ TEST(ProfileSweep, PrismsLeaveWhatTheyShareAsItWas)
 TEST(ProfileSweep, IsNotMadeOfCurvedSidesOrAlongTheFace)
 {
     const TopoDS_Face square = BRepBuilderAPI_MakeFace(
-        Polygon({gp_Pnt(0, 0, 0), gp_Pnt(100, 0, 0), gp_Pnt(100, 100, 0), gp_Pnt(0, 100, 0)}), Standard_False);
+        SweepPolygon({gp_Pnt(0, 0, 0), gp_Pnt(100, 0, 0), gp_Pnt(100, 100, 0), gp_Pnt(0, 100, 0)}), Standard_False);
     EXPECT_NE(CIfcProfileSweep::Make(square, gp_Dir(0, 0, 1)), nullptr);
     EXPECT_EQ(CIfcProfileSweep::Make(square, gp_Dir(1, 1, 0)), nullptr);
     const TopoDS_Edge circle = BRepBuilderAPI_MakeEdge(GC_MakeCircle(gp_Ax2(), 50.0).Value());

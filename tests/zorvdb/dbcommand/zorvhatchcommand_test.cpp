@@ -26,12 +26,12 @@
 
 namespace {
 
-std::vector<std::wstring>& Shown()
+std::vector<std::wstring>& HatchShown()
 {
     static std::vector<std::wstring> shown;
     return shown;
 }
-void HatchSink(const wchar_t* text) { Shown().push_back(text ? text : L""); }
+void HatchSink(const wchar_t* text) { HatchShown().push_back(text ? text : L""); }
 
 class ZorvHatchCommandTest : public ZorvCommandTest {
 protected:
@@ -43,7 +43,7 @@ protected:
         ZorvDbEntityRegistry::Register(ZorvDb::kLine, entitytest::RealClass(ZorvDb::kLine));
         ZorvDbEntityRegistry::Register(ZorvDb::kCircle, entitytest::RealClass(ZorvDb::kCircle));
         CHatchPattern::SetDefaultFile(CStringW(ZORV_SOURCE_DIR "/data/ZorvLib.hpt"));
-        Shown().clear();
+        HatchShown().clear();
         oldSink = ZorvDbHost::SetMessageSink(&HatchSink);
         dir = std::filesystem::temp_directory_path() / ("zorvhatch-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
@@ -130,7 +130,7 @@ TEST_F(ZorvHatchCommandTest, DialogListsOnlyHeadersAndKeepsListAndComboInStep)
     EXPECT_DOUBLE_EQ(dlg.m_dScale, 3.0);
     EXPECT_EQ(dlg.m_strAngle, CStringW(L"15"));
     EXPECT_EQ(dlg.m_images->GetImageCount(), 3);
-    EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(HatchShown().empty());
 }
 
 namespace {
@@ -329,7 +329,7 @@ TEST_F(ZorvHatchCommandTest, MissingPatternFileIsReportedOnceAndTheCommandEnds)
     unsigned long option = 0;
     EXPECT_EQ(handler->DoCommand(ZorvDb::kCmdHatch, option), nullptr);
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(Shown(), std::vector<std::wstring>{L"Hatch pattern file open error."});
+    EXPECT_EQ(HatchShown(), std::vector<std::wstring>{L"Hatch pattern file open error."});
     EXPECT_EQ(::GetCapture(), nullptr);
 }
 
@@ -357,7 +357,7 @@ TEST_F(ZorvHatchCommandTest, PreviewOfANameTheFileDoesNotHoldIsEmptyAndSilent)
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dark, 0);
-    EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(HatchShown().empty());
 }
 
 } // namespace

@@ -35,7 +35,7 @@ void EndEdit(CDlgLayer& dlg, int row, const wchar_t* text)
     ::SendMessageW(dlg.m_hWnd, WM_NOTIFY, 8004, reinterpret_cast<LPARAM>(&nm));
 }
 
-int RowOf(CDlgLayer& dlg, const wchar_t* name)
+int LayerRowOf(CDlgLayer& dlg, const wchar_t* name)
 {
     for (int row = 0; row < dlg.m_list.GetItemCount(); ++row)
         if (ZorvDbListText(dlg.m_list, row, 0) == CStringW(name)) return row;
@@ -45,7 +45,7 @@ int RowOf(CDlgLayer& dlg, const wchar_t* name)
 void SelectOnly(CDlgLayer& dlg, std::initializer_list<const wchar_t*> names)
 {
     dlg.m_list.SetItemState(-1, 0, LVIS_SELECTED);
-    for (const wchar_t* n : names) dlg.m_list.SetItemState(RowOf(dlg, n), LVIS_SELECTED, LVIS_SELECTED);
+    for (const wchar_t* n : names) dlg.m_list.SetItemState(LayerRowOf(dlg, n), LVIS_SELECTED, LVIS_SELECTED);
 }
 
 CZorvDbLayerTableRecord* Layer(CZorvDbDatabase& db, const wchar_t* name)
@@ -106,25 +106,25 @@ TEST_F(LayerDialogTest, AddRenameToggleAndPickThenOkWritesTheTable)
     CZorvInputScript script;
     script.Do([&] {
         Click(dlg, 8010);
-        const int row = RowOf(dlg, L"Layer1");
+        const int row = LayerRowOf(dlg, L"Layer1");
         ASSERT_GE(row, 0);
         SelectOnly(dlg, {L"Layer1"});
         EndEdit(dlg, row, L"Walls");
         ClickCell(dlg, row, 1); // off
         ClickCell(dlg, row, 2); // locked
-        ClickCell(dlg, RowOf(dlg, L"PipeLine"), 2);
+        ClickCell(dlg, LayerRowOf(dlg, L"PipeLine"), 2);
         ClickCell(dlg, row, 3); // the colour dialog opens
     });
     script.Do([&] {
         Click(dlg.m_dlgColor, 8007); // colour 5
         Ok(dlg.m_dlgColor);
     });
-    script.Do([&] { ClickCell(dlg, RowOf(dlg, L"Walls"), 5); });
+    script.Do([&] { ClickCell(dlg, LayerRowOf(dlg, L"Walls"), 5); });
     script.Do([&] {
         dlg.m_dlgLineWidth.m_list.SetItemState(8, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         Ok(dlg.m_dlgLineWidth);
     });
-    script.Do([&] { ClickCell(dlg, RowOf(dlg, L"Walls"), 4); });
+    script.Do([&] { ClickCell(dlg, LayerRowOf(dlg, L"Walls"), 4); });
     script.Do([&] {
         dlg.m_dlgLinetype.m_list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         Ok(dlg.m_dlgLinetype);
@@ -152,7 +152,7 @@ TEST_F(LayerDialogTest, CancelDropsEveryEdit)
     dlg.setDatabase(db.get());
     EXPECT_EQ(RunModal(dlg, [&] {
         Click(dlg, 8010);
-        const int row = RowOf(dlg, L"PipeLine");
+        const int row = LayerRowOf(dlg, L"PipeLine");
         SelectOnly(dlg, {L"PipeLine"});
         EndEdit(dlg, row, L"Pipes");
         ClickCell(dlg, row, 1);
@@ -170,7 +170,7 @@ TEST_F(LayerDialogTest, RenamesToAnEmptyOrTakenNameAreRefused)
     dlg.setDatabase(db.get());
     std::vector<CStringW> names;
     RunModal(dlg, [&] {
-        const int row = RowOf(dlg, L"PipeLine");
+        const int row = LayerRowOf(dlg, L"PipeLine");
         EndEdit(dlg, row, L"");
         EndEdit(dlg, row, L"  ");
         EndEdit(dlg, row, L"weldnum");
@@ -219,14 +219,14 @@ TEST_F(LayerDialogTest, BaseLayerNameIsNotEditedAndCtrlClicksToggleNothing)
     bool escapeSwallowed = false;
     RunModal(dlg, [&] {
         SelectOnly(dlg, {L"0"});
-        ClickCell(dlg, RowOf(dlg, L"0"), 0);
+        ClickCell(dlg, LayerRowOf(dlg, L"0"), 0);
         editing = dlg.m_list.IsEditingLabel();
         ::SendMessageW(dlg.m_list.m_hWnd, WM_KEYDOWN, VK_CONTROL, 0);
-        ClickCell(dlg, RowOf(dlg, L"0"), 1);
-        afterCtrl = ZorvDbListText(dlg.m_list, RowOf(dlg, L"0"), 1);
+        ClickCell(dlg, LayerRowOf(dlg, L"0"), 1);
+        afterCtrl = ZorvDbListText(dlg.m_list, LayerRowOf(dlg, L"0"), 1);
         ::SendMessageW(dlg.m_list.m_hWnd, WM_KEYUP, VK_CONTROL, 0);
-        ClickCell(dlg, RowOf(dlg, L"0"), 1);
-        afterPlain = ZorvDbListText(dlg.m_list, RowOf(dlg, L"0"), 1);
+        ClickCell(dlg, LayerRowOf(dlg, L"0"), 1);
+        afterPlain = ZorvDbListText(dlg.m_list, LayerRowOf(dlg, L"0"), 1);
         MSG esc{dlg.m_list.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
         escapeSwallowed = dlg.PreTranslateMessage(&esc);
         ::SendMessageW(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);

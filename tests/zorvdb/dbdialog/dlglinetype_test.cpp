@@ -15,7 +15,7 @@ using LinetypeDialogTest = ZorvPropertyDialogTest;
 
 const CStringW kShippedFile = CStringW(ZORV_SOURCE_DIR "/data/ZorvLib.lin");
 
-int RowOf(const CListCtrl& list, const wchar_t* name)
+int LinetypeRowOf(const CListCtrl& list, const wchar_t* name)
 {
     for (int row = 0; row < list.GetItemCount(); ++row)
         if (ZorvDbListText(list, row, 0) == CStringW(name)) return row;
@@ -24,7 +24,7 @@ int RowOf(const CListCtrl& list, const wchar_t* name)
 
 void Select(CListCtrl& list, const wchar_t* name)
 {
-    const int row = RowOf(list, name);
+    const int row = LinetypeRowOf(list, name);
     ASSERT_GE(row, 0) << CStringA(name).GetString();
     list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }

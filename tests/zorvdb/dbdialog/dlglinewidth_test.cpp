@@ -17,7 +17,7 @@ namespace {
 
 using LineWidthDialogTest = ZorvPropertyDialogTest;
 
-void Pick(CDlgLineWidth& dlg, int row)
+void PickLineWidthRow(CDlgLineWidth& dlg, int row)
 {
     dlg.m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
@@ -64,7 +64,7 @@ TEST_F(LineWidthDialogTest, PickingShowsTheNewTextAndOkReturnsTheWeight)
         dlg.m_lineWeight = static_cast<ZorvDb::LineWeight>(50);
         CStringW shownNew;
         RunModal(dlg, [&] {
-            Pick(dlg, c.row);
+            PickLineWidthRow(dlg, c.row);
             shownNew = Text(dlg, IDC_ZORV_LINEWIDTH_NEW);
             ::SendMessageW(dlg.m_hWnd, WM_COMMAND, IDOK, 0);
         });
@@ -78,7 +78,7 @@ TEST_F(LineWidthDialogTest, CancelKeepsTheWeightPassedIn)
     CDlgLineWidth dlg(view);
     dlg.m_lineWeight = static_cast<ZorvDb::LineWeight>(35);
     EXPECT_EQ(RunModal(dlg, [&] {
-        Pick(dlg, 5);
+        PickLineWidthRow(dlg, 5);
         ::SendMessageW(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
     }), IDCANCEL);
     EXPECT_EQ(static_cast<int>(dlg.m_lineWeight), 35);

@@ -36,7 +36,7 @@ std::vector<CStringW> Entries(const CComboBox& combo)
     return out;
 }
 
-void Pick(CComboBox& combo, CWnd* parent, int index)
+void PickComboItem(CComboBox& combo, CWnd* parent, int index)
 {
     combo.SetCurSel(index);
     parent->SendMessage(WM_COMMAND, MAKEWPARAM(combo.GetDlgCtrlID(), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.m_hWnd));
@@ -48,7 +48,7 @@ TEST_F(ComboTest, LayerPickSendsMessage81WithTheRecord)
     Make(combo, view, db.get(), 30087);
     EXPECT_EQ(Entries(combo), (std::vector<CStringW>{L"0", L"Dimension", L"PipeLine", L"WeldNum"}));
     EXPECT_EQ(combo.GetCurSel(), 0); // "0" is current
-    Pick(combo, view, 2);
+    PickComboItem(combo, view, 2);
     ASSERT_EQ(view->messages.size(), 1u);
     EXPECT_EQ(view->messages[0].message, 81u);
     EXPECT_EQ(view->messages[0].wParam, 1u);
@@ -125,7 +125,7 @@ TEST_F(ComboTest, LineWidthEntriesAndPick)
     EXPECT_EQ(entries[13], CStringW(L"40"));
     EXPECT_EQ(entries[14], CStringW(L"53"));
     EXPECT_EQ(entries[combo.GetCurSel()], CStringW(L"25"));
-    Pick(combo, view, 25);
+    PickComboItem(combo, view, 25);
     ASSERT_EQ(view->messages.size(), 1u);
     EXPECT_EQ(view->messages[0].wParam, 3u);
     EXPECT_EQ(view->messages[0].text, L"211");
@@ -145,7 +145,7 @@ TEST_F(ComboTest, ColourOtherCreatesTheColourAndMakesItCurrent)
             ::SendMessageW(::GetDlgItem(combo.m_dlgColor.m_sub.m_hWnd, 8219), BM_CLICK, 0, 0); // colour 20
             ::SendMessageW(combo.m_dlgColor.m_hWnd, WM_COMMAND, IDOK, 0);
         });
-        Pick(combo, view, other);
+        PickComboItem(combo, view, other);
     }
     CZorvDbColorTableRecord* twenty = nullptr;
     ASSERT_TRUE(db->colorTable()->getRecord(L"20", twenty));
@@ -159,7 +159,7 @@ TEST_F(ComboTest, ColourOtherCreatesTheColourAndMakesItCurrent)
     {
         CZorvInputScript script;
         script.Do([&] { ::SendMessageW(combo.m_dlgColor.m_hWnd, WM_COMMAND, IDCANCEL, 0); });
-        Pick(combo, view, combo.GetCount() - 1);
+        PickComboItem(combo, view, combo.GetCount() - 1);
     }
     ASSERT_EQ(view->messages.size(), 2u);
     EXPECT_EQ(view->messages[1].lParam, 0);

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<ZorvDbLinDefinition> Read(const std::string& text)
+std::vector<ZorvDbLinDefinition> ReadLinText(const std::string& text)
 {
     std::istringstream in(text);
     return ZorvDbReadLinFile(in);
@@ -18,7 +18,7 @@ std::vector<ZorvDbLinDefinition> Read(const std::string& text)
 
 TEST(LinFile, HeaderAndPatternLine)
 {
-    const auto defs = Read("*RAIL,Rail - - -\nA,1.0,-0.5,0,-0.5\n");
+    const auto defs = ReadLinText("*RAIL,Rail - - -\nA,1.0,-0.5,0,-0.5\n");
     ASSERT_EQ(defs.size(), 1u);
     EXPECT_EQ(defs[0].name, CStringW(L"RAIL"));
     EXPECT_EQ(defs[0].description, CStringW(L"Rail - - -"));
@@ -59,7 +59,7 @@ TEST(LinFile, HugeDashListAndLongNamesAreReadWhole)
     std::string pattern = "A";
     for (int i = 0; i < 100000; ++i) pattern += i % 2 ? ",-0.5" : ",1";
     const std::string name(10000, 'N');
-    const auto defs = Read("*" + name + ",long\n" + pattern + "\n");
+    const auto defs = ReadLinText("*" + name + ",long\n" + pattern + "\n");
     ASSERT_EQ(defs.size(), 1u);
     EXPECT_EQ(defs[0].name.GetLength(), 10000);
     EXPECT_EQ(ZorvDbLinDashes(defs[0].pattern).size(), 100000u);

@@ -22,7 +22,7 @@ struct ClassEntry {
     CZorvUndoHandler::RestoreFn restore;
 };
 
-std::map<int, ClassEntry>& Classes()
+std::map<int, ClassEntry>& UndoClasses()
 {
     static std::map<int, ClassEntry> classes;
     return classes;
@@ -58,10 +58,10 @@ void CZorvUndoHandler::RegisterFactory() { ZorvDbHandlers::SetUndoHandlerFactory
 
 void CZorvUndoHandler::RegisterClass(int classType, int storedType, std::uint64_t entityKinds, RestoreFn restore)
 {
-    Classes()[classType] = ClassEntry{storedType, entityKinds, restore};
+    UndoClasses()[classType] = ClassEntry{storedType, entityKinds, restore};
 }
 
-bool CZorvUndoHandler::HasClass(int classType) { return Classes().count(classType) != 0; }
+bool CZorvUndoHandler::HasClass(int classType) { return UndoClasses().count(classType) != 0; }
 
 CZorvUndoHandler::CZorvUndoHandler() { LiveHandlers().push_back(this); }
 
@@ -217,8 +217,8 @@ bool CZorvUndoHandler::MakeUndoEntity()
 bool CZorvUndoHandler::Classify(int classType)
 {
     if (classType == 0) return MakeUndoEntity();
-    auto it = Classes().find(classType);
-    if (it == Classes().end()) return false;
+    auto it = UndoClasses().find(classType);
+    if (it == UndoClasses().end()) return false;
     if (m_Current.nClassType == 0) return true;
     m_Current.nClassType = it->second.storedType;
     const int kind = m_Current.nEditKind;
@@ -231,8 +231,8 @@ bool CZorvUndoHandler::Restore(bool redo)
     const int kind = m_Current.nEditKind;
     if (kind == ZorvDbUndo::kNothing || IsMarker(kind) || m_Current.nClassType > 28) return true;
     if (m_Current.nClassType == 0) return UndoEntity(redo);
-    auto it = Classes().find(m_Current.nClassType);
-    if (it != Classes().end() && it->second.restore) it->second.restore(*this, redo);
+    auto it = UndoClasses().find(m_Current.nClassType);
+    if (it != UndoClasses().end() && it->second.restore) it->second.restore(*this, redo);
     return true;
 }
 

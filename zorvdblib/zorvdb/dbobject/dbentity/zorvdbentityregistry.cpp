@@ -6,15 +6,15 @@
 namespace {
 // Class types are small numbers: they index a table (the reader asks once per entity); any
 // other number a caller registers goes to a map.
-struct Classes {
+struct EntityClassTable {
     std::array<ZorvDbEntityClass, 64> byType {};
     std::map<int, ZorvDbEntityClass> others;
     ZorvDbEntityClass* slot(int type) { return type >= 0 && type < static_cast<int>(byType.size()) ? &byType[type] : nullptr; }
 };
 
-Classes& TheClasses()
+EntityClassTable& TheEntityClasses()
 {
-    static Classes classes;
+    static EntityClassTable classes;
     return classes;
 }
 } // namespace
@@ -22,21 +22,21 @@ Classes& TheClasses()
 ZorvDbEntityClass ZorvDbEntityRegistry::Register(int classType, ZorvDbEntityClass entry)
 {
     ZorvDbEntityClass previous = Find(classType);
-    if (ZorvDbEntityClass* slot = TheClasses().slot(classType)) *slot = entry;
-    else TheClasses().others[classType] = entry;
+    if (ZorvDbEntityClass* slot = TheEntityClasses().slot(classType)) *slot = entry;
+    else TheEntityClasses().others[classType] = entry;
     return previous;
 }
 
 void ZorvDbEntityRegistry::Unregister(int classType)
 {
-    if (ZorvDbEntityClass* slot = TheClasses().slot(classType)) *slot = ZorvDbEntityClass {};
-    else TheClasses().others.erase(classType);
+    if (ZorvDbEntityClass* slot = TheEntityClasses().slot(classType)) *slot = ZorvDbEntityClass {};
+    else TheEntityClasses().others.erase(classType);
 }
 
 ZorvDbEntityClass ZorvDbEntityRegistry::Find(int classType)
 {
-    if (ZorvDbEntityClass* slot = TheClasses().slot(classType)) return *slot;
-    const auto& others = TheClasses().others;
+    if (ZorvDbEntityClass* slot = TheEntityClasses().slot(classType)) return *slot;
+    const auto& others = TheEntityClasses().others;
     auto it = others.find(classType);
     return it == others.end() ? ZorvDbEntityClass {} : it->second;
 }

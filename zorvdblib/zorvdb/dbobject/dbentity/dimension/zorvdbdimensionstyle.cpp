@@ -21,7 +21,7 @@ namespace {
 // Names of the style hold 31 characters and the terminator.
 constexpr std::size_t kStyleNameUnits = 32;
 
-CZorvDbObjectId RecordNamed(const CZorvDbTable* table, const std::wstring& name)
+CZorvDbObjectId StyleRecordNamed(const CZorvDbTable* table, const std::wstring& name)
 {
     CZorvDbObjectId id;
     if (!table || name.empty() || !table->getAt(name.c_str(), id)) return CZorvDbObjectId();
@@ -39,7 +39,7 @@ CZorvDbObjectId CZorvDbDimension::dimensionTxtStyle() const
 {
     CZorvDbDatabase* db = database();
     if (!db) return CZorvDbObjectId();
-    return RecordNamed(db->textStyleTable(), ZorvDbGetField(db->dimensionStyle().textStyle, kStyleNameUnits));
+    return StyleRecordNamed(db->textStyleTable(), ZorvDbGetField(db->dimensionStyle().textStyle, kStyleNameUnits));
 }
 
 bool CZorvDbDimension::setDimensionTxtStyle(CZorvDbObjectId& style)
@@ -56,7 +56,7 @@ CZorvDbObjectId CZorvDbDimension::dimensionBlkId() const
 {
     CZorvDbDatabase* db = database();
     if (!db) return CZorvDbObjectId();
-    return RecordNamed(db->blockTable(), ZorvDbGetField(db->dimensionStyle().arrowBlock, kStyleNameUnits));
+    return StyleRecordNamed(db->blockTable(), ZorvDbGetField(db->dimensionStyle().arrowBlock, kStyleNameUnits));
 }
 
 bool CZorvDbDimension::setDimensionBlk(CZorvDbObjectId& block)
@@ -100,7 +100,7 @@ int CZorvDbDimension::getArrorId(CZorvDbObjectId& block) const
     if (ZorvDbEqualNoCase(name.c_str(), L"arrow")) return 1;
     if (ZorvDbEqualNoCase(name.c_str(), L"tick")) return 2;
     if (ZorvDbEqualNoCase(name.c_str(), L"dot")) return 3;
-    const CZorvDbObjectId id = RecordNamed(db->blockTable(), name);
+    const CZorvDbObjectId id = StyleRecordNamed(db->blockTable(), name);
     if (id.isNull()) return 0;
     block = id;
     return 9;
