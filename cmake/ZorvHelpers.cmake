@@ -126,10 +126,14 @@ function(zorv_test_compile_settings name)
     ZORV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# zorv_test(<name> LABEL <label> DIRS <dirs...> LIBS <libs...> [ENV vars...])
+# zorv_test(<name> LABEL <label> DIRS <dirs...> LIBS <libs...> [ENV vars...] [SHARDS <n>] [COST <s>])
 # One GoogleTest executable from every .cpp below the given test folders.
+# SHARDS: CTest runs the program as n entries, <name>_1of<n> and on, each with its share of the
+# tests (GoogleTest's own sharding), so that one long program spreads over the cores.
+# COST: about how many seconds the program runs, so that a first run (which has no timings of its
+# own yet) starts the long programs first rather than ending on one of them.
 function(zorv_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "DIRS;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS;COST" "DIRS;LIBS;ENV" ${ARGN})
   zorv_sources(srcs ${ARG_DIRS})
   if(NOT srcs)
     return()
@@ -141,14 +145,33 @@ function(zorv_test name)
   zorv_test_compile_settings(${name})
   zorv_test_precompiled_headers(${name})
   zorv_unity_build(${name})
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}"
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;${ARG_ENV}")
+  set(command $<TARGET_FILE:${name}> --gtest_brief=1)
+  set(env ASAN_OPTIONS=detect_leaks=0)
   if(ARG_LABEL STREQUAL "view")
-    # OpenGL under Xvfb's software renderer: one such program at a time on the X display (an
-    # Open CASCADE window needs a real native window, whatever platform the other tests use), while
-    # the headless and offscreen programs run beside it.
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_display
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;QT_QPA_PLATFORM=xcb;${ARG_ENV}")
+    # OpenGL under Xvfb's software renderer (an Open CASCADE window needs a real native window,
+    # whatever platform the other tests use): each such program on an X display of its own, so they
+    # run beside each other and beside the headless and offscreen programs.
+    list(PREPEND command "${PROJECT_SOURCE_DIR}/tests/support/owndisplay.sh")
+    list(APPEND env QT_QPA_PLATFORM=xcb)
   endif()
+  list(APPEND env ${ARG_ENV})
+  set(shards 1)
+  if(ARG_SHARDS)
+    set(shards ${ARG_SHARDS})
+  endif()
+  foreach(shard RANGE 1 ${shards})
+    set(test ${name})
+    set(test_env ${env})
+    if(shards GREATER 1)
+      set(test ${name}_${shard}of${shards})
+      math(EXPR index "${shard} - 1")
+      list(APPEND test_env GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${index})
+    endif()
+    add_test(NAME ${test} COMMAND ${command})
+    set_tests_properties(${test} PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${test_env}")
+    if(ARG_COST)
+      math(EXPR cost "${ARG_COST} / ${shards}")
+      set_tests_properties(${test} PROPERTIES COST ${cost})
+    endif()
+  endforeach()
 endfunction()
