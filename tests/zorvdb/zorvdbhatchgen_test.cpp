@@ -254,8 +254,13 @@ TEST_F(HatchTest, BoundaryCasesGiveADefinedResult)
     e->SetScale(1);
     e->MakeHatch();
     EXPECT_EQ(e->Lines().size(), before);
-    // The drawing keeps the erased curve for its hatch.
-    EXPECT_TRUE(gone->IsDbEntity());
+    // The erased curve is the caller's; the drawing keeps an erased copy of it for its hatch.
+    EXPECT_FALSE(gone->IsDbEntity());
+    ASSERT_EQ(e->Boundaries().size(), 1u);
+    EXPECT_NE(e->Boundaries()[0], gone);
+    EXPECT_TRUE(e->Boundaries()[0]->isErased());
+    EXPECT_TRUE(e->Boundaries()[0]->IsDbEntity());
+    delete gone;
     // No boundaries: no lines, base at the origin.
     CZorvDbHatch* none = hatch(L"Stripes", {});
     none->SetBase(CZorvGePoint2d(3, 3));

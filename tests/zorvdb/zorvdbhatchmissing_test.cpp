@@ -188,3 +188,56 @@ TEST_F(HatchMissingBoundaryTest, CopiesOfAHatchLeftOutStayLeftOutAndNewBoundarie
     EXPECT_EQ(read->Lines().size(), drawn);
     _gpDatabase = db.get();
 }
+
+// A hatch that misses a boundary keeps naming it when it lets go of another: its record named
+// [A, B, X] with X missing from the drawing; B taken out of the drawing, or removed from the
+// hatch, it saves [A, X].
+TEST_F(HatchMissingBoundaryTest, AMissingBoundaryStaysNamedWhenAnotherBoundaryGoes)
+{
+    auto* a = add(square(0, 0, 10));
+    auto* b = add(square(3, 3, 4));
+    auto* x = add(square(20, 0, 5));
+    add(hatch(L"Stripes", {a, b, x}, false));
+    const std::uint64_t aId = a->hardObjectId(), bId = b->hardObjectId(), xId = x->hardObjectId();
+    std::vector<unsigned char> file = saveBytes(*db);
+    const auto ids = [](std::initializer_list<std::uint64_t> list) {
+        std::vector<unsigned char> bytes;
+        for (std::uint64_t id : list) {
+            const std::vector<unsigned char> one = HatchMissingLittleEndian(id);
+            bytes.insert(bytes.end(), one.begin(), one.end());
+        }
+        return bytes;
+    };
+    // X's own record gets another id: the hatch names nothing that is there.
+    const std::size_t list = HatchMissingFind(file, ids({aId, bId, xId}));
+    ASSERT_NE(list, std::string::npos);
+    const std::size_t own = HatchMissingFind(file, HatchMissingLittleEndian(xId));
+    ASSERT_LT(own, list);
+    file[own] ^= 0x55;
+    const std::vector<std::pair<const char*, void (*)(CZorvDbDatabase&, CZorvDbHatch&, CZorvDbEntity*)>> ways = {
+        {"B taken out of the drawing", [](CZorvDbDatabase& d, CZorvDbHatch&, CZorvDbEntity* e) { d.removeEntity(e); }},
+        {"B removed from the hatch", [](CZorvDbDatabase&, CZorvDbHatch& h, CZorvDbEntity* e) { h.RemoveBoundary(e); }},
+    };
+    for (const auto& [name, way] : ways) {
+        SCOPED_TRACE(name);
+        auto back = readBack(file);
+        _gpDatabase = back.get();
+        CZorvDbHatch* read = FindHatch(*back);
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->Boundaries().size(), 2u);
+        ASSERT_EQ(read->Missing().size(), 1u);
+        std::unique_ptr<CZorvDbEntity> gone(read->Boundaries()[1]);
+        ASSERT_EQ(gone->hardObjectId(), bId);
+        way(*back, *read, gone.get());
+        if (gone->IsDbEntity()) gone.release(); // still the drawing's
+        const std::vector<unsigned char> saved = saveBytes(*back);
+        EXPECT_NE(HatchMissingFind(saved, ids({aId, xId})), std::string::npos) << "X is still named after A";
+        auto again = readBack(saved);
+        CZorvDbHatch* reread = FindHatch(*again);
+        ASSERT_NE(reread, nullptr);
+        EXPECT_EQ(reread->Boundaries().size(), 1u);
+        ASSERT_EQ(reread->Missing().size(), 1u);
+        EXPECT_EQ(reread->Missing()[0].id, xId);
+        _gpDatabase = db.get();
+    }
+}

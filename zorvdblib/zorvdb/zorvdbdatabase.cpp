@@ -161,7 +161,10 @@ void CZorvDbDatabase::addEntity(CZorvDbEntity* entity, CZorvDbObjectId& id)
     m_layerTable.addRefEntity(id);
     if (entity->classType() == ZorvDb::kText) m_textStyleTable.addRefEntity(id);
     m_lastEntity = entity;
-    if (entity->classType() == ZorvDb::kHatch) entity->AddBoundaryToDb();
+    if (entity->classType() == ZorvDb::kHatch) {
+        indexBoundariesOf(entity, true);
+        entity->AddBoundaryToDb();
+    }
 }
 
 void CZorvDbDatabase::addEntityToBlock(CZorvDbBlockTableRecord* block, CZorvDbEntity* entity, CZorvDbObjectId& id)
@@ -178,6 +181,7 @@ void CZorvDbDatabase::addEntityToBlock(CZorvDbBlockTableRecord* block, CZorvDbEn
 void CZorvDbDatabase::removeEntity(CZorvDbEntity* entity)
 {
     if (!entity) return;
+    if (entity->classType() == ZorvDb::kHatch && entity->IsDbEntity()) indexBoundariesOf(entity, false);
     entity->SetDbEntity(false);
     const CZorvDbObjectId id = entity->objectId();
     if (auto* owner = dynamic_cast<CZorvDbBlockTableRecord*>(entity->ownerId().getPObject())) owner->removeEntity(id);
@@ -188,7 +192,7 @@ void CZorvDbDatabase::removeEntity(CZorvDbEntity* entity)
     m_layerTable.removeEntity(id);
     if (entity->classType() == ZorvDb::kText) m_textStyleTable.removeEntity(id);
     if (m_lastEntity == entity) m_lastEntity = nullptr;
-    if (entity->boundaryFlag() != 0) releaseBoundary(entity);
+    if (m_boundaryIndex.isBoundary(entity)) releaseBoundary(entity);
 }
 
 void CZorvDbDatabase::relinkRecord(CZorvDbTableRecord* oldRec, CZorvDbTableRecord* newRec)

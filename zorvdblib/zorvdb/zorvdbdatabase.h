@@ -20,6 +20,7 @@
 #include "zorvdb/dbobject/zorvdbrevisiontable.h"
 #include "zorvdb/dbobject/zorvdbsymboltable.h"
 #include "zorvdb/dbobject/zorvdbtextstyletable.h"
+#include "zorvdb/zorvdbboundaryindex.h"
 #include "zorvdb/zorvdbfilestructs.h"
 #include "zorvdb/zorvdbhandlers.h"
 #include "zorvge/curves3d/zorvgeplane.h"
@@ -154,7 +155,14 @@ public:
     // log says so): nothing of the drawing refers to it afterwards.
     void removeEntity(CZorvDbEntity* entity);
     // Whether a hatch of this drawing that is not erased has `entity` among its boundaries.
-    bool isBoundaryOfLiveHatch(const CZorvDbEntity* entity);
+    bool isBoundaryOfLiveHatch(const CZorvDbEntity* entity) const;
+    // For a boundary that is being erased out of the drawing (CZorvDbEntity::Erase): every hatch
+    // of the drawing that uses it (erased ones too, which undo may bring back) takes instead an
+    // erased copy of it, added to the hatch's block, so that the hatch keeps its lines and the
+    // file keeps the boundary with the hatch while `entity` itself goes to the caller.
+    void handBoundaryToHatches(CZorvDbEntity* entity);
+    // Which hatches of the drawing use which curves as boundaries (see zorvdbboundaryindex.h).
+    ZorvDbBoundaryIndex& boundaryIndex() { return m_boundaryIndex; }
     // As addEntity, into `block` instead of the current space (which stays as it is).
     void addEntityToBlock(CZorvDbBlockTableRecord* block, CZorvDbEntity* entity, CZorvDbObjectId& id);
 
@@ -246,6 +254,8 @@ private:
     // Every hatch that has `entity`, which is leaving the drawing, among its boundaries lets go
     // of it.
     void releaseBoundary(CZorvDbEntity* entity);
+    // A hatch joining (true) or leaving the drawing: its boundaries' entries in the index.
+    void indexBoundariesOf(CZorvDbEntity* hatch, bool joining);
 
     CDC* m_viewDC = nullptr;
     CZorvBuffDC* m_buffDC = nullptr;
@@ -262,6 +272,9 @@ private:
     CZorvDbObjectId m_currentLinetype;
     CZorvDbObjectId m_currentColor;
     CZorvDbObjectId m_currentTextStyle;
+    // Before the tables: the hatches that the block records delete with them still take their
+    // entries out of it.
+    ZorvDbBoundaryIndex m_boundaryIndex;
     CZorvDbLayerTable m_layerTable;
     CZorvDbColorTable m_colorTable;
     CZorvDbLTypeTable m_linetypeTable;

@@ -2,8 +2,11 @@
 // order after the newest one of the current space join each set in runs (one copy per run
 // instead of one search per entity and set). Everything else goes through addEntity.
 //
-// The hatches of the drawing as the adding and removing of their boundaries meet them.
+// The hatches of the drawing as the erasing and removing of their boundaries meet them, found
+// through the drawing's boundary index.
 #include "zorvdb/zorvdbdatabase.h"
+
+#include "zorvdb/dbobject/zorvdbblocktablerecord.h"
 
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityroles.h"
@@ -12,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,39 +92,58 @@ void CZorvDbDatabase::addEntities(CZorvDbEntity* const* entities, std::size_t co
     }
 }
 
-namespace {
-// Calls f with every hatch of the drawing (erased ones included) until it answers true.
-template <typename F>
-bool AnyHatchOf(CZorvDbEntityTable& table, F f)
+void CZorvDbDatabase::indexBoundariesOf(CZorvDbEntity* hatch, bool joining)
 {
-    CZorvDbEntityTableRecord* hatches = nullptr;
-    if (!table.getRecord(L"HATCH", hatches) || !hatches) return false;
-    for (const CZorvDbObjectId& id : hatches->entities()) {
-        auto* object = id.getPObject();
-        auto* owner = object ? dynamic_cast<IZorvDbBoundaryOwner*>(static_cast<CZorvDbEntity*>(object)) : nullptr;
-        if (owner && f(*object, *owner)) return true;
+    const auto* owner = dynamic_cast<const IZorvDbBoundaryOwner*>(hatch);
+    if (!owner) return;
+    for (const CZorvDbEntity* b : owner->Boundaries()) {
+        if (joining) m_boundaryIndex.add(b, hatch);
+        else m_boundaryIndex.remove(b, hatch);
     }
-    return false;
 }
-} // namespace
 
-bool CZorvDbDatabase::isBoundaryOfLiveHatch(const CZorvDbEntity* entity)
+bool CZorvDbDatabase::isBoundaryOfLiveHatch(const CZorvDbEntity* entity) const
 {
     if (!entity) return false;
-    return AnyHatchOf(m_entityTable, [&](const CZorvDbObject& hatch, IZorvDbBoundaryOwner& owner) {
-        if (hatch.isErased()) return false;
-        const std::vector<CZorvDbEntity*>& boundaries = owner.Boundaries();
-        return std::find(boundaries.begin(), boundaries.end(), entity) != boundaries.end();
-    });
+    for (const CZorvDbEntity* hatch : m_boundaryIndex.hatchesOf(entity))
+        if (!hatch->isErased()) return true;
+    return false;
+}
+
+void CZorvDbDatabase::handBoundaryToHatches(CZorvDbEntity* entity)
+{
+    if (!entity) return;
+    const std::vector<CZorvDbEntity*> hatches = m_boundaryIndex.hatchesOf(entity);
+    // One copy for the hatches of each block: a hatch finds its boundaries among its own
+    // block's entities when the drawing is read.
+    std::vector<std::pair<CZorvDbBlockTableRecord*, CZorvDbEntity*>> copies;
+    for (CZorvDbEntity* hatch : hatches) {
+        auto* owner = dynamic_cast<IZorvDbBoundaryOwner*>(hatch);
+        auto* block = dynamic_cast<CZorvDbBlockTableRecord*>(hatch->ownerId().getPObject());
+        if (!block) block = dynamic_cast<CZorvDbBlockTableRecord*>(entity->ownerId().getPObject());
+        if (!owner || !block) continue;
+        auto held = std::find_if(copies.begin(), copies.end(), [&](const auto& c) { return c.first == block; });
+        CZorvDbEntity* copy = held == copies.end() ? nullptr : held->second;
+        if (!copy) {
+            copy = entity->CopyEntity();
+            if (!copy) continue;
+            CZorvDbObjectId id;
+            addEntityToBlock(block, copy, id);
+            copy->SetBoundary(entity->boundaryFlag());
+            copy->setErased();
+            copies.emplace_back(block, copy);
+        }
+        owner->ReplaceBoundary(entity, copy);
+    }
 }
 
 void CZorvDbDatabase::releaseBoundary(CZorvDbEntity* entity)
 {
     bool released = false;
-    AnyHatchOf(m_entityTable, [&](const CZorvDbObject&, IZorvDbBoundaryOwner& owner) {
-        released = owner.ReleaseBoundary(entity) || released;
-        return false;
-    });
+    for (CZorvDbEntity* hatch : m_boundaryIndex.hatchesOf(entity))
+        if (auto* owner = dynamic_cast<IZorvDbBoundaryOwner*>(hatch)) released = owner->ReleaseBoundary(entity) || released;
+    // Only a hatch that stays in the drawing loses something (a block going as a whole takes its
+    // hatches out before their boundaries: see CZorvDbBlockTableRecord::releaseEntities).
     if (released)
         ZorvDbLog(L"An entity taken out of the drawing was a hatch's boundary: the hatch no longer uses it.");
 }

@@ -236,7 +236,14 @@ TEST_F(ZorvHostEraseTest, WhatTheDrawingShowsAfterEachRemovalIsWhatItSaves)
         {"Erase() of a hatch's boundary", [](ZorvHostEraseTest& t) { t.square->Erase(); },
          [&](ZorvHostEraseTest& t, const std::vector<std::string>& before) {
              keepsHatch(t, before);
-             EXPECT_TRUE(t.square->IsDbEntity()) << "the drawing keeps it for its hatch";
+             EXPECT_FALSE(t.square->IsDbEntity()) << "the caller owns what it erased";
+             // The hatch's boundary is now a copy of it that the drawing keeps, erased.
+             ASSERT_EQ(t.squareHatch->Boundaries().size(), 1u);
+             CZorvDbEntity* kept = t.squareHatch->Boundaries()[0];
+             EXPECT_NE(kept, t.square);
+             EXPECT_TRUE(kept->isErased());
+             EXPECT_TRUE(kept->IsDbEntity());
+             EXPECT_TRUE(Logged().empty()) << "nothing is lost";
          }},
         {"erase command on a hatch's boundary",
          [](ZorvHostEraseTest& t) {
@@ -273,6 +280,16 @@ TEST_F(ZorvHostEraseTest, WhatTheDrawingShowsAfterEachRemovalIsWhatItSaves)
         {"Erase() of the block's hatch boundary", [](ZorvHostEraseTest& t) { t.blockSquare->Erase(); },
          [](ZorvHostEraseTest& t, const std::vector<std::string>& before) {
              EXPECT_EQ(HatchLines(Shown(t.drawing())), HatchLines(before)) << "the insert's hatch keeps its lines";
+             EXPECT_FALSE(t.blockSquare->IsDbEntity());
+         }},
+        {"DeleteBoundary() of a hatch", [](ZorvHostEraseTest& t) { t.squareHatch->DeleteBoundary(); },
+         [](ZorvHostEraseTest& t, const std::vector<std::string>& before) {
+             EXPECT_TRUE(t.squareHatch->Boundaries().empty());
+             // The square leaves the drawing (the caller's now): no erased copy is kept for a
+             // hatch told to let go of it, and the hatch has no lines left.
+             EXPECT_TRUE(t.square->isErased());
+             EXPECT_FALSE(t.square->IsDbEntity());
+             EXPECT_LT(HatchLines(Shown(t.drawing())), HatchLines(before));
          }},
         {"Erase() of a part of the dimension",
          [](ZorvHostEraseTest& t) { t.dimension->subEntities().front()->Erase(); },
@@ -334,9 +351,89 @@ TEST_F(ZorvHostEraseTest, AHatchWhoseBoundaryIsErasedByItsOwnEraseIsReadBackWith
     const std::size_t lines = HatchLines(Shown(*db));
     ASSERT_GT(lines, 20u);
     square->Erase();
+    hostOwned.emplace_back(square); // the caller's now
     const std::vector<std::string> read = SavedAndRead();
     EXPECT_EQ(HatchLines(Shown(*db)), lines) << "shown";
     EXPECT_EQ(HatchLines(read), lines) << "read";
+}
+
+// A host written to the entity's contract: what it erased is its own, so it deletes it at once.
+// The drawing holds nothing of it afterwards (drawing, saving, reading, undo and closing would
+// otherwise reach freed memory), and each hatch keeps its lines, in the file too.
+TEST_F(ZorvHostEraseTest, AHostDeletesWhatItErasedAndTheHatchesKeepTheirLines)
+{
+    const std::size_t lines = HatchLines(Shown(*db));
+    ASSERT_GT(lines, 20u);
+    const auto eraseAndDelete = [&](auto*& erased) {
+        erased->Erase();
+        EXPECT_FALSE(erased->IsDbEntity());
+        delete erased;
+        erased = nullptr;
+        EXPECT_EQ(HatchLines(Shown(*db)), lines) << "shown";
+        EXPECT_EQ(HatchLines(SavedAndRead()), lines) << "read";
+    };
+    eraseAndDelete(square);
+    eraseAndDelete(circle);
+    eraseAndDelete(blockSquare);
+    ExpectShownIsSaved("after the three");
+    EXPECT_TRUE(Logged().empty());
+    // The history still works: the erase command on the hatch, undone and done again.
+    commands().DoDragEntity(squareHatch, CPoint(0, 0));
+    Run(ZorvDb::kCmdErase);
+    EXPECT_TRUE(squareHatch->isErased());
+    ExpectShownIsSaved("the hatch erased");
+    undo->Undo();
+    EXPECT_EQ(HatchLines(Shown(*db)), lines);
+    ExpectShownIsSaved("undo");
+    undo->Redo();
+    ExpectShownIsSaved("redo");
+    undo->Undo();
+    ExpectShownIsSaved("undo again");
+}
+
+// DeleteBoundary on a hatch that the erase command erased (kept in the drawing for undo): its
+// boundary leaves the drawing, and undo brings back a hatch without it, as saving shows.
+TEST_F(ZorvHostEraseTest, DeleteBoundaryOfAnErasedHatch)
+{
+    commands().DoDragEntity(squareHatch, CPoint(0, 0));
+    Run(ZorvDb::kCmdErase);
+    ASSERT_TRUE(squareHatch->isErased());
+    ASSERT_TRUE(squareHatch->IsDbEntity());
+    squareHatch->DeleteBoundary();
+    EXPECT_TRUE(squareHatch->Boundaries().empty());
+    EXPECT_FALSE(square->IsDbEntity());
+    ExpectShownIsSaved("after DeleteBoundary");
+    delete square;
+    square = nullptr;
+    undo->Undo();
+    EXPECT_FALSE(squareHatch->isErased());
+    ExpectShownIsSaved("the hatch brought back");
+}
+
+// A block of many hatched squares replaced by a block of the same name (as a file holding two
+// blocks of one name is read): the hatches go with their boundaries, which is no loss to report.
+TEST_F(ZorvHostEraseTest, ABlockOfHatchesReplacedAsAWholeLosesNothingToReport)
+{
+    const std::size_t indexed = db->boundaryIndex().size();
+    auto* tiles = new CZorvDbBlockTableRecord(db.get());
+    tiles->setName(L"tiles");
+    tiles->setOwnerId(db->blockTable()->objectId());
+    ASSERT_TRUE(db->blockTable()->add(tiles));
+    tiles->initDisplayRec();
+    for (int i = 0; i < 50; ++i) {
+        CZorvDbObjectId id;
+        CZorvDbPolyline* tile = Square(i * 2.0, 0, 1);
+        db->addEntityToBlock(tiles, tile, id);
+        db->addEntityToBlock(tiles, HatchOf(tile), id);
+    }
+    EXPECT_EQ(db->boundaryIndex().size(), indexed + 50);
+    auto* fresh = new CZorvDbBlockTableRecord(db.get());
+    fresh->setName(L"tiles");
+    fresh->setOwnerId(db->blockTable()->objectId());
+    ASSERT_TRUE(db->blockTable()->add(fresh));
+    EXPECT_TRUE(Logged().empty()) << CStringA(CStringW(Logged().front().c_str())).GetString();
+    EXPECT_EQ(db->boundaryIndex().size(), indexed);
+    ExpectShownIsSaved("after the replace");
 }
 
 } // namespace hosterase

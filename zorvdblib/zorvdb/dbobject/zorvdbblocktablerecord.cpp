@@ -151,6 +151,7 @@ int CZorvDbBlockTableRecord::ClearEntity()
     ++m_contentRevision;
     CZorvDbDatabase* db = database();
     const ZorvDbIdSet ids = m_entities;
+    removeHatchesFirst(ids);
     for (const CZorvDbObjectId& id : ids) {
         auto* entity = static_cast<CZorvDbEntity*>(id.getPObject());
         // Every set of the database lets go of the entity before it is deleted.
@@ -167,6 +168,7 @@ void CZorvDbBlockTableRecord::releaseEntities()
     CZorvDbDatabase* db = database();
     ZorvDbIdSet ids = m_entities;
     ids.insert(m_attdefs.begin(), m_attdefs.end());
+    removeHatchesFirst(ids);
     for (const CZorvDbObjectId& id : ids) {
         auto* entity = static_cast<CZorvDbEntity*>(id.getPObject());
         if (db && entity->IsDbEntity()) db->removeEntity(entity);
@@ -175,6 +177,16 @@ void CZorvDbBlockTableRecord::releaseEntities()
     }
     m_entities.clear();
     m_attdefs.clear();
+}
+
+void CZorvDbBlockTableRecord::removeHatchesFirst(const ZorvDbIdSet& ids)
+{
+    CZorvDbDatabase* db = database();
+    if (!db) return;
+    for (const CZorvDbObjectId& id : ids) {
+        auto* entity = static_cast<CZorvDbEntity*>(id.getPObject());
+        if (entity->classType() == ZorvDb::kHatch && entity->IsDbEntity()) db->removeEntity(entity);
+    }
 }
 
 int CZorvDbBlockTableRecord::addReference(const CZorvDbObjectId& insertId)

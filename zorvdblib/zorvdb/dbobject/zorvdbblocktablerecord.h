@@ -76,6 +76,10 @@ private:
     // them, a hatch, still has as its boundaries, keeping the set's order: the file keeps them
     // with their erased mark.
     void keepHatchBoundaries(std::vector<CZorvDbObject*>& kept) const;
+    // Before all of `ids` leave the database: the hatches among them leave first, so that their
+    // boundaries then go with no hatch of the drawing to let go of them (which would be one
+    // walk of the boundary's hatches, and a note in the log, for every boundary).
+    void removeHatchesFirst(const ZorvDbIdSet& ids);
 
     ZorvDbIdSet m_attdefs;
     ZorvDbIdSet m_entities;

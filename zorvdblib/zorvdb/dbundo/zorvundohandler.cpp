@@ -83,7 +83,8 @@ bool CZorvUndoHandler::FreeDetached(const tagUndoEditEntity& r)
     if (r.nEditKind != ZorvDbUndo::kRemovedEntity) return false;
     auto* e = dynamic_cast<CZorvDbEntity*>(r.idEntity.getPObject());
     auto* owner = dynamic_cast<CZorvDbBlockTableRecord*>(r.idOther.getPObject());
-    if (!e || !owner || e->classType() == ZorvDb::kAttribDefinition) return false;
+    // An entity that left its drawing (Erase, removeEntity) is its caller's, not the history's.
+    if (!e || !owner || !e->IsDbEntity() || e->classType() == ZorvDb::kAttribDefinition) return false;
     const ZorvDbIdSet& held = owner->entities();
     if (auto it = held.find(r.idEntity); it != held.end() && *it == r.idEntity) return false;
     if (CZorvDbDatabase* db = e->database(); db && e->IsDbEntity()) db->removeEntity(e);
@@ -376,12 +377,16 @@ bool CZorvUndoHandler::UndoEntity(bool redo)
 {
     CZorvDbEntity* e = CurrentEntity();
     if (!e) return true;
+    // An entity that left its drawing (a host's Erase() or removeEntity) is its caller's from
+    // then on: undo and redo of its drawing no longer take it out of a block or put it back.
+    const int kind = m_Current.nEditKind;
+    if (!e->IsDbEntity() && (kind == ZorvDbUndo::kAddEntity || kind == ZorvDbUndo::kRemovedEntity)) return true;
     switch (m_Current.nEditKind) {
     case ZorvDbUndo::kAddEntity:
         // A boundary that a hatch (not erased) still uses stays in its block, erased: the drawing
         // keeps it with the hatch, as it keeps what the erase command erases.
         if (auto* owner = dynamic_cast<CZorvDbBlockTableRecord*>(m_Current.idOther.getPObject());
-            owner && !(e->boundaryFlag() != 0 && e->database() && e->database()->isBoundaryOfLiveHatch(e)))
+            owner && !(e->database() && e->database()->isBoundaryOfLiveHatch(e)))
             owner->removeEntity(m_Current.idEntity);
         e->setErased();
         m_Current.nEditKind = ZorvDbUndo::kRemovedEntity;

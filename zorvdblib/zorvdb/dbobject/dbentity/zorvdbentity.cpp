@@ -367,11 +367,11 @@ void CZorvDbEntity::Erase()
     if (!m_inDatabase) return;
     CZorvDbDatabase* db = database();
     if (!db) return;
-    // A boundary that a hatch of the drawing still uses stays in the drawing, erased (as the
-    // erase command leaves what it erases): the hatch keeps its lines, and the drawing file keeps
-    // the boundary with the hatch. Taken out, it would be written nowhere, and the hatch would
-    // come back without its lines.
-    if (m_boundary != 0 && db->isBoundaryOfLiveHatch(this)) return;
+    // The entity leaves the drawing and is the caller's, whatever it is. The hatches that use it
+    // as a boundary take an erased copy of it, which the drawing keeps (as the erase command
+    // keeps what it erases): they keep their lines, and the file keeps the boundary with them.
+    // Let go of instead, the hatch would come back from the file without its lines.
+    if (db->boundaryIndex().isBoundary(this)) db->handBoundaryToHatches(this);
     db->removeEntity(this);
 }
 

@@ -175,10 +175,10 @@ public:
     bool IsDbEntity() const { return m_inDatabase; }
     void SetDbEntity(bool inDatabase);
     // Drops the grip tracker that edits the entity, marks it erased and takes it out of its
-    // database (which no longer owns it then). Two kinds are treated otherwise: a boundary that
-    // a hatch of the drawing (not erased) still uses stays in the drawing, erased, so that the
-    // hatch keeps its lines in the file too (IsDbEntity stays true: the drawing owns it); a part
-    // of a dimension or block insert is not erased on its own (the library's log says so).
+    // database: the caller owns it then (IsDbEntity is false). The hatches of the drawing that
+    // use it as a boundary keep an erased copy of it, which the drawing owns and writes with
+    // them, so that they keep their lines in the file too. A part of a dimension or block
+    // insert is not erased on its own (the library's log says so; the drawing keeps it).
     void Erase();
     bool OnErased();
 

@@ -37,6 +37,13 @@ public:
         (void)entity;
         return false;
     }
+    // Uses `to` (the same curve) wherever it used `from`; false when `from` was no boundary.
+    virtual bool ReplaceBoundary(CZorvDbEntity* from, CZorvDbEntity* to)
+    {
+        (void)from;
+        (void)to;
+        return false;
+    }
 };
 
 // Played by the text table (class type 31).

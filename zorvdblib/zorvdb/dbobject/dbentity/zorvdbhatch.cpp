@@ -47,6 +47,9 @@ CZorvDbHatch::CZorvDbHatch(const CZorvDbHatch& other) : CZorvDbEntity(nullptr)
 
 CZorvDbHatch::~CZorvDbHatch()
 {
+    // A hatch deleted with its drawing's blocks leaves the drawing's boundary index too.
+    if (ZorvDbBoundaryIndex* index = boundaryIndex())
+        for (const CZorvDbEntity* e : m_boundaries) index->remove(e, this);
     for (CZorvDbEntity* e : m_owned)
         if (!e->IsDbEntity()) delete e;
 }
@@ -97,10 +100,34 @@ CZorvDbHatch& CZorvDbHatch::Copy(const CZorvDbHatch& other)
     return *this;
 }
 
+ZorvDbBoundaryIndex* CZorvDbHatch::boundaryIndex() const
+{
+    CZorvDbDatabase* db = database();
+    return db && IsDbEntity() ? &db->boundaryIndex() : nullptr;
+}
+
+void CZorvDbHatch::listBoundary(CZorvDbEntity* e)
+{
+    m_boundaries.push_back(e);
+    if (ZorvDbBoundaryIndex* index = boundaryIndex()) index->add(e, this);
+}
+
+void CZorvDbHatch::unlistBoundaries()
+{
+    if (ZorvDbBoundaryIndex* index = boundaryIndex())
+        for (const CZorvDbEntity* e : m_boundaries) index->remove(e, this);
+    m_boundaries.clear();
+}
+
+bool CZorvDbHatch::lists(const CZorvDbEntity* e) const
+{
+    return std::find(m_boundaries.begin(), m_boundaries.end(), e) != m_boundaries.end();
+}
+
 void CZorvDbHatch::CopyBoundary(const CZorvDbHatch& other)
 {
     if (&other == this) return;
-    m_boundaries.clear();
+    unlistBoundaries();
     m_owned.clear();
     // A copy of a hatch left out is left out too, and keeps what it misses.
     m_missing = other.m_missing;
@@ -110,7 +137,7 @@ void CZorvDbHatch::CopyBoundary(const CZorvDbHatch& other)
         copy->SetBoundary(1);
         // An unseen boundary stays unseen in the copy.
         if (b->isErased()) copy->setErased();
-        m_boundaries.push_back(copy);
+        listBoundary(copy);
         m_owned.insert(copy);
     }
 }
@@ -124,9 +151,11 @@ void CZorvDbHatch::ShareBoundaries(const std::vector<CZorvDbEntity*>& others)
         if (!other || other == own) continue;
         m_boundaries[i] = other;
         other->SetBoundary(1);
-        if (m_owned.erase(own) && !own->IsDbEntity() &&
-            std::find(m_boundaries.begin(), m_boundaries.end(), own) == m_boundaries.end())
-            delete own;
+        ZorvDbBoundaryIndex* index = boundaryIndex();
+        if (index) index->add(other, this);
+        if (lists(own)) continue;
+        if (index) index->remove(own, this);
+        if (m_owned.erase(own) && !own->IsDbEntity()) delete own;
     }
     m_dirty = true;
 }
@@ -169,7 +198,7 @@ bool CZorvDbHatch::AddBoundary(CZorvDbEntity* e)
 {
     if (!e || e == this || !e->IsClosedCurve()) return false;
     e->SetBoundary(1);
-    m_boundaries.push_back(e);
+    listBoundary(e);
     if (!e->IsDbEntity()) m_owned.insert(e);
     m_dirty = true;
     return true;
@@ -177,7 +206,7 @@ bool CZorvDbHatch::AddBoundary(CZorvDbEntity* e)
 
 void CZorvDbHatch::SetBoundaries(std::set<CZorvDbEntity*>& set)
 {
-    m_boundaries.clear();
+    unlistBoundaries();
     m_owned.clear();
     m_missing.clear();
     for (CZorvDbEntity* e : set) AddBoundary(e);
@@ -187,10 +216,44 @@ bool CZorvDbHatch::RemoveBoundary(CZorvDbEntity* e)
 {
     auto it = std::find(m_boundaries.begin(), m_boundaries.end(), e);
     if (it == m_boundaries.end()) return false;
+    // The boundaries the hatch misses keep their places in the record around the one that goes.
+    const std::size_t place = recordPlace(static_cast<std::size_t>(it - m_boundaries.begin()));
+    for (MissingBoundary& m : m_missing)
+        if (m.place > place) --m.place;
     m_boundaries.erase(it);
     // The caller takes back an entity the hatch no longer lists.
-    if (std::find(m_boundaries.begin(), m_boundaries.end(), e) == m_boundaries.end()) m_owned.erase(e);
+    if (!lists(e)) {
+        m_owned.erase(e);
+        if (ZorvDbBoundaryIndex* index = boundaryIndex()) index->remove(e, this);
+    }
     m_dirty = true;
+    return true;
+}
+
+std::size_t CZorvDbHatch::recordPlace(std::size_t i) const
+{
+    // The record lists the boundaries in their order with the missing ones at their places.
+    std::size_t place = 0, next = 0;
+    for (std::size_t k = 0;; ++k, ++place) {
+        while (next < m_missing.size() && m_missing[next].place <= place) {
+            ++next;
+            ++place;
+        }
+        if (k == i) return place;
+    }
+}
+
+bool CZorvDbHatch::ReplaceBoundary(CZorvDbEntity* from, CZorvDbEntity* to)
+{
+    if (!from || !to || from == to || !lists(from)) return false;
+    std::replace(m_boundaries.begin(), m_boundaries.end(), from, to);
+    to->SetBoundary(1);
+    if (m_owned.erase(from)) m_owned.insert(to);
+    if (ZorvDbBoundaryIndex* index = boundaryIndex()) {
+        index->remove(from, this);
+        index->add(to, this);
+    }
+    // The same curve: the lines stay as they are.
     return true;
 }
 
@@ -204,7 +267,7 @@ bool CZorvDbHatch::ReleaseBoundary(CZorvDbEntity* e)
 bool CZorvDbHatch::IsBoundaryOf(CZorvDbCurve* curve) const
 {
     const CZorvDbEntity* e = curve;
-    return e && std::find(m_boundaries.begin(), m_boundaries.end(), e) != m_boundaries.end();
+    return e && lists(e);
 }
 
 bool CZorvDbHatch::OnBoundaryChanged(CZorvDbCurve* curve)
@@ -216,15 +279,25 @@ bool CZorvDbHatch::OnBoundaryChanged(CZorvDbCurve* curve)
 
 void CZorvDbHatch::DeleteBoundary()
 {
+    // The list is emptied first: erasing a boundary reaches every hatch of the drawing that uses
+    // it, this one among them, which would otherwise change the list being walked and keep an
+    // erased copy of each boundary it was told to let go of.
+    const std::vector<CZorvDbEntity*> boundaries = m_boundaries;
+    std::set<CZorvDbEntity*> owned;
+    owned.swap(m_owned);
+    unlistBoundaries();
+    m_missing.clear();
     std::set<CZorvDbEntity*> done;
-    for (CZorvDbEntity* e : m_boundaries) {
+    for (CZorvDbEntity* e : boundaries) {
         if (!done.insert(e).second) continue;
-        // One the hatch owns has nobody else: it goes with the list.
-        if (m_owned.count(e) && !e->IsDbEntity()) delete e;
+        // One the hatch owns has nobody else: it goes with the list. One of the drawing leaves
+        // it (Erase) and is the caller's then, as after Erase().
+        if (owned.count(e) && !e->IsDbEntity()) delete e;
         else e->Erase();
     }
-    m_boundaries.clear();
-    m_owned.clear();
+    // Without boundaries the hatch has no lines: left as they were, it would show lines that
+    // the drawing, saved and read again, no longer has.
+    m_dirty = true;
 }
 
 void CZorvDbHatch::AddBoundaryToDb()
@@ -232,7 +305,11 @@ void CZorvDbHatch::AddBoundaryToDb()
     CZorvDbDatabase* db = database();
     if (!db) return;
     for (CZorvDbEntity* e : m_boundaries) {
-        if (e->IsDbEntity()) continue;
+        // One the drawing holds already is the drawing's.
+        if (e->IsDbEntity()) {
+            m_owned.erase(e);
+            continue;
+        }
         CZorvDbObjectId id;
         db->addEntity(e, id);
         m_owned.erase(e);
@@ -241,7 +318,7 @@ void CZorvDbHatch::AddBoundaryToDb()
 
 void CZorvDbHatch::LoadLoopEntity(ZorvDbIdSet* ids)
 {
-    m_boundaries.clear();
+    unlistBoundaries();
     m_owned.clear();
     m_missing.clear();
     // The first entity of the set with each hard id; only curves can bound a hatch.
@@ -269,7 +346,7 @@ void CZorvDbHatch::LoadLoopEntity(ZorvDbIdSet* ids)
             continue;
         }
         it->second->SetBoundary(1);
-        m_boundaries.push_back(it->second);
+        listBoundary(it->second);
     }
     if (!m_missing.empty()) m_dirty = true;
 }
@@ -324,6 +401,8 @@ void CZorvDbHatch::save()
         while (next < m_missing.size() && m_missing[next].place <= ids.size()) ids.push_back(m_missing[next++].id);
         if (i < m_boundaries.size()) ids.push_back(m_boundaries[i]->hardObjectId());
     }
+    // Those placed beyond a list that has grown shorter go last.
+    while (next < m_missing.size()) ids.push_back(m_missing[next++].id);
     // The count field holds 65,535 boundaries; a hatch with more keeps them but stores that many.
     std::size_t n = ids.size();
     if (n > 0xFFFF) {

@@ -16,7 +16,9 @@
 // unseen: the hatch keeps its lines, and the drawing file keeps that boundary with the hatch
 // (with its erased mark) for as long as the hatch is not erased, so that the hatch the view
 // shows is the hatch that comes back when the drawing is opened again. A copy of the hatch
-// copies such a boundary as an erased one.
+// copies such a boundary as an erased one. A boundary erased out of the drawing by its own
+// Erase() goes to the caller, and the hatch takes an erased copy of it that the drawing keeps
+// in its stead (CZorvDbDatabase::handBoundaryToHatches).
 //
 // A hatch read from a drawing whose record names a boundary that the drawing does not hold as a
 // curve (the boundary's record is missing, or the id is that of a text, of the hatch itself,
@@ -35,6 +37,7 @@
 #include <vector>
 
 class CZorvDbCurve;
+class ZorvDbBoundaryIndex;
 class ZorvDbHatchCrossings;
 
 class ZORVDB_EXPORT CZorvDbHatch : public CZorvDbEntity, public IZorvDbBoundaryOwner {
@@ -96,10 +99,15 @@ public:
     bool RemoveBoundary(CZorvDbEntity* e);
     // Every occurrence; false when it is no boundary.
     bool ReleaseBoundary(CZorvDbEntity* e) override;
+    // Every occurrence of `from` becomes `to`, a copy of the same curve (the lines stay); false
+    // when `from` is no boundary.
+    bool ReplaceBoundary(CZorvDbEntity* from, CZorvDbEntity* to) override;
     bool IsBoundaryOf(CZorvDbCurve* curve) const;
     // For one of its boundaries: dirty, regenerated at once; false for another curve.
     bool OnBoundaryChanged(CZorvDbCurve* curve) override;
-    // Erases every boundary and empties the list.
+    // Empties the list (the missing boundaries too) and erases every boundary: one the hatch
+    // owns is freed, one of the drawing leaves it (Erase) and belongs to the caller then, as
+    // after Erase(). The hatch is out of date (without boundaries it has no lines).
     void DeleteBoundary();
     void AddBoundaryToDb() override;
     // After its block record was read: the boundaries from the stored ids, each the first
@@ -181,6 +189,14 @@ public:
 
 private:
     void setClassInfo();
+    // While the hatch is in a drawing, the drawing's index of which hatches use which boundary;
+    // the list changes only through these, which keep the index in step.
+    ZorvDbBoundaryIndex* boundaryIndex() const;
+    void listBoundary(CZorvDbEntity* e);
+    void unlistBoundaries();
+    bool lists(const CZorvDbEntity* e) const;
+    // Where boundary i stands in the record's list of ids, the missing ones in their places.
+    std::size_t recordPlace(std::size_t i) const;
     void SetBoundaryValue(const CZorvDbHatch& other);
     void forEachBoundary(void (*op)(CZorvDbEntity&, const void*), const void* arg, bool grips);
     // The boundaries that cut lines: the closed curves among them, erased or not.
