@@ -17,10 +17,6 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-
-}  // namespace
-
 CRevolve::CRevolve(CBuJea* member)
 {
     m_kind = kRevolve;

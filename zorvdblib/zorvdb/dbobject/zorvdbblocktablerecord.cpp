@@ -367,11 +367,14 @@ void CZorvDbBlockTableRecord::read()
     // Hatches find their boundaries among the entities read (a drawing without hatches is not
     // walked again); one whose boundaries are not all there is left out, and the reading says so.
     if (hatches == 0) return;
+    // The block's entities are indexed by hard id once for all its hatches.
+    const ZorvDbEntitiesByHardId byHardId = ZorvDbIndexByHardId(m_entities);
     for (const CZorvDbObjectId& id : m_entities) {
         if (id.getPObject()->classType() != ZorvDb::kHatch) continue;
         auto* hatch = static_cast<CZorvDbEntity*>(id.getPObject());
-        hatch->LoadLoopEntity(&m_entities);
-        const auto* owner = dynamic_cast<const IZorvDbBoundaryOwner*>(hatch);
+        auto* owner = dynamic_cast<IZorvDbBoundaryOwner*>(hatch);
+        if (owner) owner->LinkBoundaries(byHardId);
+        else hatch->LoadLoopEntity(&m_entities);
         const std::wstring why = owner ? owner->MissingBoundaries() : std::wstring();
         if (why.empty()) continue;
         const std::wstring name = getName();

@@ -1,16 +1,17 @@
 #include "zorvge/geoffset/zorvgeoffsetpiece.h"
 
+#include "zorvge/gemath/zorvge.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
 // The arc's sweep counter-clockwise from its start angle to its end angle.
 double sweepOf(CZorvGeCircArc2d const& arc)
 {
-    constexpr double kTwoPi = 2.0 * std::numbers::pi;
+    using ZorvGe::kTwoPi;
     double const s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
     double const e = arc.endAng() < 0.0 ? arc.endAng() + kTwoPi : arc.endAng();
     return e < s ? e - s + kTwoPi : e - s;

@@ -7,12 +7,19 @@
 #include "zorvdb/dbobject/zorvdbtablerecord.h"
 #include "zorvdb/zorvexport.h"
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CZorvDbCurve;
 class CZorvDbEntity;
 class CZorvDbBlockTableRecord;
+
+// The entities of a set by hard id, the first of each in set order: how hatches find their
+// boundaries once their block is read.
+using ZorvDbEntitiesByHardId = std::unordered_map<std::uint64_t, CZorvDbEntity*>;
+ZORVDB_EXPORT ZorvDbEntitiesByHardId ZorvDbIndexByHardId(const ZorvDbIdSet& ids);
 
 // Played by the hatch.
 class ZORVDB_EXPORT IZorvDbBoundaryOwner {
@@ -37,6 +44,10 @@ public:
         (void)entity;
         return false;
     }
+    // After its block was read: its boundaries from the ids its record named, found among the
+    // block's entities (CZorvDbEntity::LoadLoopEntity does the same from the set, indexing it
+    // first: a block of many hatches indexes it once instead).
+    virtual void LinkBoundaries(const ZorvDbEntitiesByHardId& byHardId) { (void)byHardId; }
     // Uses `to` (the same curve) wherever it used `from`; false when `from` was no boundary.
     virtual bool ReplaceBoundary(CZorvDbEntity* from, CZorvDbEntity* to)
     {

@@ -318,17 +318,15 @@ void CZorvDbHatch::AddBoundaryToDb()
 
 void CZorvDbHatch::LoadLoopEntity(ZorvDbIdSet* ids)
 {
+    LinkBoundaries(ids ? ZorvDbIndexByHardId(*ids) : ZorvDbEntitiesByHardId());
+}
+
+void CZorvDbHatch::LinkBoundaries(const ZorvDbEntitiesByHardId& byHardId)
+{
     unlistBoundaries();
     m_owned.clear();
     m_missing.clear();
     // The first entity of the set with each hard id; only curves can bound a hatch.
-    std::unordered_map<std::uint64_t, CZorvDbEntity*> byHardId;
-    if (ids) {
-        for (const CZorvDbObjectId& id : *ids) {
-            auto* e = dynamic_cast<CZorvDbEntity*>(id.getPObject());
-            if (e) byHardId.emplace(e->hardObjectId(), e);
-        }
-    }
     // An id that names no curve is not dropped (that would hatch what the other boundaries
     // leave, an island alone for a ring, and lose the boundary at the next save): it is kept
     // in its place and the hatch is left out.

@@ -114,6 +114,8 @@ public:
     // entity of `ids` with that hard id; an id that names no curve of `ids` (nothing, a text,
     // the hatch itself) is kept as a missing boundary and leaves the hatch out (see above).
     void LoadLoopEntity(ZorvDbIdSet* ids) override;
+    // The same from the block's entities indexed by hard id.
+    void LinkBoundaries(const ZorvDbEntitiesByHardId& byHardId) override;
     const std::vector<CZorvDbEntity*>& Boundaries() const override { return m_boundaries; }
     const std::vector<std::uint64_t>& BoundaryIds() const { return m_boundaryIds; }
     // A boundary named by the hatch's record that the drawing did not hold as a curve: its id,

@@ -18,6 +18,7 @@
 #include "zorvdb/dbobject/zorvdbblocktable.h"
 #include "zorvdb/dbobject/zorvdbblocktablerecord.h"
 #include "zorvdb/zorvdbdatabase.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,6 @@ namespace {
 // A copy (and a hatch line), and a character, in vertices.
 constexpr std::uint64_t kInsertPerCopy = CZorvDbBlockInsert::kVerticesPerCopy;
 constexpr std::uint64_t kInsertPerCharacter = CZorvDbBlockInsert::kCopiesPerCharacter * kInsertPerCopy;
-constexpr double kInsertHalfPi = 1.57079632679489661923;
 
 // What a copy of `entity` holds beyond the entity itself, in vertices.
 std::uint64_t InsertHeldVertices(const CZorvDbEntity& entity)
@@ -73,7 +73,7 @@ double InsertStretch(const CZorvDbBlockInsert& insert)
 {
     const CZorvGeVector2d scale = insert.Scale();
     const double slant = insert.Slant();
-    const double shear = slant > -kInsertHalfPi && slant < kInsertHalfPi ? std::tan(slant) : 0.0;
+    const double shear = slant > -ZorvGe::kHalfPi && slant < ZorvGe::kHalfPi ? std::tan(slant) : 0.0;
     const double a = scale.x, b = shear * scale.y, d = scale.y;
     const double t = a * a + b * b + d * d, det = a * d;
     const double s = std::sqrt((t + std::sqrt(std::max(0.0, t * t - 4.0 * det * det))) / 2.0);
