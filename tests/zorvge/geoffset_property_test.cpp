@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -304,6 +305,40 @@ TEST(PolylineOffsetProperty, CrossingCornerLegs)
     }
 }
 
+namespace {
+
+// The offsets of the 2,400 generated polylines (kinds 0 to 3, seeds 1 to 600; both sides for
+// every third seed), made once for the tests below, which check different things of the same
+// offsets.
+struct GeneratedOffset {
+    int kind;
+    unsigned int seed;
+    Generated g;
+    std::vector<std::unique_ptr<CZorvGePolyline2d>> res;
+};
+
+std::deque<GeneratedOffset> const& generatedOffsets()
+{
+    // A deque: the entries are never moved once made.
+    static std::deque<GeneratedOffset> const all = [] {
+        std::deque<GeneratedOffset> out;
+        for (int kind = 0; kind < 4; ++kind) {
+            for (unsigned int seed = 1; seed <= 600; ++seed) {
+                std::mt19937 rng(seed * 7919u + static_cast<unsigned int>(kind));
+                GeneratedOffset o{kind, seed, generate(rng, kind), {}};
+                std::vector<void*> results;
+                o.g.pl.offset(o.g.side, o.g.dist, results, seed % 3 == 0);
+                o.res = owned(results);
+                out.push_back(std::move(o));
+            }
+        }
+        return out;
+    }();
+    return all;
+}
+
+} // namespace
+
 // Every generated polyline's offset ends, and no result comes nearer to the polyline than the
 // distance less the clipping's margin of 0.002 (at its vertices and the middles of its segments).
 // Small loops beside a vertex, where the clipping passes over crossings within 0.05 of one, and
@@ -311,17 +346,10 @@ TEST(PolylineOffsetProperty, CrossingCornerLegs)
 TEST(PolylineOffsetProperty, GeneratedPolylines)
 {
     int failures = 0;
-    for (int kind = 0; kind < 4; ++kind) {
-        for (unsigned int seed = 1; seed <= 600; ++seed) {
-            std::mt19937 rng(seed * 7919u + static_cast<unsigned int>(kind));
-            Generated g = generate(rng, kind);
-            std::vector<void*> results;
-            g.pl.offset(g.side, g.dist, results, seed % 3 == 0);
-            auto res = owned(results);
-            std::string const fault = zorvtest::checkOffsetMargin(g.pl, res, g.dist);
-            if (!fault.empty() && ++failures <= 10)
-                ADD_FAILURE() << "kind " << kind << " seed " << seed << " dist " << g.dist << ": " << fault;
-        }
+    for (GeneratedOffset const& o : generatedOffsets()) {
+        std::string const fault = zorvtest::checkOffsetMargin(o.g.pl, o.res, o.g.dist);
+        if (!fault.empty() && ++failures <= 10)
+            ADD_FAILURE() << "kind " << o.kind << " seed " << o.seed << " dist " << o.g.dist << ": " << fault;
     }
     EXPECT_EQ(failures, 0);
 }
@@ -345,35 +373,29 @@ TEST(PolylineOffsetProperty, GeneratedPolylines)
 //   back 0.21 towards (-2.8072,-5.9308); joined round that point they give a closed loop from it
 //   through (1.436,-6.711) and a result that turns back sharply at it, and the two cross there.
 // Every step back keeps the distance from the source (the margin test above passes for all four),
-// so the distance clipping does not remove it, and each crossing lies within 0.05 of a vertex of
-// the outline. No mend for such a step has been worked out through the stages yet.
+// so the distance clipping does not remove it; each crossing lies within 0.005 of a vertex of a
+// result. No mend for such a step has been worked out through the stages yet.
 TEST(PolylineOffsetProperty, ResultsCrossNeitherThemselvesNorEachOther)
 {
     auto knownOpen = [](int kind, unsigned int seed) {
         return (kind == 0 && seed == 524) || (kind == 2 && (seed == 243 || seed == 394 || seed == 411));
     };
     int failures = 0;
-    for (int kind = 0; kind < 4; ++kind) {
-        for (unsigned int seed = 1; seed <= 600; ++seed) {
-            if (knownOpen(kind, seed))
-                continue;
-            std::mt19937 rng(seed * 7919u + static_cast<unsigned int>(kind));
-            Generated g = generate(rng, kind);
-            std::vector<void*> results;
-            g.pl.offset(g.side, g.dist, results, seed % 3 == 0);
-            auto res = owned(results);
-            std::string fault;
-            for (std::size_t k = 0; k < res.size() && fault.empty(); ++k) {
-                CZorvGePoint2d where;
-                if (zorvtest::selfIntersection(*res[k], where, 1e-3))
-                    fault = "result " + std::to_string(k) + " crosses itself at " + std::to_string(where.x) + "," +
-                            std::to_string(where.y);
-            }
-            if (fault.empty())
-                fault = zorvtest::checkResultsApart(res);
-            if (!fault.empty() && ++failures <= 10)
-                ADD_FAILURE() << "kind " << kind << " seed " << seed << " dist " << g.dist << ": " << fault;
+    for (GeneratedOffset const& o : generatedOffsets()) {
+        if (knownOpen(o.kind, o.seed))
+            continue;
+        auto const& res = o.res;
+        std::string fault;
+        for (std::size_t k = 0; k < res.size() && fault.empty(); ++k) {
+            CZorvGePoint2d where;
+            if (zorvtest::selfIntersection(*res[k], where, 1e-3))
+                fault = "result " + std::to_string(k) + " crosses itself at " + std::to_string(where.x) + "," +
+                        std::to_string(where.y);
         }
+        if (fault.empty())
+            fault = zorvtest::checkResultsApart(res);
+        if (!fault.empty() && ++failures <= 10)
+            ADD_FAILURE() << "kind " << o.kind << " seed " << o.seed << " dist " << o.g.dist << ": " << fault;
     }
     EXPECT_EQ(failures, 0);
 }
