@@ -106,22 +106,23 @@ inline void zorvBenchSharedShapeCases(std::string const& sharedData, ZorvBenchOf
         }
 }
 
-// The fixture cases: "case,side x,side y,distance,both" lines, each followed by the closed
-// polyline's "x,y,bulge" lines.
-inline bool zorvBenchFixtureCases(std::string const& path, ZorvBenchOffsetVisit const& visit)
+// One case of an offset fixture file: the side point, the distance, whether both sides are asked
+// for, and the closed polyline's points and bulges.
+struct ZorvBenchFixtureCase {
+    CZorvGePoint2d side;
+    double dist = 0.0;
+    bool both = false;
+    std::vector<CZorvGePoint2d> pts;
+    std::vector<double> bulges;
+};
+
+// Reads an offset fixture file: "case,side x,side y,distance,both" lines, each followed by the
+// closed polyline's "x,y,bulge" lines (comment lines skipped); false when the file cannot be read.
+inline bool zorvBenchReadFixture(std::string const& path, std::vector<ZorvBenchFixtureCase>& cases)
 {
-    std::string const file = std::filesystem::path(path).stem().string();
     std::ifstream in(path);
     if (!in)
         return false;
-    struct Case {
-        CZorvGePoint2d side;
-        double dist = 0.0;
-        int both = 0;
-        std::vector<CZorvGePoint2d> pts;
-        std::vector<double> bulges;
-    };
-    std::vector<Case> cases;
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#')
@@ -130,8 +131,10 @@ inline bool zorvBenchFixtureCases(std::string const& path, ZorvBenchOffsetVisit 
         std::istringstream f(line);
         if (line.rfind("case", 0) == 0) {
             std::string tag;
+            int both = 0;
             cases.emplace_back();
-            f >> tag >> cases.back().side.x >> cases.back().side.y >> cases.back().dist >> cases.back().both;
+            f >> tag >> cases.back().side.x >> cases.back().side.y >> cases.back().dist >> both;
+            cases.back().both = both != 0;
         } else if (!cases.empty()) {
             double x = 0, y = 0, b = 0;
             f >> x >> y >> b;
@@ -139,11 +142,21 @@ inline bool zorvBenchFixtureCases(std::string const& path, ZorvBenchOffsetVisit 
             cases.back().bulges.push_back(b);
         }
     }
+    return true;
+}
+
+// The fixture cases of a fixture file ("<file>-<k>"), each as given and with both sides.
+inline bool zorvBenchFixtureCases(std::string const& path, ZorvBenchOffsetVisit const& visit)
+{
+    std::string const file = std::filesystem::path(path).stem().string();
+    std::vector<ZorvBenchFixtureCase> cases;
+    if (!zorvBenchReadFixture(path, cases))
+        return false;
     for (std::size_t k = 0; k < cases.size(); ++k) {
-        Case const& c = cases[k];
+        ZorvBenchFixtureCase const& c = cases[k];
         std::string const name = file + "-" + std::to_string(k);
         CZorvGePolyline2d const src = zorvBenchPolyline(c.pts, c.bulges, true);
-        visit({name, src, c.side, c.dist, c.both != 0});
+        visit({name, src, c.side, c.dist, c.both});
         visit({name + "-both", src, c.side, c.dist, true});
     }
     return true;

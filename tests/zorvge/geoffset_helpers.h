@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the polyline offset tests: owned results, shapes read from the shared data, and
 // the checks of a result against its source (self-intersections, distance, joins).
+#include "offsetcases.h"
 #include "mfc/afxfile.h"
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
@@ -32,17 +33,7 @@ inline std::vector<std::unique_ptr<CZorvGePolyline2d>> owned(std::vector<void*>&
 inline CZorvGePolyline2d makePolyline(std::vector<CZorvGePoint2d> const& pts, std::vector<double> const& bulges,
                                       bool closed = false)
 {
-    CZorvGePolyline2d pl;
-    pl.set(pts, bulges);
-    if (closed) {
-        CMemFile out;
-        pl.save(&out);
-        std::vector<BYTE> bytes = out.Data();
-        bytes[4] = 1;
-        CMemFile in(bytes);
-        pl.read(&in);
-    }
-    return pl;
+    return zorvBenchPolyline(pts, bulges, closed);
 }
 
 // The vertices of the polyline, in order.
@@ -79,25 +70,7 @@ inline double endGap(CZorvGePolyline2d const& pl)
 // when the file cannot be read.
 inline bool readShape(std::string const& path, CZorvGePolyline2d& out)
 {
-    std::ifstream in(path);
-    if (!in)
-        return false;
-    std::vector<CZorvGePoint2d> pts;
-    std::vector<double> bulges;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line[0] == 'x')
-            continue;
-        std::replace(line.begin(), line.end(), ',', ' ');
-        std::istringstream fields(line);
-        double x, y, b;
-        if (fields >> x >> y >> b) {
-            pts.emplace_back(x, y);
-            bulges.push_back(b);
-        }
-    }
-    out = makePolyline(pts, bulges, true);
-    return !pts.empty();
+    return zorvBenchReadShape(path, out);
 }
 
 struct Segment {

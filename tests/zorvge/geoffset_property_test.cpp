@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -289,40 +290,12 @@ TEST(PolylineOffsetProperty, GeneratedCasesOnceBroken)
 // through it.
 TEST(PolylineOffsetProperty, CrossingCornerLegs)
 {
-    std::ifstream in(std::string(ZORV_FIXTURES) + "/offset/crossing-corner-legs.csv");
-    ASSERT_TRUE(in);
-    struct Case {
-        CZorvGePoint2d side;
-        double dist = 0.0;
-        bool both = false;
-        std::vector<CZorvGePoint2d> pts;
-        std::vector<double> bulges;
-    };
-    std::vector<Case> cases;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::replace(line.begin(), line.end(), ',', ' ');
-        std::istringstream fields(line);
-        if (line.rfind("case", 0) == 0) {
-            std::string tag;
-            int both = 0;
-            cases.emplace_back();
-            fields >> tag >> cases.back().side.x >> cases.back().side.y >> cases.back().dist >> both;
-            cases.back().both = both != 0;
-        } else {
-            ASSERT_FALSE(cases.empty());
-            double x = 0, y = 0, b = 0;
-            fields >> x >> y >> b;
-            cases.back().pts.emplace_back(x, y);
-            cases.back().bulges.push_back(b);
-        }
-    }
+    std::vector<ZorvBenchFixtureCase> cases;
+    ASSERT_TRUE(zorvBenchReadFixture(std::string(ZORV_FIXTURES) + "/offset/crossing-corner-legs.csv", cases));
     ASSERT_EQ(cases.size(), 12u);
     for (std::size_t k = 0; k < cases.size(); ++k) {
         SCOPED_TRACE("case " + std::to_string(k));
-        Case& c = cases[k];
+        ZorvBenchFixtureCase& c = cases[k];
         CZorvGePolyline2d const src = makePolyline(c.pts, c.bulges, true);
         std::vector<void*> results;
         src.offset(c.side, c.dist, results, c.both);
@@ -332,6 +305,40 @@ TEST(PolylineOffsetProperty, CrossingCornerLegs)
     }
 }
 
+namespace {
+
+// The offsets of the 2,400 generated polylines (kinds 0 to 3, seeds 1 to 600; both sides for
+// every third seed), made once for the tests below, which check different things of the same
+// offsets.
+struct GeneratedOffset {
+    int kind;
+    unsigned int seed;
+    Generated g;
+    std::vector<std::unique_ptr<CZorvGePolyline2d>> res;
+};
+
+std::deque<GeneratedOffset> const& generatedOffsets()
+{
+    // A deque: the entries are never moved once made.
+    static std::deque<GeneratedOffset> const all = [] {
+        std::deque<GeneratedOffset> out;
+        for (int kind = 0; kind < 4; ++kind) {
+            for (unsigned int seed = 1; seed <= 600; ++seed) {
+                std::mt19937 rng(seed * 7919u + static_cast<unsigned int>(kind));
+                GeneratedOffset o{kind, seed, generate(rng, kind), {}};
+                std::vector<void*> results;
+                o.g.pl.offset(o.g.side, o.g.dist, results, seed % 3 == 0);
+                o.res = owned(results);
+                out.push_back(std::move(o));
+            }
+        }
+        return out;
+    }();
+    return all;
+}
+
+} // namespace
+
 // Every generated polyline's offset ends, and no result comes nearer to the polyline than the
 // distance less the clipping's margin of 0.002 (at its vertices and the middles of its segments).
 // Small loops beside a vertex, where the clipping passes over crossings within 0.05 of one, and
@@ -339,17 +346,10 @@ TEST(PolylineOffsetProperty, CrossingCornerLegs)
 TEST(PolylineOffsetProperty, GeneratedPolylines)
 {
     int failures = 0;
-    for (int kind = 0; kind < 4; ++kind) {
-        for (unsigned int seed = 1; seed <= 600; ++seed) {
-            std::mt19937 rng(seed * 7919u + static_cast<unsigned int>(kind));
-            Generated g = generate(rng, kind);
-            std::vector<void*> results;
-            g.pl.offset(g.side, g.dist, results, seed % 3 == 0);
-            auto res = owned(results);
-            std::string const fault = zorvtest::checkOffsetMargin(g.pl, res, g.dist);
-            if (!fault.empty() && ++failures <= 10)
-                ADD_FAILURE() << "kind " << kind << " seed " << seed << " dist " << g.dist << ": " << fault;
-        }
+    for (GeneratedOffset const& o : generatedOffsets()) {
+        std::string const fault = zorvtest::checkOffsetMargin(o.g.pl, o.res, o.g.dist);
+        if (!fault.empty() && ++failures <= 10)
+            ADD_FAILURE() << "kind " << o.kind << " seed " << o.seed << " dist " << o.g.dist << ": " << fault;
     }
     EXPECT_EQ(failures, 0);
 }
@@ -357,40 +357,45 @@ TEST(PolylineOffsetProperty, GeneratedPolylines)
 // No result of a generated polyline's offset crosses itself, and no two results cross each other
 // (results may meet only end to end).
 //
-// Four of the 2,400 still do, and are left out here until they are mended: where an outline
-// turns back on itself for a few hundredths (kind 2, seed 411: the outline on the point's side
-// runs 0.014 back from (-4.4845,-15.3122), where the other side's outline crosses it, before it
-// turns; whichever way the four kept ends there are joined, two results run along each
-// other for those 0.014), and three not yet worked through (kind 0, seed 524: a result crossing
-// itself at (14.764,4.230); kind 2, seed 243: two results at (-2.60,-5.96); kind 2, seed 394: a
-// result crossing itself at (2.786,11.940)).
+// Four of the 2,400 still do, and are left out here until they are mended. In each the outline
+// turns back on itself for a few hundredths or thousandths at a join, and the clipping keeps the
+// step back:
+// - kind 2, seed 411: the outline on the point's side runs 0.014 back from (-4.4845,-15.3122),
+//   where the other side's outline crosses it, before it turns; whichever way the four kept ends
+//   there are joined, two results run along each other for those 0.014;
+// - kind 0, seed 524: a result runs on an arc to (14.7758,4.2214), straight back 0.0143 (along
+//   the arc it came by) to (14.7641,4.2296), and on by a nearly straight arc to (14.7980,4.2225),
+//   which crosses the arc it came by at (14.764,4.230);
+// - kind 2, seed 394: a result runs on an arc to (2.78442,11.94159), straight back 0.0021 to
+//   (2.78551,11.93981) and on by the next arc, which crosses the straight step at
+//   (2.786,11.940);
+// - kind 2, seed 243: four kept ends meet at (-2.59804,-5.95964), where one side's outline turns
+//   back 0.21 towards (-2.8072,-5.9308); joined round that point they give a closed loop from it
+//   through (1.436,-6.711) and a result that turns back sharply at it, and the two cross there.
+// Every step back keeps the distance from the source (the margin test above passes for all four),
+// so the distance clipping does not remove it; each crossing lies within 0.005 of a vertex of a
+// result. No mend for such a step has been worked out through the stages yet.
 TEST(PolylineOffsetProperty, ResultsCrossNeitherThemselvesNorEachOther)
 {
     auto knownOpen = [](int kind, unsigned int seed) {
         return (kind == 0 && seed == 524) || (kind == 2 && (seed == 243 || seed == 394 || seed == 411));
     };
     int failures = 0;
-    for (int kind = 0; kind < 4; ++kind) {
-        for (unsigned int seed = 1; seed <= 600; ++seed) {
-            if (knownOpen(kind, seed))
-                continue;
-            std::mt19937 rng(seed * 7919u + static_cast<unsigned int>(kind));
-            Generated g = generate(rng, kind);
-            std::vector<void*> results;
-            g.pl.offset(g.side, g.dist, results, seed % 3 == 0);
-            auto res = owned(results);
-            std::string fault;
-            for (std::size_t k = 0; k < res.size() && fault.empty(); ++k) {
-                CZorvGePoint2d where;
-                if (zorvtest::selfIntersection(*res[k], where, 1e-3))
-                    fault = "result " + std::to_string(k) + " crosses itself at " + std::to_string(where.x) + "," +
-                            std::to_string(where.y);
-            }
-            if (fault.empty())
-                fault = zorvtest::checkResultsApart(res);
-            if (!fault.empty() && ++failures <= 10)
-                ADD_FAILURE() << "kind " << kind << " seed " << seed << " dist " << g.dist << ": " << fault;
+    for (GeneratedOffset const& o : generatedOffsets()) {
+        if (knownOpen(o.kind, o.seed))
+            continue;
+        auto const& res = o.res;
+        std::string fault;
+        for (std::size_t k = 0; k < res.size() && fault.empty(); ++k) {
+            CZorvGePoint2d where;
+            if (zorvtest::selfIntersection(*res[k], where, 1e-3))
+                fault = "result " + std::to_string(k) + " crosses itself at " + std::to_string(where.x) + "," +
+                        std::to_string(where.y);
         }
+        if (fault.empty())
+            fault = zorvtest::checkResultsApart(res);
+        if (!fault.empty() && ++failures <= 10)
+            ADD_FAILURE() << "kind " << o.kind << " seed " << o.seed << " dist " << o.g.dist << ": " << fault;
     }
     EXPECT_EQ(failures, 0);
 }

@@ -167,22 +167,27 @@ void ZorvGeOffsetNearFinder::measureSource()
 {
     ZorvGeOffsetSegments const& source = m_source;
     std::size_t const n = source.count();
+    // Filled in one pass, each list grown as it goes (not made first and then written over).
     m_reaches.clear();
     m_slack.clear();
-    m_boxes.resize(n);
-    m_counts.resize(n);
-    m_curves.resize(n);
-    m_slackCurves.resize(n);
+    m_boxes.clear();
+    m_counts.clear();
+    m_curves.clear();
+    m_slackCurves.clear();
     m_reaches.reserve(n);
     m_slack.reserve(n);
+    m_boxes.reserve(n);
+    m_counts.reserve(n);
+    m_curves.reserve(n);
+    m_slackCurves.reserve(n);
     for (std::size_t s = 0; s < n; ++s) {
         ZorvGeOffsetSegment const& seg = source.segment(s);
-        m_counts[s] = counts(seg);
-        m_boxes[s] = seg.box;
+        m_counts.push_back(counts(seg));
+        m_boxes.push_back(seg.box);
         m_reaches.emplace_back(seg.curve);
         m_slack.emplace_back(seg.slack);
-        m_curves[s] = seg.curve;
-        m_slackCurves[s] = seg.slack;
+        m_curves.push_back(seg.curve);
+        m_slackCurves.push_back(seg.slack);
     }
     // (And far from the ends of the range, where squares and products of the numbers run out.)
     double const limit = 1e3 * (m_room / 1e-9);
@@ -416,18 +421,37 @@ void ZorvGeOffsetOutlineNear::collect(std::size_t base, std::size_t vlo, std::si
                                       std::size_t shi, std::vector<ZorvGeOffsetNearEntry>& out, bool all)
 {
     if (all) {
-        std::vector<ZorvGeOffsetNearPlace>& places = m_again;
+        // The whole lists of a vertex or segment are the outline's own: worked out once, when
+        // first asked for, and kept for every later pass and piece.
+        auto whole = [&](std::vector<Run>& runs, std::size_t a, bool segment) {
+            if (runs.empty())
+                runs.assign(m_outline.count(), Run{kUnknown, 0});
+            Run& run = runs[a];
+            if (run.first == kUnknown) {
+                run.first = static_cast<std::uint32_t>(m_again.size());
+                if (segment)
+                    m_finder.ofSegment(m_outline.segment(a), m_again, true);
+                else
+                    m_finder.ofVertex(m_outline.vertex(a), m_again, true);
+                run.count = static_cast<std::uint32_t>(m_again.size()) - run.first;
+            }
+            return run;
+        };
         for (std::size_t a = std::min(vlo, slo); a <= std::max(vhi, shi); ++a) {
-            places.clear();
-            if (a >= vlo && a <= vhi)
-                m_finder.ofVertex(m_outline.vertex(a), places, true);
-            for (ZorvGeOffsetNearPlace const& p : places)
-                out.push_back({p.src, a - base, 0, p.at, p.n});
-            places.clear();
-            if (a >= slo && a <= shi)
-                m_finder.ofSegment(m_outline.segment(a), places, true);
-            for (ZorvGeOffsetNearPlace const& p : places)
-                out.push_back({p.src, a - base, 1, p.at, p.n});
+            if (a >= vlo && a <= vhi) {
+                Run const run = whole(m_allVertex, a, false);
+                for (std::uint32_t i = 0; i < run.count; ++i) {
+                    ZorvGeOffsetNearPlace const& p = m_again[run.first + i];
+                    out.push_back({p.src, a - base, 0, p.at, p.n});
+                }
+            }
+            if (a >= slo && a <= shi) {
+                Run const run = whole(m_allSegment, a, true);
+                for (std::uint32_t i = 0; i < run.count; ++i) {
+                    ZorvGeOffsetNearPlace const& p = m_again[run.first + i];
+                    out.push_back({p.src, a - base, 1, p.at, p.n});
+                }
+            }
         }
         return;
     }

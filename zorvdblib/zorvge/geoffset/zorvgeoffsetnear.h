@@ -150,7 +150,7 @@ private:
 // The near places of an outline's own vertices and whole segments, worked out once; a piece's
 // inner vertices and segments are the outline's. Of the places of one vertex, or of one segment
 // at one point, only the first by source segment is kept (the only one that can count); the whole
-// lists are worked out again, where asked for, by the finder.
+// lists are worked out by the finder where first asked for, and kept too.
 class ZorvGeOffsetOutlineNear {
 public:
     ZorvGeOffsetOutlineNear(ZorvGeOffsetSegments const& outline, ZorvGeOffsetNearFinder const& finder);
@@ -167,7 +167,7 @@ public:
                std::vector<ZorvGeOffsetNearPlace>& out, bool all);
 
     // Appends the places of the outline's vertices vlo .. vhi and segments slo .. shi as the
-    // entries of piece vertex and segment a - base; with all, every place, worked out again.
+    // entries of piece vertex and segment a - base; with all, every place (the whole lists).
     void collect(std::size_t base, std::size_t vlo, std::size_t vhi, std::size_t slo, std::size_t shi,
                  std::vector<ZorvGeOffsetNearEntry>& out, bool all);
 
@@ -210,7 +210,10 @@ private:
     std::vector<std::size_t> m_busy, m_runNear;
     std::size_t m_probed = ZorvGeOffsetNearFinder::kNone;
     bool m_sorted = true;
-    // The places of a vertex or segment worked out again.
+    // The whole lists of the outline's vertices and segments (every place, not only the first at
+    // each point), each worked out when first asked for: runs of m_again.
+    static constexpr std::uint32_t kUnknown = static_cast<std::uint32_t>(-1);
+    std::vector<Run> m_allVertex, m_allSegment;
     std::vector<ZorvGeOffsetNearPlace> m_again;
 };
 

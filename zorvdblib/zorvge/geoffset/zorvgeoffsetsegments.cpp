@@ -162,10 +162,14 @@ ZorvGeOffsetSegment& ZorvGeOffsetSegment::operator=(ZorvGeOffsetSegment const& o
 
 void ZorvGeOffsetSegment::buildKernel() const
 {
+    if (!m_line)
+        m_line.emplace();
+    if (!m_arc)
+        m_arc.emplace();
     if (type == CZorvGePolyline2d::kLineSeg)
-        m_line.set(start, end);
+        m_line->set(start, end);
     else if (type == CZorvGePolyline2d::kArcSeg)
-        m_arc.set(start, end, bulge, true);
+        m_arc->set(start, end, bulge, true);
     m_kernelMade = true;
 }
 
@@ -173,14 +177,14 @@ CZorvGeLine2d& ZorvGeOffsetSegment::line() const
 {
     if (!m_kernelMade)
         buildKernel();
-    return m_line;
+    return *m_line;
 }
 
 CZorvGeCircArc2d& ZorvGeOffsetSegment::arc() const
 {
     if (!m_kernelMade)
         buildKernel();
-    return m_arc;
+    return *m_arc;
 }
 
 bool ZorvGeOffsetSegment::holds(CZorvGePoint2d const& p, double tol) const
@@ -417,6 +421,47 @@ void forOverlappingPairs(ZorvGeOffsetPath const& walked, ZorvGeOffsetPath const&
     }
 }
 
+// The square of the distance from (px, py) to the line segment c.
+inline double lineDistance2(ZorvGeOffsetCurve const& c, double px, double py)
+{
+    double const dx = c.x1 - c.x0, dy = c.y1 - c.y0;
+    double const dd = dx * dx + dy * dy;
+    double const t = dd > 0.0 ? std::clamp(((px - c.x0) * dx + (py - c.y0) * dy) / dd, 0.0, 1.0) : 0.0;
+    double const ex = px - (c.x0 + t * dx), ey = py - (c.y0 + t * dy);
+    return ex * ex + ey * ey;
+}
+
+// True when both ends of b lie on one side of the line through a, off it by far more than the
+// rounding of the cross products.
+inline bool endsOnOneSide(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double m)
+{
+    double const dx = a.x1 - a.x0, dy = a.y1 - a.y0;
+    double const eps = 1e-9 * m * m;
+    double const s0 = dx * (b.y0 - a.y0) - dy * (b.x0 - a.x0);
+    double const s1 = dx * (b.y1 - a.y0) - dy * (b.x1 - a.x0);
+    return (dx != 0.0 || dy != 0.0) && ((s0 > eps && s1 > eps) || (s0 < -eps && s1 < -eps));
+}
+
+// False when two straight segments lie apart by more than the tolerance and room far beyond the
+// rounding of their numbers: the ends of one lie on one side of the other's line (they do not
+// cross), and every end lies that far from the other segment. The kernel then finds no point on
+// both. Worked out in plain numbers, much cheaper than the kernel's meeting of two lines; arcs
+// are always handed on.
+bool segmentsMayMeet(ZorvGeOffsetSegment const& a, ZorvGeOffsetSegment const& b, double tol)
+{
+    if (a.type != CZorvGePolyline2d::kLineSeg || b.type != CZorvGePolyline2d::kLineSeg)
+        return true;
+    ZorvGeOffsetCurve const& p = a.curve;
+    ZorvGeOffsetCurve const& q = b.curve;
+    double const m = std::max({zorvGeOffsetMagnitude(p), zorvGeOffsetMagnitude(q), 1.0});
+    double const room = 2.0 * FLT_EPSILON + tol + 1e-9 * m;
+    if (!(room < 1e100) || !(endsOnOneSide(p, q, m) || endsOnOneSide(q, p, m)))
+        return true;
+    double const d2 = std::min({lineDistance2(p, q.x0, q.y0), lineDistance2(p, q.x1, q.y1), lineDistance2(q, p.x0, p.y0),
+                                lineDistance2(q, p.x1, p.y1)});
+    return !(d2 > room * room);
+}
+
 } // namespace
 
 void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const& other, double tol,
@@ -438,8 +483,12 @@ void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const&
     while (i < pairs.size()) {
         std::size_t const k = pairs[i].first;
         std::size_t const groupStart = points.size();
-        for (; i < pairs.size() && pairs[i].first == k; ++i)
-            zorvGeOffsetMeet(other.segment(pairs[i].second), path.segment(k), CZorvGeEntity2d::kOnBoth, tol, points);
+        ZorvGeOffsetSegment const& seg = path.segment(k);
+        for (; i < pairs.size() && pairs[i].first == k; ++i) {
+            ZorvGeOffsetSegment const& on = other.segment(pairs[i].second);
+            if (segmentsMayMeet(on, seg, tol))
+                zorvGeOffsetMeet(on, seg, CZorvGeEntity2d::kOnBoth, tol, points);
+        }
         zorvGeRemoveRepeats(points, groupStart);
         if (firstOnly && points.size() > first)
             return;

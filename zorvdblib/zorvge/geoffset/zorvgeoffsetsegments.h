@@ -15,6 +15,7 @@
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 struct ZorvGeOffsetSegment {
@@ -51,8 +52,10 @@ struct ZorvGeOffsetSegment {
     bool holds(CZorvGePoint2d const& p, double tol) const;
 
 private:
-    mutable CZorvGeLine2d m_line;
-    mutable CZorvGeCircArc2d m_arc;
+    // Made when first asked for (most segments are never asked for theirs): a segment table is
+    // made without building a kernel line and arc for each of its segments.
+    mutable std::optional<CZorvGeLine2d> m_line;
+    mutable std::optional<CZorvGeCircArc2d> m_arc;
     double m_length = 0.0;
     mutable bool m_kernelMade = false;
     void buildKernel() const;

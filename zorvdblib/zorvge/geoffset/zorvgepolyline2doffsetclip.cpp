@@ -25,10 +25,15 @@
 // point. The near places (zorvgeoffsetnear.h) of the outline's vertices and segments are worked
 // out once and serve every piece cut from it, those of pieces' ends once for each end; of the
 // places at one point only the first by source segment, the only one that can count, is kept,
-// and each point's parameter is walked once. Source segments are passed over where bounds with
-// room far beyond rounding show them out of reach, or their places could only come after an
-// earlier one at the same point. Splitting at crossings passes the vertices whose parameters lie
-// for certain below a crossing's without working them out. None of this changes a result.
+// and each point's parameter is walked once. Where a piece needs the whole lists (a parameter
+// that is not a number), those of the outline's vertices and segments and of the ends are kept
+// in the same way: a closed polyline of 126 vertices out at 1e155, offset by 2e155 (case
+// extreme-198 of bench/offsetcases.h), needed them on every pass, and working them out anew each
+// time took 13 billion instructions instead of 0.13 billion. Source segments are passed over
+// where bounds with room far beyond rounding show them out of reach, or their places could only
+// come after an earlier one at the same point. Splitting at crossings passes the vertices whose
+// parameters lie for certain below a crossing's without working them out. None of this changes a
+// result.
 //
 // The clipping runs on its caller's thread; every list it works in belongs to the one call.
 #include "zorvge/geoffset/zorvgeoffsetnear.h"
@@ -41,6 +46,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -306,6 +312,8 @@ private:
     ZorvGeOffsetNearFinder const& m_finder;
     ZorvGeOffsetOutlineNear m_outlineNear;
     ZorvGeOffsetEndNear m_ends;
+    // The same for the whole lists (made when first asked for: most offsets never ask).
+    std::optional<ZorvGeOffsetEndNear> m_endsAll;
     ZorvGeOffsetPointParams m_pointParams;
     // Declared before the lists of pieces: it outlives them.
     ZorvGeOffsetPiecePool m_pool;
@@ -316,7 +324,6 @@ private:
     mutable ZorvGeOffsetScratch m_scratch;
     std::vector<CZorvGePoint2d> m_points;
     std::vector<ZorvGeOffsetNearEntry> m_entries;
-    std::vector<ZorvGeOffsetNearPlace> m_fresh;
     std::vector<std::size_t> m_order;
     std::vector<double> m_param;
     std::vector<char> m_first;
@@ -519,7 +526,6 @@ void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places)
 bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool all)
 {
     std::vector<ZorvGeOffsetNearEntry>& entries = m_entries;
-    std::vector<ZorvGeOffsetNearPlace>& fresh = m_fresh;
     entries.clear();
     std::size_t const n = piece.count();
     std::size_t const base = piece.base();
@@ -532,15 +538,13 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool al
         auto work = [&](std::vector<ZorvGeOffsetNearPlace>& out) {
             m_outlineNear.ofEnd(on, piece.vertex(k), kind == 0 ? nullptr : &piece.segment(k), out, all);
         };
-        ZorvGeOffsetEndNear::Places found;
-        if (!all) {
-            found = kind == 0 ? m_ends.ofVertex(piece.vertex(k), work)
-                              : m_ends.ofSegment(piece.vertex(k), piece.vertex(k + 1), piece.bulge(k), work);
-        } else {
-            fresh.clear();
-            work(fresh);
-            found = fresh;
-        }
+        // The short lists, or the whole ones, of the ends met before are those worked out then.
+        if (all && !m_endsAll)
+            m_endsAll.emplace();
+        ZorvGeOffsetEndNear& kept = all ? *m_endsAll : m_ends;
+        ZorvGeOffsetEndNear::Places const found =
+            kind == 0 ? kept.ofVertex(piece.vertex(k), work)
+                      : kept.ofSegment(piece.vertex(k), piece.vertex(k + 1), piece.bulge(k), work);
         for (ZorvGeOffsetNearPlace const& p : found)
             entries.push_back({p.src, k, kind, p.at, p.n});
     };
