@@ -121,6 +121,31 @@ TEST(ZorvDbIdSet, PoolAllocatedVectorsKeepTheirContentsAtEverySize)
     EXPECT_EQ(values, (std::vector<std::uint32_t, ZorvDbPoolAllocator<std::uint32_t>>{0, 7, 14}));
 }
 
+TEST(ZorvDbIdSet, LargePoolBlocksKeepTheirContentsAndAreReused)
+{
+    // Arrays grown through the large blocks (64 KiB up to past the 2 MiB chunk), as a long
+    // polyline's vertex arrays grow, keep their contents at every step...
+    using Values = std::vector<std::uint64_t, ZorvDbPoolAllocator<std::uint64_t>>;
+    {
+        Values values;
+        for (std::uint64_t i = 0; i < 700000; ++i) values.push_back(i * 3);
+        for (std::uint64_t i = 0; i < 700000; i += 997) ASSERT_EQ(values[i], i * 3);
+        EXPECT_EQ(values.back(), 699999u * 3);
+        Values copy(values.begin() + 10, values.begin() + 20000);
+        EXPECT_EQ(copy.front(), 30u);
+        EXPECT_EQ(copy.back(), 19999u * 3);
+    }
+    // ...and, given back, serve the next arrays of their sizes without taking more from the system.
+    const std::size_t reserved = ZorvDbObjectPool::BytesReserved();
+    Values again;
+    again.reserve(600000);
+    Values small(9000, 7);
+    EXPECT_EQ(ZorvDbObjectPool::BytesReserved(), reserved);
+    again.assign(600000, 5);
+    EXPECT_EQ(again[599999], 5u);
+    EXPECT_EQ(small[8999], 7u);
+}
+
 TEST(ZorvDbIdSet, AddingManyAtOnceIsAddingEachInTurn)
 {
     const std::size_t b = CZorvDbIdSet::kBlockSize;

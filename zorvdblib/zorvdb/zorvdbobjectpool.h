@@ -5,12 +5,16 @@
 // out and taken back per thread without a lock; a freed object's memory serves the next object
 // of its size. Blocks are 2 MiB and asked to be backed by huge pages, so a drawing read costs
 // few page faults. Memory once taken is kept for later objects, not given back to the system.
-// Objects larger than 4 KiB, and every object in a build with AddressSanitizer (so that it
-// still sees every use after free), use the global allocator.
+// Blocks from 64 KiB up (the arrays of long polylines) are powers of two, from the same huge
+// pages, shared by all threads under a lock and kept for the next block of their size (those of
+// 2 MiB and more up to 256 MiB in all; beyond that they go back to the system). Other blocks
+// larger than 4 KiB, and everything in a build with AddressSanitizer (so that it still sees
+// every use after free), use the global allocator.
 //
 // ZorvDbPoolAllocator hands the same memory to containers that grow with the drawing (the
-// blocks of identifier sets), so that a drawing read after another one closed reuses its
-// memory instead of faulting in fresh pages and searching the global heap.
+// blocks of identifier sets, the vertex arrays of polylines), so that a drawing read after
+// another one closed reuses its memory instead of faulting in fresh pages and searching the
+// global heap.
 #include "zorvdb/zorvexport.h"
 
 #include <cstddef>
