@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -144,6 +145,24 @@ TEST(ZorvDbIdSet, LargePoolBlocksKeepTheirContentsAndAreReused)
     again.assign(600000, 5);
     EXPECT_EQ(again[599999], 5u);
     EXPECT_EQ(small[8999], 7u);
+}
+
+TEST(ZorvDbIdSet, LongArraysMadeOnOneThreadAreFreedOnAnother)
+{
+    // A polyline's arrays may be built on a worker thread and freed on this one: small and large
+    // blocks alike go back where any thread can use them again.
+    using Values = std::vector<double, ZorvDbLargeArrayAllocator<double>>;
+    std::vector<Values> made(2);
+    std::thread worker([&] {
+        for (int i = 0; i < 300000; ++i) made[0].push_back(i * 0.5);
+        made[1].assign(100, 2.0);
+    });
+    worker.join();
+    EXPECT_EQ(made[0][299999], 299999 * 0.5);
+    EXPECT_EQ(made[1][99], 2.0);
+    made.clear();
+    Values again(300000, 1.0);
+    EXPECT_EQ(again[299999], 1.0);
 }
 
 TEST(ZorvDbIdSet, AddingManyAtOnceIsAddingEachInTurn)

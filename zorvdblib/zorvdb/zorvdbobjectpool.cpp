@@ -24,7 +24,7 @@ constexpr std::size_t kSlabBytes = std::size_t(64) << 10;
 // Large blocks (the arrays of long polylines): powers of two from 64 KiB, taken from huge-page
 // chunks and kept for the next array of their size; blocks of a chunk or more are kept up to
 // this many bytes and given back to the system beyond it.
-constexpr std::size_t kLargeMin = std::size_t(64) << 10;
+constexpr std::size_t kLargeMin = ZorvDbObjectPool::kLargeBlockBytes;
 constexpr std::size_t kLargeClasses = 48;
 constexpr std::size_t kLargeKeptBytes = std::size_t(256) << 20;
 

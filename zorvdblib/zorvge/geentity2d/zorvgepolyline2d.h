@@ -237,8 +237,8 @@ private:
 
     // The arrays of a long polyline come from the library's pool of large blocks (huge pages,
     // kept for reuse): building one vertex by vertex then costs few page faults.
-    using PointArray = std::vector<CZorvGePoint2d, ZorvDbPoolAllocator<CZorvGePoint2d>>;
-    using ValueArray = std::vector<double, ZorvDbPoolAllocator<double>>;
+    using PointArray = std::vector<CZorvGePoint2d, ZorvDbLargeArrayAllocator<CZorvGePoint2d>>;
+    using ValueArray = std::vector<double, ZorvDbLargeArrayAllocator<double>>;
     PointArray m_vertices;
     ValueArray m_bulges;
     ValueArray m_endWidths;
