@@ -106,24 +106,48 @@ void BM_HatchEveryLineWithEverySegment(benchmark::State& state)
 }
 
 // A polyline built vertex by vertex, as a host or a reader builds one: `n` vertices appended one
-// by one along a zigzag, every fourth segment an arc. Each append refreshes the grips and the
-// rectangle: the time should grow with n, not with its square.
+// by one along a zigzag, every fourth segment an arc. The box of the vertices grows with each
+// append; the grips are made when first asked for. The time should grow with n, not with its
+// square. The second case then asks for the grips once, as a host does that shows them.
+void AppendZigzag(CZorvDbPolyline& pl, int n)
+{
+    for (int i = 0; i < n; ++i) pl.AppendVertex(CZorvGePoint2d(i, (i % 2) * 10.0), i % 4 == 0 ? 0.3 : 0.0);
+}
+
+void CountPerVertex(benchmark::State& state, int n)
+{
+    state.counters["vertices"] = n;
+    state.counters["per_vertex"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_PolylineAppendVertex(benchmark::State& state)
 {
     Db();
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         CZorvDbPolyline pl(0, nullptr);
-        for (int i = 0; i < n; ++i) pl.AppendVertex(CZorvGePoint2d(i, (i % 2) * 10.0), i % 4 == 0 ? 0.3 : 0.0);
+        AppendZigzag(pl, n);
+        benchmark::DoNotOptimize(pl.NumVerts());
+    }
+    CountPerVertex(state, n);
+}
+
+void BM_PolylineAppendVertexThenGrips(benchmark::State& state)
+{
+    Db();
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        CZorvDbPolyline pl(0, nullptr);
+        AppendZigzag(pl, n);
         benchmark::DoNotOptimize(pl.gripPoints().data());
     }
-    state.counters["vertices"] = n;
-    state.counters["per_vertex"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    CountPerVertex(state, n);
 }
 } // namespace
 
 BENCHMARK(BM_PolylineAppendVertex)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PolylineAppendVertexThenGrips)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HatchSquareBoundary)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HatchWavyBoundary)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HatchEveryLineWithEverySegment)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);

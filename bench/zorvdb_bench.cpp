@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -115,6 +116,15 @@ double Resident()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
+// Page faults of the process so far (on a virtual machine each one may cost tens of
+// microseconds: a figure that moves between runs often moves with them).
+long Faults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 void Report(const char* what, double seconds, double floor, std::size_t bytes)
 {
     const double mb = bytes / 1e6;
@@ -186,8 +196,11 @@ int main(int argc, char** argv)
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     };
+    long saveFaults = Faults();
     const auto [save, saveFloor] = MedianOfPairs(runs, saveOnce, saveFloorOnce);
+    saveFaults = Faults() - saveFaults;
     Report("save", save, saveFloor, bytes.size());
+    std::printf("page faults per save and floor: %.0f\n", static_cast<double>(saveFaults) / (runs + 1));
 
     const auto safeOnce = [&] {
         if (!db.SaveAs(CStringW(path.c_str()))) std::exit(1);
@@ -204,11 +217,14 @@ int main(int argc, char** argv)
 
     // A fresh database for each run, made before and destroyed after the timed read.
     std::vector<double> reads;
+    long readFaults = 0;
     for (int i = 0; i < runs; ++i) {
         auto again = std::make_unique<CZorvDbDatabase>();
+        const long faults = Faults();
         const auto t0 = Clock::now();
         if (!again->ReadFrom(CStringW(path.c_str()))) return 1;
         reads.push_back(Seconds(t0, Clock::now()));
+        readFaults += Faults() - faults;
     }
     const double read = Median(reads);
     std::vector<BYTE> back(bytes.size());
@@ -218,6 +234,7 @@ int main(int argc, char** argv)
         std::fclose(f);
     });
     Report("read", read, readFloor, bytes.size());
+    std::printf("page faults per read: %.0f\n", static_cast<double>(readFaults) / std::max(runs, 1));
     std::filesystem::remove_all(dir);
     return 0;
 }

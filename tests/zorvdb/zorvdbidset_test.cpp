@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -119,6 +120,49 @@ TEST(ZorvDbIdSet, PoolAllocatedVectorsKeepTheirContentsAtEverySize)
     values.resize(3);
     values.shrink_to_fit();
     EXPECT_EQ(values, (std::vector<std::uint32_t, ZorvDbPoolAllocator<std::uint32_t>>{0, 7, 14}));
+}
+
+TEST(ZorvDbIdSet, LargePoolBlocksKeepTheirContentsAndAreReused)
+{
+    // Arrays grown through the large blocks (64 KiB up to past the 2 MiB chunk), as a long
+    // polyline's vertex arrays grow, keep their contents at every step...
+    using Values = std::vector<std::uint64_t, ZorvDbPoolAllocator<std::uint64_t>>;
+    {
+        Values values;
+        for (std::uint64_t i = 0; i < 700000; ++i) values.push_back(i * 3);
+        for (std::uint64_t i = 0; i < 700000; i += 997) ASSERT_EQ(values[i], i * 3);
+        EXPECT_EQ(values.back(), 699999u * 3);
+        Values copy(values.begin() + 10, values.begin() + 20000);
+        EXPECT_EQ(copy.front(), 30u);
+        EXPECT_EQ(copy.back(), 19999u * 3);
+    }
+    // ...and, given back, serve the next arrays of their sizes without taking more from the system.
+    const std::size_t reserved = ZorvDbObjectPool::BytesReserved();
+    Values again;
+    again.reserve(600000);
+    Values small(9000, 7);
+    EXPECT_EQ(ZorvDbObjectPool::BytesReserved(), reserved);
+    again.assign(600000, 5);
+    EXPECT_EQ(again[599999], 5u);
+    EXPECT_EQ(small[8999], 7u);
+}
+
+TEST(ZorvDbIdSet, LongArraysMadeOnOneThreadAreFreedOnAnother)
+{
+    // A polyline's arrays may be built on a worker thread and freed on this one: small and large
+    // blocks alike go back where any thread can use them again.
+    using Values = std::vector<double, ZorvDbLargeArrayAllocator<double>>;
+    std::vector<Values> made(2);
+    std::thread worker([&] {
+        for (int i = 0; i < 300000; ++i) made[0].push_back(i * 0.5);
+        made[1].assign(100, 2.0);
+    });
+    worker.join();
+    EXPECT_EQ(made[0][299999], 299999 * 0.5);
+    EXPECT_EQ(made[1][99], 2.0);
+    made.clear();
+    Values again(300000, 1.0);
+    EXPECT_EQ(again[299999], 1.0);
 }
 
 TEST(ZorvDbIdSet, AddingManyAtOnceIsAddingEachInTurn)

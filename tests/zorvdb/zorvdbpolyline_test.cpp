@@ -8,6 +8,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvge/geentity2d/zorvgeelliparc2d.h"
+#include "zorvge/geentity2d/zorvgeline2d.h"
 
 #include <cfloat>
 #include <functional>
@@ -134,6 +135,54 @@ TEST_F(PolylineTest, GripsAfterEachAppendAreThoseOfTheWholePolyline)
         if (step.refreshes) expectCurrent(pl, step.name);
     }
     EXPECT_EQ(pl.NumVerts(), 12u);
+}
+
+// Vertices appended one after another leave the grips to be made when first asked for; an edit
+// that does not refresh the grips, made before anyone asked, still finds them as they were
+// after the appends (what a copy made before the edit has), not as the edit would make them.
+TEST_F(PolylineTest, GripsLeftBehindByAppendsAreThoseBeforeAnEditThatKeepsThem)
+{
+    using Edit = std::function<void(CZorvDbPolyline&)>;
+    const std::vector<std::pair<std::string, Edit>> edits = {
+        {"closed", [](CZorvDbPolyline& pl) { pl.SetClosed(true); }},
+        {"moved", [](CZorvDbPolyline& pl) { pl.TranslateBy(CZorvGeVector2d(10, -3)); }},
+        {"mirrored", [](CZorvDbPolyline& pl) { pl.Mirror(CZorvGeLine2d(CZorvGePoint2d(0, 0), CZorvGePoint2d(1, 1))); }},
+        {"geometry edited", [](CZorvDbPolyline& pl) { pl.gePolyline().setBulgeAt(0, -0.9); }},
+        {"vertices replaced",
+         [](CZorvDbPolyline& pl) {
+             const std::vector<CZorvGePoint2d> points = {CZorvGePoint2d(0, 0), CZorvGePoint2d(5, 5)};
+             pl.SetVertexes(&points, nullptr);
+         }},
+        {"polyline joined",
+         [](CZorvDbPolyline& pl) {
+             CZorvDbPolyline tail;
+             CZorvGePoint2d end;
+             pl.GetPointAt(pl.NumVerts() - 1, end);
+             tail.AppendVertex(end);
+             tail.AppendVertex(CZorvGePoint2d(50, 50), 0.5);
+             int where = 0;
+             pl.AppendPolyline(&tail, where);
+         }},
+    };
+    for (const auto& [name, edit] : edits) {
+        CZorvDbPolyline pl;
+        for (int i = 0; i < 40; ++i) pl.AppendVertex(CZorvGePoint2d(i, (i % 3) * 2.0), i % 4 == 1 ? 0.4 : 0.0);
+        // (A copy makes its grips and rectangle from its geometry at once.)
+        CZorvDbPolyline before(pl);
+        edit(pl);
+        const std::vector<CZorvGePoint2d>& grips = pl.gripPoints();
+        ASSERT_EQ(grips.size(), before.gripPoints().size()) << name;
+        for (std::size_t i = 0; i < grips.size(); ++i) {
+            EXPECT_EQ(grips[i].x, before.gripPoints()[i].x) << name << " grip " << i;
+            EXPECT_EQ(grips[i].y, before.gripPoints()[i].y) << name << " grip " << i;
+        }
+        EXPECT_EQ(*pl.GetEntityRect(), *before.GetEntityRect()) << name;
+        // Asked for afresh, they follow the edit.
+        pl.setGripPoints();
+        CZorvDbPolyline after(pl);
+        EXPECT_EQ(pl.gripPoints().size(), after.gripPoints().size()) << name;
+        EXPECT_EQ(*pl.GetEntityRect(), *after.GetEntityRect()) << name;
+    }
 }
 
 TEST_F(PolylineTest, VertexAccessAndEditing)

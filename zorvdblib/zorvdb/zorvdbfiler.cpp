@@ -2,6 +2,7 @@
 
 #include "mfc/afxfile.h"
 #include "mfc/utf16io.h"
+#include "zorvdb/zorvdbobjectpool.h"
 
 #include <bit>
 #include <cerrno>
@@ -20,8 +21,7 @@ constexpr std::size_t kWriteBufferBytes = 1024 * 1024;
 CZorvDbFiler::CZorvDbFiler(CFile* file, bool reading) : m_file(file), m_reading(reading)
 {
     if (!m_reading) {
-        m_bufferSize = kWriteBufferBytes;
-        m_buffer.reset(new unsigned char[m_bufferSize]);
+        makeBuffer(kWriteBufferBytes);
         m_cursor = m_buffer.get();
         m_limit = m_cursor + m_bufferSize;
     }
@@ -33,12 +33,20 @@ CZorvDbFiler::CZorvDbFiler(CFile* file, bool reading) : m_file(file), m_reading(
         m_length = m_file->GetLength();
         m_bufferStart = m_file->GetPosition();
         const std::uint64_t left = m_length > m_bufferStart ? m_length - m_bufferStart : 0;
-        m_bufferSize = static_cast<std::size_t>(left < kReadBufferBytes ? left : kReadBufferBytes);
-        m_buffer.reset(new unsigned char[m_bufferSize]);
+        makeBuffer(static_cast<std::size_t>(left < kReadBufferBytes ? left : kReadBufferBytes));
         // Nothing read yet: the buffer is empty until the first field asks for it.
         m_cursor = m_buffer.get();
         m_limit = m_cursor;
     }
+}
+
+void CZorvDbFiler::PooledBuffer::operator()(unsigned char* p) const noexcept { ZorvDbObjectPool::Release(p, bytes); }
+
+void CZorvDbFiler::makeBuffer(std::size_t bytes)
+{
+    m_bufferSize = bytes;
+    m_buffer = std::unique_ptr<unsigned char[], PooledBuffer>(
+        static_cast<unsigned char*>(ZorvDbObjectPool::Allocate(bytes)), PooledBuffer{bytes});
 }
 
 void CZorvDbFiler::fail(const wchar_t* reason)

@@ -140,7 +140,14 @@ private:
     // holds; writing, the cursor is where the next field goes and the limit the buffer's end.
     // A failed filer has cursor and limit together, so that every field takes the slow path.
     // (Not cleared when made: only what was written or read is ever handed on.)
-    std::unique_ptr<unsigned char[]> m_buffer;
+    // (From the library's pool: a buffer made for every save and read would otherwise fault in
+    // fresh pages each time.)
+    struct PooledBuffer {
+        std::size_t bytes;
+        void operator()(unsigned char* p) const noexcept;
+    };
+    void makeBuffer(std::size_t bytes);
+    std::unique_ptr<unsigned char[], PooledBuffer> m_buffer{nullptr, PooledBuffer{0}};
     std::size_t m_bufferSize = 0;
     unsigned char* m_cursor = nullptr;
     unsigned char* m_limit = nullptr;

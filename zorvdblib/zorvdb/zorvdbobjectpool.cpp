@@ -21,6 +21,12 @@ constexpr std::size_t kClasses = 256;
 constexpr std::size_t kMaxPooled = kGranule * kClasses;
 constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
 constexpr std::size_t kSlabBytes = std::size_t(64) << 10;
+// Large blocks (the arrays of long polylines): powers of two from 64 KiB, taken from huge-page
+// chunks and kept for the next array of their size; blocks of a chunk or more are kept up to
+// this many bytes and given back to the system beyond it.
+constexpr std::size_t kLargeMin = ZorvDbObjectPool::kLargeBlockBytes;
+constexpr std::size_t kLargeClasses = 48;
+constexpr std::size_t kLargeKeptBytes = std::size_t(256) << 20;
 
 std::atomic<std::size_t> g_reserved{0};
 
@@ -52,22 +58,91 @@ struct Local {
 };
 thread_local Local t_local{};
 
-char* NewChunk()
+// `bytes` (a multiple of the chunk size) from the system, on a 2 MiB boundary so that every
+// 2 MiB of it can be one huge page (a page fault costs as much as clearing a huge page).
+char* NewChunk(std::size_t bytes = kChunkBytes)
 {
-    // Twice the size, trimmed to a 2 MiB boundary, so that the chunk can be one huge page.
-    void* raw = ::mmap(nullptr, 2 * kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // The size and one chunk more, trimmed to the boundary.
+    void* raw = ::mmap(nullptr, bytes + kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) throw std::bad_alloc();
     const auto start = reinterpret_cast<std::uintptr_t>(raw);
     const std::uintptr_t aligned = (start + kChunkBytes - 1) & ~(kChunkBytes - 1);
     if (aligned > start) ::munmap(raw, aligned - start);
-    const std::uintptr_t tail = aligned + kChunkBytes;
-    const std::uintptr_t rawEnd = start + 2 * kChunkBytes;
+    const std::uintptr_t tail = aligned + bytes;
+    const std::uintptr_t rawEnd = start + bytes + kChunkBytes;
     if (rawEnd > tail) ::munmap(reinterpret_cast<void*>(tail), rawEnd - tail);
 #ifdef MADV_HUGEPAGE
-    ::madvise(reinterpret_cast<void*>(aligned), kChunkBytes, MADV_HUGEPAGE);
+    ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
 #endif
-    g_reserved.fetch_add(kChunkBytes, std::memory_order_relaxed);
+    g_reserved.fetch_add(bytes, std::memory_order_relaxed);
     return reinterpret_cast<char*>(aligned);
+}
+
+// Large blocks, shared by all threads: one list of free blocks per power of two.
+struct LargeBlocks {
+    std::mutex mutex;
+    FreeBlock* free[kLargeClasses] = {};
+    std::size_t kept = 0;
+};
+
+LargeBlocks& TheLargeBlocks()
+{
+    static LargeBlocks* large = new LargeBlocks; // never destroyed, as the shared chunks
+    return *large;
+}
+
+// The power of two that holds `bytes` (at least kLargeMin), and its list.
+std::size_t LargeClass(std::size_t bytes, std::size_t& size)
+{
+    size = kLargeMin;
+    std::size_t c = 0;
+    while (size < bytes) {
+        size <<= 1;
+        ++c;
+    }
+    return c;
+}
+
+void* AllocateLarge(std::size_t bytes)
+{
+    std::size_t size = 0;
+    const std::size_t c = LargeClass(bytes, size);
+    if (c >= kLargeClasses) throw std::bad_alloc();
+    LargeBlocks& large = TheLargeBlocks();
+    std::lock_guard<std::mutex> lock(large.mutex);
+    if (FreeBlock* block = large.free[c]) {
+        large.free[c] = block->next;
+        if (size >= kChunkBytes) large.kept -= size;
+        return block;
+    }
+    if (size >= kChunkBytes) return NewChunk(size);
+    // A chunk cut into blocks of this size: the first is handed out, the others wait.
+    char* chunk = NewChunk();
+    for (std::size_t at = kChunkBytes - size; at > 0; at -= size) {
+        auto* block = reinterpret_cast<FreeBlock*>(chunk + at);
+        block->next = large.free[c];
+        large.free[c] = block;
+    }
+    return chunk;
+}
+
+void ReleaseLarge(void* p, std::size_t bytes)
+{
+    std::size_t size = 0;
+    const std::size_t c = LargeClass(bytes, size);
+    LargeBlocks& large = TheLargeBlocks();
+    std::lock_guard<std::mutex> lock(large.mutex);
+    if (size >= kChunkBytes) {
+        if (large.kept + size > kLargeKeptBytes) {
+            ::munmap(p, size);
+            g_reserved.fetch_sub(size, std::memory_order_relaxed);
+            return;
+        }
+        large.kept += size;
+    }
+    auto* block = static_cast<FreeBlock*>(p);
+    block->next = large.free[c];
+    large.free[c] = block;
 }
 
 void Refill(Local& local, std::size_t c)
@@ -103,6 +178,7 @@ void* ZorvDbObjectPool::Allocate(std::size_t bytes)
         local.next[c] += size;
         return p;
     }
+    if (bytes >= kLargeMin) return AllocateLarge(bytes);
 #endif
     return ::operator new(bytes);
 }
@@ -118,6 +194,10 @@ void ZorvDbObjectPool::Release(void* p, [[maybe_unused]] std::size_t bytes) noex
         Local& local = t_local;
         block->next = local.free[c];
         local.free[c] = block;
+        return;
+    }
+    if (bytes >= kLargeMin) {
+        ReleaseLarge(p, bytes);
         return;
     }
 #endif

@@ -269,6 +269,43 @@ TEST_F(ZorvHostEraseTest, WhatTheDrawingShowsAfterEachRemovalIsWhatItSaves)
                  << "the pieces are what the insert showed, once each";
          },
          true},
+        {"erase command on the block insert",
+         [](ZorvHostEraseTest& t) {
+             t.commands().DoDragEntity(t.insert, CPoint(0, 0));
+             t.Run(ZorvDb::kCmdErase);
+         },
+         [](ZorvHostEraseTest& t, const std::vector<std::string>&) { EXPECT_TRUE(t.insert->isErased()); }, true},
+        {"erase command on the dimension",
+         [](ZorvHostEraseTest& t) {
+             t.commands().DoDragEntity(t.dimension, CPoint(0, 0));
+             t.Run(ZorvDb::kCmdErase);
+         },
+         [](ZorvHostEraseTest& t, const std::vector<std::string>&) { EXPECT_TRUE(t.dimension->isErased()); }, true},
+        {"erase command on the hatch",
+         [](ZorvHostEraseTest& t) {
+             t.commands().DoDragEntity(t.squareHatch, CPoint(0, 0));
+             t.Run(ZorvDb::kCmdErase);
+         },
+         [](ZorvHostEraseTest& t, const std::vector<std::string>&) {
+             EXPECT_TRUE(t.squareHatch->isErased());
+             EXPECT_FALSE(t.square->isErased()) << "its boundary stays";
+         },
+         true},
+        {"Explode() of the block insert, then its Erase(), as a host does",
+         [](ZorvHostEraseTest& t) {
+             t.insert->Explode(false);
+             t.insert->Erase();
+         },
+         [](ZorvHostEraseTest& t, const std::vector<std::string>& before) {
+             EXPECT_TRUE(Drawn(Shown(t.drawing())) == Drawn(before))
+                 << "the pieces are what the insert showed, once each";
+         }},
+        {"Explode() of a hatch's boundary, then its Erase(), as a host does",
+         [](ZorvHostEraseTest& t) {
+             t.square->Explode();
+             t.square->Erase();
+         },
+         keepsHatch},
         {"Erase() of the block insert", [](ZorvHostEraseTest& t) { t.insert->Erase(); }, nullptr},
         {"Erase() of the dimension", [](ZorvHostEraseTest& t) { t.dimension->Erase(); }, nullptr},
         {"Erase() of the hatch", [](ZorvHostEraseTest& t) { t.squareHatch->Erase(); },

@@ -318,12 +318,13 @@ void CZorvDbBlockTableRecord::read()
         if (!f->readI32(type)) break;
         const ZorvDbEntityClass cls = ZorvDbEntityRegistry::Find(type);
         // Nothing tells where an entity of an unknown kind ends: the rest cannot be read.
-        CZorvDbEntity* entity = cls.create && type != ZorvDb::kAttribDefinition ? cls.create(nullptr) : nullptr;
+        // Made in the database being read (whose current properties the record then replaces).
+        CZorvDbEntity* entity = cls.create && type != ZorvDb::kAttribDefinition ? cls.create(db) : nullptr;
         if (!entity) {
             f->fail(L"an entity of an unknown class type");
             break;
         }
-        entity->setDatabase(db);
+        if (entity->database() != db) entity->setDatabase(db);
         entity->read();
         if (f->failed()) {
             delete entity;
@@ -349,12 +350,12 @@ void CZorvDbBlockTableRecord::read()
         std::int32_t ignored = 0;
         if (!f->readI32(ignored)) return;
         const ZorvDbEntityClass cls = ZorvDbEntityRegistry::Find(ZorvDb::kAttribDefinition);
-        CZorvDbEntity* entity = cls.create ? cls.create(nullptr) : nullptr;
+        CZorvDbEntity* entity = cls.create ? cls.create(db) : nullptr;
         if (!entity) {
             f->fail(L"an attribute definition that this library cannot read");
             return;
         }
-        entity->setDatabase(db);
+        if (entity->database() != db) entity->setDatabase(db);
         entity->read();
         if (f->failed()) {
             delete entity;

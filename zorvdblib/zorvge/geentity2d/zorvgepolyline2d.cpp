@@ -84,7 +84,7 @@ void CZorvGePolyline2d::setSize(unsigned int n)
 void CZorvGePolyline2d::set(std::vector<CZorvGePoint2d> const& points)
 {
     setSize(static_cast<unsigned int>(points.size()));
-    m_vertices = points;
+    m_vertices.assign(points.begin(), points.end());
     m_bulges.assign(points.size(), 0.0);
     m_endWidths.assign(points.size(), -1.0);
     m_startWidths.assign(points.size(), -1.0);
@@ -222,7 +222,7 @@ void CZorvGePolyline2d::reverse()
         return;
     changed();
     std::reverse(m_vertices.begin(), m_vertices.end());
-    std::vector<double> bulges(n);
+    ValueArray bulges(n);
     for (std::size_t i = 0; i + 1 < n; ++i)
         bulges[i] = negated(m_bulges[n - 2 - i]);
     bulges[n - 1] = negated(m_bulges[n - 1]);
@@ -388,10 +388,10 @@ bool CZorvGePolyline2d::appendPolyline(CZorvGePolyline2d* other, int& where)
     CZorvGePoint2d const S = m_vertices.front();
     CZorvGePoint2d const E = m_vertices.back();
     // Copies, so that a polyline joined to itself reads what it held before.
-    std::vector<CZorvGePoint2d> const v = other->m_vertices;
-    std::vector<double> const b = other->m_bulges;
-    std::vector<double> const sw = other->m_startWidths;
-    std::vector<double> const ew = other->m_endWidths;
+    PointArray const v = other->m_vertices;
+    ValueArray const b = other->m_bulges;
+    ValueArray const sw = other->m_startWidths;
+    ValueArray const ew = other->m_endWidths;
     CZorvGePoint2d const s = v.front();
     CZorvGePoint2d const e = v.back();
 

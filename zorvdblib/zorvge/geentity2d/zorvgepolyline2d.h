@@ -12,6 +12,7 @@
 // Editing, segments, joining, transforms and the record are in zorvgepolyline2d.cpp; the
 // queries (parameters, intersections, distances, inside test, extents) in
 // zorvgepolyline2dquery.cpp.
+#include "zorvdb/zorvdbobjectpool.h"
 #include "zorvdb/zorvexport.h"
 #include "zorvge/geentity2d/zorvgeentity2d.h"
 
@@ -234,10 +235,14 @@ private:
                       double endWidth);
     void changed() { ++m_revision; }
 
-    std::vector<CZorvGePoint2d> m_vertices;
-    std::vector<double> m_bulges;
-    std::vector<double> m_endWidths;
-    std::vector<double> m_startWidths;
+    // The arrays of a long polyline come from the library's pool of large blocks (huge pages,
+    // kept for reuse): building one vertex by vertex then costs few page faults.
+    using PointArray = std::vector<CZorvGePoint2d, ZorvDbLargeArrayAllocator<CZorvGePoint2d>>;
+    using ValueArray = std::vector<double, ZorvDbLargeArrayAllocator<double>>;
+    PointArray m_vertices;
+    ValueArray m_bulges;
+    ValueArray m_endWidths;
+    ValueArray m_startWidths;
     bool m_closed = false;
     std::uint64_t m_revision = 0;
 };

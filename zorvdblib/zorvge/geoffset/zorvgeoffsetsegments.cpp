@@ -197,7 +197,7 @@ bool ZorvGeOffsetSegment::holds(CZorvGePoint2d const& p, double tol) const
 }
 
 
-void ZorvGeOffsetTable::take(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
+void ZorvGeOffsetTable::take(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges,
                              bool closed)
 {
     m_closed = closed;
@@ -221,7 +221,7 @@ void ZorvGeOffsetTable::segmentsNear(ZorvGeBox const& box, std::vector<std::size
     m_index.query(box, [&](int k) { out.push_back(static_cast<std::size_t>(k)); });
 }
 
-void ZorvGeOffsetSegments::build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
+void ZorvGeOffsetSegments::build(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges,
                                  bool closed)
 {
     take(vertices, bulges, closed);
@@ -269,7 +269,7 @@ ZorvGeBox holdingBox(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bu
 
 } // namespace
 
-void ZorvGeOffsetLazySegments::build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges,
+void ZorvGeOffsetLazySegments::build(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges,
                                      bool closed)
 {
     take(vertices, bulges, closed);

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 struct ZorvGeOffsetSegment {
@@ -103,7 +104,7 @@ public:
 
 protected:
     // Takes the polyline's vertices and bulges, with room for a segment and a box each.
-    void take(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges, bool closed);
+    void take(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges, bool closed);
     // Works segment k out (the last one closes a closed polyline, and is a point of an open one).
     void setSegment(std::size_t k) const;
 
@@ -119,7 +120,7 @@ protected:
 // A whole polyline's segments with a box index over them.
 class ZorvGeOffsetSegments : public ZorvGeOffsetTable {
 public:
-    void build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges, bool closed);
+    void build(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges, bool closed);
 
     ZorvGeOffsetSegment const& segment(std::size_t k) const override { return m_segs[k]; }
     ZorvGeBox const* boxes() const override { return m_boxes.data(); }
@@ -138,7 +139,7 @@ private:
 // only the segments near another's are asked for. No lengths.
 class ZorvGeOffsetLazySegments : public ZorvGeOffsetTable {
 public:
-    void build(std::vector<CZorvGePoint2d> const& vertices, std::vector<double> const& bulges, bool closed);
+    void build(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges, bool closed);
 
     ZorvGeOffsetSegment const& segment(std::size_t k) const override;
     double lengthBefore(std::size_t) const override { return 0.0; }

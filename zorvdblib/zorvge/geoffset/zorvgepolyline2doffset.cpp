@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <vector>
 
 bool _isCounterClockwise(CZorvGePoint2d const* points, int count)
@@ -29,7 +30,7 @@ bool _isCounterClockwise(CZorvGePoint2d const* points, int count)
 namespace {
 
 // The polyline's segments in order, the closing one last for a closed polyline.
-std::vector<ZorvGeOffsetCurve> sourceCurves(std::vector<CZorvGePoint2d> const& v, std::vector<double> const& b,
+std::vector<ZorvGeOffsetCurve> sourceCurves(std::span<CZorvGePoint2d const> v, std::span<double const> b,
                                             bool closed)
 {
     std::vector<ZorvGeOffsetCurve> segs;
@@ -44,7 +45,7 @@ std::vector<ZorvGeOffsetCurve> sourceCurves(std::vector<CZorvGePoint2d> const& v
 
 // The first of the polyline's segments nearest to the point (the segment count when there are
 // none); the closing segment of a closed polyline comes last.
-std::size_t nearestSegment(std::vector<CZorvGePoint2d> const& v, std::vector<double> const& b, bool closed,
+std::size_t nearestSegment(std::span<CZorvGePoint2d const> v, std::span<double const> b, bool closed,
                            CZorvGePoint2d const& p)
 {
     std::size_t const n = v.size();

@@ -47,6 +47,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -716,7 +717,7 @@ void Clipper::distanceClipping(std::vector<void*>& results)
 }
 
 // The extent of the lists' coordinates and the distance, for the room left for rounding.
-double extentOf(std::vector<CZorvGePoint2d> const& v, double e)
+double extentOf(std::span<CZorvGePoint2d const> v, double e)
 {
     for (CZorvGePoint2d const& p : v)
         e = std::max({e, std::fabs(p.x), std::fabs(p.y)});

@@ -70,7 +70,12 @@ public:
                                CZorvGeEntity2d::Intersect mode, double tol) const;
     using CZorvDbEntity::intersectWith;
 
-    CZorvGeEntity2d* curveGeometry() override { return m_geometry; }
+    // (Whoever changes the geometry through this finds the grips made for it as it was.)
+    CZorvGeEntity2d* curveGeometry() override
+    {
+        settleGrips();
+        return m_geometry;
+    }
     const CZorvGeEntity2d* geometry() const { return m_geometry; }
     void invalidateCurveCache() override { m_displayPointsValid = false; }
     bool displayPointsValid() const { return m_displayPointsValid; }

@@ -29,7 +29,7 @@ CZorvDbEntity::CZorvDbEntity(CZorvDbDatabase* db) : CZorvDbObject(db)
 }
 
 CZorvDbEntity::CZorvDbEntity(const CZorvDbEntity& other)
-    : CZorvDbObject(other),
+    : CZorvDbObject(other.settled()),
       m_pen(nullptr),
       m_backgroundFlag(other.m_backgroundFlag),
       m_useCurrentPen(other.m_useCurrentPen),
@@ -305,8 +305,15 @@ void CZorvDbEntity::ClearXData()
     m_xdata = nullptr;
 }
 
+void CZorvDbEntity::settleGripsNow()
+{
+    m_gripsBehind = false;
+    setGripPoints();
+}
+
 bool CZorvDbEntity::getGripPointVec(std::vector<CZorvGePoint2d>*& out)
 {
+    settleGrips();
     if (m_grips.empty()) setGripPoints();
     out = &m_grips;
     return true;
@@ -314,12 +321,14 @@ bool CZorvDbEntity::getGripPointVec(std::vector<CZorvGePoint2d>*& out)
 
 CZorvGePoint2d CZorvDbEntity::getGripPoint(int i) const
 {
+    settleGrips();
     if (i < 0 || static_cast<std::size_t>(i) >= m_grips.size()) return CZorvGePoint2d();
     return m_grips[static_cast<std::size_t>(i)];
 }
 
 int CZorvDbEntity::GetGripNumber(CZorvGePoint2d pt, double& size, CZorvGePoint2d& grip) const
 {
+    settleGrips();
     if (!m_inDatabase || m_grips.empty()) return -1;
     const LONG px = ZorvDbToLong(pt.x);
     const LONG py = ZorvDbToLong(pt.y);

@@ -166,11 +166,16 @@ public:
     void SetXData(Return_Struct* list);
     void ClearXData();
 
-    // Grips (world coordinates).
+    // Grips (world coordinates). Grips an edit has left behind (see markGripsBehind) are
+    // brought up to date before any of these answers.
     bool getGripPointVec(std::vector<CZorvGePoint2d>*& out);
     CZorvGePoint2d getGripPoint(int i) const;
     int GetGripNumber(CZorvGePoint2d pt, double& size, CZorvGePoint2d& grip) const;
-    std::vector<CZorvGePoint2d>& gripPoints() { return m_grips; }
+    std::vector<CZorvGePoint2d>& gripPoints()
+    {
+        settleGrips();
+        return m_grips;
+    }
 
     bool IsDbEntity() const { return m_inDatabase; }
     void SetDbEntity(bool inDatabase);
@@ -191,7 +196,11 @@ public:
     // Draw and HighlightDraw on the device context of the current display record.
     void Draw();
     void HighlightDraw();
-    CRect* GetEntityRect() { return &m_rect; }
+    CRect* GetEntityRect()
+    {
+        settleGrips();
+        return &m_rect;
+    }
     int highlighted() const { return m_highlighted; }
 
     // Even-odd test with a ray toward +x.
@@ -204,16 +213,39 @@ public:
     static std::size_t EntityPartSize(const Return_Struct* xdata);
 
 protected:
+    // An edit that leaves the grips and the cached rectangle to be brought up to date when they
+    // are next asked for (setGripPoints then runs first): a polyline built vertex by vertex
+    // makes them once, not once per vertex. setGripPoints of such an entity calls
+    // gripsSettled() and works on gripStore().
+    // An edit that the grips must not follow (they stay as they were until setGripPoints runs)
+    // first settles the ones left behind.
+    void markGripsBehind() { m_gripsBehind = true; }
+    void settleGrips() const
+    {
+        if (m_gripsBehind) const_cast<CZorvDbEntity*>(this)->settleGripsNow();
+    }
+    void gripsSettled() { m_gripsBehind = false; }
+    std::vector<CZorvGePoint2d>& gripStore() { return m_grips; }
+    CRect& rectStore() { return m_rect; }
+
     CPen* m_pen = nullptr;
     int m_backgroundFlag = 0;
     int m_useCurrentPen = 0;
     int m_highlighted = 0;
 
 private:
+    void settleGripsNow();
+    const CZorvDbEntity& settled() const
+    {
+        settleGrips();
+        return *this;
+    }
+
     // (Small fields first: a drawing holds entities by the million.)
     int m_boundary = 0;
     ZorvDb::LineWeight m_lineWeight = ZorvDb::kLnWtDefault;
     bool m_inDatabase = false;
+    bool m_gripsBehind = false;
     CRect m_rect;
     CZorvDbObjectId m_layer;
     CZorvDbObjectId m_linetype;

@@ -213,9 +213,8 @@ int CZorvDbPolyline::IsVertex(const CZorvGePoint2d& p, double tol) const
 bool CZorvDbPolyline::AppendVertex(const CZorvGePoint2d& p, double bulge, double startWidth, double endWidth)
 {
     const std::uint64_t before = m_pline.revision();
-    const bool closingArc = endsWithClosingArc();
     if (!m_pline.appendVertex(p, bulge, startWidth, endWidth)) return false;
-    if (!updateGripsAfterAppend(before, closingArc)) setGripPoints();
+    noteAppended(before, p);
     return true;
 }
 
@@ -223,49 +222,33 @@ bool CZorvDbPolyline::AddVertexAt(unsigned long i, const CZorvGePoint2d& p, doub
 {
     const unsigned long n = NumVerts();
     const std::uint64_t before = m_pline.revision();
-    const bool closingArc = endsWithClosingArc();
     if (i > n || !m_pline.addVertexAt(static_cast<unsigned int>(i), p, bulge, endWidth, startWidth)) return false;
     // A vertex inserted before others moves every grip after it: they are made again.
-    if (i != n || !updateGripsAfterAppend(before, closingArc)) setGripPoints();
+    if (i == n) noteAppended(before, p);
+    else setGripPoints();
     return true;
 }
 
-bool CZorvDbPolyline::endsWithClosingArc() const
+void CZorvDbPolyline::noteAppended(std::uint64_t revisionBefore, const CZorvGePoint2d& p)
 {
-    const unsigned int n = m_pline.numVerts();
-    return n > 0 && m_pline.isClosed() && m_pline.segType(n - 1) == CZorvGePolyline2d::kArcSeg;
-}
-
-bool CZorvDbPolyline::updateGripsAfterAppend(std::uint64_t revisionBefore, bool closingArcBefore)
-{
-    std::vector<CZorvGePoint2d>& grips = gripPoints();
-    const unsigned int n = m_pline.numVerts();
-    // Only grips made from the polyline as it was just before (not changed since, by any
-    // operation of the geometry or by a hand on the list) are brought up to date.
-    if (revisionBefore != m_gripsRevision || m_pline.revision() != revisionBefore + 1 || n < 1 ||
-        grips.size() != m_gripsCount || (closingArcBefore && grips.empty()))
-        return false;
-    CZorvGePoint2d p;
-    m_pline.getPointAt(n - 1, p);
-    // The grips of the vertex before the new one change: its segment now ends at the new vertex
-    // (an open polyline's last vertex had none; a closed one's closing arc had its middle).
-    if (closingArcBefore) grips.pop_back();
-    if (n >= 2) {
-        CZorvGePoint2d middle;
-        if (arcMiddle(n - 2, n, middle)) grips.push_back(middle);
+    // Only a box made from the polyline as it was just before (not changed since by any other
+    // operation of the geometry) grows; otherwise everything is made again now.
+    if (revisionBefore != m_boxRevision || m_pline.revision() != revisionBefore + 1) {
+        setGripPoints();
+        return;
+    }
+    if (m_pline.numVerts() == 1) {
+        m_boxMin = p;
+        m_boxMax = p;
+    } else {
         if (p.x <= m_boxMin.x) m_boxMin.x = p.x;
         if (p.y <= m_boxMin.y) m_boxMin.y = p.y;
         if (p.x >= m_boxMax.x) m_boxMax.x = p.x;
         if (p.y >= m_boxMax.y) m_boxMax.y = p.y;
-    } else {
-        m_boxMin = p;
-        m_boxMax = p;
     }
-    appendGripsOf(n - 1, n, grips);
-    *GetEntityRect() = CZorvDbRect::LogicalRect(m_boxMin, m_boxMax);
-    m_gripsRevision = m_pline.revision();
-    m_gripsCount = grips.size();
-    return true;
+    m_boxRevision = m_pline.revision();
+    m_gripsAppendOnly = true;
+    markGripsBehind();
 }
 
 bool CZorvDbPolyline::RemoveVertexAt(int i) { return RemoveVertexAt(i, 0); }
@@ -304,6 +287,7 @@ bool CZorvDbPolyline::SetWidthsAt(unsigned long i, double start, double end)
 bool CZorvDbPolyline::SetVertexes(const std::vector<CZorvGePoint2d>* points, const std::vector<double>* bulges)
 {
     if (!points) return false;
+    settleGrips();
     m_pline.setSize(static_cast<unsigned int>(points->size()));
     for (std::size_t i = 0; i < points->size(); ++i) {
         const double b = bulges && i < bulges->size() ? (*bulges)[i] : 0.0;
@@ -420,13 +404,41 @@ void CZorvDbPolyline::appendGripsOf(unsigned int i, unsigned int n, std::vector<
 
 void CZorvDbPolyline::setGripPoints()
 {
-    std::vector<CZorvGePoint2d>& grips = gripPoints();
-    grips.clear();
+    gripsSettled();
+    std::vector<CZorvGePoint2d>& grips = gripStore();
     const unsigned int n = m_pline.numVerts();
-    for (unsigned int i = 0; i < n; ++i) appendGripsOf(i, n, grips);
-    m_pline.getMinMaxpoint(m_boxMin, m_boxMax);
-    *GetEntityRect() = static_cast<CRect>(GetOutRect());
-    m_gripsRevision = m_pline.revision();
+    // After appends alone (the box grew with them), the grips of the vertices before the last
+    // one they were made for stay as they are: that vertex's grips and those of the new ones
+    // are made (its segment now runs to the next vertex, not back to the first or nowhere).
+    const bool extend = m_gripsAppendOnly && m_boxRevision == m_pline.revision() && grips.size() == m_gripsCount &&
+                        m_gripsVertices <= n && n > 0;
+    m_gripsAppendOnly = false;
+    unsigned int from = 0;
+    if (extend && m_gripsVertices > 0) {
+        from = m_gripsVertices - 1;
+        grips.resize(m_gripsBeforeLast);
+    } else {
+        grips.clear();
+    }
+    // Room for them all at once (one vertex and at most one middle each): a list grown grip by
+    // grip would be copied and would fault in fresh pages each time it grows.
+    std::size_t more = n - from;
+    for (unsigned int i = from; i < n; ++i)
+        if (m_pline.segType(i) == CZorvGePolyline2d::kArcSeg) ++more;
+    grips.reserve(grips.size() + more);
+    m_gripsBeforeLast = grips.size();
+    for (unsigned int i = from; i < n; ++i) {
+        m_gripsBeforeLast = grips.size();
+        appendGripsOf(i, n, grips);
+    }
+    if (extend) {
+        rectStore() = CZorvDbRect::LogicalRect(m_boxMin, m_boxMax);
+    } else {
+        m_pline.getMinMaxpoint(m_boxMin, m_boxMax);
+        rectStore() = static_cast<CRect>(GetOutRect());
+        m_boxRevision = m_pline.revision();
+    }
+    m_gripsVertices = n;
     m_gripsCount = grips.size();
 }
 

@@ -35,7 +35,12 @@ public:
     CZorvDbPolyline& operator=(const CZorvDbPolyline& src);
     CZorvDbEntity& operator=(const CZorvDbEntity& other) override;
 
-    CZorvGePolyline2d& gePolyline() { return m_pline; }
+    // (Whoever changes the geometry through this finds the grips made for it as it was.)
+    CZorvGePolyline2d& gePolyline()
+    {
+        settleGrips();
+        return m_pline;
+    }
     const CZorvGePolyline2d& gePolyline() const { return m_pline; }
 
     // Vertex access.
@@ -72,7 +77,12 @@ public:
     bool SetPointAt(unsigned long i, const CZorvGePoint2d& p);
     bool SetBulgeAt(unsigned long i, double b);
     bool SetWidthsAt(unsigned long i, double start, double end);
-    void SetClosed(bool closed) { m_pline.setClosed(closed); }
+    // (The grips stay as they were: see setGripPoints.)
+    void SetClosed(bool closed)
+    {
+        settleGrips();
+        m_pline.setClosed(closed);
+    }
     bool SetVertexes(const std::vector<CZorvGePoint2d>* points, const std::vector<double>* bulges);
     bool ChangeStart(int i);
     void Reverse() override;
@@ -156,21 +166,23 @@ private:
     // Appends the grips of vertex i (the vertex, then the middle of its segment when that is an
     // arc) of a polyline of n vertices.
     void appendGripsOf(unsigned int i, unsigned int n, std::vector<CZorvGePoint2d>& grips) const;
-    // After a vertex was appended to a polyline whose grips and rectangle were current at
-    // `revisionBefore` (and ended with the middle of its closing arc when `closingArcBefore`):
-    // brings them up to date by changing only the last grips and growing the box; false (nothing
-    // changed) when they were not current.
-    bool updateGripsAfterAppend(std::uint64_t revisionBefore, bool closingArcBefore);
-    // Whether the last segment is a closing arc (its middle is the last grip).
-    bool endsWithClosingArc() const;
+    // After vertex p was appended to a polyline at `revisionBefore`: the box grows and the grips
+    // are left to be made when next asked for, when the box was current; otherwise the grips
+    // and the box are made again at once.
+    void noteAppended(std::uint64_t revisionBefore, const CZorvGePoint2d& p);
 
     CZorvGePolyline2d m_pline;
     bool m_fill = false;
     int m_fillStyle = 0;
-    // What the grips and the cached rectangle were made from: the geometry's revision (none
-    // yet: the largest value), the number of grips, and the box of the vertices.
-    std::uint64_t m_gripsRevision = ~std::uint64_t{0};
+    // The box of the vertices is current at the geometry's revision m_boxRevision (none yet:
+    // the largest value). The grips were made for m_gripsVertices vertices, m_gripsCount of
+    // them, the last vertex's starting at m_gripsBeforeLast; with m_gripsAppendOnly, only
+    // vertices appended since (through AppendVertex or AddVertexAt at the end) changed it.
+    std::uint64_t m_boxRevision = ~std::uint64_t{0};
     std::size_t m_gripsCount = 0;
+    std::size_t m_gripsBeforeLast = 0;
+    unsigned int m_gripsVertices = 0;
+    bool m_gripsAppendOnly = false;
     CZorvGePoint2d m_boxMin;
     CZorvGePoint2d m_boxMax;
 };

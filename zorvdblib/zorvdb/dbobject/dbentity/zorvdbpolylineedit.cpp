@@ -259,6 +259,7 @@ bool CZorvDbPolyline::DivideSegment(int parts, int seg, bool recordUndo)
 
 bool CZorvDbPolyline::AppendPolyline(CZorvDbPolyline* other, int& where)
 {
+    settleGrips();
     return other && other != this && m_pline.appendPolyline(&other->m_pline, where);
 }
 
@@ -266,6 +267,7 @@ bool CZorvDbPolyline::AppendPolyline(CZorvDbLine* other, int& where)
 {
     if (!other) return false;
     CZorvGeLine2d line = other->geLine();
+    settleGrips();
     return m_pline.appendPolyline(&line, where);
 }
 
@@ -273,6 +275,7 @@ bool CZorvDbPolyline::AppendPolyline(CZorvDbArc* other, int& where)
 {
     if (!other) return false;
     CZorvGeCircArc2d arc = other->geArc();
+    settleGrips();
     return m_pline.appendPolyline(&arc, where);
 }
 
