@@ -66,6 +66,22 @@ int DisplayedCount(const Handle(AIS_InteractiveContext)& context)
     return objects.Extent();
 }
 
+// Events processed as the program's loop processes them, a few rounds: Qt's, then our queue's.
+void PumpProgramEvents()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        AfxGetApp()->PumpWaitingMessages();
+    }
+}
+
+// A mouse event of the user's at `point` of `widget`.
+void SendViewMouse(QWidget* widget, QPoint point, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
 } // namespace
 
 // ---- Display modes -------------------------------------------------------------------------------
@@ -289,12 +305,6 @@ TEST_F(CommandsTest, OneClickOnAnEdgeDimensionsItBesideTheEdgeAtAnyScale)
     QWidget* widget = m_view->GetGraphicWidget();
     ASSERT_NE(widget, nullptr);
     if (QMainWindow* window = Frame()->QtWindow(); window && !window->isVisible()) window->show();
-    auto pump = [] {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::processEvents();
-            AfxGetApp()->PumpWaitingMessages();
-        }
-    };
     for (const double unit : {1.0, 1000.0}) {
         SCOPED_TRACE(unit);
         m_context->RemoveAll(Standard_False);
@@ -305,21 +315,17 @@ TEST_F(CommandsTest, OneClickOnAnEdgeDimensionsItBesideTheEdgeAtAnyScale)
         const gp_Pnt middle(6.17 * unit, 0.0, 30.0 * unit);
         const CPoint at = PixelOf(middle.X(), middle.Y(), middle.Z());
         const QPoint point(at.x, at.y);
-        auto send = [widget, point](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)), button, buttons, Qt::NoModifier);
-            QCoreApplication::sendEvent(widget, &event);
-        };
-        send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
-        pump();
+        SendViewMouse(widget, point, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+        PumpProgramEvents();
         ASSERT_TRUE(zorvtest::ChooseMenuCommand(Frame()->QtWindow(), ID_UTIL_INSERT_DIMENSION));
-        pump();
+        PumpProgramEvents();
         EXPECT_EQ(m_doc->GetUtilityMode(), 1);
 
         CZorvModalScript script;
         script.AnswerBox(IDOK);
-        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
-        pump();
+        SendViewMouse(widget, point, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        SendViewMouse(widget, point, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        PumpProgramEvents();
         ASSERT_EQ(script.Boxes().size(), 1u);
         const std::vector<Handle(PrsDim_LengthDimension)> dimensions = Dimensions(m_context);
         ASSERT_EQ(dimensions.size(), 1u);
@@ -345,25 +351,15 @@ TEST_F(CommandsTest, TheDimensionsValueBoxTakesTheKeyboardAndEnterClosesIt)
     QWidget* widget = m_view->GetGraphicWidget();
     ASSERT_NE(widget, nullptr);
     if (QMainWindow* window = Frame()->QtWindow(); window && !window->isVisible()) window->show();
-    auto pump = [] {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::processEvents();
-            AfxGetApp()->PumpWaitingMessages();
-        }
-    };
     Show(BRepPrimAPI_MakeBox(12.34, 20.0, 30.0).Shape());
     Command(ID_VIEWPORT_SW_ISO);
     m_view->FitAll();
     const CPoint at = PixelOf(6.17, 0.0, 30.0);
     const QPoint point(at.x, at.y);
-    auto send = [widget, point](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)), button, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &event);
-    };
-    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
-    pump();
+    SendViewMouse(widget, point, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    PumpProgramEvents();
     ASSERT_TRUE(zorvtest::ChooseMenuCommand(Frame()->QtWindow(), ID_UTIL_INSERT_DIMENSION));
-    pump();
+    PumpProgramEvents();
 
     // While the box waits: once it is active (or after a while), Enter where the focus is.
     QString text;
@@ -385,9 +381,9 @@ TEST_F(CommandsTest, TheDimensionsValueBoxTakesTheKeyboardAndEnterClosesIt)
         QTimer::singleShot(500, box, [box] { box->reject(); });
     });
     user.start();
-    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
-    pump();
+    SendViewMouse(widget, point, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    SendViewMouse(widget, point, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    PumpProgramEvents();
     user.stop();
     EXPECT_EQ(text.toStdString(), DimensionValueMessage(12.3));
     EXPECT_TRUE(active) << "the box is the active window";
