@@ -310,4 +310,38 @@ TEST_F(QuenloDialogKeysTest, DISABLED_EscEnterAndTheFrameShortcutsInTheQtDialogs
     for (std::size_t i = 3; i < cases.size(); ++i) TryKeys(cases[i]);
 }
 
+// A dialog opened from the menu over the 3D view is drawn while it waits for the user, and the
+// view, uncovered as the menu and then the dialog close, shows the picture it keeps instead of
+// drawing its scene anew (which kept the dialog an empty frame for seconds on a loaded machine).
+TEST_F(QuenloDialogKeysTest, ADialogOverTheViewIsDrawnAndTheViewKeepsItsPicture)
+{
+    auto* view = dynamic_cast<CQerdIfcBrowserView*>(Frame()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    // Paints of a dialog's window, counted from before the menu opens.
+    struct DialogPaints : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                if (auto* host = dynamic_cast<CZorvHostWidget*>(watched); host && ZorvIsDialogWindow(host->Window()))
+                    ++count;
+            return false;
+        }
+    } paints;
+    qApp->installEventFilter(&paints);
+    const auto shown = Dialog(L"Memo 추가");
+    int scenes = 0;
+    WaitFor([&] { return view->GetPicturesDrawn() > 0; }, "the view's first picture");
+    Do([&] { scenes = view->GetScenesDrawn(); });
+    Menu(ID_MEMO_ADD);
+    WaitFor([&] { return shown() && paints.count > 0; }, "the memo dialog drawn");
+    Do([&] { EXPECT_EQ(view->GetScenesDrawn(), scenes) << "the menu closed over the view"; });
+    PressKey(Qt::Key_Escape);
+    WaitFor([&] { return !shown(); }, "Esc to close the dialog");
+    Play();
+    qApp->removeEventFilter(&paints);
+    EXPECT_GT(paints.count, 0);
+    EXPECT_EQ(view->GetScenesDrawn(), scenes) << "the dialog closed over the view";
+}
+
 } // namespace
