@@ -10,6 +10,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 
 #include "gdi/wingdi.h"
 #include "mfcui/zorvwidgetinput.h"
@@ -41,56 +42,65 @@ QStyle* CheckStyle()
     return style;
 }
 
-// Buttons whose check state only we change (Win32 rules, not Qt's).
-class CZorvCheckWidget : public QCheckBox {
+// What the button widgets share. Their check state only we change (Win32 rules, not Qt's). The
+// arrow keys go to their window as keyboard input: the loop's dialog manager moves through a
+// group of radio buttons with them (the button it reaches takes the focus, and is checked when
+// automatic). The letter marked in their text, with Alt, does what a click does, the focus
+// moved to the button first, as the dialog manager does it (at once, not after Qt's animated
+// press); where two controls mark the same letter Qt moves the focus between them.
+template <typename Button>
+class CZorvButtonWidget : public Button {
 public:
-    explicit CZorvCheckWidget(const QString& text) : QCheckBox(text) { setStyle(CheckStyle()); }
+    using Button::Button;
 
 protected:
     void nextCheckState() override {}
-};
-
-class CZorvRadioWidget : public QRadioButton {
-public:
-    explicit CZorvRadioWidget(const QString& text) : QRadioButton(text) { setStyle(CheckStyle()); }
-
-protected:
-    void nextCheckState() override {}
-    // The arrows move through the radio buttons of a group as the dialog's manager does it
-    // (the button it reaches takes the focus, and is checked when automatic).
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous())
+            if (HWND hwnd = ZorvWindowOfEmbeddedWidget(this); hwnd && ::IsWindowEnabled(hwnd)) {
+                ::SetFocus(hwnd);
+                ::SendMessageW(hwnd, BM_CLICK, 0, 0);
+                return true;
+            }
+        return Button::event(event);
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (IsArrow(event->key()))
-            if (HWND hwnd = ZorvWindowOfEmbeddedWidget(this)) {
-                ZorvForwardKey(hwnd, event, true);
-                return;
-            }
-        QRadioButton::keyPressEvent(event);
+        if (!ForwardArrow(event, true))
+            Button::keyPressEvent(event);
     }
     void keyReleaseEvent(QKeyEvent* event) override
     {
-        if (IsArrow(event->key()))
-            if (HWND hwnd = ZorvWindowOfEmbeddedWidget(this)) {
-                ZorvForwardKey(hwnd, event, false);
-                return;
-            }
-        QRadioButton::keyReleaseEvent(event);
+        if (!ForwardArrow(event, false))
+            Button::keyReleaseEvent(event);
     }
 
 private:
-    static bool IsArrow(int key)
+    // True when `event` is an arrow key and went to the button's window.
+    bool ForwardArrow(QKeyEvent* event, bool down)
     {
-        return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+        const int key = event->key();
+        if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down)
+            return false;
+        HWND hwnd = ZorvWindowOfEmbeddedWidget(this);
+        if (hwnd)
+            ZorvForwardKey(hwnd, event, down);
+        return hwnd != nullptr;
     }
 };
 
-class CZorvPushWidget : public QPushButton {
+class CZorvCheckWidget : public CZorvButtonWidget<QCheckBox> {
 public:
-    using QPushButton::QPushButton;
-
-protected:
-    void nextCheckState() override {}
+    explicit CZorvCheckWidget(const QString& text) : CZorvButtonWidget(text) { setStyle(CheckStyle()); }
 };
+
+class CZorvRadioWidget : public CZorvButtonWidget<QRadioButton> {
+public:
+    explicit CZorvRadioWidget(const QString& text) : CZorvButtonWidget(text) { setStyle(CheckStyle()); }
+};
+
+using CZorvPushWidget = CZorvButtonWidget<QPushButton>;
 
 DWORD TypeOf(DWORD style)
 {

@@ -16,6 +16,7 @@
 #include <cwctype>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "gdi/gdidefs.h"
 #include "gdi/wingdi.h"
@@ -25,6 +26,7 @@
 #include "mfcui/zorvmodal.h"
 #include "mfcui/zorvwindowflags.h"
 #include "win/unicodeconv.h"
+#include "win/zorvinput.h"
 #include "winhost/zorvembeddedwidget.h"
 #include "winhost/zorvhostwidget.h"
 
@@ -92,6 +94,21 @@ protected:
         if (Window())
             PostMessageW(Window(), WM_CLOSE, 0, 0);
     }
+    // Tab and Shift+Tab, whatever control's widget has the focus (Qt asks its window to move the
+    // focus before the widget sees the key), go to the loop as the focus window's keyboard input:
+    // the dialog's manager moves the focus in the dialog's order, not in Qt's.
+    bool focusNextPrevChild(bool next) override
+    {
+        if (!Window())
+            return false;
+        HWND target = ::GetFocus();
+        if (!target || (target != Window() && !::IsChild(Window(), target)))
+            target = Window();
+        SyncModifiers(next ? Qt::NoModifier : Qt::ShiftModifier);
+        ZorvInjectKey(target, VK_TAB, true, U'\t');
+        ZorvInjectKey(target, VK_TAB, false);
+        return true;
+    }
 };
 
 bool IsInput(UINT message)
@@ -125,6 +142,27 @@ UINT DialogCodeOf(HWND hwnd, MSG* msg = nullptr)
 bool IsRadio(HWND hwnd)
 {
     return (DialogCodeOf(hwnd) & DLGC_RADIOBUTTON) != 0;
+}
+
+// The radio buttons of the group `control` belongs to (from the control marked as a group's
+// start to the next such mark), in order, those shown and enabled only.
+std::vector<HWND> RadioGroupOf(HWND control)
+{
+    HWND first = control;
+    while (!(GetWindowLongPtrW(first, GWL_STYLE) & WS_GROUP)) {
+        HWND prev = ::GetWindow(first, GW_HWNDPREV);
+        if (!prev)
+            break;
+        first = prev;
+    }
+    std::vector<HWND> group;
+    for (HWND h = first; h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (h != first && (GetWindowLongPtrW(h, GWL_STYLE) & WS_GROUP))
+            break;
+        if (IsRadio(h) && ::IsWindowEnabled(h) && ::IsWindowVisible(h))
+            group.push_back(h);
+    }
+    return group;
 }
 
 std::wstring Wide(const std::string& utf8)
@@ -464,25 +502,38 @@ BOOL CDialog::PreTranslateMessage(MSG* msg)
 
 HWND CDialog::NextTabStop(HWND from, bool backwards) const
 {
-    std::vector<HWND> stops;
-    for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    // The controls in the dialog's order; the search starts at `from`'s place among them, so that
+    // a control Tab does not stop at (a radio button after the first of its group) still has
+    // its neighbours.
+    std::vector<HWND> controls;
+    for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        controls.push_back(h);
+    const auto isStop = [](HWND h) {
         auto style = static_cast<DWORD>(GetWindowLongPtrW(h, GWL_STYLE));
-        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED))
-            stops.push_back(h);
-    }
-    if (stops.empty())
-        return nullptr;
+        return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
+    };
     // A control inside a nested child (a dialog inside a dialog) counts as that child.
     HWND near = from;
     while (near && ::GetParent(near) != m_hWnd && (GetWindowLongPtrW(near, GWL_STYLE) & WS_CHILD))
         near = ::GetParent(near);
-    auto it = std::find(stops.begin(), stops.end(), near);
-    if (it == stops.end())
-        return backwards ? stops.back() : stops.front();
-    if (backwards)
-        return it == stops.begin() ? stops.back() : *std::prev(it);
-    ++it;
-    return it == stops.end() ? stops.front() : *it;
+    const std::size_t count = controls.size();
+    const auto at = std::find(controls.begin(), controls.end(), near);
+    if (at == controls.end()) {
+        // From outside the controls: the first (or, backwards, the last) that takes the focus.
+        if (backwards) {
+            const auto found = std::find_if(controls.rbegin(), controls.rend(), isStop);
+            return found == controls.rend() ? nullptr : *found;
+        }
+        const auto found = std::find_if(controls.begin(), controls.end(), isStop);
+        return found == controls.end() ? nullptr : *found;
+    }
+    const std::size_t start = static_cast<std::size_t>(at - controls.begin());
+    for (std::size_t step = 1; step <= count; ++step) {
+        HWND h = controls[backwards ? (start + count - step) % count : (start + step) % count];
+        if (isStop(h))
+            return h;
+    }
+    return nullptr;
 }
 
 void CDialog::NextDlgCtrl() const
@@ -541,7 +592,11 @@ BOOL CDialog::IsDialogMessage(MSG* msg)
         if (auto* outer = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(parent)); outer && ZorvIsDialogWindow(parent))
             return outer->IsDialogMessage(msg);
     }
+    // A key a control's widget left to the dialog's own window (Tab or Enter on a button) is
+    // still the focus window's, as keys go to the window that has the focus.
     HWND focus = msg->hwnd;
+    if (HWND current = ::GetFocus(); focus == m_hWnd && current && ::IsChild(m_hWnd, current))
+        focus = current;
     UINT code = focus == m_hWnd ? 0 : DialogCodeOf(focus, msg);
     if (code & DLGC_WANTALLKEYS)
         return FALSE;
@@ -552,12 +607,26 @@ BOOL CDialog::IsDialogMessage(MSG* msg)
     if (msg->message != WM_KEYDOWN)
         return FALSE;
     switch (msg->wParam) {
-    case VK_TAB:
+    case VK_TAB: {
         if (code & DLGC_WANTTAB)
             return FALSE;
-        if (HWND next = NextTabStop(focus, ::GetKeyState(VK_SHIFT) < 0))
+        const bool back = ::GetKeyState(VK_SHIFT) < 0;
+        // A group of radio buttons is one stop: Tab leaves the one the focus is in, and goes into
+        // another at its checked button.
+        const std::vector<HWND> own = IsRadio(focus) ? RadioGroupOf(focus) : std::vector<HWND>();
+        HWND next = NextTabStop(focus, back);
+        for (std::size_t guard = 0; next && guard < own.size() && std::find(own.begin(), own.end(), next) != own.end();
+             ++guard)
+            next = NextTabStop(next, back);
+        if (next) {
+            if (IsRadio(next))
+                for (HWND radio : RadioGroupOf(next))
+                    if (::SendMessageW(radio, BM_GETCHECK, 0, 0) == BST_CHECKED)
+                        next = radio;
             GotoDlgCtrl(next);
+        }
         return TRUE;
+    }
     case VK_RETURN: {
         if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
             if (::IsWindowEnabled(focus))
@@ -586,21 +655,7 @@ BOOL CDialog::IsDialogMessage(MSG* msg)
         if ((code & DLGC_WANTARROWS) || !IsRadio(focus))
             return FALSE;
         bool back = msg->wParam == VK_UP || msg->wParam == VK_LEFT;
-        // The group of the focused radio button, in order.
-        HWND first = focus;
-        while (!(GetWindowLongPtrW(first, GWL_STYLE) & WS_GROUP)) {
-            HWND prev = ::GetWindow(first, GW_HWNDPREV);
-            if (!prev)
-                break;
-            first = prev;
-        }
-        std::vector<HWND> group;
-        for (HWND h = first; h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-            if (h != first && (GetWindowLongPtrW(h, GWL_STYLE) & WS_GROUP))
-                break;
-            if (IsRadio(h) && ::IsWindowEnabled(h) && ::IsWindowVisible(h))
-                group.push_back(h);
-        }
+        const std::vector<HWND> group = RadioGroupOf(focus);
         auto it = std::find(group.begin(), group.end(), focus);
         if (group.size() < 2 || it == group.end())
             return TRUE;

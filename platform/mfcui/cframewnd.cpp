@@ -263,8 +263,8 @@ void CFrameWnd::OnDestroy()
     m_pViewActive = nullptr;
     if (IsMainWindow()) {
         AfxGetApp()->m_pMainWnd = nullptr;
-        if (QCoreApplication::instance())
-            QCoreApplication::exit(0);
+        // The program's loop ends once it takes the quit from the queue.
+        ::PostQuitMessage(0);
     }
     Default();
 }

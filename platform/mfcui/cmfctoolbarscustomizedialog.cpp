@@ -112,6 +112,9 @@ BOOL CMFCToolBarsCustomizeDialog::Create()
     // The help button is there only when the flags ask for it; this program has no help for it.
     m_close = new QPushButton("Close", m_dialog);
     m_close->setObjectName("ZorvCustomizeClose");
+    // The dialog's one button of its own is its default: Enter closes it, as Esc does (a button
+    // of a page that has the focus takes Enter for itself).
+    m_close->setDefault(true);
     buttons->addWidget(m_close);
     layout->addLayout(buttons);
     QObject::connect(m_close, &QPushButton::clicked, m_dialog, &QDialog::close);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 CZorvQtPump& CZorvQtPump::Install()
@@ -36,7 +37,11 @@ int CZorvQtPump::Drain()
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         ++handled;
         if (msg.message == WM_QUIT) {
-            QCoreApplication::exit(static_cast<int>(msg.wParam));
+            // The quit ends the loop of Qt's that runs (the program's main loop). With none
+            // running (events processed by hand) it is not left standing either: Qt would end
+            // every loop started later at once, a dialog's among them.
+            if (QThread::currentThread()->loopLevel() > 0)
+                QCoreApplication::exit(static_cast<int>(msg.wParam));
             break;
         }
         if (m_preTranslate && m_preTranslate(msg))

@@ -255,6 +255,7 @@ void CQerdIfcBrowserView::DrawPicture()
         return;
     m_hView->Redraw();
     ++m_nPicturesDrawn;
+    ++m_nScenesDrawn;
     m_pictureSize = m_followedSize;
     m_pictureWindow = m_hWindow->NativeHandle();
 }

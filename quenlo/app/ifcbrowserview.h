@@ -64,6 +64,8 @@ public:
     void FitAll();
     // How many pictures the view has drawn itself (paints, resizes, fits, redraws).
     int GetPicturesDrawn() const { return m_nPicturesDrawn; }
+    // How many of them drew the scene anew (the rest showed the picture kept from the last).
+    int GetScenesDrawn() const { return m_nScenesDrawn; }
     // Draws the view's picture, unless its document's file is read and its model not shown yet.
     void DrawPicture();
     // The window system asks for the view's window to be painted (uncovered, shown): the picture
@@ -210,6 +212,7 @@ private:
     CSize m_followedSize{0, 0};
     Aspect_Drawable m_followedWindow = 0;
     int m_nPicturesDrawn = 0;
+    int m_nScenesDrawn = 0;
     // The size and native window of the last picture DrawPicture drew (none: 0).
     CSize m_pictureSize{0, 0};
     Aspect_Drawable m_pictureWindow = 0;

@@ -347,6 +347,62 @@ TEST_F(ZorvDrawDialogKeysTest, TheArrowsMoveThroughARadioGroup)
     Play();
 }
 
+// Tab and Shift+Tab in the layer dialog go round the controls that take the focus with Tab, in
+// the dialog's order, as its manager moves them (not as Qt orders its widgets): from "Used layer"
+// (clicked, so checked: the display option is one stop, entered at its checked button, though
+// only "All layer" is marked as a stop) to Add, Delete, the list, Ok, Cancel and back to it.
+TEST_F(ZorvDrawDialogKeysTest, TabGoesRoundTheLayerDialogInItsOrder)
+{
+    constexpr UINT kAddLayer = 8010;
+    constexpr UINT kDeleteLayer = 8011;
+    // The control with the focus, as our windows and Qt both have it (0 when they differ).
+    const auto focusId = [] {
+        HWND focus = ::GetFocus();
+        QWidget* widget = ZorvEmbeddedWidgetOf(focus);
+        if (!widget || (QApplication::focusWidget() != widget && !widget->isAncestorOf(QApplication::focusWidget())))
+            return 0;
+        return ::GetDlgCtrlID(focus);
+    };
+    std::vector<int> order, forward, backward;
+    Menu(ID_FORMAT_LAYER);
+    WaitForDialog(1);
+    ClickControl(kUsedLayer);
+    Do([&] {
+        HWND dlg = m_watch->Top()->m_hWnd;
+        EXPECT_EQ(focusId(), static_cast<int>(kUsedLayer)) << "a click on \"Used layer\" gives it the focus";
+        for (UINT id : {kAddLayer, kDeleteLayer, kLayerList, static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL)})
+            if (::IsWindowEnabled(::GetDlgItem(dlg, static_cast<int>(id)))) order.push_back(static_cast<int>(id));
+        order.push_back(static_cast<int>(kUsedLayer));
+        ASSERT_GE(order.size(), 5u);
+    });
+    for (int i = 0; i < 6; ++i) {
+        Do([&] {
+            if (forward.size() < order.size()) QTest::keyClick(ZorvEmbeddedWidgetOf(::GetFocus()), Qt::Key_Tab);
+        });
+        Do([&] {
+            if (forward.size() < order.size()) forward.push_back(focusId());
+        });
+    }
+    for (int i = 0; i < 6; ++i) {
+        Do([&] {
+            if (backward.size() < order.size())
+                QTest::keyClick(ZorvEmbeddedWidgetOf(::GetFocus()), Qt::Key_Backtab, Qt::ShiftModifier);
+        });
+        Do([&] {
+            if (backward.size() < order.size()) backward.push_back(focusId());
+        });
+    }
+    Do([&] {
+        EXPECT_EQ(forward, order) << "Tab from \"Used layer\"";
+        std::vector<int> back(order.rbegin() + 1, order.rend());
+        back.push_back(order.back());
+        EXPECT_EQ(backward, back) << "Shift+Tab from \"Used layer\"";
+    });
+    ClickControl(IDCANCEL);
+    WaitFor([this] { return m_watch->Depth() == 0; }, "Cancel to close the dialog");
+    Play();
+}
+
 // The pattern dialog of the hatch command open over a drawing: Ctrl+F4 pressed in it closes
 // nothing behind it; OK, Esc at the boundary prompt and File > New then go on as usual.
 TEST_F(ZorvDrawDialogKeysTest, CtrlF4InTheHatchDialogClosesNothingBehindIt)

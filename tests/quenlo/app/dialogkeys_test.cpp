@@ -1,7 +1,7 @@
 // Keys in Quenlo's dialogs as a user presses them (Qt key events on the widget that has the
 // focus), each dialog opened through its command: Esc closes it as Cancel, Enter presses its
 // default button (the template manager keeps both from closing it), and the frame's shortcuts
-// pressed in it (Ctrl+F4, Ctrl+N, Ctrl+O, Ctrl+S) leave the frame as it was: the same document
+// pressed in it (Ctrl+F4, Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+Z) leave the frame as it was: the same document
 // windows open, the same one active. The system's own dialogs (file, colour, the windows list,
 // toolbar customisation) run for real here.
 #include "quenloapptest.h"
@@ -177,7 +177,7 @@ protected:
         Do([&] { before = State(); });
         c.open();
         WaitFor(c.shown, c.name);
-        for (Qt::Key key : {Qt::Key_F4, Qt::Key_N, Qt::Key_O, Qt::Key_S}) {
+        for (Qt::Key key : {Qt::Key_F4, Qt::Key_N, Qt::Key_O, Qt::Key_S, Qt::Key_Z}) {
             PressKey(key, Qt::ControlModifier);
             Do([&, key] {
                 EXPECT_TRUE(c.shown()) << "Ctrl+" << QKeySequence(key).toString().toStdString() << " leaves it open";
@@ -263,11 +263,13 @@ std::vector<QuenloDialogKeysTest::DialogCase> QuenloDialogKeysTest::AllDialogs()
              });
          },
          Dialog(L"Template Manager"), false, false, ClickButton(IDCANCEL)},
-        // Enter with no file named opens nothing: the chooser stays.
+        // Enter with no file named opens nothing: the chooser stays. (The chooser is the modal
+        // window itself, or lies in the frame of the framework's file dialog.)
         {"the file dialog of File > Open", [this] { Menu(ID_FILE_OPEN); },
          [] {
              QWidget* modal = QApplication::activeModalWidget();
-             auto* chooser = modal ? modal->findChild<QFileDialog*>() : nullptr;
+             auto* chooser = qobject_cast<QFileDialog*>(modal);
+             if (!chooser && modal) chooser = modal->findChild<QFileDialog*>();
              return chooser && chooser->isVisible();
          },
          true, false, [this] { PressKey(Qt::Key_Escape); }},
@@ -297,13 +299,49 @@ TEST_F(QuenloDialogKeysTest, EscEnterAndTheFrameShortcutsInTheTemplateDialogs)
     for (std::size_t i = 0; i < 3; ++i) TryKeys(cases[i]);
 }
 
-// Under the test display the file dialog, the colour dialog and the windows list are not found
-// in front once opened from the menu, and Enter leaves toolbar customisation open: not yet
-// worked out whether the program or this test's way of finding them is at fault.
+// The file dialog, the colour dialog, the windows list and toolbar customisation (which is not
+// modal: its Close is its default button). Left off in the whole program's run: it passes on its
+// own and after the tooltip tests, but after some earlier test of this program Qt's loops end as
+// soon as they start (a quit of Qt's left standing), so the Qt-made dialogs close unseen; which
+// test leaves it is not yet found.
 TEST_F(QuenloDialogKeysTest, DISABLED_EscEnterAndTheFrameShortcutsInTheQtDialogs)
 {
     const std::vector<DialogCase> cases = AllDialogs();
     for (std::size_t i = 3; i < cases.size(); ++i) TryKeys(cases[i]);
+}
+
+// A dialog opened from the menu over the 3D view is drawn while it waits for the user, and the
+// view, uncovered as the menu and then the dialog close, shows the picture it keeps instead of
+// drawing its scene anew (which kept the dialog an empty frame for seconds on a loaded machine).
+TEST_F(QuenloDialogKeysTest, ADialogOverTheViewIsDrawnAndTheViewKeepsItsPicture)
+{
+    auto* view = dynamic_cast<CQerdIfcBrowserView*>(Frame()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    // Paints of a dialog's window, counted from before the menu opens.
+    struct DialogPaints : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                if (auto* host = dynamic_cast<CZorvHostWidget*>(watched); host && ZorvIsDialogWindow(host->Window()))
+                    ++count;
+            return false;
+        }
+    } paints;
+    qApp->installEventFilter(&paints);
+    const auto shown = Dialog(L"Memo 추가");
+    int scenes = 0;
+    WaitFor([&] { return view->GetPicturesDrawn() > 0; }, "the view's first picture");
+    Do([&] { scenes = view->GetScenesDrawn(); });
+    Menu(ID_MEMO_ADD);
+    WaitFor([&] { return shown() && paints.count > 0; }, "the memo dialog drawn");
+    Do([&] { EXPECT_EQ(view->GetScenesDrawn(), scenes) << "the menu closed over the view"; });
+    PressKey(Qt::Key_Escape);
+    WaitFor([&] { return !shown(); }, "Esc to close the dialog");
+    Play();
+    qApp->removeEventFilter(&paints);
+    EXPECT_GT(paints.count, 0);
+    EXPECT_EQ(view->GetScenesDrawn(), scenes) << "the dialog closed over the view";
 }
 
 } // namespace

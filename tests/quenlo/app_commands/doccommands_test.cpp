@@ -19,6 +19,10 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QApplication>
+#include <QTimer>
+#include <QMessageBox>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -60,6 +64,22 @@ int DisplayedCount(const Handle(AIS_InteractiveContext)& context)
     AIS_ListOfInteractive objects;
     context->DisplayedObjects(objects);
     return objects.Extent();
+}
+
+// Events processed as the program's loop processes them, a few rounds: Qt's, then our queue's.
+void PumpProgramEvents()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        AfxGetApp()->PumpWaitingMessages();
+    }
+}
+
+// A mouse event of the user's at `point` of `widget`.
+void SendViewMouse(QWidget* widget, QPoint point, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
 }
 
 } // namespace
@@ -285,12 +305,6 @@ TEST_F(CommandsTest, OneClickOnAnEdgeDimensionsItBesideTheEdgeAtAnyScale)
     QWidget* widget = m_view->GetGraphicWidget();
     ASSERT_NE(widget, nullptr);
     if (QMainWindow* window = Frame()->QtWindow(); window && !window->isVisible()) window->show();
-    auto pump = [] {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::processEvents();
-            AfxGetApp()->PumpWaitingMessages();
-        }
-    };
     for (const double unit : {1.0, 1000.0}) {
         SCOPED_TRACE(unit);
         m_context->RemoveAll(Standard_False);
@@ -301,21 +315,17 @@ TEST_F(CommandsTest, OneClickOnAnEdgeDimensionsItBesideTheEdgeAtAnyScale)
         const gp_Pnt middle(6.17 * unit, 0.0, 30.0 * unit);
         const CPoint at = PixelOf(middle.X(), middle.Y(), middle.Z());
         const QPoint point(at.x, at.y);
-        auto send = [widget, point](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)), button, buttons, Qt::NoModifier);
-            QCoreApplication::sendEvent(widget, &event);
-        };
-        send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
-        pump();
+        SendViewMouse(widget, point, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+        PumpProgramEvents();
         ASSERT_TRUE(zorvtest::ChooseMenuCommand(Frame()->QtWindow(), ID_UTIL_INSERT_DIMENSION));
-        pump();
+        PumpProgramEvents();
         EXPECT_EQ(m_doc->GetUtilityMode(), 1);
 
         CZorvModalScript script;
         script.AnswerBox(IDOK);
-        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
-        pump();
+        SendViewMouse(widget, point, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        SendViewMouse(widget, point, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        PumpProgramEvents();
         ASSERT_EQ(script.Boxes().size(), 1u);
         const std::vector<Handle(PrsDim_LengthDimension)> dimensions = Dimensions(m_context);
         ASSERT_EQ(dimensions.size(), 1u);
@@ -330,6 +340,57 @@ TEST_F(CommandsTest, OneClickOnAnEdgeDimensionsItBesideTheEdgeAtAnyScale)
         EXPECT_LT(dimension->GetTextPosition().Distance(middle), 0.5 * length);
         Command(ID_UTIL_ERASE_SELECTED); // leaves the dimension mode
     }
+}
+
+// The box with the value that the first click on an edge brings up in the dimension mode takes
+// the keyboard: it is the active window with the focus on its button, so Enter, typed where the
+// focus is, closes it; the dimension is drawn then.
+TEST_F(CommandsTest, TheDimensionsValueBoxTakesTheKeyboardAndEnterClosesIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "no X display";
+    QWidget* widget = m_view->GetGraphicWidget();
+    ASSERT_NE(widget, nullptr);
+    if (QMainWindow* window = Frame()->QtWindow(); window && !window->isVisible()) window->show();
+    Show(BRepPrimAPI_MakeBox(12.34, 20.0, 30.0).Shape());
+    Command(ID_VIEWPORT_SW_ISO);
+    m_view->FitAll();
+    const CPoint at = PixelOf(6.17, 0.0, 30.0);
+    const QPoint point(at.x, at.y);
+    SendViewMouse(widget, point, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    PumpProgramEvents();
+    ASSERT_TRUE(zorvtest::ChooseMenuCommand(Frame()->QtWindow(), ID_UTIL_INSERT_DIMENSION));
+    PumpProgramEvents();
+
+    // While the box waits: once it is active (or after a while), Enter where the focus is.
+    QString text;
+    bool active = false;
+    bool focusInBox = false;
+    int ticks = 0;
+    QTimer user;
+    user.setInterval(1);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || (!box->isActiveWindow() && ++ticks < 2000)) return;
+        user.stop();
+        text = box->text();
+        active = box->isActiveWindow();
+        QWidget* focus = QApplication::focusWidget();
+        focusInBox = focus && box->isAncestorOf(focus);
+        QTest::keyClick(focus ? focus : box, Qt::Key_Return);
+        // A box that Enter did not reach is closed all the same, so the test goes on.
+        QTimer::singleShot(500, box, [box] { box->reject(); });
+    });
+    user.start();
+    SendViewMouse(widget, point, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    SendViewMouse(widget, point, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    PumpProgramEvents();
+    user.stop();
+    EXPECT_EQ(text.toStdString(), DimensionValueMessage(12.3));
+    EXPECT_TRUE(active) << "the box is the active window";
+    EXPECT_TRUE(focusInBox) << "the keyboard focus is in the box";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Enter closed the box";
+    EXPECT_EQ(Dimensions(m_context).size(), 1u);
+    Command(ID_UTIL_ERASE_SELECTED); // leaves the dimension mode
 }
 
 // The dimension reads on the view's ground: black on the pale ground the view starts with (and
