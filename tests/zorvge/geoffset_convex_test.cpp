@@ -115,11 +115,11 @@ TEST(PolylineOffsetConvex, GivesWhatTheStagesGive)
         // Kind 3: thin ellipses, whose inner outline collapses early.
         double const ry = kind == 3 ? r * (0.02 + unit(rng) * 0.2) : r * (0.5 + unit(rng) * 0.5);
         double const far = c % 7 == 0 ? 3000.0 : 0.0;
-        CZorvGePolyline2d const pl = convexPolygon(angles, far + (unit(rng) - 0.5) * 10.0, -far + (unit(rng) - 0.5) * 10.0,
-                                                   r, ry, unit(rng) * 6.0, c % 3 == 0);
+        double const cx = far + (unit(rng) - 0.5) * 10.0, cy = -far + (unit(rng) - 0.5) * 10.0;
+        CZorvGePolyline2d const pl = convexPolygon(angles, cx, cy, r, ry, unit(rng) * 6.0, c % 3 == 0);
         // Distances from tiny to past the collapse of the inner outline.
         double const d = ry * std::exp(std::log(1e-4) + unit(rng) * (std::log(1.2) - std::log(1e-4)));
-        CZorvGePoint2d const inside(far + 0.0, -far + 0.0), outside(far + 10.0 * r + 50.0, -far);
+        CZorvGePoint2d const inside(cx, cy), outside(cx + 10.0 * r + 50.0, cy);
         for (CZorvGePoint2d const& side : {inside, outside})
             for (bool both : {false, true}) {
                 bool shortcut = false;
