@@ -28,7 +28,9 @@
 #include <SelectMgr_EntityOwner.hxx>
 
 #include <algorithm>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 #include <iostream>
@@ -84,6 +86,7 @@ BEGIN_MESSAGE_MAP(CQerdIfcBrowserView, CFormView)
 END_MESSAGE_MAP()
 
 CQerdIfcBrowserView::RubberBand CQerdIfcBrowserView::s_rubberBand;
+int CQerdIfcBrowserView::s_picturesRequested = 0;
 CPoint CQerdIfcBrowserView::s_selectStart;
 CPoint CQerdIfcBrowserView::s_shiftSelectStart;
 
@@ -211,7 +214,7 @@ void CQerdIfcBrowserView::CreateGraphicWindow()
         m_hView->SetWindow(window);
         if (!window->IsMapped()) window->Map();
     };
-    widget->onPaint = [this]() { PaintUncovered(); };
+    widget->onPaint = [this]() { RequestPicture(); };
     widget->onResized = [this]() {
         // The host placed the widget anew: the picture follows.
         FollowWidgetSize();
@@ -253,11 +256,42 @@ void CQerdIfcBrowserView::DrawPicture()
     if (const CQerdIfcBrowserDoc* doc = GetDocument();
         doc && doc->IsWaitingForModel() && !doc->IsModelReadUnderWay())
         return;
+    if (!IsOnScreen()) {
+        // The picture kept is out of date (the camera may have moved): the next paint draws anew.
+        m_pictureWindow = 0;
+        return;
+    }
+    SetPictureRequested(false);
     m_hView->Redraw();
     ++m_nPicturesDrawn;
     ++m_nScenesDrawn;
     m_pictureSize = m_followedSize;
     m_pictureWindow = m_hWindow->NativeHandle();
+}
+
+bool CQerdIfcBrowserView::IsOnScreen() const
+{
+    // A closing document's windows go (the menu bar of the frame left behind may resize them
+    // first), and a window not on the screen shows nothing: its picture is drawn when the
+    // window system exposes it. A template built while its window first shows is so drawn once.
+    if (const CQerdIfcBrowserDoc* doc = GetDocument(); doc && doc->IsClosing()) return false;
+    const QWindow* window = m_pGraphicWidget ? m_pGraphicWidget->windowHandle() : nullptr;
+    return window && window->isExposed();
+}
+
+CQerdIfcBrowserView* CQerdIfcBrowserView::GetActive()
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    CFrameWnd* child = frame ? frame->GetActiveFrame() : nullptr;
+    return child ? dynamic_cast<CQerdIfcBrowserView*>(child->GetActiveView()) : nullptr;
+}
+
+bool CQerdIfcBrowserView::AwaitsPicture() const
+{
+    if (m_hView.IsNull() || m_hWindow.IsNull() || !m_pGraphicWidget || !m_pGraphicWidget->isVisible()) return false;
+    if (const CQerdIfcBrowserDoc* doc = GetDocument(); !doc || doc->IsClosing() || doc->IsWaitingForModel())
+        return false;
+    return m_pictureWindow == 0 || m_hView->IsInvalidated();
 }
 
 void CQerdIfcBrowserView::PaintUncovered()
@@ -268,12 +302,31 @@ void CQerdIfcBrowserView::PaintUncovered()
     if (!m_hView.IsNull() && !m_hWindow.IsNull() && m_pictureWindow != 0 && !m_hView->IsInvalidated() &&
         m_pictureWindow == m_hWindow->NativeHandle() && m_pictureSize == m_followedSize) {
         if (const CQerdIfcBrowserDoc* doc = GetDocument(); !doc || !doc->IsWaitingForModel() || doc->IsModelReadUnderWay()) {
+            SetPictureRequested(false);
+            if (!IsOnScreen()) return;
             m_hView->RedrawImmediate();
             ++m_nPicturesDrawn;
             return;
         }
     }
     DrawPicture();
+}
+
+void CQerdIfcBrowserView::RequestPicture()
+{
+    if (m_bPictureRequested || !m_pGraphicWidget) return;
+    SetPictureRequested(true);
+    QTimer::singleShot(0, m_pGraphicWidget, [this] {
+        if (m_bPictureRequested) PaintUncovered();
+        SetPictureRequested(false);
+    });
+}
+
+void CQerdIfcBrowserView::SetPictureRequested(bool requested)
+{
+    if (requested == m_bPictureRequested) return;
+    m_bPictureRequested = requested;
+    s_picturesRequested += requested ? 1 : -1;
 }
 
 BOOL CQerdIfcBrowserView::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -319,6 +372,7 @@ void CQerdIfcBrowserView::FollowWidgetSize(bool redraw)
 
 void CQerdIfcBrowserView::OnDestroy()
 {
+    SetPictureRequested(false);
     m_pOverlay.reset();
     if (!m_hView.IsNull()) {
         m_hView->Remove();

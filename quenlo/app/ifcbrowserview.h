@@ -66,12 +66,25 @@ public:
     int GetPicturesDrawn() const { return m_nPicturesDrawn; }
     // How many of them drew the scene anew (the rest showed the picture kept from the last).
     int GetScenesDrawn() const { return m_nScenesDrawn; }
-    // Draws the view's picture, unless its document's file is read and its model not shown yet.
+    // Draws the view's picture, unless its document's file is read and its model not shown yet,
+    // its document is closing (its windows go), or its window is not on the screen (the window
+    // system asks for the picture once it shows).
     void DrawPicture();
     // The window system asks for the view's window to be painted (uncovered, shown): the picture
     // drawn last is shown again as it is kept, without drawing the scene anew, unless the camera,
     // the view's size or its window changed since (then DrawPicture).
     void PaintUncovered();
+    // Asks for one paint (PaintUncovered), made once the events waiting are handled: several
+    // paints the window system asks for in a row (a window shown is exposed more than once) give
+    // one. A picture drawn meanwhile answers it.
+    void RequestPicture();
+    // Paints asked for and not made yet, by all views.
+    static int GetPicturesRequested() { return s_picturesRequested; }
+    // The 3D view of the main frame's active document window, or null.
+    static CQerdIfcBrowserView* GetActive();
+    // The view's window is shown and its document's model is there, but the picture of it is not
+    // drawn yet (the window is not on the screen yet, or the model changed since).
+    bool AwaitsPicture() const;
     // Switches the camera between orthographic and perspective. Perspective starts from the
     // fixed direction (0.2588, 0.9659, 0) each time; switching back restores the orthographic
     // camera as it was.
@@ -216,8 +229,14 @@ private:
     // The size and native window of the last picture DrawPicture drew (none: 0).
     CSize m_pictureSize{0, 0};
     Aspect_Drawable m_pictureWindow = 0;
+    bool m_bPictureRequested = false;
     std::unique_ptr<CQerdRubberBandOverlay> m_pOverlay;
 
+    void SetPictureRequested(bool requested);
+    // The view's window is on the screen and its document stays open.
+    bool IsOnScreen() const;
+
+    static int s_picturesRequested;
     static RubberBand s_rubberBand;
     static CPoint s_selectStart;
     static CPoint s_shiftSelectStart;

@@ -1,6 +1,8 @@
 // A template that fans out (each file inserting the next several times) is drawn once when it is
-// built and once after a parameter edit, however many members it shows: the frames the view
-// renders are counted by the viewer's own statistics.
+// built and once after a parameter edit, however many members it shows, and a template built
+// before its window is on the screen is drawn once the window shows: the frames the view renders
+// are counted by the viewer's own statistics. (The benchmark opens the fan-out of 1,000 posts in
+// the program; here it is 27.)
 #include "viewtestenv.h"
 
 #include "app/panes/propertygridxml.h"
@@ -14,6 +16,12 @@
 #include <OpenGl_FrameStats.hxx>
 #include <OpenGl_View.hxx>
 #include <OpenGl_Window.hxx>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +75,31 @@ void WriteFanOut(const std::filesystem::path& folder, int levels, int fanOut)
     }
 }
 
+// Shows the test's window and handles events until its view's window is on the screen; the
+// picture the window system asks for then is drawn.
+bool ShowAndWaitUntilExposed(viewtest::DocAndView& env)
+{
+    env.frame.ShowWindow(SW_SHOW);
+    QWidget* graphic = env.view->GetGraphicWidget();
+    if (!graphic)
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!(graphic->windowHandle() && graphic->windowHandle()->isExposed()) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents();
+    return graphic->windowHandle() && graphic->windowHandle()->isExposed();
+}
+
+// The paint the window system asks of the view's window when it shows or is uncovered. (The test's
+// window has no Qt host around the view's widget: its paints are sent to the widget here.)
+void AskForPaint(viewtest::DocAndView& env)
+{
+    QWidget* graphic = env.view->GetGraphicWidget();
+    QPaintEvent paint(graphic->rect());
+    QCoreApplication::sendEvent(graphic, &paint);
+}
+
 } // namespace
 
 TEST(TemplateRedraw, AFannedOutTemplateIsDrawnOncePerBuild)
@@ -80,6 +113,8 @@ TEST(TemplateRedraw, AFannedOutTemplateIsDrawnOncePerBuild)
     MessageBoxRecorder boxes;
     ASSERT_TRUE(env.doc->LoadTemplate(folder.string().c_str(), "level0.xml"));
     env.view->OnInitialUpdate();
+    // The window on the screen, as the program's is when it builds a template opened at start.
+    ASSERT_TRUE(ShowAndWaitUntilExposed(env));
     const Handle(CFrameCounter) frames = CountFrames(env.view->GetCurrentView());
     ASSERT_FALSE(frames.IsNull());
     // The counter sees the view's frames.
@@ -87,13 +122,34 @@ TEST(TemplateRedraw, AFannedOutTemplateIsDrawnOncePerBuild)
     ASSERT_EQ(frames->frames, 1);
     frames->frames = 0;
 
-    // The framework activates the view, which builds the model.
+    // The framework activates the view, which builds the model; the window system's paints that
+    // follow draw nothing more.
     env.view->OnActivateView(TRUE, env.view, nullptr);
     ASSERT_TRUE(env.doc->IsBuilt());
     AIS_ListOfInteractive shown;
     env.doc->GetAISContext()->DisplayedObjects(shown);
     EXPECT_EQ(shown.Size(), 27);
     EXPECT_EQ(frames->frames, 1);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(frames->frames, 1);
+    // Paints asked for in a row give one picture: the one kept, while it is up to date, and one
+    // frame once the view is out of date.
+    int drawn = env.view->GetPicturesDrawn();
+    AskForPaint(env);
+    AskForPaint(env);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(env.view->GetPicturesDrawn(), drawn + 1);
+    EXPECT_EQ(frames->frames, 1);
+    env.view->GetCurrentView()->Invalidate();
+    drawn = env.view->GetPicturesDrawn();
+    AskForPaint(env);
+    AskForPaint(env);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(env.view->GetPicturesDrawn(), drawn + 1);
+    EXPECT_EQ(frames->frames, 2);
 
     // A parameter edit updates the template and shows it again: one more frame.
     frames->frames = 0;
@@ -102,6 +158,37 @@ TEST(TemplateRedraw, AFannedOutTemplateIsDrawnOncePerBuild)
     shown.Clear();
     env.doc->GetAISContext()->DisplayedObjects(shown);
     EXPECT_EQ(shown.Size(), 27);
+    EXPECT_EQ(frames->frames, 1);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST(TemplateRedraw, ATemplateBuiltBeforeItsWindowShowsIsDrawnOnceItShows)
+{
+    // As the program opens a template named at start: the document window is made and the model
+    // built before the window system has put the window on the screen.
+    viewtest::DocAndView env;
+    if (!env.HasViewer())
+        GTEST_SKIP() << "no X display";
+    const std::filesystem::path folder = zorvtest::TempDir() / "fan_out_unshown";
+    std::filesystem::create_directories(folder);
+    WriteFanOut(folder, 2, 3);
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(env.doc->LoadTemplate(folder.string().c_str(), "level0.xml"));
+    env.view->OnInitialUpdate();
+    const Handle(CFrameCounter) frames = CountFrames(env.view->GetCurrentView());
+    ASSERT_FALSE(frames.IsNull());
+    env.view->OnActivateView(TRUE, env.view, nullptr);
+    ASSERT_TRUE(env.doc->IsBuilt());
+    AIS_ListOfInteractive shown;
+    env.doc->GetAISContext()->DisplayedObjects(shown);
+    EXPECT_EQ(shown.Size(), 9);
+    // Nothing is drawn for a window that is not on the screen; the fit is drawn when it shows.
+    EXPECT_EQ(frames->frames, 0);
+    ASSERT_TRUE(ShowAndWaitUntilExposed(env));
+    AskForPaint(env);
+    AskForPaint(env);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
     EXPECT_EQ(frames->frames, 1);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
