@@ -316,7 +316,10 @@ void CQerdIfcBrowserView::RequestPicture()
 {
     if (m_bPictureRequested || !m_pGraphicWidget) return;
     SetPictureRequested(true);
-    QTimer::singleShot(0, m_pGraphicWidget, [this] {
+    // The paint is made in the view's name: a view that goes first (its widget is disposed of
+    // later) takes the paint it asked for with it.
+    if (!m_pPaintRequests) m_pPaintRequests = std::make_unique<QObject>();
+    QTimer::singleShot(0, m_pPaintRequests.get(), [this] {
         if (m_bPictureRequested) PaintUncovered();
         SetPictureRequested(false);
     });
@@ -373,6 +376,7 @@ void CQerdIfcBrowserView::FollowWidgetSize(bool redraw)
 void CQerdIfcBrowserView::OnDestroy()
 {
     SetPictureRequested(false);
+    m_pPaintRequests.reset();
     m_pOverlay.reset();
     if (!m_hView.IsNull()) {
         m_hView->Remove();

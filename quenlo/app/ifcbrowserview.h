@@ -25,6 +25,7 @@ class CFrameWnd;
 class CQerdIfcBrowserDoc;
 class CQerdRubberBandOverlay;
 class CTemplate;
+class QObject;
 class QWidget;
 
 class CQerdIfcBrowserView : public CFormView {
@@ -230,6 +231,8 @@ private:
     CSize m_pictureSize{0, 0};
     Aspect_Drawable m_pictureWindow = 0;
     bool m_bPictureRequested = false;
+    // The receiver of the paints asked for; it goes with the view's window.
+    std::unique_ptr<QObject> m_pPaintRequests;
     std::unique_ptr<CQerdRubberBandOverlay> m_pOverlay;
 
     void SetPictureRequested(bool requested);
