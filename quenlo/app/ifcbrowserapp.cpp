@@ -330,9 +330,9 @@ void CQerdIfcBrowserApp::ScheduleExitAfterOpen(int delay)
             app->ScheduleExitAfterOpen(kReadPollMs);
             return;
         }
-        // A picture the window system asked for is drawn first, and the active view's picture
-        // of its model is waited for (the window system shows a window a moment after it is
-        // made): the model is on the screen. A window that never shows is not waited for long.
+        // The paints the window system asked for are made first, and the active view's picture
+        // of its model is waited for: the model is on the screen. A view that never draws is not
+        // waited for long.
         if (CQerdIfcBrowserView::GetPicturesRequested() > 0) {
             app->ScheduleExitAfterOpen(0);
             return;

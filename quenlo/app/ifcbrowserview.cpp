@@ -30,7 +30,6 @@
 #include <algorithm>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include <cmath>
 #include <iostream>
@@ -39,6 +38,7 @@
 IMPLEMENT_DYNCREATE(CQerdIfcBrowserView, CFormView)
 
 BEGIN_MESSAGE_MAP(CQerdIfcBrowserView, CFormView)
+    ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
     ON_WM_LBUTTONDOWN()
@@ -256,7 +256,7 @@ void CQerdIfcBrowserView::DrawPicture()
     if (const CQerdIfcBrowserDoc* doc = GetDocument();
         doc && doc->IsWaitingForModel() && !doc->IsModelReadUnderWay())
         return;
-    if (!IsOnScreen()) {
+    if (DocumentCloses()) {
         // The picture kept is out of date (the camera may have moved): the next paint draws anew.
         m_pictureWindow = 0;
         return;
@@ -269,14 +269,12 @@ void CQerdIfcBrowserView::DrawPicture()
     m_pictureWindow = m_hWindow->NativeHandle();
 }
 
-bool CQerdIfcBrowserView::IsOnScreen() const
+bool CQerdIfcBrowserView::DocumentCloses() const
 {
     // A closing document's windows go (the menu bar of the frame left behind may resize them
-    // first), and a window not on the screen shows nothing: its picture is drawn when the
-    // window system exposes it. A template built while its window first shows is so drawn once.
-    if (const CQerdIfcBrowserDoc* doc = GetDocument(); doc && doc->IsClosing()) return false;
-    const QWindow* window = m_pGraphicWidget ? m_pGraphicWidget->windowHandle() : nullptr;
-    return window && window->isExposed();
+    // first): a picture drawn then is never seen.
+    const CQerdIfcBrowserDoc* doc = GetDocument();
+    return doc && doc->IsClosing();
 }
 
 CQerdIfcBrowserView* CQerdIfcBrowserView::GetActive()
@@ -303,7 +301,7 @@ void CQerdIfcBrowserView::PaintUncovered()
         m_pictureWindow == m_hWindow->NativeHandle() && m_pictureSize == m_followedSize) {
         if (const CQerdIfcBrowserDoc* doc = GetDocument(); !doc || !doc->IsWaitingForModel() || doc->IsModelReadUnderWay()) {
             SetPictureRequested(false);
-            if (!IsOnScreen()) return;
+            if (DocumentCloses()) return;
             m_hView->RedrawImmediate();
             ++m_nPicturesDrawn;
             return;
@@ -330,6 +328,15 @@ void CQerdIfcBrowserView::SetPictureRequested(bool requested)
     if (requested == m_bPictureRequested) return;
     m_bPictureRequested = requested;
     s_picturesRequested += requested ? 1 : -1;
+}
+
+void CQerdIfcBrowserView::OnPaint()
+{
+    // The window system's paint of the view's window (shown, uncovered) is answered as the
+    // widget's own: the picture kept, unless it is out of date. (OnDraw, which the document calls
+    // once it has shown its model again, draws anew.)
+    CPaintDC dc(this);
+    if (GetDocument()) PaintUncovered();
 }
 
 BOOL CQerdIfcBrowserView::OnEraseBkgnd(CDC*) { return TRUE; }

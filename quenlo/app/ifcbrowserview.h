@@ -68,12 +68,12 @@ public:
     // How many of them drew the scene anew (the rest showed the picture kept from the last).
     int GetScenesDrawn() const { return m_nScenesDrawn; }
     // Draws the view's picture, unless its document's file is read and its model not shown yet,
-    // its document is closing (its windows go), or its window is not on the screen (the window
-    // system asks for the picture once it shows).
+    // or its document is closing (its windows go).
     void DrawPicture();
-    // The window system asks for the view's window to be painted (uncovered, shown): the picture
-    // drawn last is shown again as it is kept, without drawing the scene anew, unless the camera,
-    // the view's size or its window changed since (then DrawPicture).
+    // The window system asks for the view's window to be painted (uncovered, shown; the widget's
+    // paints and the view window's own): the picture drawn last is shown again as it is kept,
+    // without drawing the scene anew, unless the camera, the view's size or its window changed
+    // since (then DrawPicture).
     void PaintUncovered();
     // Asks for one paint (PaintUncovered), made once the events waiting are handled: several
     // paints the window system asks for in a row (a window shown is exposed more than once) give
@@ -84,7 +84,7 @@ public:
     // The 3D view of the main frame's active document window, or null.
     static CQerdIfcBrowserView* GetActive();
     // The view's window is shown and its document's model is there, but the picture of it is not
-    // drawn yet (the window is not on the screen yet, or the model changed since).
+    // drawn yet (or the camera moved since).
     bool AwaitsPicture() const;
     // Switches the camera between orthographic and perspective. Perspective starts from the
     // fixed direction (0.2588, 0.9659, 0) each time; switching back restores the orthographic
@@ -170,6 +170,7 @@ public:
     afx_msg void OnOptionLanguageDialog();
 
     // ---- Window messages -------------------------------------------------------------------
+    afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
@@ -236,8 +237,8 @@ private:
     std::unique_ptr<CQerdRubberBandOverlay> m_pOverlay;
 
     void SetPictureRequested(bool requested);
-    // The view's window is on the screen and its document stays open.
-    bool IsOnScreen() const;
+    // The view's document is closing (its windows go with it).
+    bool DocumentCloses() const;
 
     static int s_picturesRequested;
     static RubberBand s_rubberBand;

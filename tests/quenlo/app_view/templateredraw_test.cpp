@@ -1,8 +1,8 @@
 // A template that fans out (each file inserting the next several times) is drawn once when it is
-// built and once after a parameter edit, however many members it shows, and a template built
-// before its window is on the screen is drawn once the window shows: the frames the view renders
-// are counted by the viewer's own statistics. (The benchmark opens the fan-out of 1,000 posts in
-// the program; here it is 27.)
+// built and once after a parameter edit, however many members it shows, also when it is built
+// before its window is on the screen (as a template opened at start is): the frames the view
+// renders are counted by the viewer's own statistics. (The benchmark opens the fan-out of 1,000 posts in
+// the program; here it is 27, or the cube of ZORV_TEST_FAN_OUT: 10 gives the benchmark's.)
 #include "viewtestenv.h"
 
 #include "app/panes/propertygridxml.h"
@@ -25,11 +25,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
+
+// How many times each file of the fan-out inserts the next: ZORV_TEST_FAN_OUT, else 3.
+int FanOutOfTheRun()
+{
+    const char* text = std::getenv("ZORV_TEST_FAN_OUT");
+    const int fanOut = text ? std::atoi(text) : 0;
+    return fanOut > 0 ? fanOut : 3;
+}
 
 // Counts the full frames (not the immediate-mode overlays) the view renders.
 class CFrameCounter : public OpenGl_FrameStats {
@@ -109,11 +118,12 @@ TEST(TemplateRedraw, AFannedOutTemplateIsDrawnOncePerBuild)
         GTEST_SKIP() << "no X display";
     const std::filesystem::path folder = zorvtest::TempDir() / "fan_out";
     std::filesystem::create_directories(folder);
-    WriteFanOut(folder, 3, 3);
+    const int fanOut = FanOutOfTheRun();
+    WriteFanOut(folder, 3, fanOut);
     MessageBoxRecorder boxes;
     ASSERT_TRUE(env.doc->LoadTemplate(folder.string().c_str(), "level0.xml"));
     env.view->OnInitialUpdate();
-    // The window on the screen, as the program's is when it builds a template opened at start.
+    // The window on the screen, as when a template is opened in the running program.
     ASSERT_TRUE(ShowAndWaitUntilExposed(env));
     const Handle(CFrameCounter) frames = CountFrames(env.view->GetCurrentView());
     ASSERT_FALSE(frames.IsNull());
@@ -128,7 +138,7 @@ TEST(TemplateRedraw, AFannedOutTemplateIsDrawnOncePerBuild)
     ASSERT_TRUE(env.doc->IsBuilt());
     AIS_ListOfInteractive shown;
     env.doc->GetAISContext()->DisplayedObjects(shown);
-    EXPECT_EQ(shown.Size(), 27);
+    EXPECT_EQ(shown.Size(), fanOut * fanOut * fanOut);
     EXPECT_EQ(frames->frames, 1);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
@@ -157,12 +167,12 @@ TEST(TemplateRedraw, AFannedOutTemplateIsDrawnOncePerBuild)
     env.doc->RedisplayTemplate();
     shown.Clear();
     env.doc->GetAISContext()->DisplayedObjects(shown);
-    EXPECT_EQ(shown.Size(), 27);
+    EXPECT_EQ(shown.Size(), fanOut * fanOut * fanOut);
     EXPECT_EQ(frames->frames, 1);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST(TemplateRedraw, ATemplateBuiltBeforeItsWindowShowsIsDrawnOnceItShows)
+TEST(TemplateRedraw, ATemplateBuiltBeforeItsWindowShowsIsDrawnOnce)
 {
     // As the program opens a template named at start: the document window is made and the model
     // built before the window system has put the window on the screen.
@@ -171,7 +181,8 @@ TEST(TemplateRedraw, ATemplateBuiltBeforeItsWindowShowsIsDrawnOnceItShows)
         GTEST_SKIP() << "no X display";
     const std::filesystem::path folder = zorvtest::TempDir() / "fan_out_unshown";
     std::filesystem::create_directories(folder);
-    WriteFanOut(folder, 2, 3);
+    const int fanOut = FanOutOfTheRun();
+    WriteFanOut(folder, 3, fanOut);
     MessageBoxRecorder boxes;
     ASSERT_TRUE(env.doc->LoadTemplate(folder.string().c_str(), "level0.xml"));
     env.view->OnInitialUpdate();
@@ -181,14 +192,26 @@ TEST(TemplateRedraw, ATemplateBuiltBeforeItsWindowShowsIsDrawnOnceItShows)
     ASSERT_TRUE(env.doc->IsBuilt());
     AIS_ListOfInteractive shown;
     env.doc->GetAISContext()->DisplayedObjects(shown);
-    EXPECT_EQ(shown.Size(), 9);
-    // Nothing is drawn for a window that is not on the screen; the fit is drawn when it shows.
-    EXPECT_EQ(frames->frames, 0);
+    EXPECT_EQ(shown.Size(), fanOut * fanOut * fanOut);
+    // The fit draws the model once; the window system's paints as the window shows, and the
+    // framework's paint of the view's window, show that picture as it is kept.
+    EXPECT_EQ(frames->frames, 1);
     ASSERT_TRUE(ShowAndWaitUntilExposed(env));
     AskForPaint(env);
     AskForPaint(env);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(frames->frames, 1);
+    const int scenes = env.view->GetScenesDrawn();
+    env.view->Invalidate();
+    env.view->UpdateWindow();
+    EXPECT_EQ(env.view->GetScenesDrawn(), scenes);
+    EXPECT_EQ(frames->frames, 1);
+    // Once the camera moved, the framework's paint draws the picture anew.
+    env.view->GetCurrentView()->Invalidate();
+    env.view->Invalidate();
+    env.view->UpdateWindow();
+    EXPECT_EQ(env.view->GetScenesDrawn(), scenes + 1);
+    EXPECT_EQ(frames->frames, 2);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
