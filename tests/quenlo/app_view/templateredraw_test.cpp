@@ -109,6 +109,27 @@ void AskForPaint(viewtest::DocAndView& env)
     QCoreApplication::sendEvent(graphic, &paint);
 }
 
+// Writes the fan-out into a folder `name` of the test's own, loads it into the document and gives
+// its view the framework's initial update.
+bool LoadFanOut(viewtest::DocAndView& env, const char* name, int fanOut)
+{
+    const std::filesystem::path folder = zorvtest::TempDir() / name;
+    std::filesystem::create_directories(folder);
+    WriteFanOut(folder, 3, fanOut);
+    if (!env.doc->LoadTemplate(folder.string().c_str(), "level0.xml"))
+        return false;
+    env.view->OnInitialUpdate();
+    return true;
+}
+
+// How many members the document shows.
+int MembersShown(viewtest::DocAndView& env)
+{
+    AIS_ListOfInteractive shown;
+    env.doc->GetAISContext()->DisplayedObjects(shown);
+    return shown.Size();
+}
+
 } // namespace
 
 TEST(TemplateRedraw, AFannedOutTemplateIsDrawnOncePerBuild)
@@ -116,13 +137,9 @@ TEST(TemplateRedraw, AFannedOutTemplateIsDrawnOncePerBuild)
     viewtest::DocAndView env;
     if (!env.HasViewer())
         GTEST_SKIP() << "no X display";
-    const std::filesystem::path folder = zorvtest::TempDir() / "fan_out";
-    std::filesystem::create_directories(folder);
     const int fanOut = FanOutOfTheRun();
-    WriteFanOut(folder, 3, fanOut);
     MessageBoxRecorder boxes;
-    ASSERT_TRUE(env.doc->LoadTemplate(folder.string().c_str(), "level0.xml"));
-    env.view->OnInitialUpdate();
+    ASSERT_TRUE(LoadFanOut(env, "fan_out", fanOut));
     // The window on the screen, as when a template is opened in the running program.
     ASSERT_TRUE(ShowAndWaitUntilExposed(env));
     const Handle(CFrameCounter) frames = CountFrames(env.view->GetCurrentView());
@@ -136,9 +153,7 @@ TEST(TemplateRedraw, AFannedOutTemplateIsDrawnOncePerBuild)
     // follow draw nothing more.
     env.view->OnActivateView(TRUE, env.view, nullptr);
     ASSERT_TRUE(env.doc->IsBuilt());
-    AIS_ListOfInteractive shown;
-    env.doc->GetAISContext()->DisplayedObjects(shown);
-    EXPECT_EQ(shown.Size(), fanOut * fanOut * fanOut);
+    EXPECT_EQ(MembersShown(env), fanOut * fanOut * fanOut);
     EXPECT_EQ(frames->frames, 1);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
@@ -165,9 +180,7 @@ TEST(TemplateRedraw, AFannedOutTemplateIsDrawnOncePerBuild)
     frames->frames = 0;
     ASSERT_TRUE(CPropertyGridXML::ApplyToTables(env.doc->GetParameterTables(), env.doc->GetTemplate(), "H", "4000"));
     env.doc->RedisplayTemplate();
-    shown.Clear();
-    env.doc->GetAISContext()->DisplayedObjects(shown);
-    EXPECT_EQ(shown.Size(), fanOut * fanOut * fanOut);
+    EXPECT_EQ(MembersShown(env), fanOut * fanOut * fanOut);
     EXPECT_EQ(frames->frames, 1);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
@@ -179,20 +192,14 @@ TEST(TemplateRedraw, ATemplateBuiltBeforeItsWindowShowsIsDrawnOnce)
     viewtest::DocAndView env;
     if (!env.HasViewer())
         GTEST_SKIP() << "no X display";
-    const std::filesystem::path folder = zorvtest::TempDir() / "fan_out_unshown";
-    std::filesystem::create_directories(folder);
     const int fanOut = FanOutOfTheRun();
-    WriteFanOut(folder, 3, fanOut);
     MessageBoxRecorder boxes;
-    ASSERT_TRUE(env.doc->LoadTemplate(folder.string().c_str(), "level0.xml"));
-    env.view->OnInitialUpdate();
+    ASSERT_TRUE(LoadFanOut(env, "fan_out_unshown", fanOut));
     const Handle(CFrameCounter) frames = CountFrames(env.view->GetCurrentView());
     ASSERT_FALSE(frames.IsNull());
     env.view->OnActivateView(TRUE, env.view, nullptr);
     ASSERT_TRUE(env.doc->IsBuilt());
-    AIS_ListOfInteractive shown;
-    env.doc->GetAISContext()->DisplayedObjects(shown);
-    EXPECT_EQ(shown.Size(), fanOut * fanOut * fanOut);
+    EXPECT_EQ(MembersShown(env), fanOut * fanOut * fanOut);
     // The fit draws the model once; the window system's paints as the window shows, and the
     // framework's paint of the view's window, show that picture as it is kept.
     EXPECT_EQ(frames->frames, 1);
