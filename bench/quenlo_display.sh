@@ -1,8 +1,12 @@
 # Sourced (not run) by the benchmarks that time Quenlo on an X display of its own, from the
-# project's root with CPUS set: builds Quenlo optimised and without sanitizers in BUILD_DIR
+# project's root: sets CPUS, the cores the program and its X server are pinned to (BENCH_CPUS, else
+# the cores the benchmark itself was started on, e.g. by `taskset -c 6,7`: a fixed default would
+# move the runs off those cores onto whatever else is busy there), builds Quenlo optimised and
+# without sanitizers in BUILD_DIR
 # (build-bench by default), makes a temporary folder WORK that goes at exit with the display, and
 # defines start_display, which starts Xvfb on a free display number, pinned to CPUS, with any extra
 # arguments given (e.g. -fbdir), exports DISPLAY and waits until the server answers.
+CPUS=${BENCH_CPUS:-$(taskset -cp $$ | sed 's/.*: *//')}
 BUILD_DIR=${BUILD_DIR:-build-bench}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_SANITIZE=OFF \
       -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF > /dev/null

@@ -3,14 +3,14 @@
 # sixteen times, one of 200 KB, parentheses and sqrt calls nested 30,000 deep in a parameter and
 # in an element's expression) in Quenlo, unattended (the program answers its fault list and
 # closes once the template is loaded), on its own Xvfb display, pinned to the cores BENCH_CPUS
-# names (0,1 by default). Each run must end normally and name the fault; prints the wall time of
-# each run from start to exit, their median and the peak memory of the last run. A run still
-# going after BOUND_SECONDS (30 by default) is stopped and fails the benchmark.
+# names (by default those the script was started on). Each run must end normally and name the
+# fault; prints the wall time of each run from start to exit, their median and the peak memory of
+# the last run. A run still going after BOUND_SECONDS (30 by default) is stopped and fails the
+# benchmark.
 # Usage: bench/run_hostile_template_bench.sh [runs, 5 by default]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS=${1:-5}
-CPUS=${BENCH_CPUS:-0,1}
 BOUND=${BOUND_SECONDS:-30}
 . bench/quenlo_display.sh
 

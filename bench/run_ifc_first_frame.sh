@@ -8,15 +8,15 @@
 # screen alone is not enough. Prints one JSON line (with the program's peak resident
 # memory then); with SHOTS_DIR set, keeps the settled
 # screen and one screen per second before it there as PNG files.
-# The program and its X server run on the cores BENCH_CPUS names (0,1 by default); the sampling
-# runs on the machine's other cores when it has any, so that it takes no time from the program.
+# The program and its X server run on the cores BENCH_CPUS names (by default those the script was
+# started on); the sampling runs on the machine's other cores when it has any, so that it takes no
+# time from the program.
 # Needs Xvfb, python3 and xdpyinfo (x11-utils); ImageMagick's convert for SHOTS_DIR.
 # Usage: bench/run_ifc_first_frame.sh FILE [time limit in seconds, 60 by default]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 FILE=$(realpath "$1")
 LIMIT=${2:-60}
-CPUS=${BENCH_CPUS:-0,1}
 . bench/quenlo_display.sh
 
 start_display -fbdir "$WORK"

@@ -3,24 +3,10 @@
 #include "app/ifcbrowserview.h"
 
 #include "gdi/gdidefs.h"
-#include "mfcui/cmdichildwnd.h"
-#include "mfcui/cmdiframewnd.h"
 #include "mfcui/cwinapp.h"
 #include "mfcwnd/dc.h"
 
 #include <QString>
-
-namespace {
-
-// The view whose tooltip is shown: the active view of the main frame's active child.
-CQerdIfcBrowserView* TooltipBrowserView()
-{
-    auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-    CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
-    return child ? dynamic_cast<CQerdIfcBrowserView*>(child->GetActiveView()) : nullptr;
-}
-
-} // namespace
 
 CCustomToolTipCtrl::CCustomToolTipCtrl()
 {
@@ -35,7 +21,7 @@ CSize CCustomToolTipCtrl::OnDrawLabel(CDC* dc, CRect rect, BOOL calcOnly)
 {
     CString label;
     CString description;
-    if (CQerdIfcBrowserView* view = TooltipBrowserView()) {
+    if (CQerdIfcBrowserView* view = CQerdIfcBrowserView::GetActive()) {
         label = view->GetToolTipLabel();
         description = view->GetToolTipDescription();
     }
@@ -64,7 +50,7 @@ CSize CCustomToolTipCtrl::OnDrawLabel(CDC* dc, CRect rect, BOOL calcOnly)
 
 std::wstring CCustomToolTipCtrl::TextToShow(const std::wstring&) const
 {
-    const CQerdIfcBrowserView* view = TooltipBrowserView();
+    const CQerdIfcBrowserView* view = CQerdIfcBrowserView::GetActive();
     if (!view || view->GetToolTipLabel().IsEmpty())
         return std::wstring();
     CString text = view->GetToolTipLabel();

@@ -282,11 +282,9 @@ namespace {
 
 // The picture of the active 3D view drawn where its widget lies in `window`, for a picture made
 // by Qt alone (which cannot see what OpenGL drew in a native window).
-void PaintActiveViewInto(QPixmap& shot, QMainWindow* window, CFrameWnd* frame)
+void PaintActiveViewInto(QPixmap& shot, QMainWindow* window)
 {
-    auto* mdi = dynamic_cast<CMDIFrameWnd*>(frame);
-    CMDIChildWnd* child = mdi ? mdi->MDIGetActive() : nullptr;
-    auto* view = child ? dynamic_cast<CQerdIfcBrowserView*>(child->GetActiveView()) : nullptr;
+    CQerdIfcBrowserView* view = CQerdIfcBrowserView::GetActive();
     QWidget* widget = view ? view->GetGraphicWidget() : nullptr;
     if (!widget || view->GetCurrentView().IsNull() || !widget->isVisible() || !window->isAncestorOf(widget))
         return;
@@ -316,6 +314,9 @@ void CQerdIfcBrowserApp::ScheduleExitAfterOpen(int delay)
 {
     // How often a read under way is looked at.
     constexpr int kReadPollMs = 50;
+    // How often, and how many times at most, the active view's first picture is looked for.
+    constexpr int kPicturePollMs = 10;
+    constexpr int kPictureWaits = 500;
     // The screenshot waits a moment for the 3D view's first frames.
     if (delay < 0)
         delay = m_options.screenshotFolder.empty() ? 0 : 500;
@@ -327,6 +328,19 @@ void CQerdIfcBrowserApp::ScheduleExitAfterOpen(int delay)
         if (CQerdIfcBrowserDoc::ReadsUnderWay() > 0) {
             app->m_exitWaitedForRead = true;
             app->ScheduleExitAfterOpen(kReadPollMs);
+            return;
+        }
+        // The paints the window system asked for are made first, and the active view's picture
+        // of its model is waited for: the model is on the screen. A view that never draws is not
+        // waited for long.
+        if (CQerdIfcBrowserView::GetPicturesRequested() > 0) {
+            app->ScheduleExitAfterOpen(0);
+            return;
+        }
+        if (const CQerdIfcBrowserView* view = CQerdIfcBrowserView::GetActive();
+            view && view->AwaitsPicture() && app->m_exitPictureWaits < kPictureWaits) {
+            ++app->m_exitPictureWaits;
+            app->ScheduleExitAfterOpen(kPicturePollMs);
             return;
         }
         if (app->m_exitWaitedForRead && !app->m_options.screenshotFolder.empty()) {
@@ -345,7 +359,7 @@ void CQerdIfcBrowserApp::ScheduleExitAfterOpen(int delay)
             QPixmap shot = screen ? screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()) : QPixmap();
             if (shot.isNull()) {
                 shot = window->grab();
-                PaintActiveViewInto(shot, window, frame);
+                PaintActiveViewInto(shot, window);
             }
             shot.save(file);
         }

@@ -69,6 +69,7 @@ protected:
 
     Handle(Graphic3d_GraphicDriver) m_graphicDriver;
     bool m_exitWaitedForRead = false; // the exit waited for a file being read
+    int m_exitPictureWaits = 0;       // times the exit waited for the active view's picture
     QuenloStartOptions m_options;
     std::map<std::string, UINT> m_contextMenus;
     std::unique_ptr<CDlgInit> m_pSplash;

@@ -369,11 +369,7 @@ std::optional<CParamPoint> CQerdIfcBrowserDoc::ResolveConnectionPoint(const CStr
 
 CQerdIfcBrowserView* CQerdIfcBrowserDoc::GetActiveBrowserView() const
 {
-    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) {
-        CFrameWnd* child = frame->GetActiveFrame();
-        auto* view = child ? dynamic_cast<CQerdIfcBrowserView*>(child->GetActiveView()) : nullptr;
-        if (view && view->GetDocument() == this) return view;
-    }
+    if (CQerdIfcBrowserView* view = CQerdIfcBrowserView::GetActive(); view && view->GetDocument() == this) return view;
     for (CView* v : m_views) {
         if (auto* view = dynamic_cast<CQerdIfcBrowserView*>(v)) return view;
     }

@@ -136,6 +136,8 @@ public:
     int GetUtilityMode() const { return m_nUtilityMode; }
     void SetUtilityMode(int mode) { m_nUtilityMode = mode; }
     bool IsBuilt() const { return m_bBuilt; }
+    // While the document closes, its views are going with their windows.
+    bool IsClosing() const { return m_bClosing; }
     // A view's copies of the template and table-map pointers, handed back on its activation.
     // The document keeps what it owns: a copy that differs from it is not taken.
     void SetViewPointers(CTemplate* tpl, CMapStringToPtr* tables);

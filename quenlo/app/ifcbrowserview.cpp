@@ -28,6 +28,7 @@
 #include <SelectMgr_EntityOwner.hxx>
 
 #include <algorithm>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -37,6 +38,7 @@
 IMPLEMENT_DYNCREATE(CQerdIfcBrowserView, CFormView)
 
 BEGIN_MESSAGE_MAP(CQerdIfcBrowserView, CFormView)
+    ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
     ON_WM_LBUTTONDOWN()
@@ -84,6 +86,7 @@ BEGIN_MESSAGE_MAP(CQerdIfcBrowserView, CFormView)
 END_MESSAGE_MAP()
 
 CQerdIfcBrowserView::RubberBand CQerdIfcBrowserView::s_rubberBand;
+int CQerdIfcBrowserView::s_picturesRequested = 0;
 CPoint CQerdIfcBrowserView::s_selectStart;
 CPoint CQerdIfcBrowserView::s_shiftSelectStart;
 
@@ -211,7 +214,7 @@ void CQerdIfcBrowserView::CreateGraphicWindow()
         m_hView->SetWindow(window);
         if (!window->IsMapped()) window->Map();
     };
-    widget->onPaint = [this]() { PaintUncovered(); };
+    widget->onPaint = [this]() { RequestPicture(); };
     widget->onResized = [this]() {
         // The host placed the widget anew: the picture follows.
         FollowWidgetSize();
@@ -253,11 +256,40 @@ void CQerdIfcBrowserView::DrawPicture()
     if (const CQerdIfcBrowserDoc* doc = GetDocument();
         doc && doc->IsWaitingForModel() && !doc->IsModelReadUnderWay())
         return;
+    if (DocumentCloses()) {
+        // The picture kept is out of date (the camera may have moved): the next paint draws anew.
+        m_pictureWindow = 0;
+        return;
+    }
+    SetPictureRequested(false);
     m_hView->Redraw();
     ++m_nPicturesDrawn;
     ++m_nScenesDrawn;
     m_pictureSize = m_followedSize;
     m_pictureWindow = m_hWindow->NativeHandle();
+}
+
+bool CQerdIfcBrowserView::DocumentCloses() const
+{
+    // A closing document's windows go (the menu bar of the frame left behind may resize them
+    // first): a picture drawn then is never seen.
+    const CQerdIfcBrowserDoc* doc = GetDocument();
+    return doc && doc->IsClosing();
+}
+
+CQerdIfcBrowserView* CQerdIfcBrowserView::GetActive()
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    CFrameWnd* child = frame ? frame->GetActiveFrame() : nullptr;
+    return child ? dynamic_cast<CQerdIfcBrowserView*>(child->GetActiveView()) : nullptr;
+}
+
+bool CQerdIfcBrowserView::AwaitsPicture() const
+{
+    if (m_hView.IsNull() || m_hWindow.IsNull() || !m_pGraphicWidget || !m_pGraphicWidget->isVisible()) return false;
+    if (const CQerdIfcBrowserDoc* doc = GetDocument(); !doc || doc->IsClosing() || doc->IsWaitingForModel())
+        return false;
+    return m_pictureWindow == 0 || m_hView->IsInvalidated();
 }
 
 void CQerdIfcBrowserView::PaintUncovered()
@@ -268,12 +300,43 @@ void CQerdIfcBrowserView::PaintUncovered()
     if (!m_hView.IsNull() && !m_hWindow.IsNull() && m_pictureWindow != 0 && !m_hView->IsInvalidated() &&
         m_pictureWindow == m_hWindow->NativeHandle() && m_pictureSize == m_followedSize) {
         if (const CQerdIfcBrowserDoc* doc = GetDocument(); !doc || !doc->IsWaitingForModel() || doc->IsModelReadUnderWay()) {
+            SetPictureRequested(false);
+            if (DocumentCloses()) return;
             m_hView->RedrawImmediate();
             ++m_nPicturesDrawn;
             return;
         }
     }
     DrawPicture();
+}
+
+void CQerdIfcBrowserView::RequestPicture()
+{
+    if (m_bPictureRequested || !m_pGraphicWidget) return;
+    SetPictureRequested(true);
+    // The paint is made in the view's name: a view that goes first (its widget is disposed of
+    // later) takes the paint it asked for with it.
+    if (!m_pPaintRequests) m_pPaintRequests = std::make_unique<QObject>();
+    QTimer::singleShot(0, m_pPaintRequests.get(), [this] {
+        if (m_bPictureRequested) PaintUncovered();
+        SetPictureRequested(false);
+    });
+}
+
+void CQerdIfcBrowserView::SetPictureRequested(bool requested)
+{
+    if (requested == m_bPictureRequested) return;
+    m_bPictureRequested = requested;
+    s_picturesRequested += requested ? 1 : -1;
+}
+
+void CQerdIfcBrowserView::OnPaint()
+{
+    // The window system's paint of the view's window (shown, uncovered) is answered as the
+    // widget's own: the picture kept, unless it is out of date. (OnDraw, which the document calls
+    // once it has shown its model again, draws anew.)
+    CPaintDC dc(this);
+    if (GetDocument()) PaintUncovered();
 }
 
 BOOL CQerdIfcBrowserView::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -319,6 +382,8 @@ void CQerdIfcBrowserView::FollowWidgetSize(bool redraw)
 
 void CQerdIfcBrowserView::OnDestroy()
 {
+    SetPictureRequested(false);
+    m_pPaintRequests.reset();
     m_pOverlay.reset();
     if (!m_hView.IsNull()) {
         m_hView->Remove();

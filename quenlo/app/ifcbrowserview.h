@@ -25,6 +25,7 @@ class CFrameWnd;
 class CQerdIfcBrowserDoc;
 class CQerdRubberBandOverlay;
 class CTemplate;
+class QObject;
 class QWidget;
 
 class CQerdIfcBrowserView : public CFormView {
@@ -66,12 +67,25 @@ public:
     int GetPicturesDrawn() const { return m_nPicturesDrawn; }
     // How many of them drew the scene anew (the rest showed the picture kept from the last).
     int GetScenesDrawn() const { return m_nScenesDrawn; }
-    // Draws the view's picture, unless its document's file is read and its model not shown yet.
+    // Draws the view's picture, unless its document's file is read and its model not shown yet,
+    // or its document is closing (its windows go).
     void DrawPicture();
-    // The window system asks for the view's window to be painted (uncovered, shown): the picture
-    // drawn last is shown again as it is kept, without drawing the scene anew, unless the camera,
-    // the view's size or its window changed since (then DrawPicture).
+    // The window system asks for the view's window to be painted (uncovered, shown; the widget's
+    // paints and the view window's own): the picture drawn last is shown again as it is kept,
+    // without drawing the scene anew, unless the camera, the view's size or its window changed
+    // since (then DrawPicture).
     void PaintUncovered();
+    // Asks for one paint (PaintUncovered), made once the events waiting are handled: several
+    // paints the window system asks for in a row (a window shown is exposed more than once) give
+    // one. A picture drawn meanwhile answers it.
+    void RequestPicture();
+    // Paints asked for and not made yet, by all views.
+    static int GetPicturesRequested() { return s_picturesRequested; }
+    // The 3D view of the main frame's active document window, or null.
+    static CQerdIfcBrowserView* GetActive();
+    // The view's window is shown and its document's model is there, but the picture of it is not
+    // drawn yet (or the camera moved since).
+    bool AwaitsPicture() const;
     // Switches the camera between orthographic and perspective. Perspective starts from the
     // fixed direction (0.2588, 0.9659, 0) each time; switching back restores the orthographic
     // camera as it was.
@@ -156,6 +170,7 @@ public:
     afx_msg void OnOptionLanguageDialog();
 
     // ---- Window messages -------------------------------------------------------------------
+    afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
@@ -216,8 +231,16 @@ private:
     // The size and native window of the last picture DrawPicture drew (none: 0).
     CSize m_pictureSize{0, 0};
     Aspect_Drawable m_pictureWindow = 0;
+    bool m_bPictureRequested = false;
+    // The receiver of the paints asked for; it goes with the view's window.
+    std::unique_ptr<QObject> m_pPaintRequests;
     std::unique_ptr<CQerdRubberBandOverlay> m_pOverlay;
 
+    void SetPictureRequested(bool requested);
+    // The view's document is closing (its windows go with it).
+    bool DocumentCloses() const;
+
+    static int s_picturesRequested;
     static RubberBand s_rubberBand;
     static CPoint s_selectStart;
     static CPoint s_shiftSelectStart;

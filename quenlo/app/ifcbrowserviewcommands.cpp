@@ -25,11 +25,8 @@ namespace {
 // The active view of the main frame's active child frame; `fallback` when that is no 3D view.
 CQerdIfcBrowserView* ActiveBrowserView(CQerdIfcBrowserView* fallback)
 {
-    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) {
-        CFrameWnd* child = frame->GetActiveFrame();
-        if (auto* view = child ? dynamic_cast<CQerdIfcBrowserView*>(child->GetActiveView()) : nullptr) return view;
-    }
-    return fallback;
+    CQerdIfcBrowserView* view = CQerdIfcBrowserView::GetActive();
+    return view ? view : fallback;
 }
 
 } // namespace

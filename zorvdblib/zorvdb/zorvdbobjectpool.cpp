@@ -161,26 +161,64 @@ void Refill(Local& local, std::size_t c)
 
 } // namespace
 
-void* ZorvDbObjectPool::Allocate(std::size_t bytes)
-{
 #ifndef ZORVDB_POOL_OFF
-    if (bytes == 0) bytes = 1;
+namespace {
+// Asks for the first cache lines of a block that is about to be written.
+inline void PrefetchBlock(const void* block, std::size_t size)
+{
+    constexpr std::size_t kLine = 64;
+    constexpr std::size_t kMaxLines = 4;
+    const auto* bytes = static_cast<const char*>(block);
+    for (std::size_t at = 0; at < size && at < kLine * kMaxLines; at += kLine) __builtin_prefetch(bytes + at, 1, 3);
+}
+
+// What the common case of Allocate leaves: a size class whose slab is used up, a large block,
+// a size the pool does not keep.
+[[gnu::noinline]] void* AllocateRest(std::size_t bytes)
+{
     if (bytes <= kMaxPooled) {
         const std::size_t c = (bytes - 1) / kGranule;
         const std::size_t size = (c + 1) * kGranule;
         Local& local = t_local;
-        if (FreeBlock* block = local.free[c]) {
-            local.free[c] = block->next;
-            return block;
-        }
         if (!local.next[c] || local.end[c] - local.next[c] < static_cast<std::ptrdiff_t>(size)) Refill(local, c);
         void* p = local.next[c];
         local.next[c] += size;
         return p;
     }
     if (bytes >= kLargeMin) return AllocateLarge(bytes);
-#endif
     return ::operator new(bytes);
+}
+} // namespace
+#endif
+
+void* ZorvDbObjectPool::Allocate(std::size_t bytes)
+{
+#ifndef ZORVDB_POOL_OFF
+    if (bytes == 0) bytes = 1;
+    // The common case, kept short: a freed block of the size, or the next one of the slab.
+    if (bytes <= kMaxPooled) {
+        const std::size_t c = (bytes - 1) / kGranule;
+        Local& local = t_local;
+        const std::size_t size = (c + 1) * kGranule;
+        if (FreeBlock* block = local.free[c]) {
+            // The freed blocks of a drawing closed have long left the cache: the next one is
+            // asked for now, while this object is made, so that neither the next allocation
+            // nor the construction of its object waits on memory.
+            FreeBlock* next = block->next;
+            local.free[c] = next;
+            if (next) PrefetchBlock(next, size);
+            return block;
+        }
+        char* p = local.next[c];
+        if (p && local.end[c] - p >= static_cast<std::ptrdiff_t>(size)) {
+            local.next[c] = p + size;
+            return p;
+        }
+    }
+    return AllocateRest(bytes);
+#else
+    return ::operator new(bytes);
+#endif
 }
 
 void ZorvDbObjectPool::Release(void* p, [[maybe_unused]] std::size_t bytes) noexcept

@@ -404,9 +404,10 @@ TEST_F(QuenloStartTest, ViewDrawsItsFirstPictureWhenTheModelIsShownAndOnePerFit)
     ASSERT_TRUE(doc->IsBuilt());
     EXPECT_FALSE(doc->IsWaitingForModel());
     EXPECT_GE(view->GetPicturesDrawn(), 1);
-    // From then on the window's paints draw the view.
+    // From then on the window's paints draw the view, once the events waiting are handled.
     int drawn = view->GetPicturesDrawn();
     view->GetGraphicWidget()->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     EXPECT_EQ(view->GetPicturesDrawn(), drawn + 1);
     // View > Fit All draws one picture, and the view goes on drawing at once at every camera
     // change as before.

@@ -313,10 +313,16 @@ void CZorvDbBlockTableRecord::read()
     std::uint32_t hatches = 0;
     // The entities read before a failure stay in the database (which deletes them).
     PendingEntities pending(*db);
+    // Entities of one kind come in long runs: the class is looked up when the kind changes.
+    std::int32_t clsType = -1;
+    ZorvDbEntityClass cls = ZorvDbEntityRegistry::Find(clsType);
     for (std::uint32_t i = 0; i < count; ++i) {
         std::int32_t type = 0;
         if (!f->readI32(type)) break;
-        const ZorvDbEntityClass cls = ZorvDbEntityRegistry::Find(type);
+        if (type != clsType) {
+            cls = ZorvDbEntityRegistry::Find(type);
+            clsType = type;
+        }
         // Nothing tells where an entity of an unknown kind ends: the rest cannot be read.
         // Made in the database being read (whose current properties the record then replaces).
         CZorvDbEntity* entity = cls.create && type != ZorvDb::kAttribDefinition ? cls.create(db) : nullptr;

@@ -1,6 +1,10 @@
 #include "zorvdb/dbobject/zorvdbidset.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+static_assert(std::is_trivially_copyable_v<CZorvDbObjectId>, "runs of identifiers are copied as bytes");
 
 CZorvDbIdSet::const_iterator::const_iterator(const CZorvDbIdSet* set, std::size_t block, std::size_t pos)
     : m_set(set), m_block(block), m_pos(pos), m_version(set->m_version)
@@ -188,7 +192,10 @@ void CZorvDbIdSet::appendRun(const CZorvDbObjectId* ids, std::size_t count)
         }
         Block& block = m_blocks.back();
         const std::size_t take = std::min(count, kBlockSize - block.size());
-        block.insert(block.end(), ids, ids + take);
+        // (Identifiers are plain pointers: one copy of the run, not one construction each.)
+        const std::size_t at = block.size();
+        block.resize(at + take);
+        std::memcpy(static_cast<void*>(block.data() + at), ids, take * sizeof(CZorvDbObjectId));
         m_lastKeys.back() = Key(ids[take - 1]);
         m_size += take;
         ids += take;
@@ -300,14 +307,19 @@ std::size_t CZorvDbIdSet::collectLive(std::vector<CZorvDbObject*>& out) const
     // keeps the walk from waiting on each of them in turn.
     constexpr std::size_t kAhead = 32;
     const std::size_t before = out.size();
-    out.reserve(before + m_size);
+    // Room for all of them; each object is stored and the end moves on past the live ones only.
+    out.resize(before + m_size);
+    CZorvDbObject** next = out.data() + before;
     for (const Block& block : m_blocks) {
         const std::size_t n = block.size();
+        const CZorvDbObjectId* ids = block.data();
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) __builtin_prefetch(block[i + kAhead].getPObject());
-            CZorvDbObject* object = block[i].getPObject();
-            if (!object->isErased()) out.push_back(object);
+            if (i + kAhead < n) __builtin_prefetch(ids[i + kAhead].getPObject());
+            CZorvDbObject* object = ids[i].getPObject();
+            *next = object;
+            next += object->isErased() ? 0 : 1;
         }
     }
+    out.resize(static_cast<std::size_t>(next - out.data()));
     return out.size() - before;
 }
