@@ -9,6 +9,8 @@
 #include "ifc/ifcread.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Builder.hxx>
+#include <Geom_Plane.hxx>
 #include <BRepLib.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <Precision.hxx>
@@ -19,7 +21,10 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Dir.hxx>
+#include <gp_Pnt2d.hxx>
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
@@ -27,6 +32,19 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Whether every curve lies on the XY plane (3D polylines keep their own heights).
+bool LiesOnTheXYPlane(const CIfcCompositeCurve& curves)
+{
+    for (int i = 0; i < curves.GetCount(); ++i)
+        if (curves.GetKind(i) == CIfcCompositeCurve::kPolyline3d)
+            return false;
+    return true;
+}
+
+} // namespace
 
 bool CIfcBodyBuilder::BuildExtrudedAreaSolid(SdaiInstance item, TopoDS_Shape& out)
 {
@@ -138,6 +156,26 @@ bool CIfcBodyBuilder::MakeProfileFace(const CIfcCompositeCurve& curves,
     if (!curves.MakeClosedWire(wire)) {
         out.notes.push_back("profile wire not made");
         return false;
+    }
+    if (holes.empty() && LiesOnTheXYPlane(curves)) {
+        // An outline on the profile's plane alone (most are, and those of tens of thousands of
+        // points): its face is made on that plane directly, the wire run counter-clockwise. The
+        // general face maker looks for the plane and the inside and goes over the tolerances,
+        // which costs several times the wire itself.
+        double twiceArea = 0.0;
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const gp_Pnt2d& a = outline[i];
+            const gp_Pnt2d& b = outline[(i + 1) % outline.size()];
+            twiceArea += a.X() * b.Y() - b.X() * a.Y();
+        }
+        BRep_Builder builder;
+        TopoDS_Face face;
+        builder.MakeFace(face, new Geom_Plane(gp::XOY()), Precision::Confusion());
+        builder.Add(face, twiceArea > 0.0 ? wire : TopoDS::Wire(wire.Reversed()));
+        StorePlaneCurves(face);
+        out.face = face;
+        out.built = true;
+        return true;
     }
     BRepBuilderAPI_MakeFace faceMaker(wire, Standard_False);
     if (!faceMaker.IsDone()) {

@@ -266,6 +266,7 @@ EarNode* EarCutter::Split(EarNode* a, EarNode* b)
     EarNode& a2 = m_nodes.emplace_back(*a);
     EarNode& b2 = m_nodes.emplace_back(*b);
     a2.prevZ = a2.nextZ = b2.prevZ = b2.nextZ = nullptr;
+    a2.alone = b2.alone = false;
     EarNode* an = a->next;
     EarNode* bp = b->prev;
     a->next = b;
