@@ -9,11 +9,59 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 
 namespace {
+
+// Shows a floating dock anew once its frame's window is on the screen (its first exposure after
+// being shown), where it stands. A window manager reads whose window a window is when it maps it,
+// and takes it as that window's own only when it manages that window already: a dock mapped before
+// its frame (a layout restored at start) would be stacked as a window of nobody's and go beneath
+// the frame at the first click on it. Mapped again after the frame, it stays above it.
+class ZorvDockShownAgainOnExpose : public QObject {
+public:
+    ZorvDockShownAgainOnExpose(QWindow* frameWindow, QDockWidget* dock) : QObject(dock), m_frameWindow(frameWindow)
+    {
+        setObjectName(kName);
+        frameWindow->installEventFilter(this);
+    }
+    // Waits for `frameWindow` once per dock.
+    static void Watch(QWindow* frameWindow, QDockWidget* dock)
+    {
+        if (!dock->findChild<ZorvDockShownAgainOnExpose*>(kName, Qt::FindDirectChildrenOnly))
+            new ZorvDockShownAgainOnExpose(frameWindow, dock);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_frameWindow && event->type() == QEvent::Expose && m_frameWindow->isExposed()) {
+            m_frameWindow->removeEventFilter(this);
+            // Once the exposure is handled, not inside it.
+            QTimer::singleShot(0, this, [this] {
+                ShowAgain(static_cast<QDockWidget*>(parent()));
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* kName = "ZorvDockShownAgainOnExpose";
+    static void ShowAgain(QDockWidget* dock)
+    {
+        if (!dock->isFloating() || !dock->isVisible())
+            return;
+        const QRect placed = dock->geometry();
+        dock->hide();
+        dock->setGeometry(placed);
+        dock->show();
+        dock->raise();
+    }
+    QPointer<QWindow> m_frameWindow;
+};
 
 // The dock of a pane: closing it hides the pane (the pane decides, as its close button does).
 class ZorvPaneDock : public QDockWidget {
@@ -344,8 +392,12 @@ void CDockablePane::KeepAboveFrame()
     QWindow* paneWindow = dock->windowHandle();
     if (frameWindow && paneWindow && paneWindow->transientParent() != frameWindow)
         paneWindow->setTransientParent(frameWindow);
-    if (dock->isVisible())
-        dock->raise();
+    if (!dock->isVisible())
+        return;
+    dock->raise();
+    // Shown before the frame's window is on the screen: shown again once it is (see above).
+    if (frameWindow && !frameWindow->isExposed())
+        ZorvDockShownAgainOnExpose::Watch(frameWindow, dock);
 }
 
 BOOL CDockablePane::IsFloating() const

@@ -104,7 +104,9 @@ public:
 
     // A floating pane stays above its frame's window: its window is made the frame's own
     // (transient for it) and, when shown, raised above it. The frame does it when its window
-    // shows, since a layout restored before then may have floated the pane in a window of its own.
+    // shows, since a layout restored before then may have floated the pane in a window of its own;
+    // such a pane is shown again once the frame's window is on the screen, so that a window
+    // manager, which learns whose a window is when it maps it, keeps it above the frame.
     void KeepAboveFrame();
 
     // For the dock: the user closed it, or Qt showed or hid it.

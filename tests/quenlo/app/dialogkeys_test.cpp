@@ -300,11 +300,8 @@ TEST_F(QuenloDialogKeysTest, EscEnterAndTheFrameShortcutsInTheTemplateDialogs)
 }
 
 // The file dialog, the colour dialog, the windows list and toolbar customisation (which is not
-// modal: its Close is its default button). Left off in the whole program's run: it passes on its
-// own and after the tooltip tests, but after some earlier test of this program Qt's loops end as
-// soon as they start (a quit of Qt's left standing), so the Qt-made dialogs close unseen; which
-// test leaves it is not yet found.
-TEST_F(QuenloDialogKeysTest, DISABLED_EscEnterAndTheFrameShortcutsInTheQtDialogs)
+// modal: its Close is its default button).
+TEST_F(QuenloDialogKeysTest, EscEnterAndTheFrameShortcutsInTheQtDialogs)
 {
     const std::vector<DialogCase> cases = AllDialogs();
     for (std::size_t i = 3; i < cases.size(); ++i) TryKeys(cases[i]);

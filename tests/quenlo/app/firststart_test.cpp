@@ -24,17 +24,24 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 
 using quenlotest::QuenloAppTest;
 
 namespace {
 
-class QuenloFirstStartTest : public QuenloAppTest {};
+class QuenloFirstStartTest : public QuenloAppTest {
+protected:
+    QDockWidget* FloatTheTreeAndRestart();
+};
 
 int ClientHeight(CWnd& wnd)
 {
@@ -169,39 +176,98 @@ int StackingIndex(Display* display, WId window)
     return index;
 }
 
+Display* X11Display()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->display() : nullptr;
+}
+
+// The windows a root property lists (a window manager's: the clients it manages, the active one).
+std::vector<Window> RootWindowList(Display* display, const char* property)
+{
+    std::vector<Window> windows;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, property, False), 0, 4096,
+            False, XA_WINDOW, &type, &format, &count, &after, &data) == Success && data) {
+        if (format == 32)
+            for (unsigned long i = 0; i < count; ++i) windows.push_back(reinterpret_cast<const long*>(data)[i]);
+        XFree(data);
+    }
+    return windows;
+}
+
+bool WindowManagerRuns(Display* display)
+{
+    return !RootWindowList(display, "_NET_SUPPORTING_WM_CHECK").empty();
+}
+
+std::set<WId> ManagedClients(Display* display)
+{
+    std::set<WId> clients;
+    for (Window w : RootWindowList(display, "_NET_CLIENT_LIST")) clients.insert(static_cast<WId>(w));
+    return clients;
+}
+
+WId ActiveWindow(Display* display)
+{
+    const std::vector<Window> active = RootWindowList(display, "_NET_ACTIVE_WINDOW");
+    return active.empty() ? 0 : static_cast<WId>(active.front());
+}
+
+// Asks the window manager to activate `window` as for the user's own action (a click on it).
+void Activate(Display* display, WId window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(window);
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2; // from the user
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}
+
 } // namespace
 
 // The IFC Tree pane floated by a double click on its title and moved over the view, then the
-// program ended by File > Exit and started again: the pane comes back floating where it was,
-// shown, and above the main window.
+// program ended by File > Exit and started again; returns the restored pane's dock.
+QDockWidget* QuenloFirstStartTest::FloatTheTreeAndRestart()
+{
+    EXPECT_TRUE(Start());
+    QDockWidget* dock = Frame()->GetPane(0)->QtDock();
+    if (!dock) return nullptr;
+    QCoreApplication::processEvents();
+    QTest::mouseDClick(dock, Qt::LeftButton, Qt::NoModifier, QPoint(dock->width() / 2, 6));
+    zorvtest::ProcessWaitingEvents();
+    EXPECT_TRUE(Frame()->GetPane(0)->IsFloating());
+    dock->setGeometry(600, 150, 300, 700);
+    zorvtest::ProcessWaitingEvents();
+    EXPECT_TRUE(zorvtest::ChooseMenuCommand(Frame()->QtWindow(), ID_APP_EXIT));
+    zorvtest::ProcessWaitingEvents();
+    EXPECT_EQ(Stop(), 0);
+
+    if (!Start()) return nullptr;
+    for (int i = 0; i < 10; ++i) zorvtest::ProcessWaitingEvents();
+    CQuenloPane* pane = Frame()->GetPane(0);
+    EXPECT_TRUE(pane->IsFloating());
+    return pane->QtDock();
+}
+
+// The restored pane comes back floating where it was, shown, and above the main window.
 TEST_F(QuenloFirstStartTest, FloatedPaneComesBackInSightAboveTheMainWindow)
 {
     if (!quenlotest::HasDisplay() || QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "no X display";
-    ASSERT_TRUE(Start());
-    QDockWidget* dock = Frame()->GetPane(0)->QtDock();
+    QDockWidget* dock = FloatTheTreeAndRestart();
     ASSERT_NE(dock, nullptr);
-    QCoreApplication::processEvents();
-    QTest::mouseDClick(dock, Qt::LeftButton, Qt::NoModifier, QPoint(dock->width() / 2, 6));
-    zorvtest::ProcessWaitingEvents();
-    ASSERT_TRUE(Frame()->GetPane(0)->IsFloating());
-    dock->setGeometry(600, 150, 300, 700);
-    zorvtest::ProcessWaitingEvents();
-    ASSERT_TRUE(zorvtest::ChooseMenuCommand(Frame()->QtWindow(), ID_APP_EXIT));
-    zorvtest::ProcessWaitingEvents();
-    EXPECT_EQ(Stop(), 0);
-
-    ASSERT_TRUE(Start());
-    for (int i = 0; i < 10; ++i) zorvtest::ProcessWaitingEvents();
-    CQuenloPane* pane = Frame()->GetPane(0);
-    ASSERT_TRUE(pane->IsFloating());
-    dock = pane->QtDock();
     EXPECT_TRUE(dock->isVisible());
     EXPECT_NEAR(dock->geometry().left(), 600, 40);
     EXPECT_NEAR(dock->geometry().top(), 150, 40);
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    ASSERT_NE(x11, nullptr);
-    Display* display = x11->display();
+    Display* display = X11Display();
     ASSERT_NE(display, nullptr);
     XSync(display, False);
     XWindowAttributes attributes{};
@@ -215,4 +281,44 @@ TEST_F(QuenloFirstStartTest, FloatedPaneComesBackInSightAboveTheMainWindow)
     // It belongs to the main window, which a window manager keeps it above.
     ASSERT_NE(dock->windowHandle(), nullptr);
     EXPECT_EQ(dock->windowHandle()->transientParent(), Frame()->QtWindow()->windowHandle());
+}
+
+// The same under a window manager (the desktop entry of the test run starts one on its display;
+// skipped where none runs): the main window activated by the window manager, as a click on it
+// does, raises the pane with it, time after time. (A pane mapped before the window manager
+// managed the main window was taken for nobody's and went beneath the main window.)
+TEST_F(QuenloFirstStartTest, FloatedPaneStaysAboveTheActivatedMainWindowUnderAWindowManager)
+{
+    if (!quenlotest::HasDisplay() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "no X display";
+    Display* display = X11Display();
+    ASSERT_NE(display, nullptr);
+    // The desktop entry starts the window manager along with the program: it is waited for.
+    const bool expected = std::getenv("ZORV_TEST_WINDOW_MANAGER") != nullptr;
+    if (!QTest::qWaitFor([&] { return WindowManagerRuns(display); }, expected ? 10000 : 0))
+        GTEST_SKIP() << "no window manager on this display";
+    QDockWidget* dock = FloatTheTreeAndRestart();
+    ASSERT_NE(dock, nullptr);
+    QMainWindow* window = Frame()->QtWindow();
+    const WId frameId = window->winId();
+    // Both windows managed, and the pane shown again once the main window was on the screen.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return window->windowHandle()->isExposed() && ManagedClients(display).count(dock->winId()) &&
+                   ManagedClients(display).count(frameId) && !dock->findChild<QObject*>("ZorvDockShownAgainOnExpose");
+        },
+        10000));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // The pane first, then the main window: each activation waited for until the window
+        // manager reports it, by which time it has restacked the windows.
+        for (const WId active : {dock->winId(), frameId}) {
+            Activate(display, active);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveWindow(display) == active; }, 5000));
+        }
+        XSync(display, False);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dock->isVisible());
+        EXPECT_GT(StackingIndex(display, dock->winId()), StackingIndex(display, frameId));
+    }
 }

@@ -9,6 +9,8 @@
 #include "win/zorvinput.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -45,6 +47,11 @@ void QuenloAppTest::TearDown()
     Destroy();
     ZorvResetWindowState();
     RegSetRootFolder(HKEY_CURRENT_USER, "");
+    // The programs this test ran left no quit of Qt's standing: a loop started now runs until it
+    // is ended (a dialog's loop in a later test would otherwise end as soon as it starts).
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] { loop.exit(1); });
+    EXPECT_EQ(loop.exec(), 1) << "a quit of Qt's is left standing";
 }
 
 bool QuenloAppTest::Start(std::vector<std::string> args)
@@ -72,6 +79,11 @@ int QuenloAppTest::Stop()
     m_running = false;
     CZorvQtPump::Install().SetPreTranslate(nullptr);
     m_app->CloseMainWindow();
+    // The main window's end posts the quit that the program's loop takes as it ends. No such loop
+    // runs here: the quit is taken all the same, or the next program started in this process would
+    // take it in its first loop of Qt's (Qt then ends every loop started later at once).
+    MSG quit;
+    ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     return m_app->ExitInstance();
 }
 

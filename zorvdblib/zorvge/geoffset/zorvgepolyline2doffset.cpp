@@ -3,11 +3,15 @@
 // zorvgepolyline2doffsetclip.cpp; the pieces are merged by zorvgeoffsetmerge.cpp).
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/geoffset/zorvgeoffsetconvex.h"
 #include "zorvge/geoffset/zorvgeoffsetcurve.h"
 #include "zorvge/geoffset/zorvgeoffsetmerge.h"
+#include "zorvge/geoffset/zorvgeoffsetprepare.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
@@ -98,6 +102,22 @@ bool leftBeyondEnd(std::vector<ZorvGeOffsetCurve> const& segs, bool closed, CZor
     return (b.x - a.x) * (side.y - b.y) - (b.y - a.y) * (side.x - b.x) > 0.0;
 }
 
+// True when the two lists hold the same points and bulges, to the last bit.
+bool sameLists(std::vector<CZorvGePoint2d> const& a, std::vector<double> const& ab, std::vector<CZorvGePoint2d> const& b,
+               std::vector<double> const& bb)
+{
+    if (a.size() != b.size() || ab.size() != bb.size())
+        return false;
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (bits(a[k].x) != bits(b[k].x) || bits(a[k].y) != bits(b[k].y))
+            return false;
+    for (std::size_t k = 0; k < ab.size(); ++k)
+        if (bits(ab[k]) != bits(bb[k]))
+            return false;
+    return true;
+}
+
 bool finitePoint(CZorvGePoint2d const& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
@@ -180,10 +200,26 @@ bool CZorvGePolyline2d::getOffset(CZorvGePoint2d& side, double dist, std::vector
     std::vector<double> bb(ab);
     int const direction = getoffsetDirection(side, dist);
     checkLocalSelfIntersect(a, ab, dist, direction, true);
-    checkLocalSelfIntersect(b, bb, dist, -direction, true);
+    // The other side's preparation makes the same tests on the same lists, and differs only where
+    // one side's first arc would be made straight (the direction decides it): where this side's
+    // left its lists as they were and the other's first arc stays, it leaves them as they are.
+    if (!sameLists(a, ab, b, bb) ||
+        (b.size() + (m_closed ? 1 : 0) >= 2 && bb[0] != 0.0 &&
+         zorvGeOffsetArcCollapses(b[0], b[1 % b.size()], bb[0], dist, -direction)))
+        checkLocalSelfIntersect(b, bb, dist, -direction, true);
     getOffsetPoly(a, ab, dist, direction);
     getOffsetPoly(b, bb, dist, -direction);
     pieces.clear();
+    // A convex polygon whose outlines are known to come through the clipping whole (as the
+    // clipping would hand them on: each side's outline as one piece) skips it.
+    if (zorvGeOffsetConvexSurvivesWhole(m_vertices, m_bulges, m_closed, a, ab, b, bb, dist)) {
+        for (int side = 0; side < (bothSides ? 2 : 1); ++side) {
+            auto* piece = new CZorvGePolyline2d();
+            piece->set(side == 0 ? a : b, side == 0 ? ab : bb);
+            pieces.push_back(piece);
+        }
+        return true;
+    }
     clipOffsetPoly(a, ab, b, bb, dist, pieces);
     if (bothSides)
         clipOffsetPoly(b, bb, a, ab, dist, pieces);

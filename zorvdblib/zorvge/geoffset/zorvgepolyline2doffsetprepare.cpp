@@ -4,6 +4,7 @@
 #include "zorvge/geentity2d/zorvgeelliparc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geoffset/zorvgeoffsetcurve.h"
+#include "zorvge/geoffset/zorvgeoffsetprepare.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
@@ -195,6 +196,14 @@ void splitLine(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulge
 
 } // namespace
 
+bool zorvGeOffsetArcCollapses(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, double distance,
+                              int direction)
+{
+    CZorvGeCircArc2d const arc(a, b, bulge, true);
+    bool const towardsCentre = (bulge > 0.0 && direction > 0) || (bulge < 0.0 && direction < 0);
+    return !(arc.radius() > distance) && towardsCentre;
+}
+
 void CZorvGePolyline2d::dropNearDuplicateVertices(std::vector<CZorvGePoint2d>& vertices,
                                                   std::vector<double>& bulges) const
 {
@@ -228,13 +237,9 @@ void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& ver
         if (!hasPrevious) {
             hasPrevious = true;
             previous = current;
-            if (b != 0.0) {
-                CZorvGeCircArc2d const arc(vi, vj, b, true);
-                bool const towardsCentre = (b > 0.0 && direction > 0) || (b < 0.0 && direction < 0);
-                if (!(arc.radius() > distance) && towardsCentre) {
-                    bulges[i] = 0.0;
-                    previous = ZorvGeOffsetCurve::line(vi.x, vi.y, vj.x, vj.y);
-                }
+            if (b != 0.0 && zorvGeOffsetArcCollapses(vi, vj, b, distance, direction)) {
+                bulges[i] = 0.0;
+                previous = ZorvGeOffsetCurve::line(vi.x, vi.y, vj.x, vj.y);
             }
             continue;
         }
