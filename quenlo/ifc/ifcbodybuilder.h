@@ -28,7 +28,9 @@
 // other products on other threads at the same time (the IFC reader allows concurrent reads).
 #include "ifcengine/ifcengine.h"
 #include "ifc/ifcbuildlog.h"
+#include "ifc/ifccompositecurve.h"
 #include "ifc/ifcprofilesweep.h"
+#include "ifc/madeoncemap.h"
 #include "ifc/ifcunits.h"
 
 #include <Quantity_Color.hxx>
@@ -44,7 +46,6 @@
 
 class Bnd_Box;
 class CIfcAxis2Placement3D;
-class CIfcCompositeCurve;
 class CIfcObject;
 class CIfcReadProgress;
 class gp_Dir;
@@ -171,6 +172,15 @@ private:
         CIfcBuildLog log;                     // what its build noted
         std::string firstFailure;             // the first reason it noted
     };
+    // A profile as read (its outline, its holes and what they are), shared by every extrusion
+    // of that profile instance.
+    struct ProfileRead {
+        bool read = false;
+        std::string reason; // why nothing was read
+        CIfcCompositeCurve curves;
+        std::vector<std::unique_ptr<CIfcCompositeCurve>> holes;
+        std::string key; // the curves' and holes' keys; empty: not compared
+    };
     // The face of one profile (its curves and holes as read), shared by every extrusion of an
     // equal profile and never changed once made: each prism starts from a copy of it.
     struct ProfileFace {
@@ -185,22 +195,24 @@ private:
         TopoDS_Shape shape;
         std::vector<const char*> notes;
     };
-    // Shapes built so far, shared by a builder and its workers: mapped representations by
-    // instance, profile faces, their sweeps and extrusions by what they are made of. Entries
-    // are only added (under the lock), never changed or removed.
+    // Shapes built so far, shared by a builder and its workers: mapped representations and
+    // profiles as read by instance, profile faces, their sweeps and extrusions by what they are
+    // made of. Entries are only added, never changed or removed; all but the mapped
+    // representations are made once, by the first thread that needs them.
     struct SharedShapes {
-        std::mutex mutex;
+        std::mutex mutex; // guards `mapped`
         std::unordered_map<SdaiInstance, MappedShape> mapped;
-        std::unordered_map<std::string, std::unique_ptr<ProfileFace>> faces;
-        std::unordered_map<std::string, Extrusion> extrusions;
-        std::unordered_map<std::string, std::unique_ptr<CIfcProfileSweep>> sweeps;
+        CMadeOnceMap<SdaiInstance, ProfileRead> profiles;
+        CMadeOnceMap<std::string, ProfileFace> faces;
+        CMadeOnceMap<std::string, Extrusion> extrusions;
+        CMadeOnceMap<std::string, std::unique_ptr<CIfcProfileSweep>> sweeps;
     };
     bool UseMapped(const MappedShape& entry, const CIfcAxis2Placement3D& origin, TopoDS_Shape& out);
-    // The face of a profile read into `curves` and `holes` (`key` names what they are; empty:
-    // made for this extrusion alone), and the prism of that face along `vector`.
-    const ProfileFace* FindProfileFace(const std::string& key, const CIfcCompositeCurve& curves,
-                                       const std::vector<std::unique_ptr<CIfcCompositeCurve>>& holes,
-                                       std::unique_ptr<ProfileFace>& own);
+    // Reads the profile `area` with its holes.
+    void ReadProfile(SdaiInstance area, ProfileRead& out) const;
+    // The face of a profile as read: the shared one of its key, or (no key) one made into `own`
+    // for this extrusion alone.
+    const ProfileFace* FindProfileFace(const ProfileRead& profile, std::unique_ptr<ProfileFace>& own);
     static bool MakeProfileFace(const CIfcCompositeCurve& curves,
                                 const std::vector<std::unique_ptr<CIfcCompositeCurve>>& holes, ProfileFace& out);
     // The extrusion of the profile face named `key` along `vector`.

@@ -9,6 +9,8 @@
 #include "ifc/ifcread.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Builder.hxx>
+#include <Geom_Plane.hxx>
 #include <BRepLib.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <Precision.hxx>
@@ -19,7 +21,10 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Dir.hxx>
+#include <gp_Pnt2d.hxx>
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
@@ -27,6 +32,19 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Whether every curve lies on the XY plane (3D polylines keep their own heights).
+bool LiesOnTheXYPlane(const CIfcCompositeCurve& curves)
+{
+    for (int i = 0; i < curves.GetCount(); ++i)
+        if (curves.GetKind(i) == CIfcCompositeCurve::kPolyline3d)
+            return false;
+    return true;
+}
+
+} // namespace
 
 bool CIfcBodyBuilder::BuildExtrudedAreaSolid(SdaiInstance item, TopoDS_Shape& out)
 {
@@ -47,11 +65,10 @@ bool CIfcBodyBuilder::BuildExtrusionStretch(SdaiInstance item, double from, doub
     CZorvGeVector3d along;
     ReadIfcDirection(direction, along);
 
-    CIfcCompositeCurve curves;
-    std::vector<std::unique_ptr<CIfcCompositeCurve>> holes;
-    std::string reason;
-    if (!ReadIfcProfile(area, m_units, curves, reason, &holes) || curves.IsEmpty()) {
-        Note(reason.empty() ? std::string("profile gives no curve") : reason);
+    // A profile that many members share is read once.
+    const ProfileRead& profile = m_shared->profiles.Get(area, [&](ProfileRead& read) { ReadProfile(area, read); });
+    if (!profile.read) {
+        Note(profile.reason.empty() ? std::string("profile gives no curve") : profile.reason);
         return false;
     }
     const gp_Vec full(along.x * depth, along.y * depth, along.z * depth);
@@ -59,34 +76,22 @@ bool CIfcBodyBuilder::BuildExtrusionStretch(SdaiInstance item, double from, doub
 
     // Equal profiles (whichever instances give them) share their face, and equal extrusions
     // their prism: a frame of a few hundred beams of a few sections and lengths is built from a
-    // handful of solids, each placed where its items are.
-    std::string key = curves.Key();
-    for (const auto& hole : holes) {
-        const std::string holeKey = hole->Key();
-        key = key.empty() || holeKey.empty() ? std::string() : key + '|' + holeKey;
-    }
+    // handful of solids, each placed where its items are. Each is made once, by the first
+    // thread that needs it.
+    const std::string& key = profile.key;
     std::unique_ptr<ProfileFace> ownFace;
-    const ProfileFace* face = FindProfileFace(key, curves, holes, ownFace);
-    Extrusion extrusion;
-    const Extrusion* shared = nullptr;
-    std::string extrusionKey;
+    const ProfileFace* face = FindProfileFace(profile, ownFace);
+    Extrusion own;
+    const Extrusion* shared = &own;
     if (!key.empty()) {
-        extrusionKey = key;
+        std::string extrusionKey = key;
         extrusionKey += '>';
         for (const double v : {vector.X(), vector.Y(), vector.Z()})
             extrusionKey.append(reinterpret_cast<const char*>(&v), sizeof v);
-        std::lock_guard<std::mutex> lock(m_shared->mutex);
-        const auto found = m_shared->extrusions.find(extrusionKey);
-        if (found != m_shared->extrusions.end())
-            shared = &found->second;
-    }
-    if (shared == nullptr) {
-        MakeExtrusion(key, *face, vector, extrusion);
-        shared = &extrusion;
-        if (!extrusionKey.empty()) {
-            std::lock_guard<std::mutex> lock(m_shared->mutex);
-            shared = &m_shared->extrusions.emplace(extrusionKey, std::move(extrusion)).first->second;
-        }
+        shared = &m_shared->extrusions.Get(extrusionKey,
+                                           [&](Extrusion& made) { MakeExtrusion(key, *face, vector, made); });
+    } else {
+        MakeExtrusion(key, *face, vector, own);
     }
     for (const char* note : shared->notes)
         Note(note);
@@ -103,23 +108,27 @@ bool CIfcBodyBuilder::BuildExtrusionStretch(SdaiInstance item, double from, doub
     return true;
 }
 
-const CIfcBodyBuilder::ProfileFace* CIfcBodyBuilder::FindProfileFace(
-    const std::string& key, const CIfcCompositeCurve& curves,
-    const std::vector<std::unique_ptr<CIfcCompositeCurve>>& holes, std::unique_ptr<ProfileFace>& own)
+void CIfcBodyBuilder::ReadProfile(SdaiInstance area, ProfileRead& out) const
 {
-    if (!key.empty()) {
-        std::lock_guard<std::mutex> lock(m_shared->mutex);
-        const auto found = m_shared->faces.find(key);
-        if (found != m_shared->faces.end())
-            return found->second.get();
+    out.read = ReadIfcProfile(area, m_units, out.curves, out.reason, &out.holes) && !out.curves.IsEmpty();
+    if (!out.read)
+        return;
+    out.key = out.curves.Key();
+    for (const auto& hole : out.holes) {
+        const std::string holeKey = hole->Key();
+        out.key = out.key.empty() || holeKey.empty() ? std::string() : out.key + '|' + holeKey;
     }
+}
+
+const CIfcBodyBuilder::ProfileFace* CIfcBodyBuilder::FindProfileFace(const ProfileRead& profile,
+                                                                     std::unique_ptr<ProfileFace>& own)
+{
+    if (!profile.key.empty())
+        return &m_shared->faces.Get(profile.key,
+                                    [&](ProfileFace& made) { MakeProfileFace(profile.curves, profile.holes, made); });
     own = std::make_unique<ProfileFace>();
-    MakeProfileFace(curves, holes, *own);
-    if (key.empty())
-        return own.get();
-    // Another thread may have made it meanwhile: the first one stored is used by all.
-    std::lock_guard<std::mutex> lock(m_shared->mutex);
-    return m_shared->faces.emplace(key, std::move(own)).first->second.get();
+    MakeProfileFace(profile.curves, profile.holes, *own);
+    return own.get();
 }
 
 bool CIfcBodyBuilder::MakeProfileFace(const CIfcCompositeCurve& curves,
@@ -147,6 +156,26 @@ bool CIfcBodyBuilder::MakeProfileFace(const CIfcCompositeCurve& curves,
     if (!curves.MakeClosedWire(wire)) {
         out.notes.push_back("profile wire not made");
         return false;
+    }
+    if (holes.empty() && LiesOnTheXYPlane(curves)) {
+        // An outline on the profile's plane alone (most are, and those of tens of thousands of
+        // points): its face is made on that plane directly, the wire run counter-clockwise. The
+        // general face maker looks for the plane and the inside and goes over the tolerances,
+        // which costs several times the wire itself.
+        double twiceArea = 0.0;
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const gp_Pnt2d& a = outline[i];
+            const gp_Pnt2d& b = outline[(i + 1) % outline.size()];
+            twiceArea += a.X() * b.Y() - b.X() * a.Y();
+        }
+        BRep_Builder builder;
+        TopoDS_Face face;
+        builder.MakeFace(face, new Geom_Plane(gp::XOY()), Precision::Confusion());
+        builder.Add(face, twiceArea > 0.0 ? wire : TopoDS::Wire(wire.Reversed()));
+        StorePlaneCurves(face);
+        out.face = face;
+        out.built = true;
+        return true;
     }
     BRepBuilderAPI_MakeFace faceMaker(wire, Standard_False);
     if (!faceMaker.IsDone()) {
@@ -216,23 +245,18 @@ const CIfcProfileSweep* CIfcBodyBuilder::FindSweep(const std::string& key, const
     sweepKey += '^';
     for (const double v : {direction.X(), direction.Y(), direction.Z()})
         sweepKey.append(reinterpret_cast<const char*>(&v), sizeof v);
-    {
-        std::lock_guard<std::mutex> lock(m_shared->mutex);
-        const auto found = m_shared->sweeps.find(sweepKey);
-        if (found != m_shared->sweeps.end())
-            return found->second.get();
-    }
     // A face that cannot be swept so (curved sides, say) is kept as such: its prisms are made
     // one by one.
-    std::unique_ptr<CIfcProfileSweep> made;
-    try {
-        made = CIfcProfileSweep::Make(face.face, direction);
-    } catch (const Standard_Failure&) {
-        // Not made: kept as a face without a sweep.
-    }
-    // Another thread may have made it meanwhile: the first one stored is used by all.
-    std::lock_guard<std::mutex> lock(m_shared->mutex);
-    return m_shared->sweeps.emplace(std::move(sweepKey), std::move(made)).first->second.get();
+    return m_shared->sweeps
+        .Get(sweepKey,
+             [&](std::unique_ptr<CIfcProfileSweep>& made) {
+                 try {
+                     made = CIfcProfileSweep::Make(face.face, direction);
+                 } catch (const Standard_Failure&) {
+                     made.reset(); // not made: kept as a face without a sweep
+                 }
+             })
+        .get();
 }
 
 void CIfcBodyBuilder::StorePlaneCurves(const TopoDS_Shape& shape)

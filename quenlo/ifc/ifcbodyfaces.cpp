@@ -29,15 +29,13 @@ namespace {
 std::vector<gp_Pnt> PolygonPoints(SdaiInstance loop, double merge)
 {
     std::vector<gp_Pnt> kept;
-    const SdaiAggr polygon = IfcRead::Aggregate(loop, "Polygon");
-    const SdaiInteger n = sdaiGetMemberCount(polygon);
-    if (n < 3)
+    const std::vector<SdaiInstance> polygon = IfcRead::Instances(IfcRead::Aggregate(loop, "Polygon"));
+    if (polygon.size() < 3)
         return kept;
     const double merge2 = merge * merge;
-    kept.reserve(static_cast<size_t>(n));
-    for (SdaiInteger i = 0; i < n; ++i) {
-        const std::vector<double> c =
-            IfcRead::Reals(IfcRead::Aggregate(IfcRead::Element(polygon, i), "Coordinates"));
+    kept.reserve(polygon.size());
+    for (const SdaiInstance point : polygon) {
+        const std::vector<double> c = IfcRead::Reals(IfcRead::Aggregate(point, "Coordinates"));
         const gp_Pnt q(c.size() > 0 ? c[0] : 0.0, c.size() > 1 ? c[1] : 0.0, c.size() > 2 ? c[2] : 0.0);
         if (kept.empty() || kept.back().SquareDistance(q) > merge2)
             kept.push_back(q);

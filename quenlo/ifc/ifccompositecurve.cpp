@@ -78,16 +78,15 @@ void CIfcCompositeCurve::Append(std::unique_ptr<CPolyline3D> polyline, bool reve
 
 bool CIfcCompositeCurve::ReadPolyline(SdaiInstance polyline)
 {
-    const SdaiAggr points = IfcRead::Aggregate(polyline, "Points");
-    const SdaiInteger n = sdaiGetMemberCount(points);
-    if (n <= 0)
+    const std::vector<SdaiInstance> points = IfcRead::Instances(IfcRead::Aggregate(polyline, "Points"));
+    if (points.empty())
         return false;
     auto result = std::make_unique<CZorvGePolyline2d>();
-    for (SdaiInteger i = 0; i < n; ++i) {
+    for (const SdaiInstance point : points) {
         CZorvGePoint3d p;
         // A point with fewer than two coordinates has no vertex; a coordinate that is no number
         // makes the outline one that is refused.
-        if (ReadIfcPointOrNaN(IfcRead::Element(points, i), p))
+        if (ReadIfcPointOrNaN(point, p))
             result->appendVertex(CZorvGePoint2d(p.x, p.y), 0.0, -1.0, -1.0);
     }
     if (result->numVerts() == 0)
@@ -107,11 +106,9 @@ void CIfcCompositeCurve::Read(SdaiInstance compositeCurve, const CIfcUnits& unit
         const bool sameSense = !IfcRead::EqualNoCase(IfcRead::Text(segment, "SameSense"), ".F.");
         if (IfcRead::IsKindOf(parent, "IfcPolyline")) {
             auto polyline = std::make_unique<CPolyline3D>();
-            const SdaiAggr points = IfcRead::Aggregate(parent, "Points");
-            const SdaiInteger count = sdaiGetMemberCount(points);
-            for (SdaiInteger k = 0; k < count; ++k) {
+            for (const SdaiInstance point : IfcRead::Instances(IfcRead::Aggregate(parent, "Points"))) {
                 CZorvGePoint3d p;
-                if (ReadIfcPointOrNaN(IfcRead::Element(points, k), p))
+                if (ReadIfcPointOrNaN(point, p))
                     polyline->appendVertex(p);
             }
             if (polyline->numVerts() > 0)

@@ -1,6 +1,7 @@
 #include "ifc/ifcdisplaymesh.h"
 
 #include "ifc/ifcparallelbodies.h"
+#include "ifc/polygontriangulator.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <Bnd_Box.hxx>
@@ -44,10 +45,12 @@ namespace {
 // Corners of the polygon are taken as convex up to this fraction of the product of the two
 // sides' lengths (collinear corners count as convex).
 constexpr double kCollinear = 1e-9;
-// Polygons with more corners than this go to the general mesher (clipping ears is quadratic).
-constexpr std::size_t kMaxCorners = 2000;
+// Outlines with holes of up to this many corners are triangulated by Delaunay's method (its
+// triangles are the best shaped; on outlines of many corners it slows down badly), larger
+// ones by clipping ears.
+constexpr std::size_t kDelaunayCorners = 2000;
 
-using Triangle = std::array<int, 3>;
+using Triangle = CPolygonTriangulator::Triangle;
 
 double MeshCross(const gp_Pnt2d& o, const gp_Pnt2d& a, const gp_Pnt2d& b)
 {
@@ -78,42 +81,10 @@ bool Fan(const std::vector<gp_Pnt2d>& uv, std::vector<Triangle>& triangles)
     return true;
 }
 
-// A simple polygon (counter-clockwise, given as indices into `uv`) cut into triangles by
-// clipping ears: a corner that turns left and holds no other corner of what is left. False
-// when at some point no ear is found, or when the triangles do not cover `area` once (the polygon crosses itself).
-bool ClipEars(const std::vector<gp_Pnt2d>& uv, std::vector<int> left, double area, std::vector<Triangle>& triangles)
+// Whether triangles cover `area` once: their areas add up to it (those of a polygon that
+// crosses itself do not).
+bool CoverOnce(const std::vector<gp_Pnt2d>& uv, const std::vector<Triangle>& triangles, double area)
 {
-    const auto inside = [&](int p, int a, int b, int c) {
-        if (p == a || p == b || p == c || uv[p].IsEqual(uv[a], 0.0) || uv[p].IsEqual(uv[b], 0.0) ||
-            uv[p].IsEqual(uv[c], 0.0))
-            return false;
-        return MeshCross(uv[a], uv[b], uv[p]) >= 0.0 && MeshCross(uv[b], uv[c], uv[p]) >= 0.0 &&
-               MeshCross(uv[c], uv[a], uv[p]) >= 0.0;
-    };
-    std::size_t i = 0;
-    std::size_t misses = 0;
-    while (left.size() > 3) {
-        const std::size_t m = left.size();
-        const int a = left[(i + m - 1) % m];
-        const int b = left[i % m];
-        const int c = left[(i + 1) % m];
-        bool ear = MeshCross(uv[a], uv[b], uv[c]) >= 0.0;
-        for (std::size_t k = 0; ear && k < m; ++k)
-            ear = !inside(left[k], a, b, c);
-        if (ear) {
-            triangles.push_back({a, b, c});
-            left.erase(left.begin() + static_cast<std::ptrdiff_t>(i % m));
-            misses = 0;
-            if (i >= left.size())
-                i = 0;
-            continue;
-        }
-        if (++misses > m)
-            return false;
-        i = (i + 1) % m;
-    }
-    triangles.push_back({left[0], left[1], left[2]});
-    // The triangles must cover the polygon once: their areas add up to the polygon's.
     double sum = 0.0;
     for (const Triangle& t : triangles)
         sum += std::fabs(MeshCross(uv[t[0]], uv[t[1]], uv[t[2]])) * 0.5;
@@ -133,8 +104,9 @@ double RingArea(const std::vector<gp_Pnt2d>& uv, const std::vector<int>& ring)
 }
 
 // An outline with holes (the outline the largest ring) by a constrained Delaunay triangulation,
-// its triangles counter-clockwise. False unless they cover the outline less the holes exactly
-// once: as many triangles as corners and twice the holes, less two, and the same area.
+// or by clipping ears when it has more than kDelaunayCorners corners, its triangles
+// counter-clockwise. False unless they cover the outline less the holes exactly once: the same
+// area and, by Delaunay's, as many triangles as corners and twice the holes, less two.
 bool TriangulateWithHoles(const std::vector<gp_Pnt>& points, const std::vector<gp_Pnt2d>& uv,
                           const std::vector<std::vector<int>>& rings, const gp_Dir& normal,
                           std::vector<Triangle>& triangles)
@@ -151,6 +123,18 @@ bool TriangulateWithHoles(const std::vector<gp_Pnt>& points, const std::vector<g
         expected -= r == outer ? 0.0 : areas[r];
     if (!(expected > 1e-9 * areas[outer]))
         return false;
+    if (points.size() > kDelaunayCorners) {
+        std::vector<std::vector<int>> ordered{rings[outer]};
+        for (std::size_t r = 0; r < rings.size(); ++r)
+            if (r != outer)
+                ordered.push_back(rings[r]);
+        if (!CPolygonTriangulator::Triangulate(uv, ordered, triangles))
+            return false;
+        double sum = 0.0;
+        for (const Triangle& t : triangles)
+            sum += std::fabs(MeshCross(uv[t[0]], uv[t[1]], uv[t[2]])) * 0.5;
+        return std::fabs(sum - expected) <= 1e-9 * areas[outer] + 1e-12;
+    }
     NCollection_Vector<gp_XYZ> xyz;
     for (const gp_Pnt& p : points)
         xyz.Append(p.XYZ());
@@ -261,7 +245,7 @@ bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
     std::vector<std::vector<int>> rings;
     for (TopExp_Explorer wires(face, TopAbs_WIRE); wires.More(); wires.Next()) {
         rings.emplace_back();
-        if (!WireCorners(TopoDS::Wire(wires.Current()), face, points, rings.back()) || points.size() > kMaxCorners)
+        if (!WireCorners(TopoDS::Wire(wires.Current()), face, points, rings.back()))
             return false;
     }
     if (rings.empty())
@@ -305,7 +289,7 @@ bool CIfcDisplayMesh::TriangulateFlatFace(const TopoDS_Face& face)
             for (Triangle& t : triangles)
                 for (int& corner : t)
                     corner = ring[static_cast<std::size_t>(corner)];
-        } else if (!ClipEars(uv, ring, area, triangles)) {
+        } else if (!CPolygonTriangulator::Triangulate(uv, rings, triangles) || !CoverOnce(uv, triangles, area)) {
             return false;
         }
     }

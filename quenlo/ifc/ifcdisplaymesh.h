@@ -4,9 +4,11 @@
 // Most faces of a building model are flat polygons with straight sides (walls, slabs, the
 // facets of boundary representations), some with holes (a wall's side cut by its windows, a
 // hollow section's end). Such a face is triangulated here: a convex one without holes as a fan
-// from its first corner, another by clipping ears, its holes first joined to its outline by
-// bridges. That is exact, and far cheaper than the general mesher, whose set-up per face and
-// edge dominates when a model has tens of thousands of faces. Every other face (curved, with
+// from its first corner, another without holes by clipping ears (polygontriangulator.h), one
+// with holes by Delaunay's method or, past 2,000 corners, by clipping ears too. That is exact,
+// and far cheaper than the general mesher, whose set-up per face and edge dominates when a
+// model has tens of thousands of faces, and which crawls on outlines of many thousands of
+// corners (a fluted column's). Every other face (curved, with
 // curved sides, or a polygon that crosses itself) is triangulated by Open CASCADE's
 // incremental mesher, in parallel, with the deflection and angle given. A face shared by
 // several bodies (a mapped representation placed more than once) is triangulated once; a

@@ -1,5 +1,6 @@
 #include "ifc/ifcread.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -87,6 +88,16 @@ std::vector<double> Reals(SdaiAggr aggregate)
         TryRealElement(aggregate, i, v);
         values.push_back(v);
     }
+    return values;
+}
+
+std::vector<SdaiInstance> Instances(SdaiAggr aggregate)
+{
+    std::vector<SdaiInstance> values;
+    const SdaiInteger n = sdaiGetMemberCount(aggregate);
+    values.reserve(static_cast<std::size_t>(std::max<SdaiInteger>(n, 0)));
+    for (SdaiInteger i = 0; i < n; ++i)
+        values.push_back(Element(aggregate, i));
     return values;
 }
 

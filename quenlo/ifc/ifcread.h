@@ -27,6 +27,10 @@ bool TryRealElement(SdaiAggr aggregate, SdaiInteger index, double& value);
 bool TryTextElement(SdaiAggr aggregate, SdaiInteger index, std::string& text);
 // The members of an aggregate as reals (0.0 for a member that is no number).
 std::vector<double> Reals(SdaiAggr aggregate);
+// The members of an aggregate as instances (0 for a member that is none), read one after the
+// other before anything else is: a list of a hundred thousand points read while each point's
+// coordinates are read in between may have to be found again in the file many times.
+std::vector<SdaiInstance> Instances(SdaiAggr aggregate);
 
 // The entity name of the instance in capitals; "" for instance 0.
 std::string EntityName(SdaiInstance instance);

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -281,3 +282,40 @@ TEST(DisplayMesh, SharedFacesAreTriangulatedOnceAndKept)
 }
 
 } // namespace
+
+namespace {
+
+// A fluted section of `n` corners (a circle of radius `r` with 24 flutes) at height z.
+std::vector<gp_Pnt> FlutedCorners(int n, double r, double z = 0.0)
+{
+    std::vector<gp_Pnt> corners;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / n;
+        const double radius = r * (1.0 - 0.04 * std::pow(std::max(0.0, std::cos(24.0 * a)), 2));
+        corners.emplace_back(radius * std::cos(a), radius * std::sin(a), z);
+    }
+    return corners;
+}
+
+} // namespace
+
+TEST(DisplayMesh, OutlinesOfThousandsOfCornersAreTriangulatedHere)
+{
+    // Outlines far past what Delaunay's method or plain ear clipping copes with quickly, one
+    // with a hole: each is cut here, every corner used, covering the face once.
+    const std::vector<gp_Pnt> outline = FlutedCorners(2500, 3.0);
+    const HolesCase holed{"", FlutedCorners(1800, 3.0), {FlutedCorners(400, 1.5)}};
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "forward");
+        TopoDS_Face face = PolygonFace(outline);
+        TopoDS_Face withHole = FaceWithHoles(holed);
+        if (reversed) {
+            face.Reverse();
+            withHole.Reverse();
+        }
+        ASSERT_TRUE(CIfcDisplayMesh::TriangulateFlatFace(face));
+        ExpectCovered(face, static_cast<int>(outline.size()) - 2);
+        ASSERT_TRUE(CIfcDisplayMesh::TriangulateFlatFace(withHole));
+        ExpectCovered(withHole, 1800 + 400);
+    }
+}

@@ -6,13 +6,22 @@
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRep_TEdge.hxx>
+#include <BRep_Tool.hxx>
+#include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,11 +39,11 @@ struct SharingCase {
     Sharing sharing;
 };
 
-// A storey of `n` hollow-section members, placed side by side, sharing their bodies as told.
-std::string SharingModel(Sharing sharing, int n)
+// A project with one storey (#11, placed by #8), its context #4, in millimetres; #1 the origin,
+// #2 upwards, #3 the placement at the origin.
+std::string StoreyModel()
 {
-    std::string data =
-        "#1=IFCCARTESIANPOINT((0.,0.,0.));\n"
+    return "#1=IFCCARTESIANPOINT((0.,0.,0.));\n"
         "#2=IFCDIRECTION((0.,0.,1.));\n"
         "#3=IFCAXIS2PLACEMENT3D(#1,$,$);\n"
         "#4=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.E-05,#3,$);\n"
@@ -47,7 +56,13 @@ std::string SharingModel(Sharing sharing, int n)
         "#11=IFCBUILDINGSTOREY('storey',$,'Level',$,$,#8,$,$,.ELEMENT.,0.);\n"
         "#12=IFCRELAGGREGATES('a1',$,$,$,#7,(#9));\n"
         "#13=IFCRELAGGREGATES('a2',$,$,$,#9,(#10));\n"
-        "#14=IFCRELAGGREGATES('a3',$,$,$,#10,(#11));\n"
+        "#14=IFCRELAGGREGATES('a3',$,$,$,#10,(#11));\n";
+}
+
+// A storey of `n` hollow-section members, placed side by side, sharing their bodies as told.
+std::string SharingModel(Sharing sharing, int n)
+{
+    std::string data = StoreyModel() +
         // The shared pieces: a profile, an extrusion of it, a map of that, a slanted half-space,
         // and a round opening's extrusion across the member (along its local y).
         "#20=IFCCARTESIANPOINT((0.,0.));\n"
@@ -179,3 +194,100 @@ INSTANTIATE_TEST_SUITE_P(Sharing, SharedPieces,
                                            SharingCase{"ExtrusionClippedByAHalfSpace", Sharing::kClipped},
                                            SharingCase{"ExtrusionWithARoundOpening", Sharing::kOpening}),
                          [](const ::testing::TestParamInfo<SharingCase>& info) { return info.param.name; });
+
+namespace {
+
+// A fluted column's section of `corners` points (a circle of radius 300 with 24 flutes).
+std::vector<std::pair<double, double>> FlutedSection(int corners)
+{
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < corners; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / corners;
+        const double r = 300.0 - 12.0 * std::pow(std::max(0.0, std::cos(24.0 * a)), 2);
+        points.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    return points;
+}
+
+// `n` columns sharing one arbitrary profile whose outline is one closed polyline of the given
+// points, every other column twice as tall.
+std::string FlutedColumns(const std::vector<std::pair<double, double>>& section, int n)
+{
+    std::string data = StoreyModel();
+    std::string refs;
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        char line[96];
+        std::snprintf(line, sizeof line, "#%zu=IFCCARTESIANPOINT((%.17g,%.17g));\n", 1000 + i, section[i].first,
+                      section[i].second);
+        data += line;
+        refs += "#" + std::to_string(1000 + i) + ",";
+    }
+    data += "#20=IFCPOLYLINE((" + refs + "#1000));\n";
+    data += "#21=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,'Fluted',#20);\n";
+    std::string members;
+    for (int i = 0; i < n; ++i) {
+        const int id = 100 + 10 * i;
+        const auto ref = [&](int k) { return "#" + std::to_string(id + k); };
+        const auto line = [&](int k, const std::string& text) { data += ref(k) + "=" + text + ";\n"; };
+        line(0, "IFCCARTESIANPOINT((" + std::to_string(700 * i) + ".,0.,0.))");
+        line(1, "IFCAXIS2PLACEMENT3D(" + ref(0) + ",$,$)");
+        line(2, "IFCLOCALPLACEMENT(#8," + ref(1) + ")");
+        line(3, "IFCEXTRUDEDAREASOLID(#21,#3,#2," + std::string(i % 2 ? "6000." : "3000.") + ")");
+        line(4, "IFCSHAPEREPRESENTATION(#4,'Body','SweptSolid',(" + ref(3) + "))");
+        line(5, "IFCPRODUCTDEFINITIONSHAPE($,$,(" + ref(4) + "))");
+        line(6, "IFCCOLUMN('column" + std::to_string(i) + "',$,$,$,$," + ref(2) + "," + ref(5) + ",$)");
+        members += (members.empty() ? "" : ",") + ref(6);
+    }
+    data += "#15=IFCRELCONTAINEDINSPATIALSTRUCTURE('contained',$,$,$,(" + members + "),#11);\n";
+    return data;
+}
+
+} // namespace
+
+TEST(SharedPieces, AProfileOfThousandsOfCornersIsMadeOnceAndTriangulatedHere)
+{
+    // Columns sharing a profile of more corners than the general mesher copes with quickly: the
+    // profile's face is made once, every column's cap is that face's one triangulation, and
+    // nothing goes to the general mesher.
+    constexpr int kColumns = 4;
+    const auto section = FlutedSection(2500);
+    const std::string path = geomtest::WriteTempIfc("fluted_columns.ifc", FlutedColumns(section, kColumns));
+    const std::unique_ptr<CIfcInteract> model = modeltest::OpenModel(path);
+    model->Build(Handle(AIS_InteractiveContext)());
+    model->MeshForDisplay();
+    double twice = 0.0;
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        const auto& [x0, y0] = section[i];
+        const auto& [x1, y1] = section[(i + 1) % section.size()];
+        twice += x0 * y1 - x1 * y0;
+    }
+    double volume = 0.0;
+    int bodies = 0;
+    std::set<const TopoDS_TShape*> caps;
+    std::set<const Poly_Triangulation*> capMeshes;
+    for (const auto& element : model->GetElements()) {
+        const TopoDS_Shape& body = element->GetBody();
+        if (body.IsNull())
+            continue;
+        ++bodies;
+        volume += geomtest::Volume(body);
+        for (TopExp_Explorer faces(body, TopAbs_FACE); faces.More(); faces.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(faces.Current());
+            TopLoc_Location location;
+            const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
+            ASSERT_FALSE(mesh.IsNull());
+            if (mesh->NbNodes() > 4) { // a cap, not a side
+                caps.insert(face.TShape().get());
+                capMeshes.insert(mesh.get());
+                EXPECT_EQ(mesh->NbTriangles(), static_cast<int>(section.size()) - 2);
+            }
+        }
+    }
+    EXPECT_EQ(bodies, kColumns);
+    EXPECT_EQ(model->GetMeshCounts().meshed, 0);
+    // Whatever their lengths, the columns share the sweep's bottom and its lid (moved up by
+    // each length), and both draw the same triangles.
+    EXPECT_EQ(caps.size(), 2u);
+    EXPECT_EQ(capMeshes.size(), 1u);
+    EXPECT_NEAR(volume, twice / 2.0 * (3000.0 + 6000.0) * kColumns / 2, 1e-6 * volume);
+}
