@@ -10,6 +10,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvdb/dbobject/dbentity/zorvdbtext.h"
+#include "zorvdb/dbobject/dbentity/dimension/zorvdbdimension.h"
 
 #include <functional>
 #include <limits>
@@ -92,4 +93,31 @@ TEST_F(NonFiniteTest, RecordsWithInfinityOrNaNAreRefusedWithTheReason)
             EXPECT_EQ(target.LastFileError(), c.reason) << CStringA(CStringW(target.LastFileError().c_str())).GetString();
         }
     }
+}
+
+// A dimension whose stored points give no place for its text (found by the reader's fuzz
+// target: an angular dimension with coordinates near the smallest doubles) keeps the text place
+// it had when it is built, so that a drawing opened, shown and saved can be opened again.
+TEST_F(NonFiniteTest, ADimensionBuiltFromPointsThatGiveNoTextPlaceSavesAFileThatReadsBack)
+{
+    const std::vector<unsigned char> bytes = fileBytes(ZORV_FIXTURES "/qdx/fuzz-dimension-text-not-finite.qdx");
+    ASSERT_FALSE(bytes.empty());
+    auto opened = readBack(bytes);
+    _gpDatabase = opened.get();
+    int dimensions = 0;
+    for (const CZorvDbObjectId& id : opened->blockTable()->currentSpace()->entities()) {
+        if (auto* dim = dynamic_cast<CZorvDbDimension*>(static_cast<CZorvDbEntity*>(id.getPObject()))) {
+            ++dimensions;
+            dim->GenerateSubEntities();
+            dim->GetOutRect();
+            EXPECT_TRUE(std::isfinite(dim->textPosition().x) && std::isfinite(dim->textPosition().y));
+            EXPECT_TRUE(std::isfinite(dim->textRotation()));
+        }
+    }
+    EXPECT_GT(dimensions, 0);
+    const std::vector<unsigned char> saved = saveBytes(*opened);
+    CZorvDbDatabase again;
+    CMemFile in(saved);
+    EXPECT_TRUE(again.Read(in)) << CStringA(CStringW(again.LastFileError().c_str())).GetString();
+    _gpDatabase = db.get();
 }

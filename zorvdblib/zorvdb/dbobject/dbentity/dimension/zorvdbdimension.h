@@ -14,6 +14,7 @@
 #include "zorvge/gemath/zorvgevector2d.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 class CZorvDbBox;
@@ -159,9 +160,17 @@ protected:
     // inside a surrogate pair); null leaves the text empty.
     void setInitialText(const wchar_t* text);
     void setTextOffset(const CZorvGeVector2d& offset) { m_textOffset = offset; }
-    // What a generation writes back (without marking).
-    void storeTextPosition(const CZorvGePoint2d& p) { m_textPosition = p; }
-    void storeTextRotation(double rotation) { m_textRotation = rotation; }
+    // What a generation writes back (without marking). A position or rotation worked out from
+    // points that give none (lines too short or too near parallel to meet within range) is not
+    // a number: it is not kept, so that what is saved can be read again.
+    void storeTextPosition(const CZorvGePoint2d& p)
+    {
+        if (std::isfinite(p.x) && std::isfinite(p.y)) m_textPosition = p;
+    }
+    void storeTextRotation(double rotation)
+    {
+        if (std::isfinite(rotation)) m_textRotation = rotation;
+    }
     void setTextMovedFlag(int moved) { m_textMoved = moved; }
 
     // The database's dimension style (the default style when the dimension has none).
