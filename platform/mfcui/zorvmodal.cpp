@@ -23,14 +23,17 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSpacerItem>
 
 #include <algorithm>
 #include <cstdio>
 #include <cwctype>
+#include <utility>
 
 namespace {
 
@@ -46,12 +49,18 @@ std::string& Caption()
     return caption;
 }
 
+bool& DialogsShownOffscreen()
+{
+    static bool shown = false;
+    return shown;
+}
+
 // Real dialogs need a widget application on a platform that shows them.
 bool CanShowDialogs()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
-    return QGuiApplication::platformName() != QLatin1String("offscreen");
+    return DialogsShownOffscreen() || QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
 void Unattended(const char* what, const std::string& detail)
@@ -70,6 +79,44 @@ QMessageBox::StandardButtons ButtonsFor(UINT type)
     default: return QMessageBox::Ok;
     }
 }
+
+// The system's message box: Esc (and the close box) answers Cancel, or OK in a box with only OK;
+// a box without either (Yes/No, Abort/Retry/Ignore) must be answered with one of its buttons, so
+// Esc does nothing there and the box cannot be closed.
+class CZorvMessageBox : public QMessageBox {
+public:
+    CZorvMessageBox(Icon icon, const QString& title, const QString& text, UINT type, QWidget* parent)
+        : QMessageBox(icon, title, text, ButtonsFor(type), parent)
+    {
+        if (QAbstractButton* cancel = button(QMessageBox::Cancel))
+            setEscapeButton(cancel);
+        else if ((type & 0x0F) == MB_OK)
+            setEscapeButton(button(QMessageBox::Ok));
+        else
+            m_answerNeeded = true;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (m_answerNeeded && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (m_answerNeeded) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool m_answerNeeded = false;
+};
 
 int IdFor(int qtButton)
 {
@@ -298,16 +345,13 @@ int CZorvModal::MessageBox(const std::string& text, const std::string& caption, 
     case MB_ICONASTERISK: icon = QMessageBox::Information; break;
     default: break;
     }
-    QMessageBox box(icon, QString::fromUtf8(title), QString::fromUtf8(text), ButtonsFor(type),
-        QApplication::activeWindow());
+    CZorvMessageBox box(icon, QString::fromUtf8(title), QString::fromUtf8(text), type, QApplication::activeWindow());
     KeepCaptionReadable(box);
-    switch (ZorvDefaultMessageBoxButton(type)) {
-    case IDCANCEL: box.setDefaultButton(QMessageBox::Cancel); break;
-    case IDRETRY: box.setDefaultButton(QMessageBox::Retry); break;
-    case IDIGNORE: box.setDefaultButton(QMessageBox::Ignore); break;
-    case IDNO: box.setDefaultButton(QMessageBox::No); break;
-    default: break;
-    }
+    // Enter presses the box's default button (Qt would pick one by role: Retry over Abort).
+    const int defaultId = ZorvDefaultMessageBoxButton(type);
+    for (QAbstractButton* button : box.buttons())
+        if (IdFor(box.standardButton(button)) == defaultId)
+            box.setDefaultButton(qobject_cast<QPushButton*>(button));
     return IdFor(box.exec());
 }
 
@@ -412,6 +456,11 @@ ZorvModalHandlers CZorvModal::SetHandlers(ZorvModalHandlers handlers)
     ZorvModalHandlers old = Current();
     Current() = std::move(handlers);
     return old;
+}
+
+bool CZorvModal::ShowDialogsOffscreen(bool shown)
+{
+    return std::exchange(DialogsShownOffscreen(), shown);
 }
 
 void CZorvModal::SetDefaultCaption(std::string caption) { Caption() = std::move(caption); }

@@ -87,6 +87,9 @@ public:
     // default caption for a dialog without one) and the texts of its static and edit controls,
     // one after the other.
     static std::string DescribeDialog(HWND dialog);
+    // Real boxes and dialogs on the offscreen platform too (tests that drive them with key
+    // events); answers the previous setting.
+    static bool ShowDialogsOffscreen(bool shown);
     // The caption boxes get when they have none (the application's title).
     static void SetDefaultCaption(std::string caption);
     static const std::string& DefaultCaption();
