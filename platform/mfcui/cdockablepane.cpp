@@ -98,8 +98,8 @@ private:
 // The widget presenting a pane's window in its dock. Docked into a side where no pane stands yet
 // (dropped there by the user), a dock is given the length its contents hint at; our window alone
 // hints at nothing, which would leave the dock its title only. A pane that has floated asks for
-// the room it had floating, at most a third of the main window each way, which leaves the view and
-// the other panes theirs.
+// the room it had floating, at most a quarter of the main window each way: the panes already
+// beside the view keep the least they need, and the toolbars theirs.
 class ZorvPaneHost : public CZorvHostWidget {
 public:
     ZorvPaneHost(HWND hwnd, const CDockablePane* pane) : CZorvHostWidget(hwnd), m_pane(pane) {}
@@ -111,7 +111,7 @@ public:
             return hint;
         QSize room(floated.cx, floated.cy);
         if (QWidget* window = m_pane->QtDock() ? m_pane->QtDock()->parentWidget() : nullptr; window)
-            room = room.boundedTo(window->size() / 3);
+            room = room.boundedTo(window->size() / 4);
         return hint.expandedTo(room);
     }
     void Release() { m_pane = nullptr; }
