@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QPointer>
@@ -77,6 +78,12 @@ public:
     CDockablePane* Pane() const { return m_pane; }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QDockWidget::resizeEvent(event);
+        if (m_pane && isFloating())
+            m_pane->OnDockFloatingResized(SIZE{width(), height()});
+    }
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
@@ -86,6 +93,31 @@ protected:
 
 private:
     CDockablePane* m_pane;
+};
+
+// The widget presenting a pane's window in its dock. Docked into a side where no pane stands yet
+// (dropped there by the user), a dock is given the length its contents hint at; our window alone
+// hints at nothing, which would leave the dock its title only. A pane that has floated asks for
+// the room it had floating, at most a quarter of the main window each way: the panes already
+// beside the view keep the least they need, and the toolbars theirs.
+class ZorvPaneHost : public CZorvHostWidget {
+public:
+    ZorvPaneHost(HWND hwnd, const CDockablePane* pane) : CZorvHostWidget(hwnd), m_pane(pane) {}
+    QSize sizeHint() const override
+    {
+        QSize hint = CZorvHostWidget::sizeHint();
+        const SIZE floated = m_pane ? m_pane->FloatingSize() : SIZE{0, 0};
+        if (floated.cx <= 0 || floated.cy <= 0)
+            return hint;
+        QSize room(floated.cx, floated.cy);
+        if (QWidget* window = m_pane->QtDock() ? m_pane->QtDock()->parentWidget() : nullptr; window)
+            room = room.boundedTo(window->size() / 4);
+        return hint.expandedTo(room);
+    }
+    void Release() { m_pane = nullptr; }
+
+private:
+    const CDockablePane* m_pane;
 };
 
 // One side of CBRS_ALIGN_ANY (the first named, in the order left, right, top, bottom).
@@ -161,8 +193,11 @@ CDockablePane::~CDockablePane()
         if (bar && bar->actions().isEmpty())
             bar->deleteLater();
     }
-    if (auto* dock = static_cast<ZorvPaneDock*>(QtDock()))
+    if (auto* dock = static_cast<ZorvPaneDock*>(QtDock())) {
         dock->Release();
+        if (auto* host = dynamic_cast<ZorvPaneHost*>(dock->widget()))
+            host->Release();
+    }
 }
 
 BOOL CDockablePane::Create(LPCWSTR caption, CWnd* parent, const RECT& rect, BOOL hasGripper, UINT id, DWORD style,
@@ -206,11 +241,18 @@ BOOL CDockablePane::Create(const char* caption, CWnd* parent, const RECT& rect, 
     if (paneStyle & AFX_CBRS_CLOSE)
         features |= QDockWidget::DockWidgetClosable;
     dock->setFeatures(features);
-    dock->setWidget(new CZorvHostWidget(m_hWnd));
+    dock->setWidget(new ZorvPaneHost(m_hWnd, this));
     dock->hide(); // until the frame docks it
     QObject::connect(dock, &QDockWidget::dockLocationChanged, dock, [this](Qt::DockWidgetArea area) {
         if (DWORD side = SideFor(area))
             m_dwDockedSide = side;
+    });
+    // Floated from a place too small to show anything (a pane docked as a bare title), the
+    // window would keep that place's size: it gets the room it had floating before. Once Qt has
+    // placed the window, not while it does.
+    QObject::connect(dock, &QDockWidget::topLevelChanged, dock, [this, dock](bool floating) {
+        if (floating)
+            QTimer::singleShot(0, dock, [this] { GiveFloatingRoom(); });
     });
     m_widget = dock;
     frame->AddControlBar(this);
@@ -377,6 +419,30 @@ BOOL CDockablePane::FloatPane(const RECT& rect, AFX_DOCK_METHOD, bool show)
     dock->setVisible(show);
     ::ShowWindow(m_hWnd, show ? SW_SHOWNA : SW_HIDE);
     return TRUE;
+}
+
+void CDockablePane::OnDockFloatingResized(SIZE size)
+{
+    // Only a size that shows the pane's contents is one to come back to.
+    if (size.cx < kLeastPaneSide || size.cy < kLeastPaneSide)
+        return;
+    if (size.cx == m_floatingSize.cx && size.cy == m_floatingSize.cy)
+        return;
+    m_floatingSize = size;
+    // The layouts keep the hints they read: the contents hint at another size now.
+    if (QDockWidget* dock = QtDock(); dock && dock->widget())
+        dock->widget()->updateGeometry();
+}
+
+void CDockablePane::GiveFloatingRoom()
+{
+    QDockWidget* dock = QtDock();
+    if (!dock || !dock->isFloating() || m_bAutoHide)
+        return;
+    if (dock->width() >= kLeastPaneSide && dock->height() >= kLeastPaneSide)
+        return;
+    const SIZE room = m_floatingSize.cx > 0 ? m_floatingSize : m_initialSize;
+    dock->resize(room.cx, room.cy);
 }
 
 void CDockablePane::KeepAboveFrame()

@@ -112,6 +112,10 @@ public:
     // For the dock: the user closed it, or Qt showed or hid it.
     void OnDockClosed();
     void OnDockVisibilityChanged(bool visible);
+    // For the dock: its window took `size` while floating.
+    void OnDockFloatingResized(SIZE size);
+    // The last size the pane floated at that showed its contents ({0, 0} before it first floated).
+    SIZE FloatingSize() const { return m_floatingSize; }
 
 private:
     void LeaveAutoHide();
@@ -119,6 +123,11 @@ private:
     void BringToFront();
     // Gives the dock the size the pane was created with, across its side.
     void ApplyInitialSize(DWORD side);
+    // Gives a floating dock too small to show its contents the room it last floated with.
+    void GiveFloatingRoom();
+
+    // Below this (pixels, title included) a pane shows nothing but its title.
+    static constexpr int kLeastPaneSide = 80;
 
     std::string m_strCaption;
     BOOL m_bHasGripper = TRUE;
@@ -132,6 +141,7 @@ private:
     bool m_bSlidIn = false;
     DWORD m_dwAutoHideSide = 0;
     SIZE m_initialSize{200, 200};
+    SIZE m_floatingSize{0, 0};
     HICON m_hIconSmall = nullptr;
     HICON m_hIconBig = nullptr;
     QPointer<QAction> m_autoHideButton;

@@ -314,6 +314,66 @@ TEST_F(DockablePaneTest, FloatAndDockAgain)
     EXPECT_EQ(pane.GetCurrentAlignment(), DWORD(CBRS_ALIGN_RIGHT));
 }
 
+// A floating pane dropped by the user into a side where no pane was yet (the main window places
+// it as on a drop of its title there) shows its contents, not only its title; floated again by a
+// double-click on its title, it comes up at a usable size, not as the strip it was docked as.
+TEST_F(DockablePaneTest, PaneDroppedIntoAnEmptySideKeepsRoomAndFloatsBackUsable)
+{
+    ShowFrame();
+    CTestPane& pane = Pane(4);
+    QDockWidget* dock = pane.QtDock();
+    ASSERT_TRUE(pane.FloatPane(RECT{500, 150, 800, 450}));
+    PumpQt();
+    ASSERT_TRUE(pane.IsFloating());
+    const QSize floated = dock->size();
+    ASSERT_EQ(floated, QSize(300, 300));
+
+    // The top side holds no pane yet.
+    dock->setFloating(false);
+    Window()->addDockWidget(Qt::TopDockWidgetArea, dock);
+    PumpQt(20);
+    ASSERT_TRUE(pane.IsDocked());
+    EXPECT_EQ(pane.GetCurrentAlignment(), DWORD(CBRS_ALIGN_TOP));
+    EXPECT_TRUE(dock->isVisible());
+    QWidget* host = dock->widget();
+    // The height it had floating, at most a quarter of the main window's.
+    EXPECT_GE(dock->height(), Window()->height() / 4 - 20) << "docked " << dock->width() << "x" << dock->height();
+    EXPECT_LE(dock->height(), Window()->height() / 4 + 20) << "docked " << dock->width() << "x" << dock->height();
+    RECT client;
+    pane.GetClientRect(&client);
+    EXPECT_EQ(client.bottom, host->height());
+    EXPECT_EQ(pane.m_lastSize.cy, host->height());
+    // The panes beside the view keep theirs.
+    EXPECT_GE(Pane(0).QtDock()->widget()->height(), 80);
+
+    // Floated again by a double-click on its title.
+    QTest::mouseDClick(dock, Qt::LeftButton, Qt::NoModifier, QPoint(dock->width() / 2, 4));
+    PumpQt(20);
+    ASSERT_TRUE(pane.IsFloating());
+    EXPECT_GE(dock->widget()->height(), 100) << "floated " << dock->width() << "x" << dock->height();
+}
+
+// A pane floated at a size that shows nothing but its title (a strip kept from a place it was
+// docked in, or saved so) gets back the size it last floated at, where it was put.
+TEST_F(DockablePaneTest, PaneFloatedAsAStripGetsItsLastFloatingSize)
+{
+    ShowFrame();
+    CTestPane& pane = Pane(4);
+    QDockWidget* dock = pane.QtDock();
+    ASSERT_TRUE(pane.FloatPane(RECT{500, 150, 800, 450}));
+    PumpQt();
+    m_frame->DockPane(&pane, CBRS_ALIGN_RIGHT);
+    PumpQt();
+    ASSERT_FALSE(pane.IsFloating());
+    ASSERT_TRUE(pane.FloatPane(RECT{0, 60, 900, 79}));
+    PumpQt(20);
+    ASSERT_TRUE(pane.IsFloating());
+    EXPECT_EQ(dock->size(), QSize(300, 300));
+    EXPECT_EQ(dock->x(), 0);
+    EXPECT_NEAR(dock->y(), 60, 4); // the window's frame may shift it
+    EXPECT_GE(dock->widget()->height(), 200);
+}
+
 // A pane floated in a window of its own by a layout restored before the frame's window shows
 // belongs to the frame's window once it shows, and is raised above it.
 TEST_F(DockablePaneTest, PaneFloatedBeforeTheFrameShowsComesUpAsTheFramesOwnWindow)
