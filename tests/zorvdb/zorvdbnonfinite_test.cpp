@@ -96,28 +96,32 @@ TEST_F(NonFiniteTest, RecordsWithInfinityOrNaNAreRefusedWithTheReason)
 }
 
 // A dimension whose stored points give no place for its text (found by the reader's fuzz
-// target: an angular dimension with coordinates near the smallest doubles) keeps the text place
-// it had when it is built, so that a drawing opened, shown and saved can be opened again.
+// target: an angular dimension with coordinates near the smallest doubles), or whose radius is
+// too large to measure (a diametric dimension, whose leader then got a length that is no number),
+// keeps what it had when it is built, so that a drawing opened, shown and saved opens again.
 TEST_F(NonFiniteTest, ADimensionBuiltFromPointsThatGiveNoTextPlaceSavesAFileThatReadsBack)
 {
-    const std::vector<unsigned char> bytes = fileBytes(ZORV_FIXTURES "/qdx/fuzz-dimension-text-not-finite.qdx");
-    ASSERT_FALSE(bytes.empty());
-    auto opened = readBack(bytes);
-    _gpDatabase = opened.get();
-    int dimensions = 0;
-    for (const CZorvDbObjectId& id : opened->blockTable()->currentSpace()->entities()) {
-        if (auto* dim = dynamic_cast<CZorvDbDimension*>(static_cast<CZorvDbEntity*>(id.getPObject()))) {
-            ++dimensions;
-            dim->GenerateSubEntities();
-            dim->GetOutRect();
-            EXPECT_TRUE(std::isfinite(dim->textPosition().x) && std::isfinite(dim->textPosition().y));
-            EXPECT_TRUE(std::isfinite(dim->textRotation()));
+    for (const char* name : {"fuzz-dimension-text-not-finite", "fuzz-dimension-leader-not-finite"}) {
+        SCOPED_TRACE(name);
+        const std::vector<unsigned char> bytes = fileBytes(std::string(ZORV_FIXTURES "/qdx/") + name + ".qdx");
+        ASSERT_FALSE(bytes.empty());
+        auto opened = readBack(bytes);
+        _gpDatabase = opened.get();
+        int dimensions = 0;
+        for (const CZorvDbObjectId& id : opened->blockTable()->currentSpace()->entities()) {
+            if (auto* dim = dynamic_cast<CZorvDbDimension*>(static_cast<CZorvDbEntity*>(id.getPObject()))) {
+                ++dimensions;
+                dim->GenerateSubEntities();
+                dim->GetOutRect();
+                EXPECT_TRUE(std::isfinite(dim->textPosition().x) && std::isfinite(dim->textPosition().y));
+                EXPECT_TRUE(std::isfinite(dim->textRotation()));
+            }
         }
+        EXPECT_GT(dimensions, 0);
+        const std::vector<unsigned char> saved = saveBytes(*opened);
+        CZorvDbDatabase again;
+        CMemFile in(saved);
+        EXPECT_TRUE(again.Read(in)) << CStringA(CStringW(again.LastFileError().c_str())).GetString();
+        _gpDatabase = db.get();
     }
-    EXPECT_GT(dimensions, 0);
-    const std::vector<unsigned char> saved = saveBytes(*opened);
-    CZorvDbDatabase again;
-    CMemFile in(saved);
-    EXPECT_TRUE(again.Read(in)) << CStringA(CStringW(again.LastFileError().c_str())).GetString();
-    _gpDatabase = db.get();
 }

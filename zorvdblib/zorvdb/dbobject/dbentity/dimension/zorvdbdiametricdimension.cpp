@@ -64,7 +64,8 @@ int CZorvDbDiametricDimension::GenerateSubEntities()
     const CZorvGePoint2d Q = m_center - v;
     const CZorvGeVector2d d = v.normal(0.001);
     m_leaderEnd = Q;
-    if (m_leaderLength == 0.0) m_leaderLength = 2 * r;
+    // (A radius too large to measure gives no length: the stored one stays, so the file reads back.)
+    if (m_leaderLength == 0.0 && std::isfinite(2 * r)) m_leaderLength = 2 * r;
     const bool inside = r > m_leaderLength;
     CZorvGePoint2d P;
     if (inside) {

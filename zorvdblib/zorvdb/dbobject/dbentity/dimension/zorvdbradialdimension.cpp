@@ -61,7 +61,8 @@ int CZorvDbRadialDimension::GenerateSubEntities()
     const ZorvDbDimensionStyle_tag& st = style();
     const double r = m_center.distanceTo(m_chord);
     CZorvGeVector2d d = (m_chord - m_center).normal(0.001);
-    if (m_leaderLength == 0.0) m_leaderLength = r;
+    // (A radius too large to measure gives no length: the stored one stays, so the file reads back.)
+    if (m_leaderLength == 0.0 && std::isfinite(r)) m_leaderLength = r;
     const bool outside = r < m_leaderLength;
     CZorvDbLine* line = nullptr;
     if (outside) {
