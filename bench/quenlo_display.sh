@@ -7,10 +7,8 @@
 # defines start_display, which starts Xvfb on a free display number, pinned to CPUS, with any extra
 # arguments given (e.g. -fbdir), exports DISPLAY and waits until the server answers.
 CPUS=${BENCH_CPUS:-$(taskset -cp $$ | sed 's/.*: *//')}
-BUILD_DIR=${BUILD_DIR:-build-bench}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_SANITIZE=OFF \
-      -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF > /dev/null
-cmake --build "$BUILD_DIR" -j4 --target Quenlo runtime_data > /dev/null
+. bench/benchbuild.sh
+bench_build Quenlo runtime_data
 
 WORK=$(mktemp -d)
 XVFB_PID=""

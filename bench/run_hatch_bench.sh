@@ -3,8 +3,6 @@
 # (Google Benchmark; extra arguments go to it, e.g. --benchmark_repetitions=5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR=${BUILD_DIR:-build-bench}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_SANITIZE=OFF \
-      -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF > /dev/null
-cmake --build "$BUILD_DIR" -j3 --target bench_hatch > /dev/null
+. bench/benchbuild.sh
+bench_build bench_hatch
 "$BUILD_DIR/bin/bench_hatch" "$@"

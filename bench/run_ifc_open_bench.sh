@@ -15,12 +15,10 @@
 # Usage: bench/run_ifc_open_bench.sh [FILE... | profile-polylines]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR=${BUILD_DIR:-build-bench}
+. bench/benchbuild.sh
 RUNS=${BENCH_RUNS:-3}
 if [ -z "${BENCH_NO_BUILD:-}" ]; then
-    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_SANITIZE=OFF \
-          -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF > /dev/null
-    cmake --build "$BUILD_DIR" -j4 --target bench_ifcopen runtime_data > /dev/null
+    bench_build bench_ifcopen runtime_data
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${BENCH_NO_DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
     BENCH_NO_BUILD=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"

@@ -3,8 +3,6 @@
 # pinned cores (BENCH_CORES, default 0,1). Usage: bench/run_nestedblocks_bench.sh [runs, default 5]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR=${BUILD_DIR:-build-bench}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_SANITIZE=OFF \
-      -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF > /dev/null
-cmake --build "$BUILD_DIR" -j3 --target bench_nestedblocks > /dev/null
+. bench/benchbuild.sh
+bench_build bench_nestedblocks
 QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} taskset -c "${BENCH_CORES:-0,1}" "$BUILD_DIR/bin/bench_nestedblocks" "${1:-5}"

@@ -7,10 +7,8 @@
 # INSTRUCTIONS=0 leaves callgrind out; LIBRARY=dir runs against the ZorvDbLib built in dir.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR=${BUILD_DIR:-build-bench}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_SANITIZE=OFF \
-      -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF > /dev/null
-cmake --build "$BUILD_DIR" --target bench_polylineoffset > /dev/null
+. bench/benchbuild.sh
+bench_build bench_polylineoffset
 BENCH="$BUILD_DIR/bin/bench_polylineoffset"
 if [ -n "${LIBRARY:-}" ]; then
     export LD_LIBRARY_PATH="$LIBRARY${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"

@@ -4,11 +4,9 @@
 # Usage: bench/run_offset_dump.sh OUT [REFERENCE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR=${BUILD_DIR:-build-bench}
+. bench/benchbuild.sh
 OUT=${1:?output file}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_SANITIZE=OFF \
-      -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF > /dev/null
-cmake --build "$BUILD_DIR" --target bench_polylineoffset_dump > /dev/null
+bench_build bench_polylineoffset_dump
 "$BUILD_DIR/bin/bench_polylineoffset_dump" "${GENERATED:-4000}" > "$OUT"
 echo "$(grep -c '^case' "$OUT") cases, $(grep -c '^ polyline' "$OUT") polylines written to $OUT"
 if [ $# -ge 2 ]; then

@@ -3,8 +3,6 @@
 # Usage: bench/run_template_bench.sh [extra Google Benchmark options]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR=${BUILD_DIR:-build-bench}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_SANITIZE=OFF \
-      -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF > /dev/null
-cmake --build "$BUILD_DIR" --target bench_template > /dev/null
+. bench/benchbuild.sh
+bench_build bench_template
 "$BUILD_DIR/bin/bench_template" "$@"

@@ -2,8 +2,6 @@
 # Builds the tree-list benchmark in an optimised build without sanitizers and runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR=${BUILD_DIR:-build-bench}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_SANITIZE=OFF \
-      -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF > /dev/null
-cmake --build "$BUILD_DIR" --target bench_treelist > /dev/null
+. bench/benchbuild.sh
+bench_build bench_treelist
 QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bin/bench_treelist" "$@"
