@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <utility>
 #include <strings.h>
 
 using namespace stepsyntax;
@@ -70,6 +71,10 @@ struct CIfcModel::ThreadCaches {
     std::array<AttrCache, 64> attrs;
     std::uint32_t lastAttrInstance = kNone;
     std::array<ListCache, 256> lists;
+    // The last long list read, kept apart: its members are mostly read one by one with each
+    // member's own lists read in between (a polyline's points, a face set's faces), and in the
+    // slots above any of those could push it out, to be scanned again from its start.
+    ListCache longList;
     std::array<NameCache, 64> names;
     std::array<std::string, 256> texts;
     std::size_t nextText = 0;
@@ -382,7 +387,11 @@ const char* CIfcModel::RecordLimit(std::uint64_t offset, std::uint32_t last) con
 
 const CIfcModel::Members& CIfcModel::ListMembers(std::uint64_t offset)
 {
+    // Lists of more members than this are kept in the slot of their own.
+    constexpr std::size_t kLongList = 1024;
     ThreadCaches& caches = Caches();
+    if (caches.longList.offset == offset)
+        return caches.longList.members;
     ListCache& c = caches.lists[(offset ^ (offset >> 8) ^ (offset >> 16)) & (caches.lists.size() - 1)];
     if (c.offset == offset)
         return c.members;
@@ -393,7 +402,12 @@ const CIfcModel::Members& CIfcModel::ListMembers(std::uint64_t offset)
         return c.members;
     c.members.limit = RecordLimit(offset, caches.lastAttrInstance);
     ScanList(m_file.Begin() + offset, c.members.limit, c.members.starts);
-    return c.members;
+    if (c.members.starts.size() <= kLongList)
+        return c.members;
+    std::swap(caches.longList, c);
+    c.offset = ~UINT64_C(0);
+    c.members.starts.clear();
+    return caches.longList.members;
 }
 
 const std::vector<std::uint32_t>& CIfcModel::Extent(std::uint32_t entity)

@@ -162,12 +162,7 @@ bool CIfcBodyBuilder::MakeProfileFace(const CIfcCompositeCurve& curves,
         // points): its face is made on that plane directly, the wire run counter-clockwise. The
         // general face maker looks for the plane and the inside and goes over the tolerances,
         // which costs several times the wire itself.
-        double twiceArea = 0.0;
-        for (std::size_t i = 0; i < outline.size(); ++i) {
-            const gp_Pnt2d& a = outline[i];
-            const gp_Pnt2d& b = outline[(i + 1) % outline.size()];
-            twiceArea += a.X() * b.Y() - b.X() * a.Y();
-        }
+        const double twiceArea = ProfileTwiceArea(outline);
         BRep_Builder builder;
         TopoDS_Face face;
         builder.MakeFace(face, new Geom_Plane(gp::XOY()), Precision::Confusion());

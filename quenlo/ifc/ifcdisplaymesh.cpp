@@ -82,13 +82,13 @@ bool Fan(const std::vector<gp_Pnt2d>& uv, std::vector<Triangle>& triangles)
 }
 
 // Whether triangles cover `area` once: their areas add up to it (those of a polygon that
-// crosses itself do not).
-bool CoverOnce(const std::vector<gp_Pnt2d>& uv, const std::vector<Triangle>& triangles, double area)
+// crosses itself do not), within a billionth of `scale` (the area itself unless given).
+bool CoverOnce(const std::vector<gp_Pnt2d>& uv, const std::vector<Triangle>& triangles, double area, double scale = -1.0)
 {
     double sum = 0.0;
     for (const Triangle& t : triangles)
         sum += std::fabs(MeshCross(uv[t[0]], uv[t[1]], uv[t[2]])) * 0.5;
-    return std::fabs(sum - area) <= 1e-9 * area + 1e-12;
+    return std::fabs(sum - area) <= 1e-9 * (scale < 0.0 ? area : scale) + 1e-12;
 }
 
 // Twice the signed area of a ring (positive counter-clockwise).
@@ -128,12 +128,8 @@ bool TriangulateWithHoles(const std::vector<gp_Pnt>& points, const std::vector<g
         for (std::size_t r = 0; r < rings.size(); ++r)
             if (r != outer)
                 ordered.push_back(rings[r]);
-        if (!CPolygonTriangulator::Triangulate(uv, ordered, triangles))
-            return false;
-        double sum = 0.0;
-        for (const Triangle& t : triangles)
-            sum += std::fabs(MeshCross(uv[t[0]], uv[t[1]], uv[t[2]])) * 0.5;
-        return std::fabs(sum - expected) <= 1e-9 * areas[outer] + 1e-12;
+        return CPolygonTriangulator::Triangulate(uv, ordered, triangles) &&
+               CoverOnce(uv, triangles, expected, areas[outer]);
     }
     NCollection_Vector<gp_XYZ> xyz;
     for (const gp_Pnt& p : points)

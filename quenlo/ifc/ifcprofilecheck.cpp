@@ -33,16 +33,6 @@ bool ProfileAllFinite(const std::vector<gp_Pnt2d>& ring)
                        [](const gp_Pnt2d& p) { return std::isfinite(p.X()) && std::isfinite(p.Y()); });
 }
 
-// Twice the signed area (positive counter-clockwise), measured from the first corner.
-double ProfileTwiceArea(const std::vector<gp_Pnt2d>& ring)
-{
-    double area = 0.0;
-    const gp_XY origin = ring.front().XY();
-    for (std::size_t i = 1; i + 1 < ring.size(); ++i)
-        area += (ring[i].XY() - origin) ^ (ring[i + 1].XY() - origin);
-    return area;
-}
-
 double ProfilePerimeter(const std::vector<gp_Pnt2d>& ring)
 {
     double length = 0.0;
@@ -191,4 +181,15 @@ const char* ProfileVoidFault(const std::vector<gp_Pnt2d>& outline, const std::ve
             break;
     }
     return nullptr;
+}
+
+double ProfileTwiceArea(const std::vector<gp_Pnt2d>& ring)
+{
+    double area = 0.0;
+    if (ring.empty())
+        return area;
+    const gp_XY origin = ring.front().XY();
+    for (std::size_t i = 1; i + 1 < ring.size(); ++i)
+        area += (ring[i].XY() - origin) ^ (ring[i + 1].XY() - origin);
+    return area;
 }

@@ -20,3 +20,7 @@ const char* ProfileOutlineFault(const std::vector<gp_Pnt2d>& outline);
 
 // Why a void of a profile whose outline is sound is none; null when it is.
 const char* ProfileVoidFault(const std::vector<gp_Pnt2d>& outline, const std::vector<gp_Pnt2d>& hole);
+
+// Twice the signed area of a closed polygon (positive counter-clockwise), measured from its
+// first corner.
+double ProfileTwiceArea(const std::vector<gp_Pnt2d>& ring);

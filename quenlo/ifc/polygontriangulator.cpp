@@ -114,7 +114,8 @@ bool EarSectorHoldsSector(const EarNode* m, const EarNode* p)
 std::uint32_t EarZOrder(double x, double y, double minX, double minY, double scale)
 {
     const auto spread = [](double v) {
-        std::uint32_t b = static_cast<std::uint32_t>(std::clamp(v, 0.0, kEarGridCells));
+        // (A coordinate that is no number goes to the first cell: it may not be converted.)
+        std::uint32_t b = static_cast<std::uint32_t>(v > 0.0 ? std::min(v, kEarGridCells) : 0.0);
         b = (b | (b << 8)) & 0x00FF00FFu;
         b = (b | (b << 4)) & 0x0F0F0F0Fu;
         b = (b | (b << 2)) & 0x33333333u;
