@@ -1,6 +1,7 @@
 #include "zorvge/geoffset/zorvgeoffsetsegments.h"
 
 #include "zorvge/geentity2d/zorvgepolyline2drules.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -31,6 +32,101 @@ void widen(ZorvGeBox& box, double x, double y)
     box.maxY = std::max(box.maxY, y);
 }
 
+// The kernel arc's own on-test and parameter of a point (CZorvGeCircArc2d::isOn and
+// paramAtPoint), step for step and number for number, but with the angle of the point from the
+// centre worked out once: paramAtPoint asks isOn, and both take the same angle (an atan2).
+bool arcHoldsAtAngle(CZorvGeCircArc2d const& arc, double a)
+{
+    using ZorvGe::kTwoPi;
+    double const s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
+    double const e = arc.endAng() < 0.0 ? arc.endAng() + kTwoPi : arc.endAng();
+    if (e > s)
+        return s - 0.001 <= a && a <= e + 0.001;
+    return a >= s - 0.001 || a <= e + 0.001;
+}
+
+double arcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
+{
+    using ZorvGe::kTwoPi;
+    CZorvGePoint2d const centre = arc.center();
+    if (std::fabs(centre.distanceTo(p) - arc.radius()) > tol)
+        return -1.0;
+    double a = centre.angleTo(p);
+    if (!arcHoldsAtAngle(arc, a))
+        return -1.0;
+    double s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
+    if (std::fabs(s - a) <= 0.001)
+        a = s;
+    else if (a < s)
+        s -= kTwoPi;
+    double delta = a - s;
+    if (delta < 0.0)
+        delta += kTwoPi;
+    return arc.paramAtDist(0.0, arc.radius() * delta, true, FLT_EPSILON);
+}
+
+// CZorvGeCircArc2d::isOn of a whole circle made by set(centre, radius) on an arc as first made
+// (start angle 0, end angle 2 pi): the angle of any point that is a number lies in [0, 2 pi),
+// within the angles, so only the distance, and whether the angle is a number (it is not where a
+// coordinate of the point less the centre is not), decide; the angle is not worked out.
+bool wholeCircleHolds(CZorvGeCircArc2d const& circle, CZorvGePoint2d const& p, double tol)
+{
+    CZorvGePoint2d const centre = circle.center();
+    if (std::fabs(centre.distanceTo(p) - circle.radius()) > tol)
+        return false;
+    return !std::isnan(p.x - centre.x) && !std::isnan(p.y - centre.y);
+}
+
+// arc.intersectWith(circle, count, p1, p2, kOnBoth, tol), the circle a whole one as
+// wholeCircleHolds takes it: the kernel's steps with the same numbers, the circle's on-tests
+// without their angles. Any other circle or mode is handed to the kernel. True when every point
+// given passed the arc's own on-test (arc.isOn(p, tol)): not where the circles touch from
+// outside, where the kernel gives an end of the circle near an end of the arc, untested.
+bool arcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d const& circle, int& count, CZorvGePoint2d& p1,
+                    CZorvGePoint2d& p2, CZorvGeEntity2d::Intersect mode, double tol)
+{
+    if (mode != CZorvGeEntity2d::kOnBoth || circle.startAng() != 0.0 || circle.endAng() != ZorvGe::kTwoPi) {
+        arc.intersectWith(circle, count, p1, p2, mode, tol);
+        return false;
+    }
+    count = 0;
+    CZorvGePoint2d const c1 = arc.center();
+    CZorvGePoint2d const c2 = circle.center();
+    double const r1 = arc.radius();
+    double const r2 = circle.radius();
+    double const dx = c2.x - c1.x;
+    double const dy = c2.y - c1.y;
+    double const d = c1.distanceTo(c2);
+    if (r1 + r2 + tol < d)
+        return true;
+    if (std::fabs(r1 - r2 - tol) > d)
+        return true;
+    if (d == 0.0)
+        return true;
+    if (std::fabs(d - r1 - r2) < tol) {
+        // Touching from outside: the kernel compares the ends, as it does.
+        arc.intersectWith(circle, count, p1, p2, mode, tol);
+        return false;
+    }
+    double const a = (r1 * r1 - r2 * r2 + d * d) / (2.0 * d);
+    CZorvGePoint2d const M(c1.x + dx * a / d, c1.y + dy * a / d);
+    double const h = std::sqrt(std::fabs(r1 * r1 - a * a));
+    CZorvGeVector2d const o(-dy * h / d, dx * h / d);
+    p1 = M + o;
+    p2 = M - o;
+    bool const keep1 = arc.isOn(p1, tol) != 0 && wholeCircleHolds(circle, p1, tol);
+    bool const keep2 = arc.isOn(p2, tol) != 0 && wholeCircleHolds(circle, p2, tol);
+    if (keep1 && keep2) {
+        count = 2;
+    } else if (keep1) {
+        count = 1;
+    } else if (keep2) {
+        p1 = p2;
+        count = 1;
+    }
+    return true;
+}
+
 // The kernel arc's parameter of p, a point it holds, without taking a point within 0.001 of
 // angle of the arc's start to the start: the arc counts such a point as at its start, which on an
 // arc of a large radius lies far from it (0.54 at radius 536), and keys every crossing there as
@@ -41,7 +137,7 @@ void widen(ZorvGeBox& box, double x, double y)
 // (-0.0904,0.0742). A point before the start stays at the start.
 double offsetArcParam(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
 {
-    double const u = arc.paramAtPoint(p, tol);
+    double const u = arcParamAtPoint(arc, p, tol);
     if (u != 0.0 || !(arc.startPoint().distanceTo(p) > tol))
         return u;
     constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -313,7 +409,7 @@ void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const&
     }
 }
 
-void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& circle, CZorvGeEntity2d::Intersect mode,
+bool zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& circle, CZorvGeEntity2d::Intersect mode,
                       double tol, std::vector<CZorvGePoint2d>& out)
 {
     if (seg.type == CZorvGePolyline2d::kLineSeg) {
@@ -328,32 +424,39 @@ void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& ci
             out.push_back(q1);
         if (count >= 2)
             out.push_back(q2);
-    } else if (seg.type == CZorvGePolyline2d::kArcSeg) {
+        // Both with one point (a line touching the circle) and with two, the kernel keeps a point
+        // on both only where the line's on-test passed it.
+        return mode == CZorvGeEntity2d::kOnBoth;
+    }
+    if (seg.type == CZorvGePolyline2d::kArcSeg) {
         int count = 0;
         CZorvGePoint2d q1, q2;
-        seg.arc().intersectWith(circle, count, q1, q2, mode, tol);
+        bool const held = arcMeetsCircle(seg.arc(), circle, count, q1, q2, mode, tol);
         if (count > 0)
             out.push_back(q1);
         if (count > 1)
             out.push_back(q2);
+        return held;
     }
+    return true;
 }
 
-int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, ZorvGeOffsetScratch& scratch)
+int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, ZorvGeOffsetScratch& scratch,
+                      std::size_t holder)
 {
     std::vector<std::size_t>& near = scratch.near;
     near.clear();
     path.segmentsNear(zorvGeOffsetPointBox(p, tol), near);
     for (std::size_t k : near)
-        if (path.segment(k).holds(p, tol))
+        if (k == holder || path.segment(k).holds(p, tol))
             return static_cast<int>(k);
     return -1;
 }
 
 double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
-                           ZorvGeOffsetScratch& scratch, int* segment)
+                           ZorvGeOffsetScratch& scratch, int* segment, std::size_t holder)
 {
-    int const k = zorvGeOffsetSegAt(path, p, tol, scratch);
+    int const k = zorvGeOffsetSegAt(path, p, tol, scratch, holder);
     if (segment)
         *segment = k;
     if (k < 0)
@@ -497,7 +600,8 @@ void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const&
 }
 
 void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const& circle, double tol,
-                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch)
+                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch,
+                           std::vector<std::size_t>* holders)
 {
     std::vector<std::size_t>& near = scratch.near;
     near.clear();
@@ -505,13 +609,33 @@ void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const&
     double const r = circle.radius();
     path.segmentsNear(ZorvGeBox{c.x - r, c.y - r, c.x + r, c.y + r}.inflated(roundingRoom(std::fabs(c.x) + std::fabs(c.y) + r)),
                       near);
+    if (holders)
+        holders->clear();
     for (std::size_t k : near) {
         ZorvGeOffsetSegment const& seg = path.segment(k);
         if (seg.type == CZorvGePolyline2d::kArcSeg && !mayMeetCircle(seg, c.x, c.y, r))
             continue;
-        zorvGeOffsetMeet(seg, circle, CZorvGeEntity2d::kOnBoth, tol, points);
+        bool const held = zorvGeOffsetMeet(seg, circle, CZorvGeEntity2d::kOnBoth, tol, points);
+        if (holders)
+            holders->resize(points.size(), held ? k : kZorvGeOffsetNoHolder);
     }
-    zorvGeRemoveRepeats(points);
+    if (!holders) {
+        zorvGeRemoveRepeats(points);
+        return;
+    }
+    // zorvGeRemoveRepeats, each point kept with its holder.
+    if (points.size() < 2)
+        return;
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (!points[kept].isEqualTo(points[i], 0.001)) {
+            ++kept;
+            points[kept] = points[i];
+            (*holders)[kept] = (*holders)[i];
+        }
+    }
+    points.resize(kept + 1);
+    holders->resize(kept + 1);
 }
 
 namespace {

@@ -64,7 +64,7 @@ private:
 
 // Working lists of the searches below, kept by their caller from one search to the next.
 struct ZorvGeOffsetScratch {
-    std::vector<std::size_t> near, runNear;
+    std::vector<std::size_t> near, runNear, holders;
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
 };
 
@@ -159,27 +159,38 @@ ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol);
 // point-list intersection does for one of its segments.
 void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const& arg, CZorvGeEntity2d::Intersect mode,
                       double tol, std::vector<CZorvGePoint2d>& out);
-void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& circle, CZorvGeEntity2d::Intersect mode,
+// With the circle: true when every point appended passed the segment's own on-test
+// (seg.holds(p, tol)), as the kernel tested it before keeping the point.
+bool zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& circle, CZorvGeEntity2d::Intersect mode,
                       double tol, std::vector<CZorvGePoint2d>& out);
 
 // The distance along the segment from its start to p, a point it holds, as the polyline's
 // parameter of a point measures it.
 double zorvGeOffsetLocalOn(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol);
 
-// path.isOnSegAt(p, tol): the first segment holding p, -1 when none does.
-int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, ZorvGeOffsetScratch& scratch);
+// No segment known to hold a point.
+inline constexpr std::size_t kZorvGeOffsetNoHolder = static_cast<std::size_t>(-1);
+// path.isOnSegAt(p, tol): the first segment holding p, -1 when none does. holder, when given, is
+// a segment known to hold p (its on-test passed it): the search stops there without asking it
+// again, as the first segment holding p comes no later.
+int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, ZorvGeOffsetScratch& scratch,
+                      std::size_t holder = kZorvGeOffsetNoHolder);
 // path.paramAtPoint(p, tol): -1 when p is not on it; segment, when given, gets the segment holding
-// p (zorvGeOffsetSegAt's answer).
+// p (zorvGeOffsetSegAt's answer, holder as there).
 double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
-                           ZorvGeOffsetScratch& scratch, int* segment = nullptr);
+                           ZorvGeOffsetScratch& scratch, int* segment = nullptr,
+                           std::size_t holder = kZorvGeOffsetNoHolder);
 // path.intersectWith(other, count, points, kOnBoth, tol): the points are appended, then
 // neighbouring repeats removed. With firstOnly the search ends at the first point found (for a
 // test whether they meet).
 void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const& other, double tol,
                            std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch, bool firstOnly = false);
-// path.intersectWith(circle, count, points, kOnBoth, tol), the circle a full one.
+// path.intersectWith(circle, count, points, kOnBoth, tol), the circle a full one. holders, when
+// given (points then empty on entry), gets for each point the segment it was found on where that
+// segment's on-test passed it, else kZorvGeOffsetNoHolder.
 void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const& circle, double tol,
-                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch);
+                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch,
+                           std::vector<std::size_t>* holders = nullptr);
 // path.intersectWith(path, count, keyed, kOnBoth, tol): its crossings with itself keyed by
 // parameter, each with the segment it was found on, the segment that crossed it there, and
 // whether it is where neighbouring segments join (of the points where two neighbouring segments
