@@ -65,6 +65,83 @@ double arcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double to
     return arc.paramAtDist(0.0, arc.radius() * delta, true, FLT_EPSILON);
 }
 
+// A chord's perpendicular bisector as ZorvGeConstruction::perpendicularBisector makes it (its
+// line's two points), in plain numbers.
+struct OffsetBisector {
+    double sx, sy, ex, ey;
+    OffsetBisector(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
+    {
+        sx = (a.x + b.x) / 2.0;
+        sy = (a.y + b.y) / 2.0;
+        double const px = -(b.y - a.y), py = b.x - a.x;
+        double const len = std::sqrt(px * px + py * py);
+        double vx = px, vy = py;
+        if (!(len <= 0.0)) {
+            vx = px / len;
+            vy = py / len;
+        }
+        ex = sx + vx;
+        ey = sy + vy;
+    }
+};
+
+// arc.set(p1, p2, bulge, true), the arc through the middle point of the bulge: the kernel's
+// steps with the same numbers, without its line objects. Where the kernel's meeting of the two
+// bisectors could take them for lying along each other (then it keeps the centre the arc had),
+// or could find no meeting, the kernel makes the arc. Its test for lying along each other asks
+// whether both points of one bisector lie within 1e-6 of the other; both bisectors are about 1
+// long, so that cannot be where the sine between their directions (the cross product of the
+// two, each of length 1 within 1e-9 while the numbers stay below 1e6) is above 1e-5: two points
+// 1 apart within 1e-6 of a line make a sine of at most 2e-6 with it, with rounding of the
+// numbers below 1e6 far below that.
+void offsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGePoint2d const& p2, double bulge)
+{
+    CZorvGePoint2d const q((p1.x + p2.x) / 2.0, (p1.y + p2.y) / 2.0);
+    double const cx = p2.x - p1.x, cy = p2.y - p1.y;
+    double const chord = std::sqrt(cx * cx + cy * cy);
+    double dx = cx / chord, dy = cy / chord;
+    if (bulge < 0.0) {
+        dx = -dx;
+        dy = -dy;
+    }
+    double const qx = p1.x - q.x, qy = p1.y - q.y;
+    double const k = std::sqrt(qx * qx + qy * qy) * bulge;
+    double nx = -dy * k, ny = dx * k;
+    if (bulge > 0.0) {
+        nx = -nx;
+        ny = -ny;
+    }
+    CZorvGePoint2d const m(q.x + nx, q.y + ny);
+    // setThreePoints(p1, m, p2): the bisectors of p1 m and m p2 met unbounded.
+    OffsetBisector const one(p1, m), two(m, p2);
+    double const ax = one.sx - two.sx, ay = one.sy - two.sy;
+    double const bx = two.ex - two.sx, by = two.ey - two.sy;
+    double const ex = one.ex - one.sx, ey = one.ey - one.sy;
+    double const magnitude = std::max({std::fabs(p1.x), std::fabs(p1.y), std::fabs(p2.x), std::fabs(p2.y),
+                                       std::fabs(m.x), std::fabs(m.y)});
+    if (!(magnitude < 1e6) || !(std::fabs(ex * by - ey * bx) > 1e-5) || (std::fabs(bx) < DBL_EPSILON && std::fabs(by) < DBL_EPSILON) ||
+        (std::fabs(ex) < DBL_EPSILON && std::fabs(ey) < DBL_EPSILON)) {
+        arc.set(p1, p2, bulge, true);
+        return;
+    }
+    double const dab = ax * bx + ay * by;
+    double const dbe = bx * ex + by * ey;
+    double const dae = ax * ex + ay * ey;
+    double const dbb = bx * bx + by * by;
+    double const dee = ex * ex + ey * ey;
+    double const den = dee * dbb - dbe * dbe;
+    if (std::fabs(den) <= DBL_EPSILON) {
+        arc.set(p1, p2, bulge, true);
+        return;
+    }
+    double const mu = (dab * dbe - dae * dbb) / den;
+    CZorvGePoint2d const centre(one.sx + mu * ex, one.sy + mu * ey);
+    CZorvGePoint2d const triangle[3] = {p1, m, p2};
+    bool const ccw = _isCounterClockwise(triangle, 3);
+    arc.set(centre, centre.distanceTo(p1));
+    arc.setAngles(centre.angleTo(ccw ? p1 : p2), centre.angleTo(ccw ? p2 : p1));
+}
+
 // CZorvGeCircArc2d::isOn of a whole circle made by set(centre, radius) on an arc as first made
 // (start angle 0, end angle 2 pi): the angle of any point that is a number lies in [0, 2 pi),
 // within the angles, so only the distance, and whether the angle is a number (it is not where a
@@ -265,7 +342,7 @@ void ZorvGeOffsetSegment::buildKernel() const
     if (type == CZorvGePolyline2d::kLineSeg)
         m_line->set(start, end);
     else if (type == CZorvGePolyline2d::kArcSeg)
-        m_arc->set(start, end, bulge, true);
+        offsetArcFromBulge(*m_arc, start, end, bulge);
     m_kernelMade = true;
 }
 
