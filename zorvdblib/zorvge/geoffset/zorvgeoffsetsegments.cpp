@@ -754,6 +754,15 @@ double zorvGeOffsetKeyOn(ZorvGeOffsetPath const& path, std::size_t k, CZorvGePoi
 
 namespace {
 
+// The distance between two points as CZorvGePoint2d::distanceTo and isEqualTo work it out (the
+// same numbers), inline: the search for self-crossings asks it for every pair of neighbours.
+inline double selfPointGap(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
+{
+    double const dx = a.x - b.x;
+    double const dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 // False when two neighbouring segments meet nowhere but where they join: their lines or circles
 // meet at the shared vertex and at most at one more point, which lies off one of them (past the
 // slack of its ends, by more than the room). The kernel then finds the joint only.
@@ -811,7 +820,7 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double 
         // one); the joints are passed over.
         std::size_t kept = 0;
         for (std::size_t k = 1; k < found.size(); ++k) {
-            if (found[kept].isEqualTo(found[k], 0.001)) {
+            if (selfPointGap(found[kept], found[k]) <= 0.001) {
                 joint[kept] = joint[kept] || joint[k];
                 continue;
             }
@@ -863,9 +872,9 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double 
         if (neighbours && found.size() > first) {
             std::size_t nearest = first;
             for (std::size_t k = first + 1; k < found.size(); ++k)
-                if (found[k].distanceTo(at) < found[nearest].distanceTo(at))
+                if (selfPointGap(found[k], at) < selfPointGap(found[nearest], at))
                     nearest = k;
-            if (found[nearest].distanceTo(at) <= jointTol)
+            if (selfPointGap(found[nearest], at) <= jointTol)
                 joint[nearest] = 1;
         }
     });

@@ -245,10 +245,16 @@ private:
             return;
         }
         bool onPrev[2] = {false, false}, onCur[2] = {false, false};
+        // Whether a point lies on the current segment is asked only where it lies on the
+        // previous one, or where the join below needs it.
+        bool curKnown[2] = {false, false};
         int crossing = -1;
         for (int i = 0; i < m; ++i) {
             onPrev[i] = prev.onWithin(qx[i], qy[i], kOnTol);
-            onCur[i] = cur.onWithin(qx[i], qy[i], kOnTol);
+            if (onPrev[i]) {
+                onCur[i] = cur.onWithin(qx[i], qy[i], kOnTol);
+                curKnown[i] = true;
+            }
             // The crossing nearest the previous segment's end: the first, or the second when it
             // is strictly nearer.
             if (onPrev[i] && onCur[i] &&
@@ -269,6 +275,8 @@ private:
         if (m == 2 && outlineGap(near, CZorvGePoint2d(qx[1], qy[1])) < outlineGap(near, CZorvGePoint2d(qx[0], qy[0])))
             k = 1;
         CZorvGePoint2d const Q(qx[k], qy[k]);
+        if (!curKnown[k])
+            onCur[k] = cur.onWithin(qx[k], qy[k], kOnTol);
         if (onPrev[k] != onCur[k]) {
             // On exactly one: two arcs are joined by an arc about the vertex, a line and an arc by
             // a straight connection.
