@@ -204,6 +204,26 @@ bool arcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d const& circle,
     return true;
 }
 
+} // namespace
+
+void zorvGeOffsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGePoint2d const& p2, double bulge)
+{
+    offsetArcFromBulge(arc, p1, p2, bulge);
+}
+
+bool zorvGeOffsetArcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d const& circle, int& count,
+                                CZorvGePoint2d& p1, CZorvGePoint2d& p2, CZorvGeEntity2d::Intersect mode, double tol)
+{
+    return arcMeetsCircle(arc, circle, count, p1, p2, mode, tol);
+}
+
+double zorvGeOffsetArcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
+{
+    return arcParamAtPoint(arc, p, tol);
+}
+
+namespace {
+
 // The kernel arc's parameter of p, a point it holds, without taking a point within 0.001 of
 // angle of the arc's start to the start: the arc counts such a point as at its start, which on an
 // arc of a large radius lies far from it (0.54 at radius 536), and keys every crossing there as

@@ -164,6 +164,16 @@ void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const&
 bool zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& circle, CZorvGeEntity2d::Intersect mode,
                       double tol, std::vector<CZorvGePoint2d>& out);
 
+// The kernel arc's answers the offset asks most often, worked out by the kernel's own steps with
+// the same numbers, only with fewer objects and angles: arc.set(p1, p2, bulge, true);
+// arc.paramAtPoint(p, tol); arc.intersectWith(circle, count, p1, p2, mode, tol), for a whole
+// circle made by set(centre, radius) without the angles of its on-tests, true when every point
+// given passed the arc's own on-test.
+void zorvGeOffsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGePoint2d const& p2, double bulge);
+double zorvGeOffsetArcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol);
+bool zorvGeOffsetArcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d const& circle, int& count,
+                                CZorvGePoint2d& p1, CZorvGePoint2d& p2, CZorvGeEntity2d::Intersect mode, double tol);
+
 // The distance along the segment from its start to p, a point it holds, as the polyline's
 // parameter of a point measures it.
 double zorvGeOffsetLocalOn(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol);
