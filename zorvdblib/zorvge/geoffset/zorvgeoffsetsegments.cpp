@@ -391,22 +391,23 @@ bool ZorvGeOffsetSegment::holds(CZorvGePoint2d const& p, double tol) const
 
 
 void ZorvGeOffsetTable::take(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges,
-                             bool closed)
+                             bool closed, bool withSegments)
 {
     m_closed = closed;
     m_vertices.assign(vertices.begin(), vertices.end());
     m_bulges.assign(bulges.begin(), bulges.end());
     m_bulges.resize(m_vertices.size(), 0.0);
     std::size_t const n = m_vertices.size();
-    m_segs.resize(n);
+    if (withSegments)
+        m_segs.resize(n);
     m_boxes.resize(n);
 }
 
-void ZorvGeOffsetTable::setSegment(std::size_t k) const
+void ZorvGeOffsetTable::setSegment(std::size_t k, ZorvGeOffsetSegment& seg) const
 {
     std::size_t const n = m_vertices.size();
     bool const last = k + 1 == n;
-    m_segs[k].set(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed);
+    seg.set(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed);
 }
 
 void ZorvGeOffsetTable::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
@@ -465,9 +466,10 @@ ZorvGeBox holdingBox(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bu
 void ZorvGeOffsetLazySegments::build(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges,
                                      bool closed)
 {
-    take(vertices, bulges, closed);
+    take(vertices, bulges, closed, false);
     std::size_t const n = m_vertices.size();
-    m_made.assign(n, 0);
+    m_place.assign(n, 0);
+    m_madeCount = 0;
     for (std::size_t k = 0; k < n; ++k)
         m_boxes[k] = holdingBox(m_vertices[k], m_vertices[k + 1 == n ? 0 : k + 1], m_bulges[k]);
     m_index.build(m_boxes);
@@ -475,11 +477,17 @@ void ZorvGeOffsetLazySegments::build(std::span<CZorvGePoint2d const> vertices, s
 
 ZorvGeOffsetSegment const& ZorvGeOffsetLazySegments::segment(std::size_t k) const
 {
-    if (!m_made[k]) {
-        setSegment(k);
-        m_made[k] = 1;
+    if (m_place[k] == 0) {
+        std::size_t const i = m_madeCount;
+        if (i / kBlock == m_blocks.size())
+            m_blocks.push_back(std::make_unique<ZorvGeOffsetSegment[]>(kBlock));
+        ZorvGeOffsetSegment& seg = m_blocks[i / kBlock][i % kBlock];
+        setSegment(k, seg);
+        m_place[k] = static_cast<std::uint32_t>(++m_madeCount);
+        return seg;
     }
-    return m_segs[k];
+    std::size_t const i = m_place[k] - 1;
+    return m_blocks[i / kBlock][i % kBlock];
 }
 
 void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const& arg, CZorvGeEntity2d::Intersect mode,

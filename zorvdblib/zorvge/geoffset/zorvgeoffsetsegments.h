@@ -14,7 +14,9 @@
 #include "zorvge/geoffset/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -103,10 +105,14 @@ public:
     void segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const override;
 
 protected:
-    // Takes the polyline's vertices and bulges, with room for a segment and a box each.
-    void take(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges, bool closed);
-    // Works segment k out (the last one closes a closed polyline, and is a point of an open one).
-    void setSegment(std::size_t k) const;
+    // Takes the polyline's vertices and bulges, with room for a box each, and for a segment each
+    // unless withSegments is false.
+    void take(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges, bool closed,
+              bool withSegments = true);
+    // Works segment k out into seg (the last one closes a closed polyline, and is a point of an
+    // open one).
+    void setSegment(std::size_t k, ZorvGeOffsetSegment& seg) const;
+    void setSegment(std::size_t k) const { setSegment(k, m_segs[k]); }
 
     std::vector<CZorvGePoint2d> m_vertices;
     std::vector<double> m_bulges;
@@ -146,7 +152,14 @@ public:
     bool madeOnDemand() const override { return true; }
 
 private:
-    mutable std::vector<char> m_made;
+    // The segments made so far, in the order they were asked for, in blocks of kBlock (each
+    // keeps its place as more are made), and for each segment its place there plus one (0: not
+    // made). Only the segments near the other outline are ever made, so no record is kept for
+    // the others.
+    static constexpr std::size_t kBlock = 64;
+    mutable std::vector<std::uint32_t> m_place;
+    mutable std::vector<std::unique_ptr<ZorvGeOffsetSegment[]>> m_blocks;
+    mutable std::size_t m_madeCount = 0;
 };
 
 // The arc with the part of its circle within 0.001 of angle (and a little more) past each end,
