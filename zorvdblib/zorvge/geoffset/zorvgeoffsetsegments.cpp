@@ -587,9 +587,9 @@ namespace {
 // Calls visit(k, j) for every measured segment k of walked and measured segment j of searched
 // whose boxes overlap, k ascending and for each k j ascending. The segments near a run of a few
 // of walked's segments are looked up once for the run.
-template <typename Visit>
-void forOverlappingPairs(ZorvGeOffsetPath const& walked, ZorvGeOffsetPath const& searched, std::vector<std::size_t>& near,
-                         Visit&& visit)
+// (Made for the paths' own types, so that a whole polyline's segments are read without a call.)
+template <typename Walked, typename Searched, typename Visit>
+void forOverlappingPairs(Walked const& walked, Searched const& searched, std::vector<std::size_t>& near, Visit&& visit)
 {
     constexpr std::size_t kRun = 8;
     std::size_t const n = walked.count();
@@ -747,7 +747,8 @@ namespace {
 
 // The vertex where measured segments i and j of the path join (only segments without length
 // between them, or the last and the first of a path whose ends meet); false when they do not.
-bool jointOf(ZorvGeOffsetPath const& path, std::size_t i, std::size_t j, CZorvGePoint2d& at)
+template <typename Path>
+bool jointOf(Path const& path, std::size_t i, std::size_t j, CZorvGePoint2d& at)
 {
     std::size_t const lo = std::min(i, j), hi = std::max(i, j);
     bool between = true;
@@ -836,7 +837,7 @@ bool mayMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double room
 
 } // namespace
 
-void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double jointTol,
+void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, double jointTol,
                                std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch)
 {
     std::vector<CZorvGePoint2d> found;

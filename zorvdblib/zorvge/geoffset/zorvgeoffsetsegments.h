@@ -124,7 +124,7 @@ protected:
 };
 
 // A whole polyline's segments with a box index over them.
-class ZorvGeOffsetSegments : public ZorvGeOffsetTable {
+class ZorvGeOffsetSegments final : public ZorvGeOffsetTable {
 public:
     void build(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges, bool closed);
 
@@ -143,7 +143,7 @@ private:
 // A whole polyline's segments, each worked out when first asked for, with a box index over boxes
 // that hold each segment's box (found from its ends and bulge alone): for a polyline of which
 // only the segments near another's are asked for. No lengths.
-class ZorvGeOffsetLazySegments : public ZorvGeOffsetTable {
+class ZorvGeOffsetLazySegments final : public ZorvGeOffsetTable {
 public:
     void build(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges, bool closed);
 
@@ -224,7 +224,7 @@ struct ZorvGeOffsetSelfCrossing {
     std::size_t seg, other;
     bool joint, onBoth;
 };
-void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double jointTol,
+void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, double jointTol,
                                std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch);
 // The key of a point of segment k in the keyed intersections: its parameter along the path
 // truncated to 8 decimals.
