@@ -18,7 +18,7 @@ struct ZorvGeOffsetPieceRelease {
 };
 using ZorvGeOffsetPiecePtr = std::unique_ptr<ZorvGeOffsetPiece, ZorvGeOffsetPieceRelease>;
 
-class ZorvGeOffsetPiece : public ZorvGeOffsetPath {
+class ZorvGeOffsetPiece final : public ZorvGeOffsetPath {
 public:
     // The piece whose vertices and bulges are given; its segment 0 lies on the outline's segment
     // base.

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 namespace {
 
@@ -672,8 +673,12 @@ bool segmentsMayMeet(ZorvGeOffsetSegment const& a, ZorvGeOffsetSegment const& b,
 
 } // namespace
 
-void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const& other, double tol,
-                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch, bool firstOnly)
+namespace {
+
+// zorvGeOffsetIntersect of two paths, made for their own types.
+template <typename Path, typename Other>
+void intersectPaths(Path const& path, Other const& other, double tol, std::vector<CZorvGePoint2d>& points,
+                    ZorvGeOffsetScratch& scratch, bool firstOnly)
 {
     // The pairs of segments whose boxes overlap, by this path's segments, then by the other's:
     // the polyline asks the other for its points on each of its segments in turn.
@@ -702,6 +707,20 @@ void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const&
             return;
     }
     zorvGeRemoveRepeats(points);
+}
+
+} // namespace
+
+void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const& other, double tol,
+                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch, bool firstOnly)
+{
+    // An outline against the other side's reads the segments without a call through the path.
+    if (typeid(path) == typeid(ZorvGeOffsetSegments) && typeid(other) == typeid(ZorvGeOffsetLazySegments)) {
+        intersectPaths(static_cast<ZorvGeOffsetSegments const&>(path), static_cast<ZorvGeOffsetLazySegments const&>(other),
+                       tol, points, scratch, firstOnly);
+        return;
+    }
+    intersectPaths(path, other, tol, points, scratch, firstOnly);
 }
 
 void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const& circle, double tol,
