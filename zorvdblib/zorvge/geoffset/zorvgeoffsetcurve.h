@@ -169,3 +169,37 @@ inline double ZorvGeOffsetCurve::bulgeBetween(double ax, double ay, double bx, d
 {
     return isArc ? zorvGeArcBulge(cx, cy, r, ax, ay, bx, by, ccwArc) : 0.0;
 }
+
+// Made for every segment of every outline and table, inline.
+inline ZorvGeOffsetCurve ZorvGeOffsetCurve::line(double ax, double ay, double bx, double by)
+{
+    ZorvGeOffsetCurve c;
+    c.x0 = ax;
+    c.y0 = ay;
+    c.x1 = bx;
+    c.y1 = by;
+    return c;
+}
+
+inline ZorvGeOffsetCurve ZorvGeOffsetCurve::segment(CZorvGePoint2d const& p0, CZorvGePoint2d const& p1, double bulge)
+{
+    ZorvGeOffsetCurve c = line(p0.x, p0.y, p1.x, p1.y);
+    double const dx = p1.x - p0.x, dy = p1.y - p0.y;
+    double const chord = zorvGeLength(dx, dy);
+    if (bulge == 0.0 || !std::isfinite(bulge) || !(chord > 1e-12))
+        return c;
+    double const b = bulge;
+    double const r = chord * (1.0 + b * b) / (4.0 * std::fabs(b));
+    // A sweep this flat is a straight segment to double precision.
+    if (!std::isfinite(r) || !(r <= 1e12 * chord))
+        return c;
+    // The centre lies off the chord's middle along its left normal by chord (1 - b^2) / (4 b).
+    double const off = (1.0 - b) * (1.0 + b) / (4.0 * b);
+    c.isArc = true;
+    c.ccwArc = b > 0.0;
+    c.cx = (p0.x + p1.x) / 2.0 - dy * off;
+    c.cy = (p0.y + p1.y) / 2.0 + dx * off;
+    c.r = r;
+    c.bulge = b;
+    return c;
+}
