@@ -118,7 +118,9 @@ inline bool ZorvGeOffsetCurve::withinSweep(double vx, double vy) const
     return !(s * (bx * vy - by * vx) > 0.0 && s * (vx * ay - vy * ax) > 0.0);
 }
 
-inline double ZorvGeOffsetCurve::distanceTo(double px, double py) const
+// Always inline: the searches call it in their innermost loops, and where a file's callers grow
+// the compiler otherwise stops inlining it in some of them.
+[[gnu::always_inline]] inline double ZorvGeOffsetCurve::distanceTo(double px, double py) const
 {
     if (isArc) {
         double const vx = px - cx, vy = py - cy;
