@@ -199,6 +199,9 @@ public:
         m_run = static_cast<std::size_t>(-1);
     }
 
+    // The vertices are taken in runs of kRun.
+    static constexpr std::size_t kRun = 8;
+
     // Above the parameter of vertex k (-1 where no segment can hold it, as the parameter then; 1
     // for the last vertex, whose parameter is taken to be 1).
     double above(std::size_t k)
@@ -207,21 +210,7 @@ public:
             return 1.0;
         if (!m_usable)
             return INFINITY;
-        constexpr std::size_t kRun = 8;
-        std::size_t const run = k / kRun;
-        if (run != m_run) {
-            // The segments near a run of vertices, found once.
-            m_run = run;
-            m_near.clear();
-            std::size_t const end = std::min(m_outline.count(), (run + 1) * kRun);
-            ZorvGeBox box = zorvGeOffsetPointBox(m_outline.vertex(run * kRun), m_tol);
-            for (std::size_t i = run * kRun + 1; i < end; ++i) {
-                ZorvGeBox const b = zorvGeOffsetPointBox(m_outline.vertex(i), m_tol);
-                box = {std::min(box.minX, b.minX), std::min(box.minY, b.minY), std::max(box.maxX, b.maxX),
-                       std::max(box.maxY, b.maxY)};
-            }
-            m_outline.index().query(box, [&](int j) { m_near.push_back(static_cast<std::size_t>(j)); });
-        }
+        prepareRun(k / kRun);
         ZorvGeBox const own = zorvGeOffsetPointBox(m_outline.vertex(k), m_tol);
         ZorvGeBox const* const boxes = m_outline.boxes();
         double reach = -1.0;
@@ -239,13 +228,51 @@ public:
         return std::min(1.0, reach / m_length);
     }
 
+    // At or above above(k) for every vertex k of the run that starts at vertex first (a multiple
+    // of kRun), the last vertex of the outline not among them: the same bound over every segment
+    // near the run, a set that holds each vertex's own.
+    double aboveRun(std::size_t first)
+    {
+        if (!m_usable)
+            return INFINITY;
+        prepareRun(first / kRun);
+        return m_runAbove;
+    }
+
 private:
+    // The segments near a run of vertices, found once, and the bound over all of them.
+    void prepareRun(std::size_t run)
+    {
+        if (run == m_run)
+            return;
+        m_run = run;
+        m_near.clear();
+        std::size_t const end = std::min(m_outline.count(), (run + 1) * kRun);
+        ZorvGeBox box = zorvGeOffsetPointBox(m_outline.vertex(run * kRun), m_tol);
+        for (std::size_t i = run * kRun + 1; i < end; ++i) {
+            ZorvGeBox const b = zorvGeOffsetPointBox(m_outline.vertex(i), m_tol);
+            box = {std::min(box.minX, b.minX), std::min(box.minY, b.minY), std::max(box.maxX, b.maxX),
+                   std::max(box.maxY, b.maxY)};
+        }
+        m_outline.index().query(box, [&](int j) { m_near.push_back(static_cast<std::size_t>(j)); });
+        double reach = -1.0;
+        for (std::size_t j : m_near) {
+            ZorvGeOffsetSegment const& seg = m_outline.segment(j);
+            if (!seg.measured())
+                continue;
+            double const len = seg.length();
+            reach = std::max(reach, m_outline.lengthBefore(j) + len + 0.01 * len + 1e-6);
+        }
+        m_runAbove = reach < 0.0 ? -1.0 : std::min(1.0, reach / m_length);
+    }
+
     ZorvGeOffsetSegments const& m_outline;
     double m_tol;
     double m_length;
     bool m_usable = false;
     std::size_t m_run;
     std::vector<std::size_t> m_near;
+    double m_runAbove = INFINITY;
 };
 
 class Clipper {
@@ -398,8 +425,16 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
         std::size_t w = u;
         // A vertex whose parameter lies for certain below the crossing's is passed without
         // working the parameter out.
-        while (w < n && (t > bound.above(w) || t > paramOfVertex(w)))
+        while (w < n) {
+            // A whole run of vertices whose parameters all lie for certain below the crossing's.
+            if (w % VertexParamBound::kRun == 0 && w + VertexParamBound::kRun < n && t > bound.aboveRun(w)) {
+                w += VertexParamBound::kRun;
+                continue;
+            }
+            if (!(t > bound.above(w) || t > paramOfVertex(w)))
+                break;
             ++w;
+        }
         cv.insert(cv.end(), v.begin() + static_cast<std::ptrdiff_t>(u), v.begin() + static_cast<std::ptrdiff_t>(w));
         cb.insert(cb.end(), b.begin() + static_cast<std::ptrdiff_t>(u), b.begin() + static_cast<std::ptrdiff_t>(w));
         u = w;
