@@ -443,6 +443,37 @@ namespace {
 // The entity part before the extended data nodes: u64 layer, u64 linetype, i32 colour index,
 // i32 line weight, u16 node count.
 constexpr std::size_t kEntityPartBytes = 26;
+
+// The extended data nodes after the entity part (most entities have none).
+void SaveEntityXData(CZorvDbFiler& f, const Return_Struct* xdata)
+{
+    for (const Return_Struct* node = xdata; node; node = node->next) {
+        f.writeI32(node->type);
+        f.writeZeros(4);
+        if (node->type == Return_Struct::kText) {
+            std::wstring_view text = node->value.text ? std::wstring_view(node->value.text) : std::wstring_view();
+            text = utf16::FitUtf16(text, 0xFFFF);
+            const std::wstring cut(text);
+            const std::size_t units = utf16::Length(text);
+            f.writeU16(static_cast<std::uint16_t>(units));
+            f.writeZeros(22);
+            f.writeUnits(cut.c_str());
+        } else if (node->type == Return_Struct::kKeyword) {
+            f.writeU16(static_cast<std::uint16_t>(node->value.key));
+            f.writeZeros(22);
+        } else {
+            f.writeBytes(node->value.raw, sizeof(node->value.raw));
+        }
+    }
+}
+
+// The handle an entity stores for its layer or linetype (0 for none).
+std::uint64_t SavedRecordHandle(CZorvDbObject* record)
+{
+    if (!record) return 0;
+    record->setHardId();
+    return record->hardObjectId();
+}
 } // namespace
 
 void CZorvDbEntity::save()
@@ -450,18 +481,14 @@ void CZorvDbEntity::save()
     CZorvDbDatabase* db = database();
     CZorvDbFiler* f = db ? db->filer() : nullptr;
     if (!f) return;
-    CZorvDbObject* layer = m_layer.getPObject();
-    CZorvDbObject* linetype = m_linetype.getPObject();
-    if (layer) layer->setHardId();
-    if (linetype) linetype->setHardId();
     std::size_t n = 0;
     for (const Return_Struct* node = m_xdata; node; node = node->next) ++n;
     if (n > 0xFFFF) {
         f->fail(L"an entity holds more extended data than the drawing file can count");
         return;
     }
-    const std::uint64_t layerHandle = layer ? layer->hardObjectId() : 0;
-    const std::uint64_t linetypeHandle = linetype ? linetype->hardObjectId() : 0;
+    const std::uint64_t layerHandle = SavedRecordHandle(m_layer.getPObject());
+    const std::uint64_t linetypeHandle = SavedRecordHandle(m_linetype.getPObject());
     // The colour record's index is its name read as a number.
     std::int32_t colorIndex = 256;
     const auto* color = static_cast<const CZorvDbColorTableRecord*>(m_color.getPObject());
@@ -471,31 +498,14 @@ void CZorvDbEntity::save()
     }
     const std::int32_t weight = static_cast<std::int32_t>(m_lineWeight);
     const std::uint16_t count = static_cast<std::uint16_t>(n);
-    unsigned char part[kEntityPartBytes];
-    std::memcpy(part, &layerHandle, 8);
-    std::memcpy(part + 8, &linetypeHandle, 8);
-    std::memcpy(part + 16, &colorIndex, 4);
-    std::memcpy(part + 20, &weight, 4);
-    std::memcpy(part + 24, &count, 2);
-    f->writeBytes(part, kEntityPartBytes);
-    for (const Return_Struct* node = m_xdata; node; node = node->next) {
-        f->writeI32(node->type);
-        f->writeZeros(4);
-        if (node->type == Return_Struct::kText) {
-            std::wstring_view text = node->value.text ? std::wstring_view(node->value.text) : std::wstring_view();
-            text = utf16::FitUtf16(text, 0xFFFF);
-            const std::wstring cut(text);
-            const std::size_t units = utf16::Length(text);
-            f->writeU16(static_cast<std::uint16_t>(units));
-            f->writeZeros(22);
-            f->writeUnits(cut.c_str());
-        } else if (node->type == Return_Struct::kKeyword) {
-            f->writeU16(static_cast<std::uint16_t>(node->value.key));
-            f->writeZeros(22);
-        } else {
-            f->writeBytes(node->value.raw, sizeof(node->value.raw));
-        }
-    }
+    f->writeRecord<kEntityPartBytes>([&](unsigned char* part) {
+        std::memcpy(part, &layerHandle, 8);
+        std::memcpy(part + 8, &linetypeHandle, 8);
+        std::memcpy(part + 16, &colorIndex, 4);
+        std::memcpy(part + 20, &weight, 4);
+        std::memcpy(part + 24, &count, 2);
+    });
+    if (m_xdata) SaveEntityXData(*f, m_xdata);
 }
 
 void CZorvDbEntity::read()
