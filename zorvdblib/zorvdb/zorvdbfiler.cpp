@@ -15,7 +15,7 @@ static_assert(std::endian::native == std::endian::little, "the drawing file is l
 
 namespace {
 constexpr std::size_t kReadBufferBytes = 256 * 1024;
-constexpr std::size_t kWriteBufferBytes = 1024 * 1024;
+constexpr std::size_t kWriteBufferBytes = 4 * 1024 * 1024;
 } // namespace
 
 CZorvDbFiler::CZorvDbFiler(CFile* file, bool reading) : m_file(file), m_reading(reading)
