@@ -130,7 +130,7 @@ TEST_F(MixedDrawingTest, EntitiesErasedButKeptInTheirSetAreLeftOutOfEveryFile)
 
         const std::vector<unsigned char> plain = saveBytes(*db);
         // (Large: the count has left a save's buffer of a megabyte long before the end.)
-        if (live.size() > 100) EXPECT_GT(plain.size(), std::size_t(2) << 20);
+        if (live.size() > 100) { EXPECT_GT(plain.size(), std::size_t(2) << 20); }
         EXPECT_EQ(handles(*readBack(plain)), live);
 
         CMemFile after;

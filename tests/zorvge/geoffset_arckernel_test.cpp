@@ -164,15 +164,19 @@ TEST(PolylineOffsetArcKernel, AMeetingWithAWholeCircleIsTheKernelsToTheLastBit)
             bool const held = zorvGeOffsetArcMeetsCircle(arc, circle, gotCount, g1, g2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON);
             ASSERT_EQ(wantCount, gotCount) << arcKernelDescribe(arc) << " circle (" << centre.x << ", " << centre.y << ") r "
                                            << radius;
-            if (wantCount > 0)
+            if (wantCount > 0) {
                 EXPECT_TRUE(arcKernelSameBits(w1.x, g1.x) && arcKernelSameBits(w1.y, g1.y)) << arcKernelDescribe(arc);
-            if (wantCount > 1)
+            }
+            if (wantCount > 1) {
                 EXPECT_TRUE(arcKernelSameBits(w2.x, g2.x) && arcKernelSameBits(w2.y, g2.y)) << arcKernelDescribe(arc);
+            }
             // Where it says so, every point it gives passed the arc's own on-test.
-            if (held && gotCount > 0)
+            if (held && gotCount > 0) {
                 EXPECT_NE(arc.isOn(g1, FLT_EPSILON), 0) << arcKernelDescribe(arc);
-            if (held && gotCount > 1)
+            }
+            if (held && gotCount > 1) {
                 EXPECT_NE(arc.isOn(g2, FLT_EPSILON), 0) << arcKernelDescribe(arc);
+            }
             meetings += gotCount > 0;
             touching += !held;
         }

@@ -221,8 +221,9 @@ TEST(PolylineOffsetNear, PointsAboutAnArcsEndGetTheKernelsClosestPoint)
                     bool const near = p.distanceTo(n) <= reach;
                     bool const has = !places.empty() && places.front().src == 0;
                     EXPECT_EQ(has, near);
-                    if (has && near)
+                    if (has && near) {
                         EXPECT_TRUE(nearSameBits(places.front().n, n));
+                    }
                     found += has;
                 }
             }

@@ -374,7 +374,7 @@ TEST_F(ZorvHostEraseTest, WhatTheDrawingShowsAfterEachRemovalIsWhatItSaves)
         if (row.check) row.check(*this, before);
         ExpectShownIsSaved("after the action");
         undo->Undo();
-        if (row.undoRestores) EXPECT_TRUE(Shown(*db) == before) << "undo";
+        if (row.undoRestores) { EXPECT_TRUE(Shown(*db) == before) << "undo"; }
         ExpectShownIsSaved("after undo");
         undo->Redo();
         ExpectShownIsSaved("after redo");
