@@ -78,6 +78,17 @@ public:
         }
         return readBytesSlow(data, count);
     }
+    // The next `count` bytes where the buffer holds them (the reader moves past them), or null
+    // when it holds fewer (or the filer has failed): then readBytes gathers them. A record's
+    // fixed part is taken from the buffer in place: copied to the stack first, its fields would
+    // be loaded back from stores of other sizes, which the processor cannot forward.
+    const unsigned char* readInPlace(std::size_t count)
+    {
+        if (count > static_cast<std::size_t>(m_limit - m_cursor)) return nullptr;
+        const unsigned char* at = m_cursor;
+        m_cursor += count;
+        return at;
+    }
     bool readU8(std::uint8_t& v) { return readScalar(v); }
     bool readU16(std::uint16_t& v) { return readScalar(v); }
     bool readU32(std::uint32_t& v) { return readScalar(v); }

@@ -34,9 +34,13 @@ ZorvDbUtcTime SystemUtcNow()
 
 ZorvDbClock g_clock = &SystemUtcNow;
 
+// Once per process: the first handle from the clock (apart, so that making an object stays short).
+[[gnu::noinline, gnu::cold]] void SeedHandles() { CZorvDbObject::NextHardID = CZorvDbObject::SeedFromTime(g_clock()); }
+
 std::uint64_t TakeHandle()
 {
-    if (CZorvDbObject::NextHardID == 0) CZorvDbObject::NextHardID = CZorvDbObject::SeedFromTime(g_clock());
+    if (CZorvDbObject::NextHardID == 0) [[unlikely]]
+        SeedHandles();
     return CZorvDbObject::NextHardID++;
 }
 
@@ -61,29 +65,26 @@ std::uint64_t CZorvDbObject::SeedFromTime(const ZorvDbUtcTime& t)
     return static_cast<std::uint64_t>(v);
 }
 
-void CZorvDbObject::ReserveHandle(std::uint64_t handle)
-{
-    // A handle at the very top of the range cannot be followed; the counter then stays.
-    if (handle != UINT64_MAX && NextHardID <= handle) NextHardID = handle + 1;
-}
+CZorvDbObject::CZorvDbObject(CZorvDbDatabase* db) : CZorvDbObject(db, ZorvDb::kEntity, 0) {}
 
-CZorvDbObject::CZorvDbObject(CZorvDbDatabase* db)
-    : m_database(db ? db : _gpDatabase)
+CZorvDbObject::CZorvDbObject(CZorvDbDatabase* db, ZorvDb::ClassType type, std::uint8_t status)
+    : m_database(db ? db : _gpDatabase),
+      m_id(this),
+      m_createdTime(TakeHandle()),
+      m_classType(type),
+      m_status(status)
 {
-    m_createdTime = TakeHandle();
-    m_id = this;
-    m_status = 0;
 }
 
 CZorvDbObject::CZorvDbObject(const CZorvDbObject& src)
-    : m_status(src.m_status),
-      m_classType(src.m_classType),
-      m_database(src.m_database),
+    : m_database(src.m_database),
       m_id(src.m_id),
       m_savedHardId(src.m_savedHardId),
       m_ownerId(src.m_ownerId),
       m_attribId(src.m_attribId),
-      m_createdTime(src.m_createdTime)
+      m_createdTime(src.m_createdTime),
+      m_classType(src.m_classType),
+      m_status(src.m_status)
 {
 }
 
@@ -143,8 +144,12 @@ void CZorvDbObject::read()
 {
     CZorvDbFiler* f = m_database ? m_database->filer() : nullptr;
     if (!f) return;
-    unsigned char header[kObjectHeaderBytes];
-    if (!f->readBytes(header, kObjectHeaderBytes)) return;
+    unsigned char gathered[kObjectHeaderBytes];
+    const unsigned char* header = f->readInPlace(kObjectHeaderBytes);
+    if (!header) {
+        if (!f->readBytes(gathered, kObjectHeaderBytes)) return;
+        header = gathered;
+    }
     std::uint64_t handle = 0;
     std::int32_t type = 0;
     std::memcpy(&handle, header, 8);

@@ -47,7 +47,11 @@ public:
     // The seed a clock reading gives: ((((((Y-2000)*256+M)*256+D)*256+h)*256+m)*256+s)*256+ms.
     static std::uint64_t SeedFromTime(const ZorvDbUtcTime& time);
     // Makes sure handles created from now on come after `handle` (used for handles read from files).
-    static void ReserveHandle(std::uint64_t handle);
+    // A handle at the very top of the range cannot be followed; the counter then stays.
+    static void ReserveHandle(std::uint64_t handle)
+    {
+        if (handle != UINT64_MAX && NextHardID <= handle) NextHardID = handle + 1;
+    }
 
     virtual ~CZorvDbObject();
 
@@ -122,6 +126,8 @@ public:
 
 protected:
     explicit CZorvDbObject(CZorvDbDatabase* db);
+    // The same with the class type and status bits the derived class starts with.
+    CZorvDbObject(CZorvDbDatabase* db, ZorvDb::ClassType type, std::uint8_t status);
     CZorvDbObject(const CZorvDbObject& src);
     void setClassType(ZorvDb::ClassType type) { m_classType = type; }
     // The filer of the database's current file, or null when no file is open.
@@ -131,8 +137,6 @@ private:
     // Tells the owner that the erased mark changed.
     void erasedChanged();
 
-    std::uint8_t m_status = 0;
-    ZorvDb::ClassType m_classType = ZorvDb::kEntity;
     CZorvDbDatabase* m_database = nullptr;
     CZorvDbObjectId m_id;
     std::uint64_t m_savedHardId = 0;
@@ -147,4 +151,8 @@ private:
     };
     std::unique_ptr<Properties> m_properties;
     Properties& properties();
+    // The small fields last: a derived class's first small fields fill the bytes after them
+    // (an entity's drawing flags do), so that a drawing's many objects take fewer cache lines.
+    ZorvDb::ClassType m_classType = ZorvDb::kEntity;
+    std::uint8_t m_status = 0;
 };

@@ -33,7 +33,11 @@ std::atomic<std::size_t> g_reserved{0};
 #ifndef ZORVDB_POOL_OFF
 struct FreeBlock {
     FreeBlock* next;
+    // The block after next when this one was freed: only a hint of what to ask the memory for
+    // early (it may have been handed out since; a prefetch of it is harmless), never followed.
+    FreeBlock* after;
 };
+static_assert(sizeof(FreeBlock) <= kGranule);
 
 // Chunks are shared by all threads and carved into slabs of one size class each.
 struct Shared {
@@ -201,12 +205,12 @@ void* ZorvDbObjectPool::Allocate(std::size_t bytes)
         Local& local = t_local;
         const std::size_t size = (c + 1) * kGranule;
         if (FreeBlock* block = local.free[c]) {
-            // The freed blocks of a drawing closed have long left the cache: the next one is
-            // asked for now, while this object is made, so that neither the next allocation
-            // nor the construction of its object waits on memory.
-            FreeBlock* next = block->next;
-            local.free[c] = next;
-            if (next) PrefetchBlock(next, size);
+            // The freed blocks of a drawing closed have long left the cache: the one after the
+            // next is asked for now, while this object and the next are made, so that neither
+            // the allocations nor the construction of their objects wait on memory (one block
+            // ahead was too short a time for the memory to answer).
+            local.free[c] = block->next;
+            if (FreeBlock* ahead = block->after) PrefetchBlock(ahead, size);
             return block;
         }
         char* p = local.next[c];
@@ -230,7 +234,10 @@ void ZorvDbObjectPool::Release(void* p, [[maybe_unused]] std::size_t bytes) noex
         const std::size_t c = (bytes - 1) / kGranule;
         auto* block = static_cast<FreeBlock*>(p);
         Local& local = t_local;
-        block->next = local.free[c];
+        FreeBlock* next = local.free[c];
+        block->next = next;
+        // (The block freed before is usually still in the cache: blocks are freed in runs.)
+        block->after = next ? next->next : nullptr;
         local.free[c] = block;
         return;
     }

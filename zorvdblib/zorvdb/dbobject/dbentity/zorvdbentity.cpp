@@ -21,22 +21,37 @@
 #include <cwchar>
 #include <string>
 
-CZorvDbEntity::CZorvDbEntity(CZorvDbDatabase* db) : CZorvDbObject(db)
+// The entity's fields are laid out to take no padding (see the header); a field added or moved
+// that costs a cache line more per entity in a drawing read or made shows here.
+#if defined(__x86_64__) && defined(__LP64__)
+static_assert(sizeof(CZorvDbEntity) <= 160, "an entity takes more memory than it did: check the order of its fields");
+#endif
+
+inline void CZorvDbEntity::takeCurrentProperties()
 {
-    setClassType(ZorvDb::kEntity);
-    setObjectStatus(kEntity);
-    SetEntProperty();
+    if (CZorvDbDatabase* db = database()) {
+        m_lineWeight = db->currentLineWeight();
+        m_color = db->currentColorId();
+        m_linetype = db->currentLinetypeId();
+        m_layer = db->currentLayerId();
+    }
+}
+
+// (What SetEntProperty does: the flags, pen and extended data start cleared.)
+CZorvDbEntity::CZorvDbEntity(CZorvDbDatabase* db) : CZorvDbObject(db, ZorvDb::kEntity, kEntity)
+{
+    takeCurrentProperties();
 }
 
 CZorvDbEntity::CZorvDbEntity(const CZorvDbEntity& other)
     : CZorvDbObject(other.settled()),
-      m_pen(nullptr),
       m_backgroundFlag(other.m_backgroundFlag),
       m_useCurrentPen(other.m_useCurrentPen),
       m_highlighted(other.m_highlighted),
+      m_inDatabase(other.m_inDatabase),
+      m_pen(nullptr),
       m_boundary(other.m_boundary),
       m_lineWeight(other.m_lineWeight),
-      m_inDatabase(other.m_inDatabase),
       m_rect(other.m_rect),
       m_layer(other.m_layer),
       m_linetype(other.m_linetype),
@@ -124,12 +139,7 @@ bool CZorvDbEntity::setColor(int index, bool)
 
 void CZorvDbEntity::SetEntProperty()
 {
-    if (CZorvDbDatabase* db = database()) {
-        m_lineWeight = db->currentLineWeight();
-        m_color = db->currentColorId();
-        m_linetype = db->currentLinetypeId();
-        m_layer = db->currentLayerId();
-    }
+    takeCurrentProperties();
     m_inDatabase = false;
     m_boundary = 0;
     m_backgroundFlag = 0;
@@ -533,8 +543,12 @@ void CZorvDbEntity::read()
     CZorvDbDatabase* db = database();
     CZorvDbFiler* f = db ? db->filer() : nullptr;
     if (!f) return;
-    unsigned char part[kEntityPartBytes];
-    if (!f->readBytes(part, kEntityPartBytes)) return;
+    unsigned char gathered[kEntityPartBytes];
+    const unsigned char* part = f->readInPlace(kEntityPartBytes);
+    if (!part) {
+        if (!f->readBytes(gathered, kEntityPartBytes)) return;
+        part = gathered;
+    }
     std::uint64_t layerHandle = 0, linetypeHandle = 0;
     std::int32_t colorIndex = 0, weight = 0;
     std::uint16_t n = 0;

@@ -228,10 +228,23 @@ protected:
     std::vector<CZorvGePoint2d>& gripStore() { return m_grips; }
     CRect& rectStore() { return m_rect; }
 
+    // The fields in this order for size: a drawing holds entities by the million, and each one
+    // read or made is written to memory line by line. The five flags (0 or 1 each) share one
+    // byte, which fills the object part's last word, so that with the fields of 8 and 4 bytes
+    // after it the entity part takes no padding (160 bytes on 64-bit systems, with the object
+    // part; it took 176).
+    // Drawing flags: draw in the background colour (UnDraw), select no pen of its own
+    // (HighlightDraw around Draw), drawn highlighted (cleared by SetEntProperty).
+    std::uint8_t m_backgroundFlag : 1 = 0;
+    std::uint8_t m_useCurrentPen : 1 = 0;
+    std::uint8_t m_highlighted : 1 = 0;
+
+private:
+    bool m_inDatabase : 1 = false;
+    bool m_gripsBehind : 1 = false;
+
+protected:
     CPen* m_pen = nullptr;
-    int m_backgroundFlag = 0;
-    int m_useCurrentPen = 0;
-    int m_highlighted = 0;
 
 private:
     void settleGripsNow();
@@ -240,12 +253,11 @@ private:
         settleGrips();
         return *this;
     }
+    // The database's current line weight, colour, linetype and layer (a null database: none).
+    void takeCurrentProperties();
 
-    // (Small fields first: a drawing holds entities by the million.)
     int m_boundary = 0;
     ZorvDb::LineWeight m_lineWeight = ZorvDb::kLnWtDefault;
-    bool m_inDatabase = false;
-    bool m_gripsBehind = false;
     CRect m_rect;
     CZorvDbObjectId m_layer;
     CZorvDbObjectId m_linetype;
