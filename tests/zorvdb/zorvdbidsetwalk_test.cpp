@@ -1,10 +1,11 @@
-// The direct walk over an identifier set's blocks that gathers the objects not erased, against
+// The direct walk over an identifier set's blocks that visits the objects not erased, against
 // what the set's iterator lists, for sets that end in the middle of a block or on its edge.
 #include "testentity.h"
 #include "zorvdb/dbobject/zorvdbidset.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,12 +68,51 @@ TEST(ZorvDbIdSetWalk, CollectsTheObjectsNotErasedInTheIteratorsOrder)
         }
         const std::vector<CZorvDbObject*> expected = LiveByIterator(set);
 
-        // Appended after what the vector holds already; the answer counts only the new ones.
-        CTestSegment before;
-        std::vector<CZorvDbObject*> walked = {&before};
-        EXPECT_EQ(set.collectLive(walked), expected.size());
-        ASSERT_EQ(walked.size(), expected.size() + 1);
-        EXPECT_EQ(walked.front(), &before);
-        EXPECT_EQ(std::vector<CZorvDbObject*>(walked.begin() + 1, walked.end()), expected);
+        std::vector<CZorvDbObject*> walked;
+        set.forEachLive([&](CZorvDbObject* object) {
+            walked.push_back(object);
+            return true;
+        });
+        EXPECT_EQ(walked, expected);
+
+        // A visit that answers false ends the walk there.
+        if (expected.size() < 2) continue;
+        const std::size_t stopAt = expected.size() / 2;
+        std::vector<CZorvDbObject*> upToStop;
+        set.forEachLive([&](CZorvDbObject* object) {
+            upToStop.push_back(object);
+            return upToStop.size() <= stopAt;
+        });
+        EXPECT_EQ(upToStop, std::vector<CZorvDbObject*>(expected.begin(), expected.begin() + stopAt + 1));
     }
+}
+
+TEST(ZorvDbIdSetWalk, AVisitThatChangesTheSetGoesOnByPosition)
+{
+    // Saving never changes the set it walks; a walk over a set whose first identifiers are taken
+    // out and whose new ones come after the last must still end, and visit no object twice.
+    constexpr std::size_t B = CZorvDbIdSet::kBlockSize;
+    std::vector<std::unique_ptr<CTestSegment>> objects;
+    CZorvDbIdSet set;
+    for (std::size_t i = 0; i < 2 * B + 10; ++i) {
+        objects.push_back(std::make_unique<CTestSegment>());
+        objects.back()->setCreatedTime(10 * (i + 1));
+        set.add(objects.back().get());
+    }
+    std::vector<std::unique_ptr<CTestSegment>> added;
+    std::vector<CZorvDbObject*> walked;
+    set.forEachLive([&](CZorvDbObject* object) {
+        walked.push_back(object);
+        // Each visit takes the first identifier out and adds one after the last.
+        set.erase(*set.begin());
+        added.push_back(std::make_unique<CTestSegment>());
+        added.back()->setCreatedTime(10 * (objects.size() + added.size()) + 5);
+        set.add(added.back().get());
+        return walked.size() < 10 * B;
+    });
+    EXPECT_FALSE(walked.empty());
+    EXPECT_LT(walked.size(), 10 * B);
+    std::vector<CZorvDbObject*> sorted = walked;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
 }

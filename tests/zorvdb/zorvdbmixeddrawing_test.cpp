@@ -10,8 +10,11 @@
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 
+#include <algorithm>
 #include <map>
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace entitytest;
 using MixedDrawingTest = EntityTest;
@@ -82,5 +85,74 @@ TEST_F(MixedDrawingTest, StoredDrawingOfEveryKindReadsBack)
         CZorvDbDatabase partial;
         CMemFile in(std::vector<unsigned char>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
         EXPECT_FALSE(partial.Read(in)) << cut;
+    }
+}
+
+TEST_F(MixedDrawingTest, EntitiesErasedButKeptInTheirSetAreLeftOutOfEveryFile)
+{
+    // The erase command keeps erased entities in their sets for undo. The file counts only the
+    // others, whether the count is still in the save's buffer when they are known (a small
+    // drawing) or already in the file (a drawing of megabytes); on disk and in memory, and in a
+    // file that holds other bytes before the drawing.
+    struct Case {
+        const char* name;
+        int count;
+        bool (*erased)(int);
+        std::size_t before = 0;
+    };
+    const Case cases[] = {
+        {"small, none erased", 40, [](int) { return false; }},
+        {"small, every third erased", 40, [](int i) { return i % 3 == 0; }},
+        {"small, all erased", 40, [](int) { return true; }},
+        {"large, none erased", 40000, [](int) { return false; }},
+        {"large, the first erased", 40000, [](int i) { return i == 0; }},
+        {"large, the last erased", 40000, [](int i) { return i == 39999; }},
+        {"large, every tenth erased", 40000, [](int i) { return i % 10 == 3; }},
+        {"large, all erased", 40000, [](int) { return true; }},
+        {"large, every tenth erased, after other bytes", 40000, [](int i) { return i % 10 == 3; }, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db = std::make_unique<CZorvDbDatabase>();
+        _gpDatabase = db.get();
+        std::vector<std::uint64_t> live;
+        for (int i = 0; i < c.count; ++i) {
+            auto* line = add(new CZorvDbLine(CZorvGePoint2d(i, 0), CZorvGePoint2d(i, 1 + i % 7)));
+            if (c.erased(i)) line->setErased();
+            else live.push_back(line->getCreatedTime());
+        }
+        const auto handles = [](CZorvDbDatabase& d) {
+            std::vector<std::uint64_t> out;
+            for (const CZorvDbObjectId& id : d.blockTable()->currentSpace()->entities())
+                out.push_back(id.getPObject()->getCreatedTime());
+            return out;
+        };
+
+        const std::vector<unsigned char> plain = saveBytes(*db);
+        // (Large: the count has left a save's buffer of a megabyte long before the end.)
+        if (live.size() > 100) EXPECT_GT(plain.size(), std::size_t(2) << 20);
+        EXPECT_EQ(handles(*readBack(plain)), live);
+
+        CMemFile after;
+        const std::vector<unsigned char> other(c.before, 0x5A);
+        after.Write(other.data(), static_cast<UINT>(other.size()));
+        ASSERT_TRUE(db->Save(after));
+        const std::vector<unsigned char>& bytes = after.Data();
+        ASSERT_EQ(bytes.size(), c.before + plain.size());
+        EXPECT_TRUE(std::equal(other.begin(), other.end(), bytes.begin()));
+        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), bytes.begin() + static_cast<std::ptrdiff_t>(c.before)));
+
+        const std::string file = path("erased.qdx");
+        {
+            CFile out(file.c_str(), CFile::modeCreate | CFile::modeWrite);
+            out.Write(other.data(), static_cast<UINT>(other.size()));
+            ASSERT_TRUE(db->Save(out));
+        }
+        CFile in(file.c_str(), CFile::modeRead);
+        in.Seek(static_cast<LONGLONG>(c.before), CFile::begin);
+        CZorvDbDatabase fromDisk;
+        ASSERT_TRUE(fromDisk.Read(in)) << CStringA(CStringW(fromDisk.LastFileError().c_str())).GetString();
+        _gpDatabase = db.get();
+        EXPECT_EQ(handles(fromDisk), live);
     }
 }

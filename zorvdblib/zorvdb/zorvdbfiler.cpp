@@ -15,7 +15,7 @@ static_assert(std::endian::native == std::endian::little, "the drawing file is l
 
 namespace {
 constexpr std::size_t kReadBufferBytes = 256 * 1024;
-constexpr std::size_t kWriteBufferBytes = 1024 * 1024;
+constexpr std::size_t kWriteBufferBytes = 4 * 1024 * 1024;
 } // namespace
 
 CZorvDbFiler::CZorvDbFiler(CFile* file, bool reading) : m_file(file), m_reading(reading)
@@ -92,6 +92,25 @@ void CZorvDbFiler::flush()
     m_bufferStart += held;
     m_cursor = m_buffer.get();
     m_limit = failed() ? m_cursor : m_cursor + m_bufferSize;
+}
+
+void CZorvDbFiler::patchU32(std::uint64_t at, std::uint32_t value)
+{
+    if (m_reading || failed() || at + sizeof(value) > position()) return;
+    if (at >= m_bufferStart) {
+        std::memcpy(m_buffer.get() + (at - m_bufferStart), &value, sizeof(value));
+        return;
+    }
+    flush();
+    if (failed()) return;
+    // The file's position now is where this filer's bytes end; they began `position()` before.
+    const ULONGLONG fileEnd = m_file->GetPosition();
+    const ULONGLONG fileStart = fileEnd - position();
+    m_file->Seek(static_cast<LONGLONG>(fileStart + at), CFile::begin);
+    m_file->Write(&value, sizeof(value));
+    m_file->Seek(static_cast<LONGLONG>(fileEnd), CFile::begin);
+    if (m_file->HasError()) failWrite(m_file->ErrorNumber());
+    else if (m_file->GetPosition() != fileEnd) fail(L"the file could not be written");
 }
 
 void CZorvDbFiler::writeBytesSlow(const void* data, std::size_t count)

@@ -43,6 +43,24 @@ public:
     void writeI32(std::int32_t v) { writeU32(static_cast<std::uint32_t>(v)); }
     void writeU64(std::uint64_t v) { writeBytes(&v, 8); }
     void writeF64(double v) { writeBytes(&v, 8); }
+    // A record of `Bytes` bytes whose fields `put(p)` stores at their places from `p`: written
+    // straight into the buffer when it has room (one check for the whole record), else put
+    // together aside and written as writeBytes writes. (Fields stored one by one where they go:
+    // a record put together in a local array and then copied costs a reload of pieces just
+    // stored, which the processor cannot hand on from its store queue.)
+    template <std::size_t Bytes, typename Put>
+    void writeRecord(Put&& put)
+    {
+        unsigned char* at = m_cursor;
+        if (Bytes <= static_cast<std::size_t>(m_limit - at)) {
+            put(at);
+            m_cursor = at + Bytes;
+            return;
+        }
+        unsigned char aside[Bytes];
+        put(aside);
+        writeBytesSlow(aside, Bytes);
+    }
     void writeZeros(std::size_t count);
     // A text field of `units` UTF-16 code units: the text (cut so that a terminator fits, never
     // splitting a surrogate pair), a terminator, zero units up to the end of the field.
@@ -99,6 +117,9 @@ public:
 
     // Hands buffered bytes to the file (writing); call before checking the file's own state.
     void flush();
+    // Writes `value` over the u32 field written at `at` (a position()): in the buffer while the
+    // field is still there, else in the file, which is then sought back to and forth again.
+    void patchU32(std::uint64_t at, std::uint32_t value);
 
     // The colour index of the colour record that entities name one after another, worked out
     // once for the rest of this file operation (no record is renamed while a drawing is written).

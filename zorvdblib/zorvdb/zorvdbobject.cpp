@@ -126,15 +126,18 @@ constexpr std::size_t kObjectHeaderBytes = 13;
 
 void CZorvDbObject::save()
 {
-    setHardId();
+    const std::uint64_t handle = m_createdTime;
+    // (Stored only when it changes: an object saved before, or read, keeps its memory clean.)
+    if (m_savedHardId != handle) setHardId();
     CZorvDbFiler* f = m_database ? m_database->filer() : nullptr;
     if (!f) return;
-    unsigned char header[kObjectHeaderBytes];
     const std::int32_t type = m_classType;
-    std::memcpy(header, &m_savedHardId, 8);
-    std::memcpy(header + 8, &type, 4);
-    header[12] = m_status;
-    f->writeBytes(header, kObjectHeaderBytes);
+    const std::uint8_t status = m_status;
+    f->writeRecord<kObjectHeaderBytes>([&](unsigned char* header) {
+        std::memcpy(header, &handle, 8);
+        std::memcpy(header + 8, &type, 4);
+        header[12] = status;
+    });
 }
 
 void CZorvDbObject::read()

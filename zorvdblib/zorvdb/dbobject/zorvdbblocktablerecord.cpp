@@ -242,11 +242,11 @@ void CZorvDbBlockTableRecord::OnCurveChanged(CZorvDbCurve* curve, int mode)
     }
 }
 
-void CZorvDbBlockTableRecord::keepHatchBoundaries(std::vector<CZorvDbObject*>& kept) const
+bool CZorvDbBlockTableRecord::keepHatchBoundaries(std::vector<CZorvDbObject*>& kept) const
 {
     CZorvDbDatabase* db = database();
     CZorvDbEntityTableRecord* hatches = nullptr;
-    if (!db || !db->entityTable()->getRecord(L"HATCH", hatches) || !hatches) return;
+    if (!db || !db->entityTable()->getRecord(L"HATCH", hatches) || !hatches) return false;
     // The file stores a hatch's boundaries by their ids: a boundary left out would leave the
     // hatch without lines when the drawing is read.
     std::unordered_set<const CZorvDbObject*> unseen;
@@ -258,13 +258,28 @@ void CZorvDbBlockTableRecord::keepHatchBoundaries(std::vector<CZorvDbObject*>& k
         for (const CZorvDbEntity* b : owner->Boundaries())
             if (b && b->isErased()) unseen.insert(b);
     }
-    if (unseen.empty()) return;
+    if (unseen.empty()) return false;
     kept.clear();
     for (const CZorvDbObjectId& id : m_entities) {
         CZorvDbObject* object = id.getPObject();
         if (object && (!object->isErased() || unseen.count(object))) kept.push_back(object);
     }
+    return true;
 }
+
+namespace {
+// Writes each of `count` objects of a block record after its class type; answers false once
+// the file has failed.
+bool SaveBlockRecordObjects(CZorvDbFiler& f, CZorvDbObject* const* objects, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (f.failed()) return false;
+        f.writeI32(objects[i]->classType());
+        objects[i]->save();
+    }
+    return !f.failed();
+}
+} // namespace
 
 void CZorvDbBlockTableRecord::save()
 {
@@ -272,19 +287,30 @@ void CZorvDbBlockTableRecord::save()
     CZorvDbFiler* f = filer();
     if (!f) return;
     // The count of the entities that are not erased (and of the erased boundaries that hatches
-    // still use) comes first: one walk over the set gathers them.
+    // still use) comes first.
     std::vector<CZorvDbObject*> kept;
     for (const ZorvDbIdSet* set : {&m_entities, &m_attdefs}) {
-        kept.clear();
-        set->collectLive(kept);
-        if (set == &m_entities) keepHatchBoundaries(kept);
-        const std::size_t n = kept.size();
-        f->writeU32(static_cast<std::uint32_t>(n));
-        for (std::size_t i = 0; i < n; ++i) {
-            if (f->failed()) return;
-            f->writeI32(kept[i]->classType());
-            kept[i]->save();
+        if (set == &m_entities && keepHatchBoundaries(kept)) {
+            f->writeU32(static_cast<std::uint32_t>(kept.size()));
+            if (!SaveBlockRecordObjects(*f, kept.data(), kept.size())) return;
+            continue;
         }
+        // Written in one walk after a count that takes them all to be live; a count that did
+        // not hold (erased entities kept for undo) is put right once they are written. Counting
+        // them first would read every entity twice.
+        const std::uint64_t countAt = f->position();
+        const std::size_t expected = set->size();
+        f->writeU32(static_cast<std::uint32_t>(expected));
+        std::size_t written = 0;
+        set->forEachLive([&](CZorvDbObject* object) {
+            if (f->failed()) return false;
+            f->writeI32(object->classType());
+            object->save();
+            ++written;
+            return true;
+        });
+        if (f->failed()) return;
+        if (written != expected) f->patchU32(countAt, static_cast<std::uint32_t>(written));
     }
 }
 

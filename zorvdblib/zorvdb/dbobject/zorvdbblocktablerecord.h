@@ -72,10 +72,10 @@ public:
     void read() override;
 
 private:
-    // Adds to the live entities of the record (in set order) the erased curves that one of
-    // them, a hatch, still has as its boundaries, keeping the set's order: the file keeps them
-    // with their erased mark.
-    void keepHatchBoundaries(std::vector<CZorvDbObject*>& kept) const;
+    // When a live hatch of the record still has erased curves as its boundaries: stores in
+    // `kept` the live entities and those curves, in set order (the file keeps the curves with
+    // their erased mark), and answers true. Answers false, leaving `kept` alone, otherwise.
+    bool keepHatchBoundaries(std::vector<CZorvDbObject*>& kept) const;
     // Before all of `ids` leave the database: the hatches among them leave first, so that their
     // boundaries then go with no hatch of the drawing to let go of them (which would be one
     // walk of the boundary's hatches, and a note in the log, for every boundary).

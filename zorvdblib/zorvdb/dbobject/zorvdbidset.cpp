@@ -301,25 +301,10 @@ bool CZorvDbIdSet::operator==(const CZorvDbIdSet& other) const
     return a.m_end && b.m_end;
 }
 
-std::size_t CZorvDbIdSet::collectLive(std::vector<CZorvDbObject*>& out) const
+std::size_t CZorvDbIdSet::copyRun(std::size_t block, std::size_t from, CZorvDbObject** out) const
 {
-    // The objects lie far apart in memory; asking for the next few while this one is looked at
-    // keeps the walk from waiting on each of them in turn.
-    constexpr std::size_t kAhead = 32;
-    const std::size_t before = out.size();
-    // Room for all of them; each object is stored and the end moves on past the live ones only.
-    out.resize(before + m_size);
-    CZorvDbObject** next = out.data() + before;
-    for (const Block& block : m_blocks) {
-        const std::size_t n = block.size();
-        const CZorvDbObjectId* ids = block.data();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) __builtin_prefetch(ids[i + kAhead].getPObject());
-            CZorvDbObject* object = ids[i].getPObject();
-            *next = object;
-            next += object->isErased() ? 0 : 1;
-        }
-    }
-    out.resize(static_cast<std::size_t>(next - out.data()));
-    return out.size() - before;
+    const Block& ids = m_blocks[block];
+    const std::size_t n = std::min(ids.size() - from, kBlockSize);
+    for (std::size_t i = 0; i < n; ++i) out[i] = ids[from + i].getPObject();
+    return n;
 }

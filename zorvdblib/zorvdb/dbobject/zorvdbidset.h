@@ -138,10 +138,24 @@ public:
     // The first identifier whose handle is not less than that of `id`.
     const_iterator lower_bound(const CZorvDbObjectId& id) const;
 
-    // Appends to `out` the objects of the identifiers that are not erased, in order: one pass
-    // over the blocks, without an iterator (saving a drawing walks its entities so). Answers
-    // how many were appended.
-    std::size_t collectLive(std::vector<CZorvDbObject*>& out) const;
+    // Calls `visit(object)` for each object that is not erased, in order: one pass over the
+    // blocks, without an iterator (saving a drawing walks its entities so); `visit` answers
+    // false to stop the walk. The identifiers are taken a block at a time before their objects
+    // are visited: `visit` may change the set, after which the walk goes on by position.
+    template <typename Visit>
+    void forEachLive(Visit&& visit) const
+    {
+        constexpr std::size_t kAhead = 4;
+        CZorvDbObject* run[kBlockSize];
+        for (std::size_t b = 0; b < m_blocks.size(); ++b)
+            for (std::size_t from = 0; from < m_blocks[b].size(); from += kBlockSize) {
+                const std::size_t n = copyRun(b, from, run);
+                for (std::size_t i = 0; i < n; ++i) {
+                    if (i + kAhead < n) __builtin_prefetch(run[i + kAhead]);
+                    if (!run[i]->isErased() && !visit(run[i])) return;
+                }
+            }
+    }
 
     // The same identifiers in the same order.
     bool operator==(const CZorvDbIdSet& other) const;
@@ -155,6 +169,9 @@ private:
     // The first place whose handle is not less than `key` (block == blocks when none).
     void seek(std::uint64_t key, std::size_t& block, std::size_t& pos) const;
     void insertMany(std::vector<CZorvDbObjectId>& ids);
+    // Stores in `out` the objects of at most kBlockSize identifiers of `block` from `from`;
+    // answers how many.
+    std::size_t copyRun(std::size_t block, std::size_t from, CZorvDbObject** out) const;
     // Appends `count` identifiers that ascend by handle after the last one held.
     void appendRun(const CZorvDbObjectId* ids, std::size_t count);
     void eraseAt(std::size_t block, std::size_t pos);

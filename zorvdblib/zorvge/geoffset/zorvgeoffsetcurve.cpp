@@ -84,22 +84,6 @@ int circleCircle(double c1x, double c1y, double r1, double c2x, double c2y, doub
 
 } // namespace
 
-double zorvGeArcBulge(double cx, double cy, double r, double ax, double ay, double bx, double by, bool ccw)
-{
-    double const h = zorvGeLength(bx - ax, by - ay) / 2.0;
-    if (!(h > 0.0))
-        return 0.0;
-    // The part is the shorter way round when the centre lies on the other side of the chord than
-    // the arc: a counter-clockwise arc runs to the right of its chord.
-    double const side = cross(bx - ax, by - ay, cx - ax, cy - ay);
-    bool const minor = ccw ? side > 0.0 : side < 0.0;
-    // tan(sweep / 4) is the sagitta over the half chord; the sagitta of the shorter part is
-    // h^2 / (r + sqrt(r^2 - h^2)), which keeps its digits for short parts.
-    double const q = r + std::sqrt(std::max(0.0, (r - h) * (r + h)));
-    double const mag = minor ? h / q : q / h;
-    return ccw ? mag : -mag;
-}
-
 ZorvGeOffsetCurve ZorvGeOffsetCurve::line(double ax, double ay, double bx, double by)
 {
     ZorvGeOffsetCurve c;
@@ -181,22 +165,6 @@ ZorvGeBox ZorvGeOffsetCurve::box() const
     return b;
 }
 
-bool ZorvGeOffsetCurve::onWithin(double px, double py, double tol) const
-{
-    if (isArc) {
-        if (withinSweep(px - cx, py - cy))
-            return true;
-        return zorvGeLength(px - x0, py - y0) <= tol || zorvGeLength(px - x1, py - y1) <= tol;
-    }
-    double const dx = x1 - x0, dy = y1 - y0;
-    double const len = zorvGeLength(dx, dy);
-    if (!(len > 0.0))
-        return zorvGeLength(px - x0, py - y0) <= tol;
-    double const u = ((px - x0) * dx + (py - y0) * dy) / (len * len);
-    double const tu = tol / len;
-    return u >= -tu && u <= 1.0 + tu;
-}
-
 double ZorvGeOffsetCurve::keyOf(double px, double py) const
 {
     if (!isArc) {
@@ -243,11 +211,6 @@ void ZorvGeOffsetCurve::middle(double ax, double ay, double bx, double by, doubl
     }
     x = cx + r * mx / len;
     y = cy + r * my / len;
-}
-
-double ZorvGeOffsetCurve::bulgeBetween(double ax, double ay, double bx, double by) const
-{
-    return isArc ? zorvGeArcBulge(cx, cy, r, ax, ay, bx, by, ccwArc) : 0.0;
 }
 
 void ZorvGeOffsetCurve::tangentAt(bool atEnd, double& tx, double& ty) const

@@ -68,8 +68,9 @@ struct ZorvGeOffsetCurve {
     void pointAt(double u, double& x, double& y) const;
 };
 
-// The bulge of the arc about (cx, cy) of radius r from a to b, counter-clockwise or clockwise.
-double zorvGeArcBulge(double cx, double cy, double r, double ax, double ay, double bx, double by, bool ccw);
+// The bulge of the arc about (cx, cy) of radius r from a to b, counter-clockwise or clockwise
+// (inline below).
+inline double zorvGeArcBulge(double cx, double cy, double r, double ax, double ay, double bx, double by, bool ccw);
 
 // One meeting point of two segments: the keys on both and the point.
 struct ZorvGeOffsetHit {
@@ -104,7 +105,8 @@ double zorvGeOffsetMagnitude(ZorvGeOffsetCurve const& c);
 // the point; a point on the chain counts as it happens to fall.
 int zorvGeOffsetWinding(ZorvGeOffsetCurve const* curves, int count, double px, double py);
 
-// The two queries the offset asks most often, inline.
+// The queries the offset asks most often, inline (the outline's joins ask them several times
+// for every vertex).
 
 inline bool ZorvGeOffsetCurve::withinSweep(double vx, double vy) const
 {
@@ -116,7 +118,9 @@ inline bool ZorvGeOffsetCurve::withinSweep(double vx, double vy) const
     return !(s * (bx * vy - by * vx) > 0.0 && s * (vx * ay - vy * ax) > 0.0);
 }
 
-inline double ZorvGeOffsetCurve::distanceTo(double px, double py) const
+// Always inline: the searches call it in their innermost loops, and where a file's callers grow
+// the compiler otherwise stops inlining it in some of them.
+[[gnu::always_inline]] inline double ZorvGeOffsetCurve::distanceTo(double px, double py) const
 {
     if (isArc) {
         double const vx = px - cx, vy = py - cy;
@@ -129,4 +133,41 @@ inline double ZorvGeOffsetCurve::distanceTo(double px, double py) const
     double t = dd > 0.0 ? ((px - x0) * dx + (py - y0) * dy) / dd : 0.0;
     t = std::clamp(t, 0.0, 1.0);
     return zorvGeLength(px - (x0 + t * dx), py - (y0 + t * dy));
+}
+
+inline bool ZorvGeOffsetCurve::onWithin(double px, double py, double tol) const
+{
+    if (isArc) {
+        if (withinSweep(px - cx, py - cy))
+            return true;
+        return zorvGeLength(px - x0, py - y0) <= tol || zorvGeLength(px - x1, py - y1) <= tol;
+    }
+    double const dx = x1 - x0, dy = y1 - y0;
+    double const len = zorvGeLength(dx, dy);
+    if (!(len > 0.0))
+        return zorvGeLength(px - x0, py - y0) <= tol;
+    double const u = ((px - x0) * dx + (py - y0) * dy) / (len * len);
+    double const tu = tol / len;
+    return u >= -tu && u <= 1.0 + tu;
+}
+
+inline double zorvGeArcBulge(double cx, double cy, double r, double ax, double ay, double bx, double by, bool ccw)
+{
+    double const h = zorvGeLength(bx - ax, by - ay) / 2.0;
+    if (!(h > 0.0))
+        return 0.0;
+    // The part is the shorter way round when the centre lies on the other side of the chord than
+    // the arc: a counter-clockwise arc runs to the right of its chord.
+    double const side = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    bool const minor = ccw ? side > 0.0 : side < 0.0;
+    // tan(sweep / 4) is the sagitta over the half chord; the sagitta of the shorter part is
+    // h^2 / (r + sqrt(r^2 - h^2)), which keeps its digits for short parts.
+    double const q = r + std::sqrt(std::max(0.0, (r - h) * (r + h)));
+    double const mag = minor ? h / q : q / h;
+    return ccw ? mag : -mag;
+}
+
+inline double ZorvGeOffsetCurve::bulgeBetween(double ax, double ay, double bx, double by) const
+{
+    return isArc ? zorvGeArcBulge(cx, cy, r, ax, ay, bx, by, ccwArc) : 0.0;
 }

@@ -70,8 +70,9 @@ double offCircle(ZorvGeOffsetCurve const& a, ZorvGeOffsetReach const& rb, ZorvGe
 // between segments side by side along a line or a flat curve, the second between arcs about one
 // centre, such as an arc and its offset's neighbours.
 double apartBy(ZorvGeOffsetReach const& a, ZorvGeOffsetCurve const& ca, ZorvGeOffsetReach const& b,
-               ZorvGeOffsetCurve const& cb, double enough)
+               ZorvGeOffsetCurve const& cb, double enough, bool& within)
 {
+    within = false;
     double const margin = 1e-8 * std::max(a.magnitude, b.magnitude);
     double bound = 0.0;
     if (a.sagitta >= 0.0 && b.sagitta >= 0.0) {
@@ -82,8 +83,10 @@ double apartBy(ZorvGeOffsetReach const& a, ZorvGeOffsetCurve const& ca, ZorvGeOf
             // Every point of a chord has a point of its arc within the sagitta: the segments come
             // within the chords' distance plus the sagittas, and where that is within enough no
             // bound can be more than enough (the one found still tells they do not meet).
-            if (bound > 0.0 && d + a.sagitta + b.sagitta + margin < enough)
+            if (bound > 0.0 && d + a.sagitta + b.sagitta + margin < enough) {
+                within = true;
                 return bound;
+            }
         }
     }
     if (bound > enough || (!ca.isArc && !cb.isArc))
@@ -94,6 +97,102 @@ double apartBy(ZorvGeOffsetReach const& a, ZorvGeOffsetCurve const& ca, ZorvGeOf
     if (other > enough)
         return other;
     return std::max({bound, offCircle(ca, b, cb) - margin, other});
+}
+
+// The largest value over the segment c of the linear function g . (p - o) (g = (gx, gy)): at an
+// end, or at the arc's point facing along g where that lies within its sweep.
+double largestAlong(ZorvGeOffsetCurve const& c, double gx, double gy, double ox, double oy)
+{
+    double best = std::max(gx * (c.x0 - ox) + gy * (c.y0 - oy), gx * (c.x1 - ox) + gy * (c.y1 - oy));
+    if (c.isArc && c.withinSweep(gx, gy))
+        best = std::max(best, gx * (c.cx - ox) + gy * (c.cy - oy) + c.r * zorvGeLength(gx, gy));
+    return best;
+}
+
+// True when the kernel's closest point of an arc to (px, py) is for certain one of the arc's ends:
+// the point lies behind the line through the centre and one end of the arc with its slack (the arc
+// turned back and on by the angle within which the kernel takes a point of its circle as on it),
+// farther from that line than margin (1e-8 of the numbers' size) and the rounding of the
+// distance from it. The kernel takes the direction of the point from its centre by atan2 and
+// compares its angle with those of the ends, less and plus the slack; a point beyond that, by
+// more than the rounding of those angles and of the kernel's centre (a few units in the last
+// place of the numbers' size), is not taken as lying on the arc, and its closest point is the
+// nearer end. slack is the arc with its slack; of at most half a turn with it (so that the points
+// outside it are those behind either line).
+bool kernelTakesAnEnd(ZorvGeOffsetCurve const& slack, double px, double py, double margin)
+{
+    if (!(std::fabs(slack.bulge) <= 1.0))
+        return false;
+    double const vx = px - slack.cx, vy = py - slack.cy;
+    double const ax = slack.x0 - slack.cx, ay = slack.y0 - slack.cy, bx = slack.x1 - slack.cx, by = slack.y1 - slack.cy;
+    double const s = slack.ccwArc ? 1.0 : -1.0;
+    // Each cross product is the radius times the point's distance from the line (to rounding).
+    double const limit = -slack.r * (margin + 1e-9 * (std::fabs(vx) + std::fabs(vy)));
+    return s * (ax * vy - ay * vx) < limit || s * (vx * by - vy * bx) < limit;
+}
+
+// True when the kernel's closest point of the arc c (slack: with its slack) to (px, py) is for
+// certain one of its ends (kernelTakesAnEnd), and both lie farther from the point than reach by
+// more than margin, far beyond the rounding of the kernel's ends and distances.
+bool kernelTakesFarEnd(ZorvGeOffsetCurve const& slack, ZorvGeOffsetCurve const& c, double px, double py, double margin,
+                       double reach)
+{
+    if (!slack.isArc || !kernelTakesAnEnd(slack, px, py, margin))
+        return false;
+    return std::min(zorvGeLength(px - c.x0, py - c.y0), zorvGeLength(px - c.x1, py - c.y1)) - margin > reach;
+}
+
+// True when every point of the segment b lies, by a margin far beyond rounding, where its nearest
+// point on the segment a is one of a's ends: beyond the line square to a line segment through one
+// of its ends, or behind the line through an arc's centre and one of its ends, on the side away
+// from the arc (an arc of at most half a turn lies wholly on one side of each; for a point there
+// the nearest point of the circle lies outside the sweep, and the nearer end is the nearest point
+// of the arc). Each test is the largest value over b of a linear function (largestAlong), worked
+// out to within a few units in the last place of the numbers' size times the gradient's, below
+// the margin of 1e-8 of that.
+bool nearestOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double magnitude)
+{
+    auto beyond = [&](double gx, double gy, double ox, double oy) {
+        return largestAlong(b, gx, gy, ox, oy) < -1e-8 * (std::fabs(gx) + std::fabs(gy)) * magnitude;
+    };
+    if (!a.isArc) {
+        double const dx = a.x1 - a.x0, dy = a.y1 - a.y0;
+        return beyond(dx, dy, a.x0, a.y0) || beyond(-dx, -dy, a.x1, a.y1);
+    }
+    if (std::fabs(a.bulge) > 1.0)
+        return false;
+    // Behind the start: s * cross(start - centre, p - centre) < 0; behind the end:
+    // s * cross(p - centre, end - centre) < 0.
+    double const s = a.ccwArc ? 1.0 : -1.0;
+    double const ax = a.x0 - a.cx, ay = a.y0 - a.cy, bx = a.x1 - a.cx, by = a.y1 - a.cy;
+    return beyond(-s * ay, s * ax, a.cx, a.cy) || beyond(s * by, -s * bx, a.cx, a.cy);
+}
+
+// A distance the two segments lie farther apart than, by a margin far beyond rounding, where the
+// nearest points of one of them to every point of the other are its ends: then the segments lie
+// as far apart as the nearer of those ends lies from the other (each distance worked out in
+// closed form, to rounding); 0 where neither is known. This is the bound between an outline's
+// segment and the source segments beside the one it is the offset of, which lie at the distance
+// itself, 0.002 beyond the reach, meeting it only at an end.
+// (Out of line, and the distances asked through one call: more calls of the segment's distance
+// in this file made the compiler stop inlining it in the offset's other searches.)
+[[gnu::noinline]] double endsApartBy(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double magnitude)
+{
+    ZorvGeOffsetCurve const* to = nullptr;
+    ZorvGeOffsetCurve const* from = nullptr;
+    if (nearestOnEnds(a, b, magnitude)) {
+        to = &b;
+        from = &a;
+    } else if (nearestOnEnds(b, a, magnitude)) {
+        to = &a;
+        from = &b;
+    } else {
+        return 0.0;
+    }
+    double nearest = INFINITY;
+    for (int end = 0; end < 2; ++end)
+        nearest = std::min(nearest, to->distanceTo(end ? from->x1 : from->x0, end ? from->y1 : from->y0));
+    return nearest - 1e-8 * magnitude;
 }
 
 // True when every pair of points the nearest-point search weighs for the two segments, apart
@@ -235,6 +334,8 @@ void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::span<std::si
             continue;
         if (m_slackCurves[s].distanceTo(p.x, p.y) > m_reach + m_room)
             continue;
+        if (kernelTakesFarEnd(m_slackCurves[s], m_curves[s], p.x, p.y, room - m_reach - m_room, m_reach))
+            continue;
         ZorvGeOffsetSegment const& seg = m_source.segment(s);
         CZorvGePoint2d const n = seg.type == CZorvGePolyline2d::kArcSeg ? seg.arc().closestPointTo(p, kArcClosestTol)
                                                                          : seg.line().closestPointTo(p, kTol);
@@ -278,7 +379,8 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
         if (!((own.x - other.x) * (own.x - other.x) + (own.y - other.y) * (own.y - other.y) <
               gap * gap * (1.0 + 1e-12)))
             continue;
-        double const apart = apartBy(own, ps.curve, other, curve, m_reach);
+        bool within = false;
+        double const apart = apartBy(own, ps.curve, other, curve, m_reach, within);
         if (apart > m_reach) {
             if (close && !(apart > m_reach + closeSlack()))
                 close->push_back(s);
@@ -300,6 +402,17 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
             double const margin = 1e-8 * std::max(own.magnitude, other.magnitude);
             if ((atStart && toStart + margin < toEnd) || (atEnd && toEnd + margin < toStart))
                 continue;
+        }
+        // Where the chords do not show the segments coming within reach, the bound by the ends
+        // (endsApartBy) may show them apart by more: the search, which weighs points of both within
+        // rounding of them, could only find them farther apart, and no place.
+        if (!within) {
+            double const ends = endsApartBy(curve, ps.curve, std::max(own.magnitude, other.magnitude));
+            if (ends > m_reach) {
+                if (close && ends > m_reach + closeSlack())
+                    close->pop_back();
+                continue;
+            }
         }
         // The nearest points of the two segments. The arc's own closest point to a line or an
         // arc projects onto its circle from the other's point nearest its centre, or faces the

@@ -41,11 +41,12 @@ double zorvGeOffsetPartBulge(CZorvGeCircArc2d const& arc, double bulge, CZorvGeP
 }
 
 ZorvGeOffsetPiece::ZorvGeOffsetPiece(ZorvGeOffsetSegments const& outline, std::size_t base,
-                                     std::vector<CZorvGePoint2d> vertices, std::vector<double> bulges)
+                                     std::vector<CZorvGePoint2d> vertices, std::vector<double> bulges, bool segmentsNow)
     : m_outline(&outline), m_base(base), m_vertices(std::move(vertices)), m_bulges(std::move(bulges))
 {
     m_bulges.resize(m_vertices.size(), 0.0);
-    refresh();
+    if (segmentsNow)
+        refresh();
 }
 
 void ZorvGeOffsetPiece::refresh()
@@ -109,14 +110,15 @@ double ZorvGeOffsetPiece::lengthBefore(std::size_t k) const
 }
 
 void ZorvGeOffsetPiece::assign(ZorvGeOffsetSegments const& outline, std::size_t base, CZorvGePoint2d const* vertices,
-                               double const* bulges, std::size_t n)
+                               double const* bulges, std::size_t n, bool segmentsNow)
 {
     m_outline = &outline;
     m_base = base;
     m_head = 0;
     m_vertices.assign(vertices, vertices + n);
     m_bulges.assign(bulges, bulges + n);
-    refresh();
+    if (segmentsNow)
+        refresh();
 }
 
 ZorvGeOffsetPiecePtr ZorvGeOffsetPiece::frontPart(CZorvGePoint2d const& x, std::size_t s,
@@ -125,7 +127,9 @@ ZorvGeOffsetPiecePtr ZorvGeOffsetPiece::frontPart(CZorvGePoint2d const& x, std::
     ZorvGeOffsetSegment const& seg = segment(s);
     double const last = seg.type == CZorvGePolyline2d::kArcSeg ? zorvGeOffsetPartBulge(seg.arc(), seg.bulge, x, true)
                                                               : m_bulges[m_head + s];
-    ZorvGeOffsetPiecePtr front = pool.make(*m_outline, m_base, m_vertices.data() + m_head, m_bulges.data() + m_head, s + 1);
+    // Its segments are worked out once it ends at x.
+    ZorvGeOffsetPiecePtr front =
+        pool.make(*m_outline, m_base, m_vertices.data() + m_head, m_bulges.data() + m_head, s + 1, false);
     front->m_bulges.back() = last;
     front->m_vertices.push_back(x);
     front->m_bulges.push_back(0.0);
@@ -140,16 +144,17 @@ ZorvGeOffsetPiecePool::~ZorvGeOffsetPiecePool()
 }
 
 ZorvGeOffsetPiecePtr ZorvGeOffsetPiecePool::make(ZorvGeOffsetSegments const& outline, std::size_t base,
-                                                 CZorvGePoint2d const* vertices, double const* bulges, std::size_t n)
+                                                 CZorvGePoint2d const* vertices, double const* bulges, std::size_t n,
+                                                 bool segmentsNow)
 {
     ZorvGeOffsetPiece* piece = nullptr;
     if (m_free.empty()) {
         piece = new ZorvGeOffsetPiece(outline, base, std::vector<CZorvGePoint2d>(vertices, vertices + n),
-                                      std::vector<double>(bulges, bulges + n));
+                                      std::vector<double>(bulges, bulges + n), segmentsNow);
     } else {
         piece = m_free.back();
         m_free.pop_back();
-        piece->assign(outline, base, vertices, bulges, n);
+        piece->assign(outline, base, vertices, bulges, n, segmentsNow);
     }
     return ZorvGeOffsetPiecePtr(piece, ZorvGeOffsetPieceRelease{this});
 }
@@ -169,7 +174,13 @@ void ZorvGeOffsetPiece::becomeBackPart(CZorvGePoint2d const& x, std::size_t s)
     m_base += s;
     m_vertices[m_head] = x;
     m_bulges[m_head] = b;
-    refresh();
+    // Only the first vertex and bulge changed: with two vertices or more left, the last segment
+    // (where there are three or more) and the point segment are made of the vertices and bulges
+    // they were made of.
+    if (count() >= 2)
+        m_first.set(vertex(0), vertex(1), bulge(0), false, false);
+    else
+        refresh();
 }
 
 CZorvGePolyline2d* ZorvGeOffsetPiece::toPolyline() const

@@ -18,12 +18,12 @@ struct ZorvGeOffsetPieceRelease {
 };
 using ZorvGeOffsetPiecePtr = std::unique_ptr<ZorvGeOffsetPiece, ZorvGeOffsetPieceRelease>;
 
-class ZorvGeOffsetPiece : public ZorvGeOffsetPath {
+class ZorvGeOffsetPiece final : public ZorvGeOffsetPath {
 public:
     // The piece whose vertices and bulges are given; its segment 0 lies on the outline's segment
     // base.
     ZorvGeOffsetPiece(ZorvGeOffsetSegments const& outline, std::size_t base, std::vector<CZorvGePoint2d> vertices,
-                      std::vector<double> bulges);
+                      std::vector<double> bulges, bool segmentsNow = true);
 
     std::size_t count() const override { return m_vertices.size() - m_head; }
     CZorvGePoint2d const& vertex(std::size_t k) const override { return m_vertices[m_head + k]; }
@@ -38,8 +38,10 @@ public:
 
     // The vertices and bulges given (n each) instead, segment 0 lying on the outline's segment
     // base.
+    // segmentsNow false leaves the first and last segments to be worked out by the caller, which
+    // changes the piece first.
     void assign(ZorvGeOffsetSegments const& outline, std::size_t base, CZorvGePoint2d const* vertices, double const* bulges,
-                std::size_t n);
+                std::size_t n, bool segmentsNow = true);
 
     // The front part ending at x, which lies on segment s: the vertices up to s, then x; the
     // bulge at s becomes that of the part of an arc segment up to x. Made from the pool.
@@ -78,7 +80,7 @@ public:
     // A piece of the vertices and bulges given (n each), segment 0 lying on the outline's
     // segment base.
     ZorvGeOffsetPiecePtr make(ZorvGeOffsetSegments const& outline, std::size_t base, CZorvGePoint2d const* vertices,
-                              double const* bulges, std::size_t n);
+                              double const* bulges, std::size_t n, bool segmentsNow = true);
 
 private:
     friend struct ZorvGeOffsetPieceRelease;

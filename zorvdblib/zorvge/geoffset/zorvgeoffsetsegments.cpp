@@ -1,11 +1,13 @@
 #include "zorvge/geoffset/zorvgeoffsetsegments.h"
 
 #include "zorvge/geentity2d/zorvgepolyline2drules.h"
+#include "zorvge/gemath/zorvge.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 namespace {
 
@@ -31,6 +33,198 @@ void widen(ZorvGeBox& box, double x, double y)
     box.maxY = std::max(box.maxY, y);
 }
 
+// The kernel arc's own on-test and parameter of a point (CZorvGeCircArc2d::isOn and
+// paramAtPoint), step for step and number for number, but with the angle of the point from the
+// centre worked out once: paramAtPoint asks isOn, and both take the same angle (an atan2).
+bool arcHoldsAtAngle(CZorvGeCircArc2d const& arc, double a)
+{
+    using ZorvGe::kTwoPi;
+    double const s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
+    double const e = arc.endAng() < 0.0 ? arc.endAng() + kTwoPi : arc.endAng();
+    if (e > s)
+        return s - 0.001 <= a && a <= e + 0.001;
+    return a >= s - 0.001 || a <= e + 0.001;
+}
+
+double arcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
+{
+    using ZorvGe::kTwoPi;
+    CZorvGePoint2d const centre = arc.center();
+    if (std::fabs(centre.distanceTo(p) - arc.radius()) > tol)
+        return -1.0;
+    double a = centre.angleTo(p);
+    if (!arcHoldsAtAngle(arc, a))
+        return -1.0;
+    double s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
+    if (std::fabs(s - a) <= 0.001)
+        a = s;
+    else if (a < s)
+        s -= kTwoPi;
+    double delta = a - s;
+    if (delta < 0.0)
+        delta += kTwoPi;
+    return arc.paramAtDist(0.0, arc.radius() * delta, true, FLT_EPSILON);
+}
+
+// A chord's perpendicular bisector as ZorvGeConstruction::perpendicularBisector makes it (its
+// line's two points), in plain numbers.
+struct OffsetBisector {
+    double sx, sy, ex, ey;
+    OffsetBisector(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
+    {
+        sx = (a.x + b.x) / 2.0;
+        sy = (a.y + b.y) / 2.0;
+        double const px = -(b.y - a.y), py = b.x - a.x;
+        double const len = std::sqrt(px * px + py * py);
+        double vx = px, vy = py;
+        if (!(len <= 0.0)) {
+            vx = px / len;
+            vy = py / len;
+        }
+        ex = sx + vx;
+        ey = sy + vy;
+    }
+};
+
+// arc.set(p1, p2, bulge, true), the arc through the middle point of the bulge: the kernel's
+// steps with the same numbers, without its line objects. Where the kernel's meeting of the two
+// bisectors could take them for lying along each other (then it keeps the centre the arc had),
+// or could find no meeting, the kernel makes the arc. Its test for lying along each other asks
+// whether both points of one bisector lie within 1e-6 of the other; both bisectors are about 1
+// long, so that cannot be where the sine between their directions (the cross product of the
+// two, each of length 1 within 1e-9 while the numbers stay below 1e6) is above 1e-5: two points
+// 1 apart within 1e-6 of a line make a sine of at most 2e-6 with it, with rounding of the
+// numbers below 1e6 far below that.
+void offsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGePoint2d const& p2, double bulge)
+{
+    CZorvGePoint2d const q((p1.x + p2.x) / 2.0, (p1.y + p2.y) / 2.0);
+    double const cx = p2.x - p1.x, cy = p2.y - p1.y;
+    double const chord = std::sqrt(cx * cx + cy * cy);
+    double dx = cx / chord, dy = cy / chord;
+    if (bulge < 0.0) {
+        dx = -dx;
+        dy = -dy;
+    }
+    double const qx = p1.x - q.x, qy = p1.y - q.y;
+    double const k = std::sqrt(qx * qx + qy * qy) * bulge;
+    double nx = -dy * k, ny = dx * k;
+    if (bulge > 0.0) {
+        nx = -nx;
+        ny = -ny;
+    }
+    CZorvGePoint2d const m(q.x + nx, q.y + ny);
+    // setThreePoints(p1, m, p2): the bisectors of p1 m and m p2 met unbounded.
+    OffsetBisector const one(p1, m), two(m, p2);
+    double const ax = one.sx - two.sx, ay = one.sy - two.sy;
+    double const bx = two.ex - two.sx, by = two.ey - two.sy;
+    double const ex = one.ex - one.sx, ey = one.ey - one.sy;
+    double const magnitude = std::max({std::fabs(p1.x), std::fabs(p1.y), std::fabs(p2.x), std::fabs(p2.y),
+                                       std::fabs(m.x), std::fabs(m.y)});
+    if (!(magnitude < 1e6) || !(std::fabs(ex * by - ey * bx) > 1e-5) || (std::fabs(bx) < DBL_EPSILON && std::fabs(by) < DBL_EPSILON) ||
+        (std::fabs(ex) < DBL_EPSILON && std::fabs(ey) < DBL_EPSILON)) {
+        arc.set(p1, p2, bulge, true);
+        return;
+    }
+    double const dab = ax * bx + ay * by;
+    double const dbe = bx * ex + by * ey;
+    double const dae = ax * ex + ay * ey;
+    double const dbb = bx * bx + by * by;
+    double const dee = ex * ex + ey * ey;
+    double const den = dee * dbb - dbe * dbe;
+    if (std::fabs(den) <= DBL_EPSILON) {
+        arc.set(p1, p2, bulge, true);
+        return;
+    }
+    double const mu = (dab * dbe - dae * dbb) / den;
+    CZorvGePoint2d const centre(one.sx + mu * ex, one.sy + mu * ey);
+    CZorvGePoint2d const triangle[3] = {p1, m, p2};
+    bool const ccw = _isCounterClockwise(triangle, 3);
+    arc.set(centre, centre.distanceTo(p1));
+    arc.setAngles(centre.angleTo(ccw ? p1 : p2), centre.angleTo(ccw ? p2 : p1));
+}
+
+// CZorvGeCircArc2d::isOn of a whole circle made by set(centre, radius) on an arc as first made
+// (start angle 0, end angle 2 pi): the angle of any point that is a number lies in [0, 2 pi),
+// within the angles, so only the distance, and whether the angle is a number (it is not where a
+// coordinate of the point less the centre is not), decide; the angle is not worked out.
+bool wholeCircleHolds(CZorvGeCircArc2d const& circle, CZorvGePoint2d const& p, double tol)
+{
+    CZorvGePoint2d const centre = circle.center();
+    if (std::fabs(centre.distanceTo(p) - circle.radius()) > tol)
+        return false;
+    return !std::isnan(p.x - centre.x) && !std::isnan(p.y - centre.y);
+}
+
+// arc.intersectWith(circle, count, p1, p2, kOnBoth, tol), the circle a whole one as
+// wholeCircleHolds takes it: the kernel's steps with the same numbers, the circle's on-tests
+// without their angles. Any other circle or mode is handed to the kernel. True when every point
+// given passed the arc's own on-test (arc.isOn(p, tol)): not where the circles touch from
+// outside, where the kernel gives an end of the circle near an end of the arc, untested.
+bool arcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d const& circle, int& count, CZorvGePoint2d& p1,
+                    CZorvGePoint2d& p2, CZorvGeEntity2d::Intersect mode, double tol)
+{
+    if (mode != CZorvGeEntity2d::kOnBoth || circle.startAng() != 0.0 || circle.endAng() != ZorvGe::kTwoPi) {
+        arc.intersectWith(circle, count, p1, p2, mode, tol);
+        return false;
+    }
+    count = 0;
+    CZorvGePoint2d const c1 = arc.center();
+    CZorvGePoint2d const c2 = circle.center();
+    double const r1 = arc.radius();
+    double const r2 = circle.radius();
+    double const dx = c2.x - c1.x;
+    double const dy = c2.y - c1.y;
+    double const d = c1.distanceTo(c2);
+    if (r1 + r2 + tol < d)
+        return true;
+    if (std::fabs(r1 - r2 - tol) > d)
+        return true;
+    if (d == 0.0)
+        return true;
+    if (std::fabs(d - r1 - r2) < tol) {
+        // Touching from outside: the kernel compares the ends, as it does.
+        arc.intersectWith(circle, count, p1, p2, mode, tol);
+        return false;
+    }
+    double const a = (r1 * r1 - r2 * r2 + d * d) / (2.0 * d);
+    CZorvGePoint2d const M(c1.x + dx * a / d, c1.y + dy * a / d);
+    double const h = std::sqrt(std::fabs(r1 * r1 - a * a));
+    CZorvGeVector2d const o(-dy * h / d, dx * h / d);
+    p1 = M + o;
+    p2 = M - o;
+    bool const keep1 = arc.isOn(p1, tol) != 0 && wholeCircleHolds(circle, p1, tol);
+    bool const keep2 = arc.isOn(p2, tol) != 0 && wholeCircleHolds(circle, p2, tol);
+    if (keep1 && keep2) {
+        count = 2;
+    } else if (keep1) {
+        count = 1;
+    } else if (keep2) {
+        p1 = p2;
+        count = 1;
+    }
+    return true;
+}
+
+} // namespace
+
+void zorvGeOffsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGePoint2d const& p2, double bulge)
+{
+    offsetArcFromBulge(arc, p1, p2, bulge);
+}
+
+bool zorvGeOffsetArcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d const& circle, int& count,
+                                CZorvGePoint2d& p1, CZorvGePoint2d& p2, CZorvGeEntity2d::Intersect mode, double tol)
+{
+    return arcMeetsCircle(arc, circle, count, p1, p2, mode, tol);
+}
+
+double zorvGeOffsetArcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
+{
+    return arcParamAtPoint(arc, p, tol);
+}
+
+namespace {
+
 // The kernel arc's parameter of p, a point it holds, without taking a point within 0.001 of
 // angle of the arc's start to the start: the arc counts such a point as at its start, which on an
 // arc of a large radius lies far from it (0.54 at radius 536), and keys every crossing there as
@@ -41,7 +235,7 @@ void widen(ZorvGeBox& box, double x, double y)
 // (-0.0904,0.0742). A point before the start stays at the start.
 double offsetArcParam(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
 {
-    double const u = arc.paramAtPoint(p, tol);
+    double const u = arcParamAtPoint(arc, p, tol);
     if (u != 0.0 || !(arc.startPoint().distanceTo(p) > tol))
         return u;
     constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -169,7 +363,7 @@ void ZorvGeOffsetSegment::buildKernel() const
     if (type == CZorvGePolyline2d::kLineSeg)
         m_line->set(start, end);
     else if (type == CZorvGePolyline2d::kArcSeg)
-        m_arc->set(start, end, bulge, true);
+        offsetArcFromBulge(*m_arc, start, end, bulge);
     m_kernelMade = true;
 }
 
@@ -198,22 +392,23 @@ bool ZorvGeOffsetSegment::holds(CZorvGePoint2d const& p, double tol) const
 
 
 void ZorvGeOffsetTable::take(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges,
-                             bool closed)
+                             bool closed, bool withSegments)
 {
     m_closed = closed;
     m_vertices.assign(vertices.begin(), vertices.end());
     m_bulges.assign(bulges.begin(), bulges.end());
     m_bulges.resize(m_vertices.size(), 0.0);
     std::size_t const n = m_vertices.size();
-    m_segs.resize(n);
+    if (withSegments)
+        m_segs.resize(n);
     m_boxes.resize(n);
 }
 
-void ZorvGeOffsetTable::setSegment(std::size_t k) const
+void ZorvGeOffsetTable::setSegment(std::size_t k, ZorvGeOffsetSegment& seg) const
 {
     std::size_t const n = m_vertices.size();
     bool const last = k + 1 == n;
-    m_segs[k].set(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed);
+    seg.set(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed);
 }
 
 void ZorvGeOffsetTable::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
@@ -272,9 +467,10 @@ ZorvGeBox holdingBox(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bu
 void ZorvGeOffsetLazySegments::build(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges,
                                      bool closed)
 {
-    take(vertices, bulges, closed);
+    take(vertices, bulges, closed, false);
     std::size_t const n = m_vertices.size();
-    m_made.assign(n, 0);
+    m_place.assign(n, 0);
+    m_madeCount = 0;
     for (std::size_t k = 0; k < n; ++k)
         m_boxes[k] = holdingBox(m_vertices[k], m_vertices[k + 1 == n ? 0 : k + 1], m_bulges[k]);
     m_index.build(m_boxes);
@@ -282,11 +478,17 @@ void ZorvGeOffsetLazySegments::build(std::span<CZorvGePoint2d const> vertices, s
 
 ZorvGeOffsetSegment const& ZorvGeOffsetLazySegments::segment(std::size_t k) const
 {
-    if (!m_made[k]) {
-        setSegment(k);
-        m_made[k] = 1;
+    if (m_place[k] == 0) {
+        std::size_t const i = m_madeCount;
+        if (i / kBlock == m_blocks.size())
+            m_blocks.push_back(std::make_unique<ZorvGeOffsetSegment[]>(kBlock));
+        ZorvGeOffsetSegment& seg = m_blocks[i / kBlock][i % kBlock];
+        setSegment(k, seg);
+        m_place[k] = static_cast<std::uint32_t>(++m_madeCount);
+        return seg;
     }
-    return m_segs[k];
+    std::size_t const i = m_place[k] - 1;
+    return m_blocks[i / kBlock][i % kBlock];
 }
 
 void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const& arg, CZorvGeEntity2d::Intersect mode,
@@ -313,7 +515,7 @@ void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const&
     }
 }
 
-void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& circle, CZorvGeEntity2d::Intersect mode,
+bool zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& circle, CZorvGeEntity2d::Intersect mode,
                       double tol, std::vector<CZorvGePoint2d>& out)
 {
     if (seg.type == CZorvGePolyline2d::kLineSeg) {
@@ -328,32 +530,39 @@ void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& ci
             out.push_back(q1);
         if (count >= 2)
             out.push_back(q2);
-    } else if (seg.type == CZorvGePolyline2d::kArcSeg) {
+        // Both with one point (a line touching the circle) and with two, the kernel keeps a point
+        // on both only where the line's on-test passed it.
+        return mode == CZorvGeEntity2d::kOnBoth;
+    }
+    if (seg.type == CZorvGePolyline2d::kArcSeg) {
         int count = 0;
         CZorvGePoint2d q1, q2;
-        seg.arc().intersectWith(circle, count, q1, q2, mode, tol);
+        bool const held = arcMeetsCircle(seg.arc(), circle, count, q1, q2, mode, tol);
         if (count > 0)
             out.push_back(q1);
         if (count > 1)
             out.push_back(q2);
+        return held;
     }
+    return true;
 }
 
-int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, ZorvGeOffsetScratch& scratch)
+int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, ZorvGeOffsetScratch& scratch,
+                      std::size_t holder)
 {
     std::vector<std::size_t>& near = scratch.near;
     near.clear();
     path.segmentsNear(zorvGeOffsetPointBox(p, tol), near);
     for (std::size_t k : near)
-        if (path.segment(k).holds(p, tol))
+        if (k == holder || path.segment(k).holds(p, tol))
             return static_cast<int>(k);
     return -1;
 }
 
 double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
-                           ZorvGeOffsetScratch& scratch, int* segment)
+                           ZorvGeOffsetScratch& scratch, int* segment, std::size_t holder)
 {
-    int const k = zorvGeOffsetSegAt(path, p, tol, scratch);
+    int const k = zorvGeOffsetSegAt(path, p, tol, scratch, holder);
     if (segment)
         *segment = k;
     if (k < 0)
@@ -379,9 +588,9 @@ namespace {
 // Calls visit(k, j) for every measured segment k of walked and measured segment j of searched
 // whose boxes overlap, k ascending and for each k j ascending. The segments near a run of a few
 // of walked's segments are looked up once for the run.
-template <typename Visit>
-void forOverlappingPairs(ZorvGeOffsetPath const& walked, ZorvGeOffsetPath const& searched, std::vector<std::size_t>& near,
-                         Visit&& visit)
+// (Made for the paths' own types, so that a whole polyline's segments are read without a call.)
+template <typename Walked, typename Searched, typename Visit>
+void forOverlappingPairs(Walked const& walked, Searched const& searched, std::vector<std::size_t>& near, Visit&& visit)
 {
     constexpr std::size_t kRun = 8;
     std::size_t const n = walked.count();
@@ -464,8 +673,12 @@ bool segmentsMayMeet(ZorvGeOffsetSegment const& a, ZorvGeOffsetSegment const& b,
 
 } // namespace
 
-void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const& other, double tol,
-                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch, bool firstOnly)
+namespace {
+
+// zorvGeOffsetIntersect of two paths, made for their own types.
+template <typename Path, typename Other>
+void intersectPaths(Path const& path, Other const& other, double tol, std::vector<CZorvGePoint2d>& points,
+                    ZorvGeOffsetScratch& scratch, bool firstOnly)
 {
     // The pairs of segments whose boxes overlap, by this path's segments, then by the other's:
     // the polyline asks the other for its points on each of its segments in turn.
@@ -496,8 +709,23 @@ void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const&
     zorvGeRemoveRepeats(points);
 }
 
+} // namespace
+
+void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const& other, double tol,
+                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch, bool firstOnly)
+{
+    // An outline against the other side's reads the segments without a call through the path.
+    if (typeid(path) == typeid(ZorvGeOffsetSegments) && typeid(other) == typeid(ZorvGeOffsetLazySegments)) {
+        intersectPaths(static_cast<ZorvGeOffsetSegments const&>(path), static_cast<ZorvGeOffsetLazySegments const&>(other),
+                       tol, points, scratch, firstOnly);
+        return;
+    }
+    intersectPaths(path, other, tol, points, scratch, firstOnly);
+}
+
 void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const& circle, double tol,
-                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch)
+                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch,
+                           std::vector<std::size_t>* holders)
 {
     std::vector<std::size_t>& near = scratch.near;
     near.clear();
@@ -505,20 +733,41 @@ void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const&
     double const r = circle.radius();
     path.segmentsNear(ZorvGeBox{c.x - r, c.y - r, c.x + r, c.y + r}.inflated(roundingRoom(std::fabs(c.x) + std::fabs(c.y) + r)),
                       near);
+    if (holders)
+        holders->clear();
     for (std::size_t k : near) {
         ZorvGeOffsetSegment const& seg = path.segment(k);
         if (seg.type == CZorvGePolyline2d::kArcSeg && !mayMeetCircle(seg, c.x, c.y, r))
             continue;
-        zorvGeOffsetMeet(seg, circle, CZorvGeEntity2d::kOnBoth, tol, points);
+        bool const held = zorvGeOffsetMeet(seg, circle, CZorvGeEntity2d::kOnBoth, tol, points);
+        if (holders)
+            holders->resize(points.size(), held ? k : kZorvGeOffsetNoHolder);
     }
-    zorvGeRemoveRepeats(points);
+    if (!holders) {
+        zorvGeRemoveRepeats(points);
+        return;
+    }
+    // zorvGeRemoveRepeats, each point kept with its holder.
+    if (points.size() < 2)
+        return;
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (!points[kept].isEqualTo(points[i], 0.001)) {
+            ++kept;
+            points[kept] = points[i];
+            (*holders)[kept] = (*holders)[i];
+        }
+    }
+    points.resize(kept + 1);
+    holders->resize(kept + 1);
 }
 
 namespace {
 
 // The vertex where measured segments i and j of the path join (only segments without length
 // between them, or the last and the first of a path whose ends meet); false when they do not.
-bool jointOf(ZorvGeOffsetPath const& path, std::size_t i, std::size_t j, CZorvGePoint2d& at)
+template <typename Path>
+bool jointOf(Path const& path, std::size_t i, std::size_t j, CZorvGePoint2d& at)
 {
     std::size_t const lo = std::min(i, j), hi = std::max(i, j);
     bool between = true;
@@ -552,6 +801,15 @@ double zorvGeOffsetKeyOn(ZorvGeOffsetPath const& path, std::size_t k, CZorvGePoi
 }
 
 namespace {
+
+// The distance between two points as CZorvGePoint2d::distanceTo and isEqualTo work it out (the
+// same numbers), inline: the search for self-crossings asks it for every pair of neighbours.
+inline double selfPointGap(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
+{
+    double const dx = a.x - b.x;
+    double const dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 // False when two neighbouring segments meet nowhere but where they join: their lines or circles
 // meet at the shared vertex and at most at one more point, which lies off one of them (past the
@@ -598,7 +856,7 @@ bool mayMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double room
 
 } // namespace
 
-void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double jointTol,
+void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, double jointTol,
                                std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch)
 {
     std::vector<CZorvGePoint2d> found;
@@ -610,7 +868,7 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double 
         // one); the joints are passed over.
         std::size_t kept = 0;
         for (std::size_t k = 1; k < found.size(); ++k) {
-            if (found[kept].isEqualTo(found[k], 0.001)) {
+            if (selfPointGap(found[kept], found[k]) <= 0.001) {
                 joint[kept] = joint[kept] || joint[k];
                 continue;
             }
@@ -662,9 +920,9 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double 
         if (neighbours && found.size() > first) {
             std::size_t nearest = first;
             for (std::size_t k = first + 1; k < found.size(); ++k)
-                if (found[k].distanceTo(at) < found[nearest].distanceTo(at))
+                if (selfPointGap(found[k], at) < selfPointGap(found[nearest], at))
                     nearest = k;
-            if (found[nearest].distanceTo(at) <= jointTol)
+            if (selfPointGap(found[nearest], at) <= jointTol)
                 joint[nearest] = 1;
         }
     });

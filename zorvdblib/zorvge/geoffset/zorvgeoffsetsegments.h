@@ -14,7 +14,9 @@
 #include "zorvge/geoffset/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -64,7 +66,7 @@ private:
 
 // Working lists of the searches below, kept by their caller from one search to the next.
 struct ZorvGeOffsetScratch {
-    std::vector<std::size_t> near, runNear;
+    std::vector<std::size_t> near, runNear, holders;
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
 };
 
@@ -103,10 +105,14 @@ public:
     void segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const override;
 
 protected:
-    // Takes the polyline's vertices and bulges, with room for a segment and a box each.
-    void take(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges, bool closed);
-    // Works segment k out (the last one closes a closed polyline, and is a point of an open one).
-    void setSegment(std::size_t k) const;
+    // Takes the polyline's vertices and bulges, with room for a box each, and for a segment each
+    // unless withSegments is false.
+    void take(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges, bool closed,
+              bool withSegments = true);
+    // Works segment k out into seg (the last one closes a closed polyline, and is a point of an
+    // open one).
+    void setSegment(std::size_t k, ZorvGeOffsetSegment& seg) const;
+    void setSegment(std::size_t k) const { setSegment(k, m_segs[k]); }
 
     std::vector<CZorvGePoint2d> m_vertices;
     std::vector<double> m_bulges;
@@ -118,7 +124,7 @@ protected:
 };
 
 // A whole polyline's segments with a box index over them.
-class ZorvGeOffsetSegments : public ZorvGeOffsetTable {
+class ZorvGeOffsetSegments final : public ZorvGeOffsetTable {
 public:
     void build(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges, bool closed);
 
@@ -137,7 +143,7 @@ private:
 // A whole polyline's segments, each worked out when first asked for, with a box index over boxes
 // that hold each segment's box (found from its ends and bulge alone): for a polyline of which
 // only the segments near another's are asked for. No lengths.
-class ZorvGeOffsetLazySegments : public ZorvGeOffsetTable {
+class ZorvGeOffsetLazySegments final : public ZorvGeOffsetTable {
 public:
     void build(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges, bool closed);
 
@@ -146,7 +152,14 @@ public:
     bool madeOnDemand() const override { return true; }
 
 private:
-    mutable std::vector<char> m_made;
+    // The segments made so far, in the order they were asked for, in blocks of kBlock (each
+    // keeps its place as more are made), and for each segment its place there plus one (0: not
+    // made). Only the segments near the other outline are ever made, so no record is kept for
+    // the others.
+    static constexpr std::size_t kBlock = 64;
+    mutable std::vector<std::uint32_t> m_place;
+    mutable std::vector<std::unique_ptr<ZorvGeOffsetSegment[]>> m_blocks;
+    mutable std::size_t m_madeCount = 0;
 };
 
 // The arc with the part of its circle within 0.001 of angle (and a little more) past each end,
@@ -159,27 +172,48 @@ ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol);
 // point-list intersection does for one of its segments.
 void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const& arg, CZorvGeEntity2d::Intersect mode,
                       double tol, std::vector<CZorvGePoint2d>& out);
-void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& circle, CZorvGeEntity2d::Intersect mode,
+// With the circle: true when every point appended passed the segment's own on-test
+// (seg.holds(p, tol)), as the kernel tested it before keeping the point.
+bool zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& circle, CZorvGeEntity2d::Intersect mode,
                       double tol, std::vector<CZorvGePoint2d>& out);
+
+// The kernel arc's answers the offset asks most often, worked out by the kernel's own steps with
+// the same numbers, only with fewer objects and angles: arc.set(p1, p2, bulge, true);
+// arc.paramAtPoint(p, tol); arc.intersectWith(circle, count, p1, p2, mode, tol), for a whole
+// circle made by set(centre, radius) without the angles of its on-tests, true when every point
+// given passed the arc's own on-test.
+void zorvGeOffsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGePoint2d const& p2, double bulge);
+double zorvGeOffsetArcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol);
+bool zorvGeOffsetArcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d const& circle, int& count,
+                                CZorvGePoint2d& p1, CZorvGePoint2d& p2, CZorvGeEntity2d::Intersect mode, double tol);
 
 // The distance along the segment from its start to p, a point it holds, as the polyline's
 // parameter of a point measures it.
 double zorvGeOffsetLocalOn(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol);
 
-// path.isOnSegAt(p, tol): the first segment holding p, -1 when none does.
-int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, ZorvGeOffsetScratch& scratch);
+// No segment known to hold a point.
+inline constexpr std::size_t kZorvGeOffsetNoHolder = static_cast<std::size_t>(-1);
+// path.isOnSegAt(p, tol): the first segment holding p, -1 when none does. holder, when given, is
+// a segment known to hold p (its on-test passed it): the search stops there without asking it
+// again, as the first segment holding p comes no later.
+int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, ZorvGeOffsetScratch& scratch,
+                      std::size_t holder = kZorvGeOffsetNoHolder);
 // path.paramAtPoint(p, tol): -1 when p is not on it; segment, when given, gets the segment holding
-// p (zorvGeOffsetSegAt's answer).
+// p (zorvGeOffsetSegAt's answer, holder as there).
 double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
-                           ZorvGeOffsetScratch& scratch, int* segment = nullptr);
+                           ZorvGeOffsetScratch& scratch, int* segment = nullptr,
+                           std::size_t holder = kZorvGeOffsetNoHolder);
 // path.intersectWith(other, count, points, kOnBoth, tol): the points are appended, then
 // neighbouring repeats removed. With firstOnly the search ends at the first point found (for a
 // test whether they meet).
 void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const& other, double tol,
                            std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch, bool firstOnly = false);
-// path.intersectWith(circle, count, points, kOnBoth, tol), the circle a full one.
+// path.intersectWith(circle, count, points, kOnBoth, tol), the circle a full one. holders, when
+// given (points then empty on entry), gets for each point the segment it was found on where that
+// segment's on-test passed it, else kZorvGeOffsetNoHolder.
 void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const& circle, double tol,
-                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch);
+                           std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch,
+                           std::vector<std::size_t>* holders = nullptr);
 // path.intersectWith(path, count, keyed, kOnBoth, tol): its crossings with itself keyed by
 // parameter, each with the segment it was found on, the segment that crossed it there, and
 // whether it is where neighbouring segments join (of the points where two neighbouring segments
@@ -190,7 +224,7 @@ struct ZorvGeOffsetSelfCrossing {
     std::size_t seg, other;
     bool joint, onBoth;
 };
-void zorvGeOffsetSelfIntersect(ZorvGeOffsetPath const& path, double tol, double jointTol,
+void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, double jointTol,
                                std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch);
 // The key of a point of segment k in the keyed intersections: its parameter along the path
 // truncated to 8 decimals.

@@ -47,6 +47,9 @@ std::vector<ZorvGeOffsetCurve> sourceCurves(std::span<CZorvGePoint2d const> v, s
     return segs;
 }
 
+// The number of segments from which the search below passes over far segments.
+constexpr std::size_t kPruneFrom = 256;
+
 // The first of the polyline's segments nearest to the point (the segment count when there are
 // none); the closing segment of a closed polyline comes last.
 std::size_t nearestSegment(std::span<CZorvGePoint2d const> v, std::span<double const> b, bool closed,
@@ -57,7 +60,26 @@ std::size_t nearestSegment(std::span<CZorvGePoint2d const> v, std::span<double c
     std::size_t best = count;
     double bestDist = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
-        double const d = ZorvGeOffsetCurve::segment(v[i], v[(i + 1) % n], b[i]).distanceTo(p.x, p.y);
+        CZorvGePoint2d const& a = v[i];
+        CZorvGePoint2d const& e = v[(i + 1) % n];
+        // A segment that lies for certain farther than the nearest so far cannot be the first
+        // nearest: a line, or an arc of at most half a turn, lies within its sagitta
+        // (|bulge| chord / 2) of the box of its ends, and the distance worked out to it strays
+        // from the true one by rounding far below 1e-9 of its numbers (the coordinates and the
+        // radius, however flat the arc). (Only for long polylines: a short one has few to pass.)
+        double const f = std::fabs(b[i]);
+        if (count >= kPruneFrom && best != count && f <= 1.0) {
+            double const chord = zorvGeLength(e.x - a.x, e.y - a.y);
+            double const grow = f * chord / 2.0;
+            double const radius = f > 0.0 ? chord * (1.0 + f * f) / (4.0 * f) : 0.0;
+            double const ox = std::max({0.0, std::min(a.x, e.x) - grow - p.x, p.x - std::max(a.x, e.x) - grow});
+            double const oy = std::max({0.0, std::min(a.y, e.y) - grow - p.y, p.y - std::max(a.y, e.y) - grow});
+            double const room = 1e-9 * (std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(e.x), std::fabs(e.y),
+                                                  std::fabs(p.x), std::fabs(p.y)}) + radius + chord);
+            if (zorvGeLength(ox, oy) - room > bestDist)
+                continue;
+        }
+        double const d = ZorvGeOffsetCurve::segment(a, e, b[i]).distanceTo(p.x, p.y);
         if (best == count || d < bestDist) {
             best = i;
             bestDist = d;

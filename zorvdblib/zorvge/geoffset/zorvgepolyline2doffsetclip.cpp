@@ -81,13 +81,17 @@ bool crossCircle(ZorvGeOffsetPiece const& piece, CZorvGeCircArc2d const& circle,
                  std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch)
 {
     points.clear();
-    zorvGeOffsetIntersect(piece, circle, kClipTol, points, scratch);
+    // Each point with the piece's segment it was found on, which holds it: the search for the
+    // first segment holding it ends there.
+    std::vector<std::size_t>& holders = scratch.holders;
+    zorvGeOffsetIntersect(piece, circle, kClipTol, points, scratch, &holders);
     if (points.empty())
         return false;
     bool firstSet = false;
-    for (CZorvGePoint2d const& p : points) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        CZorvGePoint2d const& p = points[i];
         int s = -1;
-        double const t = zorvGeOffsetParamAt(piece, p, kClipTol, scratch, &s);
+        double const t = zorvGeOffsetParamAt(piece, p, kClipTol, scratch, &s, holders[i]);
         // Ordered by parameter: the first of the lowest and the last of the highest.
         if (!firstSet || t < out.t0) {
             out.t0 = t;

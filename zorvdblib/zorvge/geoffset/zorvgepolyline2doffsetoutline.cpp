@@ -69,6 +69,15 @@ bool offsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulg
     return true;
 }
 
+// The distance between two points, as CZorvGePoint2d::distanceTo works it out (the same
+// numbers), inline: the joins ask it several times for every vertex.
+inline double outlineGap(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
+{
+    double const dx = a.x - b.x;
+    double const dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 bool isOn(Seg const& s, CZorvGePoint2d const& q)
 {
     return s.distanceTo(q.x, q.y) < kOnTol;
@@ -178,7 +187,7 @@ private:
     {
         if (isOn(l, q))
             return 0;
-        return q.distanceTo(endOf(l)) < q.distanceTo(startOf(l)) ? 1 : -1;
+        return outlineGap(q, endOf(l)) < outlineGap(q, startOf(l)) ? 1 : -1;
     }
 
     void lineAfterLine(CZorvGePoint2d const& v, Seg& L)
@@ -220,7 +229,7 @@ private:
     {
         CZorvGePoint2d const E1 = endOf(prev), S = startOf(cur);
         // Ends within 0.005 count as one point.
-        if (E1.distanceTo(S) <= kSamePoint) {
+        if (outlineGap(E1, S) <= kSamePoint) {
             out(prev.isArc && cur.isArc ? S : E1, cur.bulge);
             return;
         }
@@ -236,15 +245,21 @@ private:
             return;
         }
         bool onPrev[2] = {false, false}, onCur[2] = {false, false};
+        // Whether a point lies on the current segment is asked only where it lies on the
+        // previous one, or where the join below needs it.
+        bool curKnown[2] = {false, false};
         int crossing = -1;
         for (int i = 0; i < m; ++i) {
             onPrev[i] = prev.onWithin(qx[i], qy[i], kOnTol);
-            onCur[i] = cur.onWithin(qx[i], qy[i], kOnTol);
+            if (onPrev[i]) {
+                onCur[i] = cur.onWithin(qx[i], qy[i], kOnTol);
+                curKnown[i] = true;
+            }
             // The crossing nearest the previous segment's end: the first, or the second when it
             // is strictly nearer.
             if (onPrev[i] && onCur[i] &&
-                (crossing < 0 || E1.distanceTo(CZorvGePoint2d(qx[i], qy[i])) <
-                                     E1.distanceTo(CZorvGePoint2d(qx[crossing], qy[crossing]))))
+                (crossing < 0 || outlineGap(E1, CZorvGePoint2d(qx[i], qy[i])) <
+                                     outlineGap(E1, CZorvGePoint2d(qx[crossing], qy[crossing]))))
                 crossing = i;
         }
         if (crossing >= 0) {
@@ -257,9 +272,11 @@ private:
         // After an arc, a line is extended to the meeting point nearest its own start.
         CZorvGePoint2d const near = prev.isArc && !cur.isArc ? S : E1;
         int k = 0;
-        if (m == 2 && near.distanceTo(CZorvGePoint2d(qx[1], qy[1])) < near.distanceTo(CZorvGePoint2d(qx[0], qy[0])))
+        if (m == 2 && outlineGap(near, CZorvGePoint2d(qx[1], qy[1])) < outlineGap(near, CZorvGePoint2d(qx[0], qy[0])))
             k = 1;
         CZorvGePoint2d const Q(qx[k], qy[k]);
+        if (!curKnown[k])
+            onCur[k] = cur.onWithin(qx[k], qy[k], kOnTol);
         if (onPrev[k] != onCur[k]) {
             // On exactly one: two arcs are joined by an arc about the vertex, a line and an arc by
             // a straight connection.
@@ -275,8 +292,8 @@ private:
         // (outside) or a straight connection (inside). Extending whatever the meeting point fails
         // for (3,18) with bulge 0.1, (10,14) with bulge -0.1, (0,17), by 3 towards (12,5): the
         // circles meet far off the inside of the corner, and the extended arcs crossed each other.
-        if (!onPrev[k] && !onCur[k] && Q.distanceTo(E1) < Q.distanceTo(startOf(prev)) &&
-            Q.distanceTo(S) <= Q.distanceTo(endOf(cur))) {
+        if (!onPrev[k] && !onCur[k] && outlineGap(Q, E1) < outlineGap(Q, startOf(prev)) &&
+            outlineGap(Q, S) <= outlineGap(Q, endOf(cur))) {
             if (prev.isArc)
                 endPrevAt(Q);
             startAt(cur, Q);

@@ -453,6 +453,73 @@ namespace {
 // The entity part before the extended data nodes: u64 layer, u64 linetype, i32 colour index,
 // i32 line weight, u16 node count.
 constexpr std::size_t kEntityPartBytes = 26;
+
+// The extended data nodes after the entity part (most entities have none).
+void SaveEntityXData(CZorvDbFiler& f, const Return_Struct* xdata)
+{
+    for (const Return_Struct* node = xdata; node; node = node->next) {
+        f.writeI32(node->type);
+        f.writeZeros(4);
+        if (node->type == Return_Struct::kText) {
+            std::wstring_view text = node->value.text ? std::wstring_view(node->value.text) : std::wstring_view();
+            text = utf16::FitUtf16(text, 0xFFFF);
+            const std::wstring cut(text);
+            const std::size_t units = utf16::Length(text);
+            f.writeU16(static_cast<std::uint16_t>(units));
+            f.writeZeros(22);
+            f.writeUnits(cut.c_str());
+        } else if (node->type == Return_Struct::kKeyword) {
+            f.writeU16(static_cast<std::uint16_t>(node->value.key));
+            f.writeZeros(22);
+        } else {
+            f.writeBytes(node->value.raw, sizeof(node->value.raw));
+        }
+    }
+}
+
+// The handle an entity stores for its layer or linetype (0 for none).
+std::uint64_t SavedRecordHandle(CZorvDbObject* record)
+{
+    if (!record) return 0;
+    record->setHardId();
+    return record->hardObjectId();
+}
+
+void WriteEntityPart(CZorvDbFiler& f, std::uint64_t layer, std::uint64_t linetype, std::int32_t colorIndex,
+                     std::int32_t weight, std::uint16_t nodes)
+{
+    f.writeRecord<kEntityPartBytes>([&](unsigned char* part) {
+        std::memcpy(part, &layer, 8);
+        std::memcpy(part + 8, &linetype, 8);
+        std::memcpy(part + 16, &colorIndex, 4);
+        std::memcpy(part + 20, &weight, 4);
+        std::memcpy(part + 24, &nodes, 2);
+    });
+}
+
+// The entity part of an entity that has extended data or a colour other than the last one
+// written, and its extended data. (Kept out of save(), which then needs no registers saved.)
+[[gnu::noinline]] void SaveEntityPartAndXData(CZorvDbFiler& f, const CZorvDbEntity& entity)
+{
+    std::size_t n = 0;
+    for (const Return_Struct* node = entity.xData(); node; node = node->next) ++n;
+    if (n > 0xFFFF) {
+        f.fail(L"an entity holds more extended data than the drawing file can count");
+        return;
+    }
+    const std::uint64_t layer = SavedRecordHandle(entity.LayerId().getPObject());
+    const std::uint64_t linetype = SavedRecordHandle(entity.LineTypeId().getPObject());
+    // The colour record's index is its name read as a number.
+    std::int32_t colorIndex = 256;
+    const auto* color = static_cast<const CZorvDbColorTableRecord*>(entity.ColorId().getPObject());
+    if (color && !f.knownColorIndex(color, colorIndex)) {
+        colorIndex = color->colorIndex();
+        f.setKnownColorIndex(color, colorIndex);
+    }
+    WriteEntityPart(f, layer, linetype, colorIndex, static_cast<std::int32_t>(entity.LineWeight()),
+                    static_cast<std::uint16_t>(n));
+    SaveEntityXData(f, entity.xData());
+}
 } // namespace
 
 void CZorvDbEntity::save()
@@ -460,52 +527,15 @@ void CZorvDbEntity::save()
     CZorvDbDatabase* db = database();
     CZorvDbFiler* f = db ? db->filer() : nullptr;
     if (!f) return;
-    CZorvDbObject* layer = m_layer.getPObject();
-    CZorvDbObject* linetype = m_linetype.getPObject();
-    if (layer) layer->setHardId();
-    if (linetype) linetype->setHardId();
-    std::size_t n = 0;
-    for (const Return_Struct* node = m_xdata; node; node = node->next) ++n;
-    if (n > 0xFFFF) {
-        f->fail(L"an entity holds more extended data than the drawing file can count");
+    // Most entities have no extended data and the colour of the one before.
+    std::int32_t colorIndex = 256;
+    const CZorvDbObject* color = m_color.getPObject();
+    if (m_xdata || (color && !f->knownColorIndex(color, colorIndex))) {
+        SaveEntityPartAndXData(*f, *this);
         return;
     }
-    const std::uint64_t layerHandle = layer ? layer->hardObjectId() : 0;
-    const std::uint64_t linetypeHandle = linetype ? linetype->hardObjectId() : 0;
-    // The colour record's index is its name read as a number.
-    std::int32_t colorIndex = 256;
-    const auto* color = static_cast<const CZorvDbColorTableRecord*>(m_color.getPObject());
-    if (color && !f->knownColorIndex(color, colorIndex)) {
-        colorIndex = color->colorIndex();
-        f->setKnownColorIndex(color, colorIndex);
-    }
-    const std::int32_t weight = static_cast<std::int32_t>(m_lineWeight);
-    const std::uint16_t count = static_cast<std::uint16_t>(n);
-    unsigned char part[kEntityPartBytes];
-    std::memcpy(part, &layerHandle, 8);
-    std::memcpy(part + 8, &linetypeHandle, 8);
-    std::memcpy(part + 16, &colorIndex, 4);
-    std::memcpy(part + 20, &weight, 4);
-    std::memcpy(part + 24, &count, 2);
-    f->writeBytes(part, kEntityPartBytes);
-    for (const Return_Struct* node = m_xdata; node; node = node->next) {
-        f->writeI32(node->type);
-        f->writeZeros(4);
-        if (node->type == Return_Struct::kText) {
-            std::wstring_view text = node->value.text ? std::wstring_view(node->value.text) : std::wstring_view();
-            text = utf16::FitUtf16(text, 0xFFFF);
-            const std::wstring cut(text);
-            const std::size_t units = utf16::Length(text);
-            f->writeU16(static_cast<std::uint16_t>(units));
-            f->writeZeros(22);
-            f->writeUnits(cut.c_str());
-        } else if (node->type == Return_Struct::kKeyword) {
-            f->writeU16(static_cast<std::uint16_t>(node->value.key));
-            f->writeZeros(22);
-        } else {
-            f->writeBytes(node->value.raw, sizeof(node->value.raw));
-        }
-    }
+    WriteEntityPart(*f, SavedRecordHandle(m_layer.getPObject()), SavedRecordHandle(m_linetype.getPObject()), colorIndex,
+                    static_cast<std::int32_t>(m_lineWeight), 0);
 }
 
 void CZorvDbEntity::read()

@@ -1,0 +1,182 @@
+// The offset's own ways to the kernel arc's answers (zorvgeoffsetsegments.h) give the kernel's
+// numbers to the last bit: the arc of a bulge, the parameter of a point and the meeting with a
+// whole circle, on arcs of every bulge the offset meets, small and large numbers, and the cases
+// each hands back to the kernel (chords too short for the bisectors' test, circles touching from
+// outside, numbers beyond 1e6).
+#include "zorvge/geoffset/zorvgeoffsetsegments.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <numbers>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool arcKernelSameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+std::string arcKernelDescribe(CZorvGeCircArc2d const& a)
+{
+    char text[200];
+    std::snprintf(text, sizeof text, "centre (%.17g, %.17g) r %.17g angles %.17g %.17g", a.center().x, a.center().y,
+                  a.radius(), a.startAng(), a.endAng());
+    return text;
+}
+
+bool arcKernelSameArc(CZorvGeCircArc2d const& a, CZorvGeCircArc2d const& b)
+{
+    return arcKernelSameBits(a.center().x, b.center().x) && arcKernelSameBits(a.center().y, b.center().y) &&
+           arcKernelSameBits(a.radius(), b.radius()) && arcKernelSameBits(a.startAng(), b.startAng()) && arcKernelSameBits(a.endAng(), b.endAng());
+}
+
+struct ArcKernelCase {
+    CZorvGePoint2d p1, p2;
+    double bulge;
+};
+
+// Arcs of the bulges the offset meets (just past straight, gentle, half turns, beyond) at scales
+// from a thousandth to past 1e6, and chords down to 1e-7 (where the kernel may find the bisectors
+// along each other).
+std::vector<ArcKernelCase> arcKernelCases()
+{
+    std::mt19937 rng(20261217);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    double const bulges[] = {0.0011, 0.01, 0.2, 0.4142, 1.0, 2.5, 40.0, 1e4};
+    double const scales[] = {1e-3, 1.0, 37.0, 1e4, 9e5, 3e6};
+    double const chords[] = {1e-7, 1e-5, 1e-3, 0.3, 10.0, 2e3};
+    std::vector<ArcKernelCase> cases;
+    for (double s : scales)
+        for (double c : chords)
+            for (double b : bulges)
+                for (int k = 0; k < 3; ++k) {
+                    CZorvGePoint2d const p1(s * unit(rng), s * unit(rng));
+                    double const a = 3.2 * unit(rng);
+                    CZorvGePoint2d const p2(p1.x + c * std::cos(a), p1.y + c * std::sin(a));
+                    cases.push_back({p1, p2, k == 1 ? -b : b});
+                }
+    // Axis-aligned chords (angles at 0 and pi) and the offset's own kind of points.
+    cases.push_back({CZorvGePoint2d(0, 0), CZorvGePoint2d(10, 0), 0.5});
+    cases.push_back({CZorvGePoint2d(10, 0), CZorvGePoint2d(0, 0), -0.5});
+    cases.push_back({CZorvGePoint2d(5, -3), CZorvGePoint2d(5, 3), 1.0});
+    cases.push_back({CZorvGePoint2d(112.026608604, 9.10003945834), CZorvGePoint2d(112.083992294, 9.17559356754), -0.01});
+    return cases;
+}
+
+} // namespace
+
+TEST(PolylineOffsetArcKernel, AnArcOfABulgeIsTheKernelsToTheLastBit)
+{
+    int made = 0;
+    for (ArcKernelCase const& c : arcKernelCases()) {
+        // On a fresh arc, and on one that held another arc before (the kernel keeps the centre it
+        // had where it finds no meeting of the bisectors).
+        for (int reused = 0; reused < 2; ++reused) {
+            CZorvGeCircArc2d kernel, own;
+            if (reused) {
+                kernel.set(CZorvGePoint2d(-7.5, 2.25), 3.0);
+                own = kernel;
+            }
+            kernel.set(c.p1, c.p2, c.bulge, true);
+            zorvGeOffsetArcFromBulge(own, c.p1, c.p2, c.bulge);
+            EXPECT_TRUE(arcKernelSameArc(kernel, own)) << "(" << c.p1.x << ", " << c.p1.y << ") to (" << c.p2.x << ", "
+                                              << c.p2.y << ") bulge " << c.bulge << "\nkernel " << arcKernelDescribe(kernel)
+                                              << "\nown    " << arcKernelDescribe(own);
+            ++made;
+        }
+    }
+    EXPECT_GT(made, 1000);
+}
+
+TEST(PolylineOffsetArcKernel, APointsParameterIsTheKernelsToTheLastBit)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int on = 0, off = 0;
+    for (ArcKernelCase const& c : arcKernelCases()) {
+        CZorvGeCircArc2d arc;
+        arc.set(c.p1, c.p2, c.bulge, true);
+        if (!std::isfinite(arc.radius()) || !(arc.radius() > 0.0))
+            continue;
+        double const sweep = arc.endAng() >= arc.startAng() ? arc.endAng() - arc.startAng()
+                                                             : arc.endAng() - arc.startAng() + 2.0 * std::numbers::pi;
+        // Points about the ends (within and just past the 0.001 of angle the arc counts), inside,
+        // outside, and off the circle by about the tolerance.
+        std::vector<CZorvGePoint2d> points = {c.p1, c.p2, arc.center()};
+        for (double a : {-0.0012, -0.001, -0.0009, 0.0, 1e-12, 0.3, 0.5, 0.999, 1.0, 1.0009, 1.0011, 1.6}) {
+            double const angle = arc.startAng() + a * sweep;
+            for (double dr : {0.0, 0.5 * FLT_EPSILON, 2.0 * FLT_EPSILON, 1e-3 * unit(rng)}) {
+                double const r = arc.radius() + dr;
+                points.emplace_back(arc.center().x + r * std::cos(angle), arc.center().y + r * std::sin(angle));
+            }
+        }
+        for (CZorvGePoint2d const& p : points) {
+            CZorvGeCircArc2d kernel(arc), own(arc);
+            double const want = kernel.paramAtPoint(p, FLT_EPSILON);
+            double const got = zorvGeOffsetArcParamAtPoint(own, p, FLT_EPSILON);
+            EXPECT_TRUE(arcKernelSameBits(want, got)) << arcKernelDescribe(arc) << " point (" << p.x << ", " << p.y << "): kernel "
+                                             << want << ", own " << got;
+            ++(want < 0.0 ? off : on);
+        }
+    }
+    EXPECT_GT(on, 500);
+    EXPECT_GT(off, 500);
+}
+
+TEST(PolylineOffsetArcKernel, AMeetingWithAWholeCircleIsTheKernelsToTheLastBit)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    int meetings = 0, touching = 0;
+    for (ArcKernelCase const& c : arcKernelCases()) {
+        CZorvGeCircArc2d arc;
+        arc.set(c.p1, c.p2, c.bulge, true);
+        if (!std::isfinite(arc.radius()) || !(arc.radius() > 0.0))
+            continue;
+        double const r = arc.radius();
+        std::vector<std::pair<CZorvGePoint2d, double>> circles;
+        // Circles about points of the arc and near it, of radii that cross it, and one touching it
+        // from outside at its start (the kernel then gives the circle's own start, untested).
+        for (int k = 0; k < 6; ++k) {
+            CZorvGePoint2d const at = k < 3 ? (k == 0 ? c.p1 : k == 1 ? c.p2 : arc.center())
+                                            : CZorvGePoint2d(c.p1.x + r * unit(rng), c.p1.y + r * unit(rng));
+            circles.emplace_back(at, std::fabs(r * unit(rng)) + 1e-9);
+        }
+        CZorvGePoint2d const s = arc.startPoint();
+        double const ux = (s.x - arc.center().x) / r, uy = (s.y - arc.center().y) / r;
+        circles.emplace_back(CZorvGePoint2d(s.x + ux, s.y + uy), 1.0);
+        circles.emplace_back(CZorvGePoint2d(s.x - 1.0, s.y), 1.0);
+        for (auto const& [centre, radius] : circles) {
+            CZorvGeCircArc2d circle;
+            circle.set(centre, radius);
+            int wantCount = 0, gotCount = 0;
+            CZorvGePoint2d w1, w2, g1, g2;
+            arc.intersectWith(circle, wantCount, w1, w2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON);
+            bool const held = zorvGeOffsetArcMeetsCircle(arc, circle, gotCount, g1, g2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON);
+            ASSERT_EQ(wantCount, gotCount) << arcKernelDescribe(arc) << " circle (" << centre.x << ", " << centre.y << ") r "
+                                           << radius;
+            if (wantCount > 0)
+                EXPECT_TRUE(arcKernelSameBits(w1.x, g1.x) && arcKernelSameBits(w1.y, g1.y)) << arcKernelDescribe(arc);
+            if (wantCount > 1)
+                EXPECT_TRUE(arcKernelSameBits(w2.x, g2.x) && arcKernelSameBits(w2.y, g2.y)) << arcKernelDescribe(arc);
+            // Where it says so, every point it gives passed the arc's own on-test.
+            if (held && gotCount > 0)
+                EXPECT_NE(arc.isOn(g1, FLT_EPSILON), 0) << arcKernelDescribe(arc);
+            if (held && gotCount > 1)
+                EXPECT_NE(arc.isOn(g2, FLT_EPSILON), 0) << arcKernelDescribe(arc);
+            meetings += gotCount > 0;
+            touching += !held;
+        }
+    }
+    EXPECT_GT(meetings, 300);
+    EXPECT_GT(touching, 0);
+}
