@@ -84,16 +84,6 @@ int circleCircle(double c1x, double c1y, double r1, double c2x, double c2y, doub
 
 } // namespace
 
-ZorvGeOffsetCurve ZorvGeOffsetCurve::line(double ax, double ay, double bx, double by)
-{
-    ZorvGeOffsetCurve c;
-    c.x0 = ax;
-    c.y0 = ay;
-    c.x1 = bx;
-    c.y1 = by;
-    return c;
-}
-
 ZorvGeOffsetCurve ZorvGeOffsetCurve::arc(double cx, double cy, double r, double ax, double ay, double bx, double by,
                                          bool ccw)
 {
@@ -107,63 +97,6 @@ ZorvGeOffsetCurve ZorvGeOffsetCurve::arc(double cx, double cy, double r, double 
     return c;
 }
 
-ZorvGeOffsetCurve ZorvGeOffsetCurve::segment(CZorvGePoint2d const& p0, CZorvGePoint2d const& p1, double bulge)
-{
-    ZorvGeOffsetCurve c = line(p0.x, p0.y, p1.x, p1.y);
-    double const dx = p1.x - p0.x, dy = p1.y - p0.y;
-    double const chord = zorvGeLength(dx, dy);
-    if (bulge == 0.0 || !std::isfinite(bulge) || !(chord > 1e-12))
-        return c;
-    double const b = bulge;
-    double const r = chord * (1.0 + b * b) / (4.0 * std::fabs(b));
-    // A sweep this flat is a straight segment to double precision.
-    if (!std::isfinite(r) || !(r <= 1e12 * chord))
-        return c;
-    // The centre lies off the chord's middle along its left normal by chord (1 - b^2) / (4 b).
-    double const off = (1.0 - b) * (1.0 + b) / (4.0 * b);
-    c.isArc = true;
-    c.ccwArc = b > 0.0;
-    c.cx = (p0.x + p1.x) / 2.0 - dy * off;
-    c.cy = (p0.y + p1.y) / 2.0 + dx * off;
-    c.r = r;
-    c.bulge = b;
-    return c;
-}
-
-double ZorvGeOffsetCurve::length() const
-{
-    return isArc ? r * 4.0 * std::fabs(std::atan(bulge)) : zorvGeLength(x1 - x0, y1 - y0);
-}
-
-ZorvGeBox ZorvGeOffsetCurve::box() const
-{
-    ZorvGeBox b{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-    if (!isArc)
-        return b;
-    // The arc reaches out to its circle in each axis direction within its sweep. With a and e
-    // the radii to its ends, a direction v lies within the sweep as withinSweep() tells; for the
-    // axis directions the cross products are single coordinates.
-    double const s = ccwArc ? 1.0 : -1.0;
-    double const ax = x0 - cx, ay = y0 - cy, ex = x1 - cx, ey = y1 - cy;
-    bool const half = std::fabs(bulge) <= 1.0;
-    // cross(a, v) and cross(v, e) for v = (1,0), (-1,0), (0,1), (0,-1).
-    double const ca[4] = {-ay, ay, ax, -ax};
-    double const ce[4] = {ey, -ey, -ex, ex};
-    bool within[4];
-    for (int k = 0; k < 4; ++k) {
-        double const p = s * ca[k], q = s * ce[k];
-        within[k] = half ? (p >= 0.0 && q >= 0.0) : !(s * -ce[k] > 0.0 && s * -ca[k] > 0.0);
-    }
-    if (within[0])
-        b.maxX = std::max(b.maxX, cx + r);
-    if (within[1])
-        b.minX = std::min(b.minX, cx - r);
-    if (within[2])
-        b.maxY = std::max(b.maxY, cy + r);
-    if (within[3])
-        b.minY = std::min(b.minY, cy - r);
-    return b;
-}
 
 double ZorvGeOffsetCurve::keyOf(double px, double py) const
 {

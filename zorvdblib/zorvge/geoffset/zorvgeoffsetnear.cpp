@@ -149,7 +149,8 @@ bool kernelTakesFarEnd(ZorvGeOffsetCurve const& slack, ZorvGeOffsetCurve const& 
 // the nearest point of the circle lies outside the sweep, and the nearer end is the nearest point
 // of the arc). Each test is the largest value over b of a linear function (largestAlong), worked
 // out to within a few units in the last place of the numbers' size times the gradient's, below
-// the margin of 1e-8 of that.
+// the margin of 1e-8 of that. Only a side b's start lies on is looked at: b cannot lie wholly on
+// one its start does not.
 bool nearestOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double magnitude)
 {
     auto beyond = [&](double gx, double gy, double ox, double oy) {
@@ -157,7 +158,9 @@ bool nearestOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, doubl
     };
     if (!a.isArc) {
         double const dx = a.x1 - a.x0, dy = a.y1 - a.y0;
-        return beyond(dx, dy, a.x0, a.y0) || beyond(-dx, -dy, a.x1, a.y1);
+        if (dx * (b.x0 - a.x0) + dy * (b.y0 - a.y0) < 0.0)
+            return beyond(dx, dy, a.x0, a.y0);
+        return beyond(-dx, -dy, a.x1, a.y1);
     }
     if (std::fabs(a.bulge) > 1.0)
         return false;
@@ -165,7 +168,9 @@ bool nearestOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, doubl
     // s * cross(p - centre, end - centre) < 0.
     double const s = a.ccwArc ? 1.0 : -1.0;
     double const ax = a.x0 - a.cx, ay = a.y0 - a.cy, bx = a.x1 - a.cx, by = a.y1 - a.cy;
-    return beyond(-s * ay, s * ax, a.cx, a.cy) || beyond(s * by, -s * bx, a.cx, a.cy);
+    double const vx = b.x0 - a.cx, vy = b.y0 - a.cy;
+    return (s * (ax * vy - ay * vx) < 0.0 && beyond(-s * ay, s * ax, a.cx, a.cy)) ||
+           (s * (vx * by - vy * bx) < 0.0 && beyond(s * by, -s * bx, a.cx, a.cy));
 }
 
 // A distance the two segments lie farther apart than, by a margin far beyond rounding, where the

@@ -285,11 +285,20 @@ bool mayMeetCircle(ZorvGeOffsetSegment const& seg, double cx, double cy, double 
 
 } // namespace
 
+namespace {
+
+// The turn of the slack and its half's tangent, worked out once when the library is loaded.
+double const offsetSlackCos = std::cos(kArcEndSlack);
+double const offsetSlackSin = std::sin(kArcEndSlack);
+double const offsetSlackHalfTan = std::tan(kArcEndSlack / 2.0);
+
+} // namespace
+
 ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c)
 {
     if (!c.isArc)
         return c;
-    static double const cs = std::cos(kArcEndSlack), sn = std::sin(kArcEndSlack), half = std::tan(kArcEndSlack / 2.0);
+    double const cs = offsetSlackCos, sn = offsetSlackSin, half = offsetSlackHalfTan;
     double const s = c.ccwArc ? sn : -sn;
     ZorvGeOffsetCurve out = c;
     // The start turned back and the end turned on, about the centre.
@@ -325,7 +334,10 @@ void ZorvGeOffsetSegment::set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, 
     else
         curve = ZorvGeOffsetCurve::line(start.x, start.y, end.x, end.y);
     m_length = measured() ? curve.length() : 0.0;
-    slack = zorvGeOffsetWithSlack(curve);
+    if (curve.isArc)
+        slack = zorvGeOffsetWithSlack(curve);
+    else
+        slack = curve;
     if (curve.isArc) {
         box = slack.box();
         widen(box, start.x, start.y);
