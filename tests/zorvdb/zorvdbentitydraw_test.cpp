@@ -48,6 +48,20 @@ public:
     PenLook seen;
 };
 
+// An entity of a host's that sets the drawing flags itself, with whatever non-zero value it has.
+class CFlagSetter : public CZorvDbRect {
+public:
+    using CZorvDbRect::CZorvDbRect;
+    void SetFlags(int value)
+    {
+        m_highlighted = value;
+        m_backgroundFlag = value;
+        m_useCurrentPen = value;
+    }
+    bool Background() const { return m_backgroundFlag; }
+    bool CurrentPen() const { return m_useCurrentPen; }
+};
+
 } // namespace
 
 TEST_F(ZorvDbDisplayTest, ThePenFollowsColourLinetypeAndWeight)
@@ -183,4 +197,18 @@ TEST_F(ZorvDbDisplayTest, TheRecordHighlightsOverThePictureItShows)
     // The background stays white, not the black of a new bitmap.
     EXPECT_EQ(after->pixel(190, 5) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(after->size(), before.size());
+}
+
+TEST(ZorvDbEntityFlags, AnyNonZeroValueADerivedClassStoresReadsAsSet)
+{
+    for (int value : {1, 2, 4, 0x100, -1}) {
+        CFlagSetter e(nullptr);
+        e.SetFlags(value);
+        EXPECT_EQ(e.highlighted(), 1) << value;
+        EXPECT_TRUE(e.Background()) << value;
+        EXPECT_TRUE(e.CurrentPen()) << value;
+        e.SetFlags(0);
+        EXPECT_EQ(e.highlighted(), 0) << value;
+        EXPECT_FALSE(e.Background()) << value;
+    }
 }

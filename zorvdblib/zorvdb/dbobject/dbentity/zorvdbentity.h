@@ -229,15 +229,16 @@ protected:
     CRect& rectStore() { return m_rect; }
 
     // The fields in this order for size: a drawing holds entities by the million, and each one
-    // read or made is written to memory line by line. The three drawing flags (0 or 1 each)
-    // share one byte; with the two bools after them they fill the object part's last word, so
+    // read or made is written to memory line by line. The three drawing flags share one byte as
+    // one-bit bools, so any non-zero value stored in one (a derived class's TRUE or a mask) reads
+    // as set; with the two bools after them they fill the object part's last word, so
     // that with the fields of 8 and 4 bytes after it the entity part takes no padding (160
     // bytes on 64-bit systems, with the object part; it took 176).
     // Drawing flags: draw in the background colour (UnDraw), select no pen of its own
     // (HighlightDraw around Draw), drawn highlighted (cleared by SetEntProperty).
-    std::uint8_t m_backgroundFlag : 1 = 0;
-    std::uint8_t m_useCurrentPen : 1 = 0;
-    std::uint8_t m_highlighted : 1 = 0;
+    bool m_backgroundFlag : 1 = false;
+    bool m_useCurrentPen : 1 = false;
+    bool m_highlighted : 1 = false;
 
 private:
     // (Whole bytes: set for every entity a drawing reads or adds.)
