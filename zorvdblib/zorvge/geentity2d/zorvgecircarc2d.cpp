@@ -354,8 +354,12 @@ double CZorvGeCircArc2d::paramAtPoint(CZorvGePoint2d p, double tol)
 {
     if (!isOn(p, tol))
         return -1.0;
+    return paramAtAngle(m_center.angleTo(p));
+}
+
+double CZorvGeCircArc2d::paramAtAngle(double a)
+{
     double s = m_startAng < 0.0 ? m_startAng + kTwoPi : m_startAng;
-    double a = m_center.angleTo(p);
     if (std::fabs(s - a) <= 0.001)
         a = s;
     else if (a < s)

@@ -85,6 +85,9 @@ public:
     double length(double fromParam, double toParam, double tol) override;
     double paramAtDist(double fromParam, double dist, bool forward, double tol) override;
     double paramAtPoint(CZorvGePoint2d p, double tol) override;
+    // The parameter of the point at angle `a` from the centre, taken to lie on the arc (an angle
+    // within 0.001 of the start counts as the start).
+    double paramAtAngle(double a);
     double distAtParam(double t) override;
     double distAtPoint(CZorvGePoint2d p, double tol) override;
     CZorvGePoint2d pointAtDist(double d) override;

@@ -35,7 +35,8 @@ void widen(ZorvGeBox& box, double x, double y)
 
 // The kernel arc's own on-test and parameter of a point (CZorvGeCircArc2d::isOn and
 // paramAtPoint), step for step and number for number, but with the angle of the point from the
-// centre worked out once: paramAtPoint asks isOn, and both take the same angle (an atan2).
+// centre worked out once: paramAtPoint asks isOn, and both take the same angle (an atan2); the
+// parameter at that angle is the kernel's own paramAtAngle.
 bool arcHoldsAtAngle(CZorvGeCircArc2d const& arc, double a)
 {
     using ZorvGe::kTwoPi;
@@ -48,22 +49,13 @@ bool arcHoldsAtAngle(CZorvGeCircArc2d const& arc, double a)
 
 double arcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
 {
-    using ZorvGe::kTwoPi;
     CZorvGePoint2d const centre = arc.center();
     if (std::fabs(centre.distanceTo(p) - arc.radius()) > tol)
         return -1.0;
-    double a = centre.angleTo(p);
+    double const a = centre.angleTo(p);
     if (!arcHoldsAtAngle(arc, a))
         return -1.0;
-    double s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
-    if (std::fabs(s - a) <= 0.001)
-        a = s;
-    else if (a < s)
-        s -= kTwoPi;
-    double delta = a - s;
-    if (delta < 0.0)
-        delta += kTwoPi;
-    return arc.paramAtDist(0.0, arc.radius() * delta, true, FLT_EPSILON);
+    return arc.paramAtAngle(a);
 }
 
 // A chord's perpendicular bisector as ZorvGeConstruction::perpendicularBisector makes it (its
