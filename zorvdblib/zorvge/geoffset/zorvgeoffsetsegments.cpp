@@ -860,14 +860,53 @@ bool mayMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double room
 
 } // namespace
 
-void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, double jointTol,
-                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch)
+namespace {
+
+// What the search for self-crossings does for the points where segment j meets segment i (the
+// one whose points are gathered): nothing (they lie apart), add only the vertex where the two
+// join (neighbours that meet nowhere else), or ask the kernel (segment j as "this").
+enum class SelfMeet : std::uint8_t { none, joint, kernel };
+
+SelfMeet selfMeetOf(ZorvGeOffsetSegment const& a, ZorvGeOffsetSegment const& b, bool neighbours,
+                    CZorvGePoint2d const& at, double room)
 {
+    if (neighbours)
+        return mayMeetBeyondJoint(a.curve, b.curve, a.slack, b.slack, at, room) ? SelfMeet::kernel : SelfMeet::joint;
+    return mayMeet(a.slack, b.slack, room) ? SelfMeet::kernel : SelfMeet::none;
+}
+
+// The points of segment i where segment j meets it, gathered as the search does.
+struct SelfPoints {
     std::vector<CZorvGePoint2d> found;
     std::vector<std::size_t> from;
     std::vector<char> joint;
-    std::size_t current = static_cast<std::size_t>(-1);
-    auto finish = [&](std::size_t i) {
+
+    void add(ZorvGeOffsetSegments const& path, std::size_t i, std::size_t j, SelfMeet meet, bool neighbours,
+             CZorvGePoint2d const& at, double tol, double jointTol)
+    {
+        std::size_t const first = found.size();
+        if (meet == SelfMeet::joint)
+            found.push_back(at); // where they join, the one point the kernel finds
+        else if (meet == SelfMeet::kernel)
+            zorvGeOffsetMeet(path.segment(j), path.segment(i), CZorvGeEntity2d::kOnBoth, tol, found);
+        from.resize(found.size(), j);
+        joint.resize(found.size(), 0);
+        // Of the points where neighbouring segments meet, the one nearest their shared vertex
+        // (near enough to it) is where they join.
+        if (neighbours && found.size() > first) {
+            std::size_t nearest = first;
+            for (std::size_t k = first + 1; k < found.size(); ++k)
+                if (selfPointGap(found[k], at) < selfPointGap(found[nearest], at))
+                    nearest = k;
+            if (selfPointGap(found[nearest], at) <= jointTol)
+                joint[nearest] = 1;
+        }
+    }
+
+    // Enters the points gathered for segment i, and starts afresh.
+    void finish(ZorvGeOffsetSegments const& path, std::size_t i, double tol,
+                std::map<double, ZorvGeOffsetSelfCrossing>& keyed)
+    {
         // The neighbouring repeats go, as in the polyline's point list (a repeat of a joint is
         // one); the joints are passed over.
         std::size_t kept = 0;
@@ -895,43 +934,159 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
         found.clear();
         from.clear();
         joint.clear();
-    };
+    }
+};
+
+// True when no box of the path has a coordinate that is not a number. Then the box index finds
+// exactly the boxes that overlap the box asked about, and the pairs whose boxes overlap are the
+// same whichever of the two is walked.
+bool boxesAreNumbers(ZorvGeOffsetSegments const& path)
+{
+    ZorvGeBox const* const boxes = path.boxes();
+    for (std::size_t k = 0; k < path.count(); ++k) {
+        ZorvGeBox const& b = boxes[k];
+        if (std::isnan(b.minX) || std::isnan(b.minY) || std::isnan(b.maxX) || std::isnan(b.maxY))
+            return false;
+    }
+    return true;
+}
+
+// The search pair by pair in both orders, each segment's points gathered as it is walked: for
+// paths with a box that is not a number (a run of segments whose first box is not one finds no
+// pairs, so a pair may be found from one side only).
+void selfIntersectEachWay(ZorvGeOffsetSegments const& path, double tol, double jointTol,
+                          std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch)
+{
+    SelfPoints points;
+    std::size_t current = static_cast<std::size_t>(-1);
+    double const room = 2.0 * FLT_EPSILON + tol;
     forOverlappingPairs(path, path, scratch.runNear, [&](std::size_t i, std::size_t j) {
         if (i != current) {
             if (current != static_cast<std::size_t>(-1))
-                finish(current);
+                points.finish(path, current, tol, keyed);
             current = i;
         }
         // A segment meets itself nowhere: neither a line nor an arc gives single points with
         // itself.
         if (j == i)
             return;
-        ZorvGeOffsetSegment const& a = path.segment(j);
-        ZorvGeOffsetSegment const& b = path.segment(i);
         CZorvGePoint2d at;
         bool const neighbours = jointOf(path, i, j, at);
-        std::size_t const first = found.size();
-        double const room = 2.0 * FLT_EPSILON + tol;
-        if (neighbours && !mayMeetBeyondJoint(a.curve, b.curve, a.slack, b.slack, at, room)) {
-            found.push_back(at); // where they join, the one point the kernel finds
-        } else if (neighbours || mayMeet(a.slack, b.slack, room)) {
-            zorvGeOffsetMeet(a, b, CZorvGeEntity2d::kOnBoth, tol, found);
-        }
-        from.resize(found.size(), j);
-        joint.resize(found.size(), 0);
-        // Of the points where neighbouring segments meet, the one nearest their shared vertex
-        // (near enough to it) is where they join.
-        if (neighbours && found.size() > first) {
-            std::size_t nearest = first;
-            for (std::size_t k = first + 1; k < found.size(); ++k)
-                if (selfPointGap(found[k], at) < selfPointGap(found[nearest], at))
-                    nearest = k;
-            if (selfPointGap(found[nearest], at) <= jointTol)
-                joint[nearest] = 1;
-        }
+        points.add(path, i, j, selfMeetOf(path.segment(j), path.segment(i), neighbours, at, room), neighbours, at, tol,
+                   jointTol);
     });
     if (current != static_cast<std::size_t>(-1))
-        finish(current);
+        points.finish(path, current, tol, keyed);
+}
+
+} // namespace
+
+// Each pair of segments whose boxes overlap is found once, from the earlier segment, and what
+// each of the two orders asks (the tests for the pair are worked out in both orders, as before:
+// they are not the same to the bit) is kept for the later segment, whose points are gathered in
+// the same order as when it found its pairs itself: the earlier segments first. A segment whose
+// pairs add no point but the vertices where it joins its neighbours (the most of them) enters
+// nothing, and its points are not gathered.
+void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, double jointTol,
+                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch)
+{
+    if (!boxesAreNumbers(path)) {
+        selfIntersectEachWay(path, tol, jointTol, keyed, scratch);
+        return;
+    }
+    std::size_t const n = path.count();
+    ZorvGeBox const* const boxes = path.boxes();
+    double const room = 2.0 * FLT_EPSILON + tol;
+    // A joint alone adds nothing: it is passed over, and so is any repeat of it.
+    bool const jointPassed = 0.0 <= jointTol;
+    struct Pair {
+        CZorvGePoint2d at;
+        std::uint32_t other;
+        std::int32_t next;
+        SelfMeet meet;
+        bool neighbours;
+    };
+    // The pairs of each segment with earlier ones, in lists through next (-1 ends one), in the
+    // order found; and whether one of them may add a point.
+    std::vector<Pair> earlier;
+    std::vector<std::int32_t> head(n, -1), tail(n, -1);
+    std::vector<char> adds(n, 0);
+    std::vector<Pair> later;
+    SelfPoints points;
+    auto addsPoints = [&](SelfMeet meet) { return meet == SelfMeet::kernel || (meet == SelfMeet::joint && !jointPassed); };
+    std::vector<std::size_t>& near = scratch.runNear;
+    constexpr std::size_t kRun = 8;
+    for (std::size_t r = 0; r < n; r += kRun) {
+        std::size_t const end = std::min(n, r + kRun);
+        bool any = false;
+        ZorvGeBox run{0, 0, 0, 0};
+        for (std::size_t k = r; k < end; ++k) {
+            if (!path.segment(k).measured())
+                continue;
+            ZorvGeBox const& b = boxes[k];
+            if (!any) {
+                run = b;
+                any = true;
+            } else {
+                widen(run, b.minX, b.minY);
+                widen(run, b.maxX, b.maxY);
+            }
+        }
+        if (!any)
+            continue;
+        near.clear();
+        path.segmentsNear(run, near);
+        std::size_t from = 0;
+        for (std::size_t k = r; k < end; ++k) {
+            ZorvGeOffsetSegment const& s = path.segment(k);
+            if (!s.measured())
+                continue;
+            ZorvGeBox const& box = boxes[k];
+            while (from < near.size() && near[from] <= k)
+                ++from;
+            later.clear();
+            bool full = adds[k] != 0;
+            for (std::size_t m = from; m < near.size(); ++m) {
+                std::size_t const j = near[m];
+                if (!boxes[j].overlaps(box))
+                    continue;
+                ZorvGeOffsetSegment const& t = path.segment(j);
+                if (!t.measured())
+                    continue;
+                Pair pair{};
+                pair.neighbours = jointOf(path, k, j, pair.at);
+                // As k finds j (j "this"), and as j finds k.
+                pair.meet = selfMeetOf(t, s, pair.neighbours, pair.at, room);
+                pair.other = static_cast<std::uint32_t>(j);
+                full = full || addsPoints(pair.meet);
+                if (pair.meet != SelfMeet::none)
+                    later.push_back(pair);
+                SelfMeet const back = selfMeetOf(s, t, pair.neighbours, pair.at, room);
+                if (back == SelfMeet::none)
+                    continue;
+                pair.meet = back;
+                pair.other = static_cast<std::uint32_t>(k);
+                pair.next = -1;
+                std::int32_t const at = static_cast<std::int32_t>(earlier.size());
+                earlier.push_back(pair);
+                if (tail[j] < 0)
+                    head[j] = at;
+                else
+                    earlier[static_cast<std::size_t>(tail[j])].next = at;
+                tail[j] = at;
+                adds[j] = adds[j] || addsPoints(back);
+            }
+            if (!full)
+                continue;
+            for (std::int32_t e = head[k]; e >= 0; e = earlier[static_cast<std::size_t>(e)].next) {
+                Pair const& p = earlier[static_cast<std::size_t>(e)];
+                points.add(path, k, p.other, p.meet, p.neighbours, p.at, tol, jointTol);
+            }
+            for (Pair const& p : later)
+                points.add(path, k, p.other, p.meet, p.neighbours, p.at, tol, jointTol);
+            points.finish(path, k, tol, keyed);
+        }
+    }
 }
 
 
