@@ -815,37 +815,116 @@ inline double selfPointGap(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// Where the lines or circles of two neighbouring segments meet besides their shared vertex v
+// (x, y); false where they meet nowhere else (two lines, or one circle), with x, y left alone.
+bool otherMeeting(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, CZorvGePoint2d const& v, double& x,
+                  double& y, bool& none)
+{
+    none = false;
+    if (!a.isArc && !b.isArc) {
+        none = true; // two lines meet once
+        return false;
+    }
+    if (a.isArc && b.isArc) {
+        double const ux = b.cx - a.cx, uy = b.cy - a.cy;
+        double const uu = ux * ux + uy * uy;
+        if (!(uu > 0.0)) {
+            none = true; // one circle: no single points
+            return false;
+        }
+        double const t = ((v.x - a.cx) * ux + (v.y - a.cy) * uy) / uu;
+        x = 2.0 * (a.cx + t * ux) - v.x;
+        y = 2.0 * (a.cy + t * uy) - v.y;
+        return true;
+    }
+    ZorvGeOffsetCurve const& l = a.isArc ? b : a;
+    ZorvGeOffsetCurve const& c = a.isArc ? a : b;
+    double const dx = l.x1 - l.x0, dy = l.y1 - l.y0;
+    double const dd = dx * dx + dy * dy;
+    if (!(dd > 0.0))
+        return false;
+    double const t = -2.0 * ((v.x - c.cx) * dx + (v.y - c.cy) * dy) / dd;
+    x = v.x + t * dx;
+    y = v.y + t * dy;
+    return true;
+}
+
 // False when two neighbouring segments meet nowhere but where they join: their lines or circles
 // meet at the shared vertex and at most at one more point, which lies off one of them (past the
 // slack of its ends, by more than the room). The kernel then finds the joint only.
 bool mayMeetBeyondJoint(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, ZorvGeOffsetCurve const& aSlack,
                         ZorvGeOffsetCurve const& bSlack, CZorvGePoint2d const& v, double room)
 {
-    if (!a.isArc && !b.isArc)
-        return false; // two lines meet once
     double x = 0.0, y = 0.0;
-    if (a.isArc && b.isArc) {
-        double const ux = b.cx - a.cx, uy = b.cy - a.cy;
-        double const uu = ux * ux + uy * uy;
-        if (!(uu > 0.0))
-            return false; // one circle: no single points
-        double const t = ((v.x - a.cx) * ux + (v.y - a.cy) * uy) / uu;
-        x = 2.0 * (a.cx + t * ux) - v.x;
-        y = 2.0 * (a.cy + t * uy) - v.y;
-    } else {
-        ZorvGeOffsetCurve const& l = a.isArc ? b : a;
-        ZorvGeOffsetCurve const& c = a.isArc ? a : b;
-        double const dx = l.x1 - l.x0, dy = l.y1 - l.y0;
-        double const dd = dx * dx + dy * dy;
-        if (!(dd > 0.0))
-            return true;
-        double const t = -2.0 * ((v.x - c.cx) * dx + (v.y - c.cy) * dy) / dd;
-        x = v.x + t * dx;
-        y = v.y + t * dy;
-    }
+    bool none = false;
+    if (!otherMeeting(a, b, v, x, y, none))
+        return !none; // a line of no length: the kernel is asked
     if (!std::isfinite(x) || !std::isfinite(y))
         return true;
     return aSlack.distanceTo(x, y) <= room && bSlack.distanceTo(x, y) <= room;
+}
+
+// mayMeetBeyondJoint for a meeting b (ab) and for b meeting a (ba), the second without its own
+// steps where it must give the same answer.
+// - Two lines, or a line and an arc: the same numbers in either order (the line and the arc are
+//   told apart by their types), so the same answer.
+// - Two arcs: the other meeting is the mirror image of v in the line through the centres, worked
+//   out from a's centre or from b's. The two differ by the rounding of a few operations on
+//   numbers no larger than m (the coordinates of v, of the ends, and of the centres with the
+//   radii added), far below 1e-12 m; so do the distances of the point from the two arcs with
+//   slack (each moves no more than the point does, and its own rounding stays below that too).
+//   Where both distances lie within the room less 1e-12 m, or one lies beyond the room and
+//   1e-12 m, the other order gives the same answer; otherwise (and where a number is not
+//   finite) it is worked out.
+void mayMeetBeyondJointBothWays(ZorvGeOffsetSegment const& a, ZorvGeOffsetSegment const& b, CZorvGePoint2d const& v,
+                                double room, bool& ab, bool& ba)
+{
+    double x = 0.0, y = 0.0;
+    bool none = false;
+    if (!otherMeeting(a.curve, b.curve, v, x, y, none)) {
+        // Two lines, one circle (the sum of the squares is the same either way), or a line of no
+        // length.
+        ab = ba = !none;
+        return;
+    }
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        ab = true;
+        ba = a.curve.isArc && b.curve.isArc ? mayMeetBeyondJoint(b.curve, a.curve, b.slack, a.slack, v, room) : true;
+        return;
+    }
+    double const da = a.slack.distanceTo(x, y);
+    bool const arcs = a.curve.isArc && b.curve.isArc;
+    double margin = INFINITY;
+    if (arcs) {
+        // The magnitudes take in the ends, and the centres with the radii.
+        double const m = std::max({zorvGeOffsetMagnitude(a.slack), zorvGeOffsetMagnitude(b.slack), std::fabs(v.x),
+                                   std::fabs(v.y)});
+        margin = 1e-12 * m;
+    }
+    if (!(da <= room)) {
+        ab = false;
+        if (!arcs) {
+            ba = false;
+            return;
+        }
+        if (margin < room && da > room + margin) {
+            ba = false;
+            return;
+        }
+        ba = mayMeetBeyondJoint(b.curve, a.curve, b.slack, a.slack, v, room);
+        return;
+    }
+    double const db = b.slack.distanceTo(x, y);
+    ab = db <= room;
+    if (!arcs) {
+        ba = ab;
+        return;
+    }
+    if (margin < room && (db > room + margin || (da <= room - margin && db <= room - margin))) {
+        ba = ab;
+        return;
+    }
+    ba = mayMeetBeyondJoint(b.curve, a.curve, b.slack, a.slack, v, room);
 }
 
 // False when the two segments (with the slack past their ends) come nowhere within room of each
@@ -1056,12 +1135,20 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
                 Pair pair{};
                 pair.neighbours = jointOf(path, k, j, pair.at);
                 // As k finds j (j "this"), and as j finds k.
-                pair.meet = selfMeetOf(t, s, pair.neighbours, pair.at, room);
+                SelfMeet back = SelfMeet::none;
+                if (pair.neighbours) {
+                    bool kj = false, jk = false;
+                    mayMeetBeyondJointBothWays(t, s, pair.at, room, kj, jk);
+                    pair.meet = kj ? SelfMeet::kernel : SelfMeet::joint;
+                    back = jk ? SelfMeet::kernel : SelfMeet::joint;
+                } else {
+                    pair.meet = selfMeetOf(t, s, false, pair.at, room);
+                    back = selfMeetOf(s, t, false, pair.at, room);
+                }
                 pair.other = static_cast<std::uint32_t>(j);
                 full = full || addsPoints(pair.meet);
                 if (pair.meet != SelfMeet::none)
                     later.push_back(pair);
-                SelfMeet const back = selfMeetOf(s, t, pair.neighbours, pair.at, room);
                 if (back == SelfMeet::none)
                     continue;
                 pair.meet = back;
