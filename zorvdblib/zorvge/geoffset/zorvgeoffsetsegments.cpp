@@ -870,12 +870,12 @@ bool mayMeetBeyondJoint(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, 
 //   told apart by their types), so the same answer.
 // - Two arcs: the other meeting is the mirror image of v in the line through the centres, worked
 //   out from a's centre or from b's. The two differ by the rounding of a few operations on
-//   numbers no larger than m (the coordinates of v, of the ends, and of the centres with the
-//   radii added), far below 1e-12 m; so do the distances of the point from the two arcs with
-//   slack (each moves no more than the point does, and its own rounding stays below that too).
-//   Where both distances lie within the room less 1e-12 m, or one lies beyond the room and
-//   1e-12 m, the other order gives the same answer; otherwise (and where a number is not
-//   finite) it is worked out.
+//   numbers no larger than m (the coordinates of v, and of the centres with the radii added: a
+//   reach that holds the arcs and their slack), far below 1e-12 m; so do the distances of the
+//   point from the two arcs with slack (each moves no more than the point does, and its own
+//   rounding stays below that too). Where both distances lie within the room less 1e-12 m, or
+//   one lies beyond the room and 1e-12 m, the other order gives the same answer; otherwise (and
+//   where a number is not finite) it is worked out.
 void mayMeetBeyondJointBothWays(ZorvGeOffsetSegment const& a, ZorvGeOffsetSegment const& b, CZorvGePoint2d const& v,
                                 double room, bool& ab, bool& ba)
 {
@@ -896,9 +896,12 @@ void mayMeetBeyondJointBothWays(ZorvGeOffsetSegment const& a, ZorvGeOffsetSegmen
     bool const arcs = a.curve.isArc && b.curve.isArc;
     double margin = INFINITY;
     if (arcs) {
-        // The magnitudes take in the ends, and the centres with the radii.
-        double const m = std::max({zorvGeOffsetMagnitude(a.slack), zorvGeOffsetMagnitude(b.slack), std::fabs(v.x),
-                                   std::fabs(v.y)});
+        // The ends of an arc lie on its circle, within the reach of its centre and radius (to
+        // within their rounding, which the margin covers many times over).
+        ZorvGeOffsetCurve const& p = a.curve;
+        ZorvGeOffsetCurve const& q = b.curve;
+        double const m = std::max({std::fabs(p.cx) + p.r, std::fabs(p.cy) + p.r, std::fabs(q.cx) + q.r,
+                                   std::fabs(q.cy) + q.r, std::fabs(v.x), std::fabs(v.y)});
         margin = 1e-12 * m;
     }
     if (!(da <= room)) {
