@@ -1081,8 +1081,8 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
     double const room = 2.0 * FLT_EPSILON + tol;
     // A joint alone adds nothing: it is passed over, and so is any repeat of it.
     bool const jointPassed = 0.0 <= jointTol;
+    // (The vertex where neighbours join is found again for the few segments that gather points.)
     struct Pair {
-        CZorvGePoint2d at;
         std::uint32_t other;
         std::int32_t next;
         SelfMeet meet;
@@ -1091,6 +1091,7 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
     // The pairs of each segment with earlier ones, in lists through next (-1 ends one), in the
     // order found; and whether one of them may add a point.
     std::vector<Pair> earlier;
+    earlier.reserve(n);
     std::vector<std::int32_t> head(n, -1), tail(n, -1);
     std::vector<char> adds(n, 0);
     std::vector<Pair> later;
@@ -1136,17 +1137,18 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
                 if (!t.measured())
                     continue;
                 Pair pair{};
-                pair.neighbours = jointOf(path, k, j, pair.at);
+                CZorvGePoint2d at;
+                pair.neighbours = jointOf(path, k, j, at);
                 // As k finds j (j "this"), and as j finds k.
                 SelfMeet back = SelfMeet::none;
                 if (pair.neighbours) {
                     bool kj = false, jk = false;
-                    mayMeetBeyondJointBothWays(t, s, pair.at, room, kj, jk);
+                    mayMeetBeyondJointBothWays(t, s, at, room, kj, jk);
                     pair.meet = kj ? SelfMeet::kernel : SelfMeet::joint;
                     back = jk ? SelfMeet::kernel : SelfMeet::joint;
                 } else {
-                    pair.meet = selfMeetOf(t, s, false, pair.at, room);
-                    back = selfMeetOf(s, t, false, pair.at, room);
+                    pair.meet = selfMeetOf(t, s, false, at, room);
+                    back = selfMeetOf(s, t, false, at, room);
                 }
                 pair.other = static_cast<std::uint32_t>(j);
                 full = full || addsPoints(pair.meet);
@@ -1157,23 +1159,27 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
                 pair.meet = back;
                 pair.other = static_cast<std::uint32_t>(k);
                 pair.next = -1;
-                std::int32_t const at = static_cast<std::int32_t>(earlier.size());
+                std::int32_t const e = static_cast<std::int32_t>(earlier.size());
                 earlier.push_back(pair);
                 if (tail[j] < 0)
-                    head[j] = at;
+                    head[j] = e;
                 else
-                    earlier[static_cast<std::size_t>(tail[j])].next = at;
-                tail[j] = at;
+                    earlier[static_cast<std::size_t>(tail[j])].next = e;
+                tail[j] = e;
                 adds[j] = adds[j] || addsPoints(back);
             }
             if (!full)
                 continue;
-            for (std::int32_t e = head[k]; e >= 0; e = earlier[static_cast<std::size_t>(e)].next) {
-                Pair const& p = earlier[static_cast<std::size_t>(e)];
-                points.add(path, k, p.other, p.meet, p.neighbours, p.at, tol, jointTol);
-            }
+            auto add = [&](Pair const& p) {
+                CZorvGePoint2d at;
+                if (p.neighbours)
+                    jointOf(path, k, p.other, at);
+                points.add(path, k, p.other, p.meet, p.neighbours, at, tol, jointTol);
+            };
+            for (std::int32_t e = head[k]; e >= 0; e = earlier[static_cast<std::size_t>(e)].next)
+                add(earlier[static_cast<std::size_t>(e)]);
             for (Pair const& p : later)
-                points.add(path, k, p.other, p.meet, p.neighbours, p.at, tol, jointTol);
+                add(p);
             points.finish(path, k, tol, keyed);
         }
     }
