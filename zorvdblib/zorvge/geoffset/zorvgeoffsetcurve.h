@@ -108,7 +108,7 @@ int zorvGeOffsetWinding(ZorvGeOffsetCurve const* curves, int count, double px, d
 // The queries the offset asks most often, inline (the outline's joins ask them several times
 // for every vertex).
 
-inline bool ZorvGeOffsetCurve::withinSweep(double vx, double vy) const
+[[gnu::always_inline]] inline bool ZorvGeOffsetCurve::withinSweep(double vx, double vy) const
 {
     double const ax = x0 - cx, ay = y0 - cy, bx = x1 - cx, by = y1 - cy;
     double const s = ccwArc ? 1.0 : -1.0;
