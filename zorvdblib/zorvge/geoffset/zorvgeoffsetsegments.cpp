@@ -284,9 +284,8 @@ double const offsetSlackCos = std::cos(kArcEndSlack);
 double const offsetSlackSin = std::sin(kArcEndSlack);
 double const offsetSlackHalfTan = std::tan(kArcEndSlack / 2.0);
 
-} // namespace
-
-ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c)
+// (Inline where a segment record is set: it is made for every arc of every table.)
+[[gnu::always_inline]] inline ZorvGeOffsetCurve offsetWithSlack(ZorvGeOffsetCurve const& c)
 {
     if (!c.isArc)
         return c;
@@ -305,6 +304,13 @@ ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c)
     double const grown = den > 1e-12 ? (b + half) / den : 1e12;
     out.bulge = std::copysign(grown, c.bulge);
     return out;
+}
+
+} // namespace
+
+ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c)
+{
+    return offsetWithSlack(c);
 }
 
 ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol)
@@ -338,7 +344,7 @@ ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol)
     // A straight curve's length is its chord's.
     m_length = !measured() ? 0.0 : curve.isArc ? curve.length() : chord;
     if (curve.isArc)
-        slack = zorvGeOffsetWithSlack(curve);
+        slack = offsetWithSlack(curve);
     else
         slack = curve;
     if (curve.isArc) {
@@ -438,7 +444,7 @@ void ZorvGeOffsetTable::setSegment(std::size_t k, ZorvGeOffsetSegment& seg) cons
     seg.set(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed);
 }
 
-void ZorvGeOffsetTable::appendSegment(std::size_t k)
+inline void ZorvGeOffsetTable::appendSegment(std::size_t k)
 {
     std::size_t const n = m_vertices.size();
     bool const last = k + 1 == n;
