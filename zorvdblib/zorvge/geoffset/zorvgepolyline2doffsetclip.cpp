@@ -281,7 +281,7 @@ public:
     Clipper(ZorvGeOffsetSegments const& source, CZorvGePolyline2d const& sourcePolyline,
             ZorvGeOffsetSegments const& outline, double distance, ZorvGeOffsetNearFinder const& finder)
         : m_source(source), m_sourcePolyline(sourcePolyline), m_outline(outline), m_distance(distance),
-          m_finder(finder), m_outlineNear(outline, m_finder), m_pointParams(outline, kClipTol),
+          m_finder(finder), m_outlineNear(outline, m_finder), m_ends(outline.count()), m_pointParams(outline, kClipTol),
           m_budget(kBasePasses + kPassesPerVertex * (outline.count() + source.count()))
     {
     }
@@ -343,6 +343,7 @@ private:
     double m_distance;
     ZorvGeOffsetNearFinder const& m_finder;
     ZorvGeOffsetOutlineNear m_outlineNear;
+    // Sized for about one end a vertex of the outline (the shared shapes make fewer).
     ZorvGeOffsetEndNear m_ends;
     // The same for the whole lists (made when first asked for: most offsets never ask).
     std::optional<ZorvGeOffsetEndNear> m_endsAll;
