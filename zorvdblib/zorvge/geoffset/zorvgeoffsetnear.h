@@ -241,6 +241,13 @@ public:
         return find({bitsOf(p.x), bitsOf(p.y), 0, 0, 0, 0}, work);
     }
 
+    // True when the places of the vertex at p are known.
+    bool knowsVertex(CZorvGePoint2d const& p) const
+    {
+        Key const key{bitsOf(p.x), bitsOf(p.y), 0, 0, 0, 0};
+        return m_kept.slots[slotOf(key)] != 0;
+    }
+
     // The same for the segment from a to b with the bulge (the set of a piece's end segments).
     template <typename Work>
     Places ofSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, Work&& work)
