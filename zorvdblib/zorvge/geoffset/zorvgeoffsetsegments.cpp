@@ -607,12 +607,29 @@ int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, dou
 double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
                            ZorvGeOffsetScratch& scratch, int* segment, std::size_t holder)
 {
-    int const k = zorvGeOffsetSegAt(path, p, tol, scratch, holder);
+    // zorvGeOffsetSegAt's search, each arc's on-test sharing its angle with the distance along it
+    // (zorvGeOffsetHoldsAlong).
+    std::vector<std::size_t>& near = scratch.near;
+    near.clear();
+    path.segmentsNear(zorvGeOffsetPointBox(p, tol), near);
+    int k = -1;
+    double local = 0.0;
+    for (std::size_t j : near) {
+        ZorvGeOffsetSegment const& seg = path.segment(j);
+        if (j == holder) {
+            local = zorvGeOffsetLocalOn(seg, p, tol);
+            k = static_cast<int>(j);
+            break;
+        }
+        if (zorvGeOffsetHoldsAlong(seg, p, tol, local)) {
+            k = static_cast<int>(j);
+            break;
+        }
+    }
     if (segment)
         *segment = k;
     if (k < 0)
         return -1.0;
-    double const local = zorvGeOffsetLocalOn(path.segment(static_cast<std::size_t>(k)), p, tol);
     double const t = (path.lengthBefore(static_cast<std::size_t>(k)) + local) / path.length();
     return t > 1.0 ? 1.0 : t;
 }
