@@ -710,6 +710,18 @@ bool zorvGeOffsetHoldsAlong(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const
 
 namespace {
 
+// Boxes that hold each of the path's segments' boxes, side by side, where the path keeps them
+// without making its segments (null where not).
+template <typename Path>
+ZorvGeBox const* holdingBoxesOf(Path const&)
+{
+    return nullptr;
+}
+ZorvGeBox const* holdingBoxesOf(ZorvGeOffsetLazySegments const& path)
+{
+    return path.holdingBoxes();
+}
+
 // Calls visit(k, j) for every measured segment k of walked and measured segment j of searched
 // whose boxes overlap, k ascending and for each k j ascending. The segments near a run of a few
 // of walked's segments are looked up once for the run.
@@ -740,12 +752,13 @@ void forOverlappingPairs(Walked const& walked, Searched const& searched, std::ve
         near.clear();
         searched.segmentsNear(run, near);
         ZorvGeBox const* const boxes = searched.boxes();
+        ZorvGeBox const* const holding = holdingBoxesOf(searched);
         for (std::size_t k = r; k < end; ++k) {
             ZorvGeOffsetSegment const& s = walked.segment(k);
             if (!s.measured())
                 continue;
             for (std::size_t j : near) {
-                if (boxes && !boxes[j].overlaps(s.box))
+                if ((boxes && !boxes[j].overlaps(s.box)) || (holding && !holding[j].overlaps(s.box)))
                     continue;
                 ZorvGeOffsetSegment const& t = searched.segment(j);
                 if (t.measured() && t.box.overlaps(s.box))

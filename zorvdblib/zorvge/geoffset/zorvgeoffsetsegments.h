@@ -157,6 +157,9 @@ public:
     ZorvGeOffsetSegment const& segment(std::size_t k) const override;
     double lengthBefore(std::size_t) const override { return 0.0; }
     bool madeOnDemand() const override { return true; }
+    // The boxes of the index, side by side: each holds its segment's box (a segment whose
+    // holding box misses a box misses it too, and need not be made to tell).
+    ZorvGeBox const* holdingBoxes() const { return m_boxes.data(); }
 
 private:
     // The segments made so far, in the order they were asked for, in blocks of kBlock (each
