@@ -1217,8 +1217,11 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
     constexpr std::size_t kRun = ZorvGeOffsetRunNear::kRun;
     if (runNear) {
         runNear->items.clear();
+        runNear->items.reserve(2 * n);
         runNear->first.assign(1, 0);
+        runNear->first.reserve(n / kRun + 2);
         runNear->covered.clear();
+        runNear->covered.reserve(n / kRun + 1);
     }
     if (!boxesAreNumbers(path)) {
         selfIntersectEachWay(path, tol, jointTol, keyed, scratch);
@@ -1238,7 +1241,7 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
     // The pairs of each segment with earlier ones, in lists through next (-1 ends one), in the
     // order found; and whether one of them may add a point.
     std::vector<Pair> earlier;
-    earlier.reserve(n);
+    earlier.reserve(n + n / 2);
     std::vector<std::int32_t> head(n, -1), tail(n, -1);
     std::vector<char> adds(n, 0);
     std::vector<Pair> later;
