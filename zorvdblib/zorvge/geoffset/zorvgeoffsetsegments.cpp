@@ -1173,11 +1173,13 @@ bool boxesAreNumbers(ZorvGeOffsetSegments const& path)
     return true;
 }
 
-// The search pair by pair in both orders, each segment's points gathered as it is walked: for
-// paths with a box that is not a number (a run of segments whose first box is not one finds no
-// pairs, so a pair may be found from one side only).
-void selfIntersectEachWay(ZorvGeOffsetSegments const& path, double tol, double jointTol,
-                          std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch)
+} // namespace
+
+// zorvGeOffsetSelfIntersect falls back on this search for paths with a box that is not a number:
+// there a run of segments whose first box is not one finds no pairs, so a pair may be found from
+// one side only.
+void zorvGeOffsetSelfIntersectEachWay(ZorvGeOffsetSegments const& path, double tol, double jointTol,
+                                      std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch)
 {
     SelfPoints points;
     std::size_t current = static_cast<std::size_t>(-1);
@@ -1201,8 +1203,6 @@ void selfIntersectEachWay(ZorvGeOffsetSegments const& path, double tol, double j
         points.finish(path, current, tol, keyed);
 }
 
-} // namespace
-
 // Each pair of segments whose boxes overlap is found once, from the earlier segment, and what
 // each of the two orders asks (the tests for the pair are worked out in both orders, as before:
 // they are not the same to the bit) is kept for the later segment, whose points are gathered in
@@ -1224,7 +1224,7 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
         runNear->covered.reserve(n / kRun + 1);
     }
     if (!boxesAreNumbers(path)) {
-        selfIntersectEachWay(path, tol, jointTol, keyed, scratch);
+        zorvGeOffsetSelfIntersectEachWay(path, tol, jointTol, keyed, scratch);
         return;
     }
     ZorvGeBox const* const boxes = path.boxes();

@@ -255,6 +255,11 @@ struct ZorvGeOffsetRunNear {
 void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, double jointTol,
                                std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch,
                                ZorvGeOffsetRunNear* runNear = nullptr);
+// The same search with every pair of segments taken in both orders, each segment's points
+// gathered as it is walked: what the search above gives, worked out the long way (it falls back
+// on this one where it cannot find each pair once).
+void zorvGeOffsetSelfIntersectEachWay(ZorvGeOffsetSegments const& path, double tol, double jointTol,
+                                      std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch);
 // The key of a point of segment k in the keyed intersections: its parameter along the path
 // truncated to 8 decimals.
 double zorvGeOffsetKeyOn(ZorvGeOffsetPath const& path, std::size_t k, CZorvGePoint2d const& p, double tol);
