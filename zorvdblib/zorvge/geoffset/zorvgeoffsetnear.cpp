@@ -639,7 +639,12 @@ std::size_t ZorvGeOffsetEndNear::slotOf(Key const& key) const
 
 void ZorvGeOffsetEndNear::grow()
 {
-    m_kept.slots.assign(2 * m_kept.slots.size(), 0);
+    std::size_t const size = std::max(2 * m_kept.slots.size(), std::bit_ceil(2 * m_expected + 1));
+    if (m_kept.entries.capacity() < m_expected) {
+        m_kept.entries.reserve(m_expected);
+        m_kept.places.reserve(m_expected);
+    }
+    m_kept.slots.assign(size, 0);
     for (std::size_t i = 0; i < m_kept.entries.size(); ++i)
         m_kept.slots[slotOf(m_kept.entries[i].key)] = static_cast<std::uint32_t>(i + 1);
 }

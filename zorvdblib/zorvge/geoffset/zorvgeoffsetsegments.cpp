@@ -225,9 +225,8 @@ namespace {
 // by three legs within that reach of its end; the three crossings took one key, only the first
 // was cut, and the offset's pieces ran uncut through the others, crossing each other at
 // (-0.0904,0.0742). A point before the start stays at the start.
-double offsetArcParam(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
+double offsetArcParamFrom(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol, double u)
 {
-    double const u = arcParamAtPoint(arc, p, tol);
     if (u != 0.0 || !(arc.startPoint().distanceTo(p) > tol))
         return u;
     constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -239,6 +238,12 @@ double offsetArcParam(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol
         return u;
     double const t = arc.radius() * delta / arc.length();
     return t > 1.0 ? 1.0 : t;
+}
+
+// u is the kernel's parameter of p (arcParamAtPoint).
+double offsetArcParam(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
+{
+    return offsetArcParamFrom(arc, p, tol, arcParamAtPoint(arc, p, tol));
 }
 
 // Distance along segment k from its start vertex to p, as the polyline's keyed intersections
@@ -615,6 +620,31 @@ double zorvGeOffsetLocalOn(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const&
     if (seg.bulge < 0.0)
         u = 1.0 - u;
     return arc.length() * u;
+}
+
+bool zorvGeOffsetHoldsAlong(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol, double& local)
+{
+    if (seg.type != CZorvGePolyline2d::kArcSeg) {
+        if (!seg.holds(p, tol))
+            return false;
+        local = zorvGeOffsetLocalOn(seg, p, tol);
+        return true;
+    }
+    // The arc's on-test and its parameter of p (arcParamAtPoint) take the same distance from the
+    // centre and the same angle, worked out here once: where the on-test passes p, so does the
+    // parameter's, which is then the parameter at that angle.
+    CZorvGeCircArc2d& arc = seg.arc();
+    CZorvGePoint2d const centre = arc.center();
+    if (std::fabs(centre.distanceTo(p) - arc.radius()) > tol)
+        return false;
+    double const a = centre.angleTo(p);
+    if (!arcHoldsAtAngle(arc, a))
+        return false;
+    double u = offsetArcParamFrom(arc, p, tol, arc.paramAtAngle(a));
+    if (seg.bulge < 0.0)
+        u = 1.0 - u;
+    local = arc.length() * u;
+    return true;
 }
 
 namespace {

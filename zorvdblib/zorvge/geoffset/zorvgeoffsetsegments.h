@@ -195,6 +195,9 @@ bool zorvGeOffsetArcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d co
 // The distance along the segment from its start to p, a point it holds, as the polyline's
 // parameter of a point measures it.
 double zorvGeOffsetLocalOn(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol);
+// seg.holds(p, tol), and where it does, local = zorvGeOffsetLocalOn(seg, p, tol): an arc's
+// on-test and parameter share their angle.
+bool zorvGeOffsetHoldsAlong(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol, double& local);
 
 // No segment known to hold a point.
 inline constexpr std::size_t kZorvGeOffsetNoHolder = static_cast<std::size_t>(-1);
