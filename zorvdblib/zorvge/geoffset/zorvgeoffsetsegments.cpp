@@ -1302,7 +1302,13 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
                     continue;
                 Pair pair{};
                 CZorvGePoint2d at;
-                pair.neighbours = jointOf(path, k, j, at);
+                // (Segments one after the other join where the later starts, as jointOf tells.)
+                if (j == k + 1) {
+                    pair.neighbours = true;
+                    at = t.start;
+                } else {
+                    pair.neighbours = jointOf(path, k, j, at);
+                }
                 // As k finds j (j "this"), and as j finds k.
                 SelfMeet back = SelfMeet::none;
                 if (pair.neighbours) {
