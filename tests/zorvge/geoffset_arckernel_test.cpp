@@ -69,6 +69,16 @@ std::vector<ArcKernelCase> arcKernelCases()
     cases.push_back({CZorvGePoint2d(10, 0), CZorvGePoint2d(0, 0), -0.5});
     cases.push_back({CZorvGePoint2d(5, -3), CZorvGePoint2d(5, 3), 1.0});
     cases.push_back({CZorvGePoint2d(112.026608604, 9.10003945834), CZorvGePoint2d(112.083992294, 9.17559356754), -0.01});
+    // Ends straight along the x axis from the centre, a hair either side of it and on it (a
+    // negative zero among them): the angle 0, one just below it that rounds up to a whole turn,
+    // and the half turn.
+    for (double e : {0.0, -0.0, 1e-300, -1e-300, 1e-17, -1e-17, 1e-15, -1e-15, 3e-12, -3e-12})
+        for (double b : {1.0, -1.0, 0.41421356237309503, -0.41421356237309503}) {
+            cases.push_back({CZorvGePoint2d(10.0, e), CZorvGePoint2d(-10.0, 0.0), b});
+            cases.push_back({CZorvGePoint2d(-10.0, e), CZorvGePoint2d(10.0, -0.0), b});
+            cases.push_back({CZorvGePoint2d(1.0, e), CZorvGePoint2d(0.0, 1.0), b});
+            cases.push_back({CZorvGePoint2d(0.0, -1.0), CZorvGePoint2d(1.0, e), b});
+        }
     return cases;
 }
 
