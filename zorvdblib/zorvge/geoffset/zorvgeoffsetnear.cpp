@@ -13,21 +13,6 @@ namespace {
 constexpr double kTol = FLT_EPSILON;
 constexpr double kArcClosestTol = 0.001;
 
-// The centre and radius of a circle holding the segment: on its chord for a line or an arc of at
-// most half a turn, its own circle for more.
-void discOf(ZorvGeOffsetCurve const& c, double& x, double& y, double& r)
-{
-    if (c.isArc && std::fabs(c.bulge) > 1.0) {
-        x = c.cx;
-        y = c.cy;
-        r = c.r;
-        return;
-    }
-    x = (c.x0 + c.x1) / 2.0;
-    y = (c.y0 + c.y1) / 2.0;
-    r = zorvGeLength(c.x1 - c.x0, c.y1 - c.y0) / 2.0 * (1.0 + 1e-12);
-}
-
 // The square of the distance from (px, py) to the chord of r (to rounding: the bounds that use
 // it leave room far beyond).
 inline double chordDistance2(ZorvGeOffsetReach const& r, double px, double py)
@@ -266,14 +251,24 @@ bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
 
 ZorvGeOffsetReach::ZorvGeOffsetReach(ZorvGeOffsetCurve const& c)
 {
-    discOf(c, x, y, r);
     x0 = c.x0;
     y0 = c.y0;
     x1 = c.x1;
     y1 = c.y1;
-    chord = zorvGeLength(x1 - x0, y1 - y0);
     dx = x1 - x0;
     dy = y1 - y0;
+    chord = zorvGeLength(dx, dy);
+    // A circle holding the segment: on its chord for a line or an arc of at most half a turn, its
+    // own circle for more.
+    if (c.isArc && std::fabs(c.bulge) > 1.0) {
+        x = c.cx;
+        y = c.cy;
+        r = c.r;
+    } else {
+        x = (x0 + x1) / 2.0;
+        y = (y0 + y1) / 2.0;
+        r = chord / 2.0 * (1.0 + 1e-12);
+    }
     double const dd = dx * dx + dy * dy;
     inverse = dd > 0.0 ? 1.0 / dd : 0.0;
     // The bulge is the sagitta over the half chord; an arc of at most half a turn lies over
@@ -347,20 +342,17 @@ void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::span<std::si
         return;
     ZorvGeBox const own = zorvGeOffsetPointBox(p, 0.0);
     double const d2 = reach() * reach();
+    double const pm = std::max(std::fabs(p.x), std::fabs(p.y));
     for (std::size_t s : near) {
         if (!ZorvGeBoxIndex::within(m_boxes[s], own, d2))
             continue;
-        // Out of reach of the circle holding the segment with its slack, or of its chord by more
-        // than its sagitta, by a margin far beyond the rounding of the distance below.
+        // Out of reach, by a margin far beyond the rounding of the distance below: inside or
+        // outside an arc's circle by more (the kernel's closest point, a point of the circle, the
+        // point projected onto it or an end, lies at least as far from the point); out of reach
+        // of the circle holding the segment with its slack, or of its chord by more than its
+        // sagitta.
         ZorvGeOffsetReach const& h = m_slack[s];
-        double const dx = p.x - h.x, dy = p.y - h.y;
-        double const room = m_reach + m_room + 1e-8 * std::max({h.magnitude, std::fabs(p.x), std::fabs(p.y)});
-        double const limit = h.r + room;
-        if (dx * dx + dy * dy > limit * limit)
-            continue;
-        // Inside or outside the arc's circle by more than that: the kernel's closest point, a
-        // point of the circle (the point projected onto it, or an end), lies at least as far from
-        // the point.
+        double const room = m_reach + m_room + 1e-8 * std::max(h.magnitude, pm);
         ZorvGeOffsetCurve const& c = m_curves[s];
         if (c.isArc) {
             double const inner = c.r - room, outer = c.r + room, ux = p.x - c.cx, uy = p.y - c.cy;
@@ -368,6 +360,10 @@ void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::span<std::si
             if ((inner > 0.0 && u2 < inner * inner) || u2 > outer * outer)
                 continue;
         }
+        double const dx = p.x - h.x, dy = p.y - h.y;
+        double const limit = h.r + room;
+        if (dx * dx + dy * dy > limit * limit)
+            continue;
         if (h.sagitta >= 0.0 && chordDistance2(h, p.x, p.y) > (room + h.sagitta) * (room + h.sagitta))
             continue;
         if (m_slackCurves[s].distanceTo(p.x, p.y) > m_reach + m_room)
