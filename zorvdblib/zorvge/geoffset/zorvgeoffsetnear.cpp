@@ -13,8 +13,8 @@ constexpr double kTol = FLT_EPSILON;
 constexpr double kArcClosestTol = 0.001;
 
 // The centre and radius of a circle holding the segment: on its chord for a line or an arc of at
-// most half a turn, its own circle for more.
-void discOf(ZorvGeOffsetCurve const& c, double& x, double& y, double& r)
+// most half a turn, its own circle for more; chord is the length of its chord.
+void discOf(ZorvGeOffsetCurve const& c, double chord, double& x, double& y, double& r)
 {
     if (c.isArc && std::fabs(c.bulge) > 1.0) {
         x = c.cx;
@@ -24,7 +24,7 @@ void discOf(ZorvGeOffsetCurve const& c, double& x, double& y, double& r)
     }
     x = (c.x0 + c.x1) / 2.0;
     y = (c.y0 + c.y1) / 2.0;
-    r = zorvGeLength(c.x1 - c.x0, c.y1 - c.y0) / 2.0 * (1.0 + 1e-12);
+    r = chord / 2.0 * (1.0 + 1e-12);
 }
 
 // The square of the distance from (px, py) to the chord of r (to rounding: the bounds that use
@@ -243,14 +243,14 @@ bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
 
 ZorvGeOffsetReach::ZorvGeOffsetReach(ZorvGeOffsetCurve const& c)
 {
-    discOf(c, x, y, r);
     x0 = c.x0;
     y0 = c.y0;
     x1 = c.x1;
     y1 = c.y1;
-    chord = zorvGeLength(x1 - x0, y1 - y0);
     dx = x1 - x0;
     dy = y1 - y0;
+    chord = zorvGeLength(dx, dy);
+    discOf(c, chord, x, y, r);
     double const dd = dx * dx + dy * dy;
     inverse = dd > 0.0 ? 1.0 / dd : 0.0;
     // The bulge is the sagitta over the half chord; an arc of at most half a turn lies over
