@@ -244,7 +244,8 @@ namespace {
 // tests/fixtures/offset/crossing-corner-legs.csv (offset by 2.408 towards (29.1,-7.0)) is crossed
 // by three legs within that reach of its end; the three crossings took one key, only the first
 // was cut, and the offset's pieces ran uncut through the others, crossing each other at
-// (-0.0904,0.0742). A point before the start stays at the start.
+// (-0.0904,0.0742). A point before the start stays at the start. u is the kernel's parameter of p
+// (arcParamAtPoint).
 double offsetArcParamFrom(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol, double u)
 {
     if (u != 0.0 || !(arc.startPoint().distanceTo(p) > tol))
@@ -260,7 +261,6 @@ double offsetArcParamFrom(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double
     return t > 1.0 ? 1.0 : t;
 }
 
-// u is the kernel's parameter of p (arcParamAtPoint).
 double offsetArcParam(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
 {
     return offsetArcParamFrom(arc, p, tol, arcParamAtPoint(arc, p, tol));
