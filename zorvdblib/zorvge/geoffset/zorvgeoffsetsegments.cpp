@@ -90,6 +90,20 @@ struct OffsetBisector {
     }
 };
 
+// centre.angleTo(p): the direction of p - centre as the kernel's vector takes it (its atan2 moved
+// into [0, 2 pi), where a tiny negative angle that rounds up to 2 pi, and a negative zero, are 0),
+// the same numbers, without its vector object and calls.
+double kernelAngleTo(CZorvGePoint2d const& centre, CZorvGePoint2d const& p)
+{
+    constexpr double twoPi = 2.0 * std::numbers::pi;
+    double a = std::atan2(p.y - centre.y, p.x - centre.x);
+    if (a < 0.0)
+        a += twoPi;
+    if (a >= twoPi || a == 0.0)
+        a = 0.0;
+    return a;
+}
+
 // arc.set(p1, p2, bulge, true), the arc through the middle point of the bulge: the kernel's
 // steps with the same numbers, without its line objects. Where the kernel's meeting of the two
 // bisectors could take them for lying along each other (then it keeps the centre the arc had),
@@ -141,10 +155,16 @@ void offsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGe
     }
     double const mu = (dab * dbe - dae * dbb) / den;
     CZorvGePoint2d const centre(one.sx + mu * ex, one.sy + mu * ey);
-    CZorvGePoint2d const triangle[3] = {p1, m, p2};
-    bool const ccw = _isCounterClockwise(triangle, 3);
-    arc.set(centre, centre.distanceTo(p1));
-    arc.setAngles(centre.angleTo(ccw ? p1 : p2), centre.angleTo(ccw ? p2 : p1));
+    // _isCounterClockwise of the triangle p1, m, p2: its sum in its order.
+    double turn = 0.0;
+    turn += p1.x * m.y - p1.y * m.x;
+    turn += m.x * p2.y - m.y * p2.x;
+    turn += p2.x * p1.y - p2.y * p1.x;
+    bool const ccw = turn / 2.0 > 0.0;
+    // centre.distanceTo(p1).
+    double const rx = centre.x - p1.x, ry = centre.y - p1.y;
+    arc.set(centre, std::sqrt(rx * rx + ry * ry));
+    arc.setAngles(kernelAngleTo(centre, ccw ? p1 : p2), kernelAngleTo(centre, ccw ? p2 : p1));
 }
 
 // CZorvGeCircArc2d::isOn of a whole circle made by set(centre, radius) on an arc as first made
@@ -247,7 +267,8 @@ namespace {
 // tests/fixtures/offset/crossing-corner-legs.csv (offset by 2.408 towards (29.1,-7.0)) is crossed
 // by three legs within that reach of its end; the three crossings took one key, only the first
 // was cut, and the offset's pieces ran uncut through the others, crossing each other at
-// (-0.0904,0.0742). A point before the start stays at the start.
+// (-0.0904,0.0742). A point before the start stays at the start. u is the kernel's parameter of p
+// (arcParamAtPoint).
 double offsetArcParamFrom(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol, double u)
 {
     if (u != 0.0 || !(arc.startPoint().distanceTo(p) > tol))
@@ -263,7 +284,6 @@ double offsetArcParamFrom(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double
     return t > 1.0 ? 1.0 : t;
 }
 
-// u is the kernel's parameter of p (arcParamAtPoint).
 double offsetArcParam(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
 {
     return offsetArcParamFrom(arc, p, tol, arcParamAtPoint(arc, p, tol));
