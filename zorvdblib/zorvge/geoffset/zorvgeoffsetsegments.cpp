@@ -47,13 +47,22 @@ bool arcHoldsAtAngle(CZorvGeCircArc2d const& arc, double a)
     return a >= s - 0.001 || a <= e + 0.001;
 }
 
+// The distance between two points as CZorvGePoint2d::distanceTo and isEqualTo work it out (the
+// same numbers), inline: the arcs' on-tests and the search for self-crossings ask it most.
+inline double selfPointGap(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
+{
+    double const dx = a.x - b.x;
+    double const dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 // arc.isOn(p, tol) (the same steps), with the angle of p from the centre that it takes; NaN
 // where the distance alone decides.
 bool arcHoldsPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol, double& angle)
 {
     angle = NAN;
     CZorvGePoint2d const centre = arc.center();
-    if (std::fabs(centre.distanceTo(p) - arc.radius()) > tol)
+    if (std::fabs(selfPointGap(centre, p) - arc.radius()) > tol)
         return false;
     angle = centre.angleTo(p);
     return arcHoldsAtAngle(arc, angle);
@@ -62,7 +71,7 @@ bool arcHoldsPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double 
 double arcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
 {
     CZorvGePoint2d const centre = arc.center();
-    if (std::fabs(centre.distanceTo(p) - arc.radius()) > tol)
+    if (std::fabs(selfPointGap(centre, p) - arc.radius()) > tol)
         return -1.0;
     double const a = centre.angleTo(p);
     if (!arcHoldsAtAngle(arc, a))
@@ -174,7 +183,7 @@ void offsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGe
 bool wholeCircleHolds(CZorvGeCircArc2d const& circle, CZorvGePoint2d const& p, double tol)
 {
     CZorvGePoint2d const centre = circle.center();
-    if (std::fabs(centre.distanceTo(p) - circle.radius()) > tol)
+    if (std::fabs(selfPointGap(centre, p) - circle.radius()) > tol)
         return false;
     return !std::isnan(p.x - centre.x) && !std::isnan(p.y - centre.y);
 }
@@ -203,7 +212,7 @@ bool arcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d const& circle,
     double const r2 = circle.radius();
     double const dx = c2.x - c1.x;
     double const dy = c2.y - c1.y;
-    double const d = c1.distanceTo(c2);
+    double const d = selfPointGap(c1, c2);
     if (r1 + r2 + tol < d)
         return true;
     if (std::fabs(r1 - r2 - tol) > d)
@@ -965,15 +974,6 @@ double zorvGeOffsetKeyOn(ZorvGeOffsetPath const& path, std::size_t k, CZorvGePoi
 }
 
 namespace {
-
-// The distance between two points as CZorvGePoint2d::distanceTo and isEqualTo work it out (the
-// same numbers), inline: the search for self-crossings asks it for every pair of neighbours.
-inline double selfPointGap(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
-{
-    double const dx = a.x - b.x;
-    double const dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
 
 // Where the lines or circles of two neighbouring segments meet besides their shared vertex v
 // (x, y); false where they meet nowhere else (two lines, or one circle), with x, y left alone.
