@@ -501,7 +501,10 @@ void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
             ob.join(chain, cur, skipped);
             ob.prev = cur;
             ob.prevStart = ob.vertices.size() - 1;
-            chain.assign(1, V[k + 1]);
+            // The chain starts again with this segment's end (resized only after arcs left out).
+            if (chain.size() != 1)
+                chain.resize(1);
+            chain.front() = V[k + 1];
             skipped.clear();
         }
 
