@@ -216,6 +216,19 @@ inline ZorvGeOffsetCurve ZorvGeOffsetCurve::segment(CZorvGePoint2d const& p0, CZ
     return c;
 }
 
+// Made for every arc of every outline, inline.
+inline ZorvGeOffsetCurve ZorvGeOffsetCurve::concentric(double radius) const
+{
+    double const k = radius / r;
+    ZorvGeOffsetCurve out = *this;
+    out.r = radius;
+    out.x0 = cx + (x0 - cx) * k;
+    out.y0 = cy + (y0 - cy) * k;
+    out.x1 = cx + (x1 - cx) * k;
+    out.y1 = cy + (y1 - cy) * k;
+    return out;
+}
+
 inline double ZorvGeOffsetCurve::length() const
 {
     return isArc ? r * 4.0 * std::fabs(std::atan(bulge)) : zorvGeLength(x1 - x0, y1 - y0);

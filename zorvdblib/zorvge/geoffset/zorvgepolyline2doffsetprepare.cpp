@@ -231,8 +231,9 @@ void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& ver
     ZorvGeOffsetCurve previous;
     for (std::size_t i = 0; i + 1 < n; ++i) {
         std::size_t const j = (i + 1) % vertices.size();
-        CZorvGePoint2d const vi = vertices[i];
-        CZorvGePoint2d const vj = vertices[j];
+        // (In place: the lists change only where a split ends the step.)
+        CZorvGePoint2d const& vi = vertices[i];
+        CZorvGePoint2d const& vj = vertices[j];
         double const b = bulges[i];
         ZorvGeOffsetCurve const current =
             b == 0.0 ? ZorvGeOffsetCurve::line(vi.x, vi.y, vj.x, vj.y) : ZorvGeOffsetCurve::segment(vi, vj, b);
@@ -246,7 +247,7 @@ void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& ver
             }
             continue;
         }
-        CZorvGePoint2d const vp = vertices[i - 1];
+        CZorvGePoint2d const& vp = vertices[i - 1];
         double const pb = bulges[i - 1];
         bool const prevArc = pb != 0.0;
         bool split = false;
