@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -61,16 +62,36 @@ double offCircle(ZorvGeOffsetCurve const& a, ZorvGeOffsetReach const& rb, ZorvGe
     return 0.0;
 }
 
+// True when the circles of the arcs a and b lie one inside the other with more than by between
+// them, so that every point of one arc lies farther than by from every point of the other: for
+// points p and q of the circles, |p - q| >= |ra - rb| - |ca - cb| (the triangle inequality through
+// the centres). This is how an arc's offset lies from its own source arc and from the source's
+// other arcs about that centre, whichever way the preparation turned or cut it. Squares, no root:
+// both sides are worked out to a few units in the last place of the numbers' size, which the
+// caller's margin (1e-8 of that size, in by) leaves far behind, as it does the rounding of the
+// arcs' ends about their circles.
+inline bool nestedApart(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double by)
+{
+    double const g = std::fabs(a.r - b.r) - by;
+    double const dx = a.cx - b.cx, dy = a.cy - b.cy;
+    return g > 0.0 && dx * dx + dy * dy < g * g;
+}
+
 // A distance the two segments are known to lie farther apart than, by a margin far beyond
 // rounding (that of the nearest points worked out for them, and the tolerance within which those
-// take them to meet); no more than 0 when none is known. Two bounds: the distance between their
+// take them to meet); no more than 0 when none is known. Three bounds: the distance between their
 // chords less their sagittas (chords that cross come within half the shorter chord of one
-// another's ends; farther, the chords' distance is that of an end to the other chord), and how far
-// one keeps from the circle of the other where that is an arc. The first is the one needed
-// between segments side by side along a line or a flat curve, the second between arcs about one
-// centre, such as an arc and its offset's neighbours.
+// another's ends; farther, the chords' distance is that of an end to the other chord); between
+// two arcs, whether their circles lie one inside the other farther apart than enough and slack
+// (nestedApart; the bound is then that, with the margin); and how far one keeps from the circle
+// of the other where that is an arc. The first is the one needed between segments side by side
+// along a line or a flat curve, and the cheapest: the others are tried only where it does not
+// tell. The second is the one between an arc's offset and the source's arcs about its centre, the
+// third between arcs about one centre and their offset's neighbours. (NestedTried: the caller has
+// tried the second already.)
+template <bool NestedTried>
 double apartBy(ZorvGeOffsetReach const& a, ZorvGeOffsetCurve const& ca, ZorvGeOffsetReach const& b,
-               ZorvGeOffsetCurve const& cb, double enough, bool& within)
+               ZorvGeOffsetCurve const& cb, double enough, double slack, bool& within)
 {
     within = false;
     double const margin = 1e-8 * std::max(a.magnitude, b.magnitude);
@@ -91,6 +112,8 @@ double apartBy(ZorvGeOffsetReach const& a, ZorvGeOffsetCurve const& ca, ZorvGeOf
     }
     if (bound > enough || (!ca.isArc && !cb.isArc))
         return bound;
+    if (!NestedTried && ca.isArc && cb.isArc && nestedApart(ca, cb, enough + slack + margin))
+        return enough + slack + margin;
     // The other's circle first: it is the one that tells most often (the source's circles
     // against the outline's segments).
     double const other = offCircle(cb, a, ca) - margin;
@@ -335,6 +358,16 @@ void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::span<std::si
         double const limit = h.r + room;
         if (dx * dx + dy * dy > limit * limit)
             continue;
+        // Inside or outside the arc's circle by more than that: the kernel's closest point, a
+        // point of the circle (the point projected onto it, or an end), lies at least as far from
+        // the point.
+        ZorvGeOffsetCurve const& c = m_curves[s];
+        if (c.isArc) {
+            double const inner = c.r - room, outer = c.r + room, ux = p.x - c.cx, uy = p.y - c.cy;
+            double const u2 = ux * ux + uy * uy;
+            if ((inner > 0.0 && u2 < inner * inner) || u2 > outer * outer)
+                continue;
+        }
         if (h.sagitta >= 0.0 && chordDistance2(h, p.x, p.y) > (room + h.sagitta) * (room + h.sagitta))
             continue;
         if (m_slackCurves[s].distanceTo(p.x, p.y) > m_reach + m_room)
@@ -374,72 +407,88 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
     // The segment's ends, and whether a place of it lies at one of them (to the last bit).
     CZorvGePoint2d const start(ps.curve.x0, ps.curve.y0), end(ps.curve.x1, ps.curve.y1);
     bool atStart = false, atEnd = false;
-    for (std::size_t s : near) {
-        if (!ZorvGeBoxIndex::within(m_boxes[s], ps.box, d2))
-            continue;
-        ZorvGeOffsetCurve const& curve = m_curves[s];
-        ZorvGeOffsetReach const& other = m_reaches[s];
-        // Apart by more than the reach even between the circles holding them.
-        double const gap = m_reach + m_room + own.r + other.r;
-        if (!((own.x - other.x) * (own.x - other.x) + (own.y - other.y) * (own.y - other.y) <
-              gap * gap * (1.0 + 1e-12)))
-            continue;
-        bool within = false;
-        double const apart = apartBy(own, ps.curve, other, curve, m_reach, within);
-        if (apart > m_reach) {
-            if (close && !(apart > m_reach + closeSlack()))
+    // Where the segment is an arc straying from its chord by the margin or more, the chords cannot
+    // show it apart from the source's arcs it lies the distance itself from (its own and those
+    // about the same centre): whether the circles lie one inside the other is tried first. (Two
+    // loops, so that the other segments' loop pays nothing for it.)
+    auto weigh = [&](auto nestedFirst) {
+        for (std::size_t s : near) {
+            if (!ZorvGeBoxIndex::within(m_boxes[s], ps.box, d2))
+                continue;
+            ZorvGeOffsetCurve const& curve = m_curves[s];
+            ZorvGeOffsetReach const& other = m_reaches[s];
+            // Apart by more than the reach even between the circles holding them.
+            double const gap = m_reach + m_room + own.r + other.r;
+            if (!((own.x - other.x) * (own.x - other.x) + (own.y - other.y) * (own.y - other.y) <
+                  gap * gap * (1.0 + 1e-12)))
+                continue;
+            if constexpr (decltype(nestedFirst)::value) {
+                double const margin = 1e-8 * std::max(own.magnitude, other.magnitude);
+                if (curve.isArc && nestedApart(ps.curve, curve, m_reach + closeSlack() + margin))
+                    continue;
+            }
+            bool within = false;
+            double const apart =
+                apartBy<decltype(nestedFirst)::value>(own, ps.curve, other, curve, m_reach, closeSlack(), within);
+            if (apart > m_reach) {
+                if (close && !(apart > m_reach + closeSlack()))
+                    close->push_back(s);
+                continue;
+            }
+            if (close)
                 close->push_back(s);
-            continue;
-        }
-        if (close)
-            close->push_back(s);
-        // Where every pair of points the nearest-point search weighs ends on one of the segment's
-        // ends (its own numbers), the place falls on the end the source segment comes nearer to.
-        // It is passed over where it could only come after the vertices' places, or where that
-        // end is known by a margin far beyond rounding and a place lies there already (the new
-        // one would come after it).
-        bool const afterVertices = startFirst != kNone && endFirst != kNone && s >= startFirst && s > endFirst;
-        bool const atAnEnd = !all && (atStart || atEnd);
-        if (apart > 0.0 && (afterVertices || atAnEnd) && nearestEndsOnEnds(curve, ps.curve)) {
-            if (afterVertices)
-                continue;
-            double const toStart = curve.distanceTo(start.x, start.y), toEnd = curve.distanceTo(end.x, end.y);
-            double const margin = 1e-8 * std::max(own.magnitude, other.magnitude);
-            if ((atStart && toStart + margin < toEnd) || (atEnd && toEnd + margin < toStart))
-                continue;
-        }
-        // Where the chords do not show the segments coming within reach, the bound by the ends
-        // (endsApartBy) may show them apart by more: the search, which weighs points of both within
-        // rounding of them, could only find them farther apart, and no place.
-        if (!within) {
-            double const ends = endsApartBy(curve, ps.curve, std::max(own.magnitude, other.magnitude));
-            if (ends > m_reach) {
-                if (close && ends > m_reach + closeSlack())
+            // Where every pair of points the nearest-point search weighs ends on one of the segment's
+            // ends (its own numbers), the place falls on the end the source segment comes nearer to.
+            // It is passed over where it could only come after the vertices' places, or where that
+            // end is known by a margin far beyond rounding and a place lies there already (the new
+            // one would come after it).
+            bool const afterVertices = startFirst != kNone && endFirst != kNone && s >= startFirst && s > endFirst;
+            bool const atAnEnd = !all && (atStart || atEnd);
+            if (apart > 0.0 && (afterVertices || atAnEnd) && nearestEndsOnEnds(curve, ps.curve)) {
+                if (afterVertices)
+                    continue;
+                double const toStart = curve.distanceTo(start.x, start.y), toEnd = curve.distanceTo(end.x, end.y);
+                double const margin = 1e-8 * std::max(own.magnitude, other.magnitude);
+                if ((atStart && toStart + margin < toEnd) || (atEnd && toEnd + margin < toStart))
+                    continue;
+            }
+            // Where the chords do not show the segments coming within reach, the bound by the ends
+            // (endsApartBy) may show them apart by more: the search, which weighs points of both within
+            // rounding of them, could only find them farther apart, and no place.
+            if (!within) {
+                double const ends = endsApartBy(curve, ps.curve, std::max(own.magnitude, other.magnitude));
+                if (ends > m_reach) {
+                    if (close && ends > m_reach + closeSlack())
+                        close->pop_back();
+                    continue;
+                }
+            }
+            // The nearest points of the two segments. The arc's own closest point to a line or an
+            // arc projects onto its circle from the other's point nearest its centre, or faces the
+            // other arc across the line of centres; where the other cuts its circle beside the arc
+            // that point lies far from the arc's end that comes nearest, and the place is missed.
+            CZorvGePoint2d n, q;
+            double const nearest = zorvGeOffsetNearest(curve, ps.curve, n, q, apart > 0.0);
+            if (!(nearest <= m_reach)) {
+                // Known to lie farther away than the slack: off the close list.
+                if (close && nearest > m_reach + closeSlack())
                     close->pop_back();
                 continue;
             }
+            bool repeat = false;
+            for (std::size_t i = first; i < out.size() && !all && !repeat; ++i)
+                repeat = zorvGeOffsetSamePoint(out[i].at, q);
+            if (!repeat) {
+                out.push_back({s, q, n});
+                atStart = atStart || zorvGeOffsetSamePoint(q, start);
+                atEnd = atEnd || zorvGeOffsetSamePoint(q, end);
+            }
         }
-        // The nearest points of the two segments. The arc's own closest point to a line or an
-        // arc projects onto its circle from the other's point nearest its centre, or faces the
-        // other arc across the line of centres; where the other cuts its circle beside the arc
-        // that point lies far from the arc's end that comes nearest, and the place is missed.
-        CZorvGePoint2d n, q;
-        double const nearest = zorvGeOffsetNearest(curve, ps.curve, n, q, apart > 0.0);
-        if (!(nearest <= m_reach)) {
-            // Known to lie farther away than the slack: off the close list.
-            if (close && nearest > m_reach + closeSlack())
-                close->pop_back();
-            continue;
-        }
-        bool repeat = false;
-        for (std::size_t i = first; i < out.size() && !all && !repeat; ++i)
-            repeat = zorvGeOffsetSamePoint(out[i].at, q);
-        if (!repeat) {
-            out.push_back({s, q, n});
-            atStart = atStart || zorvGeOffsetSamePoint(q, start);
-            atEnd = atEnd || zorvGeOffsetSamePoint(q, end);
-        }
-    }
+    };
+    if (ps.curve.isArc && (own.sagitta < 0.0 || own.sagitta >= m_margin))
+        weigh(std::true_type{});
+    else
+        weigh(std::false_type{});
 }
 
 ZorvGeOffsetOutlineNear::ZorvGeOffsetOutlineNear(ZorvGeOffsetSegments const& outline,
@@ -614,6 +663,10 @@ std::span<std::size_t const> ZorvGeOffsetOutlineNear::runNear(std::size_t r)
 
 std::size_t ZorvGeOffsetOutlineNear::firstSource(std::size_t a, std::span<std::size_t const> near)
 {
+    // A vertex of a run already prepared (the runs are prepared last first) has its places: a
+    // search among any query's candidates over a box holding the vertex finds the same.
+    if (m_runs[a / kRun].prepared)
+        return m_vertex[a].count > 0 ? m_places[m_vertex[a].first].src : ZorvGeOffsetNearFinder::kNone;
     m_probe.clear();
     m_probed = a;
     m_finder.ofVertex(m_outline.vertex(a), near, m_probe, false);
