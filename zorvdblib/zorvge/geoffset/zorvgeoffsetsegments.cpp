@@ -627,12 +627,29 @@ int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, dou
 double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
                            ZorvGeOffsetScratch& scratch, int* segment, std::size_t holder)
 {
-    int const k = zorvGeOffsetSegAt(path, p, tol, scratch, holder);
+    // zorvGeOffsetSegAt's search, each arc's on-test sharing its angle with the distance along it
+    // (zorvGeOffsetHoldsAlong).
+    std::vector<std::size_t>& near = scratch.near;
+    near.clear();
+    path.segmentsNear(zorvGeOffsetPointBox(p, tol), near);
+    int k = -1;
+    double local = 0.0;
+    for (std::size_t j : near) {
+        ZorvGeOffsetSegment const& seg = path.segment(j);
+        if (j == holder) {
+            local = zorvGeOffsetLocalOn(seg, p, tol);
+            k = static_cast<int>(j);
+            break;
+        }
+        if (zorvGeOffsetHoldsAlong(seg, p, tol, local)) {
+            k = static_cast<int>(j);
+            break;
+        }
+    }
     if (segment)
         *segment = k;
     if (k < 0)
         return -1.0;
-    double const local = zorvGeOffsetLocalOn(path.segment(static_cast<std::size_t>(k)), p, tol);
     double const t = (path.lengthBefore(static_cast<std::size_t>(k)) + local) / path.length();
     return t > 1.0 ? 1.0 : t;
 }
@@ -1156,13 +1173,20 @@ void selfIntersectEachWay(ZorvGeOffsetSegments const& path, double tol, double j
 // pairs add no point but the vertices where it joins its neighbours (the most of them) enters
 // nothing, and its points are not gathered.
 void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, double jointTol,
-                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch)
+                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch,
+                               ZorvGeOffsetRunNear* runNear)
 {
+    std::size_t const n = path.count();
+    constexpr std::size_t kRun = ZorvGeOffsetRunNear::kRun;
+    if (runNear) {
+        runNear->items.clear();
+        runNear->first.assign(1, 0);
+        runNear->covered.clear();
+    }
     if (!boxesAreNumbers(path)) {
         selfIntersectEachWay(path, tol, jointTol, keyed, scratch);
         return;
     }
-    std::size_t const n = path.count();
     ZorvGeBox const* const boxes = path.boxes();
     double const room = 2.0 * FLT_EPSILON + tol;
     // A joint alone adds nothing: it is passed over, and so is any repeat of it.
@@ -1184,14 +1208,16 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
     SelfPoints points;
     auto addsPoints = [&](SelfMeet meet) { return meet == SelfMeet::kernel || (meet == SelfMeet::joint && !jointPassed); };
     std::vector<std::size_t>& near = scratch.runNear;
-    constexpr std::size_t kRun = 8;
     for (std::size_t r = 0; r < n; r += kRun) {
         std::size_t const end = std::min(n, r + kRun);
         bool any = false;
+        bool covered = true;
         ZorvGeBox run{0, 0, 0, 0};
         for (std::size_t k = r; k < end; ++k) {
-            if (!path.segment(k).measured())
+            if (!path.segment(k).measured()) {
+                covered = covered && k + 1 == n;
                 continue;
+            }
             ZorvGeBox const& b = boxes[k];
             if (!any) {
                 run = b;
@@ -1201,10 +1227,22 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
                 widen(run, b.maxX, b.maxY);
             }
         }
-        if (!any)
+        if (runNear) {
+            covered = covered && any;
+            runNear->covered.push_back(covered ? 1 : 0);
+        }
+        if (!any) {
+            if (runNear)
+                runNear->first.push_back(runNear->items.size());
             continue;
+        }
         near.clear();
         path.segmentsNear(run, near);
+        if (runNear) {
+            if (covered)
+                runNear->items.insert(runNear->items.end(), near.begin(), near.end());
+            runNear->first.push_back(runNear->items.size());
+        }
         std::size_t from = 0;
         for (std::size_t k = r; k < end; ++k) {
             ZorvGeOffsetSegment const& s = path.segment(k);
