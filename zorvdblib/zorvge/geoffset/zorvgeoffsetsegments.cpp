@@ -47,33 +47,24 @@ bool arcHoldsAtAngle(CZorvGeCircArc2d const& arc, double a)
     return a >= s - 0.001 || a <= e + 0.001;
 }
 
-// The distance between two points as CZorvGePoint2d::distanceTo and isEqualTo work it out (the
-// same numbers), inline: the arcs' on-tests and the search for self-crossings ask it most.
-inline double selfPointGap(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
-{
-    double const dx = a.x - b.x;
-    double const dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 // arc.isOn(p, tol) (the same steps), with the angle of p from the centre that it takes; NaN
 // where the distance alone decides.
 bool arcHoldsPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol, double& angle)
 {
     angle = NAN;
     CZorvGePoint2d const centre = arc.center();
-    if (std::fabs(selfPointGap(centre, p) - arc.radius()) > tol)
+    if (std::fabs(zorvGeOffsetGap(centre, p) - arc.radius()) > tol)
         return false;
-    angle = centre.angleTo(p);
+    angle = zorvGeOffsetAngleTo(centre, p);
     return arcHoldsAtAngle(arc, angle);
 }
 
 double arcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
 {
     CZorvGePoint2d const centre = arc.center();
-    if (std::fabs(selfPointGap(centre, p) - arc.radius()) > tol)
+    if (std::fabs(zorvGeOffsetGap(centre, p) - arc.radius()) > tol)
         return -1.0;
-    double const a = centre.angleTo(p);
+    double const a = zorvGeOffsetAngleTo(centre, p);
     if (!arcHoldsAtAngle(arc, a))
         return -1.0;
     return arc.paramAtAngle(a);
@@ -98,20 +89,6 @@ struct OffsetBisector {
         ey = sy + vy;
     }
 };
-
-// centre.angleTo(p): the direction of p - centre as the kernel's vector takes it (its atan2 moved
-// into [0, 2 pi), where a tiny negative angle that rounds up to 2 pi, and a negative zero, are 0),
-// the same numbers, without its vector object and calls.
-double kernelAngleTo(CZorvGePoint2d const& centre, CZorvGePoint2d const& p)
-{
-    constexpr double twoPi = 2.0 * std::numbers::pi;
-    double a = std::atan2(p.y - centre.y, p.x - centre.x);
-    if (a < 0.0)
-        a += twoPi;
-    if (a >= twoPi || a == 0.0)
-        a = 0.0;
-    return a;
-}
 
 // arc.set(p1, p2, bulge, true), the arc through the middle point of the bulge: the kernel's
 // steps with the same numbers, without its line objects. Where the kernel's meeting of the two
@@ -170,10 +147,8 @@ void offsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGe
     turn += m.x * p2.y - m.y * p2.x;
     turn += p2.x * p1.y - p2.y * p1.x;
     bool const ccw = turn / 2.0 > 0.0;
-    // centre.distanceTo(p1).
-    double const rx = centre.x - p1.x, ry = centre.y - p1.y;
-    arc.set(centre, std::sqrt(rx * rx + ry * ry));
-    arc.setAngles(kernelAngleTo(centre, ccw ? p1 : p2), kernelAngleTo(centre, ccw ? p2 : p1));
+    arc.set(centre, zorvGeOffsetGap(centre, p1));
+    arc.setAngles(zorvGeOffsetAngleTo(centre, ccw ? p1 : p2), zorvGeOffsetAngleTo(centre, ccw ? p2 : p1));
 }
 
 // CZorvGeCircArc2d::isOn of a whole circle made by set(centre, radius) on an arc as first made
@@ -183,7 +158,7 @@ void offsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGe
 bool wholeCircleHolds(CZorvGeCircArc2d const& circle, CZorvGePoint2d const& p, double tol)
 {
     CZorvGePoint2d const centre = circle.center();
-    if (std::fabs(selfPointGap(centre, p) - circle.radius()) > tol)
+    if (std::fabs(zorvGeOffsetGap(centre, p) - circle.radius()) > tol)
         return false;
     return !std::isnan(p.x - centre.x) && !std::isnan(p.y - centre.y);
 }
@@ -212,7 +187,7 @@ bool arcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d const& circle,
     double const r2 = circle.radius();
     double const dx = c2.x - c1.x;
     double const dy = c2.y - c1.y;
-    double const d = selfPointGap(c1, c2);
+    double const d = zorvGeOffsetGap(c1, c2);
     if (r1 + r2 + tol < d)
         return true;
     if (std::fabs(r1 - r2 - tol) > d)
@@ -284,7 +259,7 @@ double offsetArcParamFrom(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double
         return u;
     constexpr double kTwoPi = 2.0 * std::numbers::pi;
     double s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
-    double delta = arc.center().angleTo(p) - s;
+    double delta = zorvGeOffsetAngleTo(arc.center(), p) - s;
     if (delta < 0.0)
         delta += kTwoPi;
     if (delta > std::numbers::pi)
@@ -1138,9 +1113,9 @@ struct SelfPoints {
         if (neighbours && found.size() > first) {
             std::size_t nearest = first;
             for (std::size_t k = first + 1; k < found.size(); ++k)
-                if (selfPointGap(found[k], at) < selfPointGap(found[nearest], at))
+                if (zorvGeOffsetGap(found[k], at) < zorvGeOffsetGap(found[nearest], at))
                     nearest = k;
-            if (selfPointGap(found[nearest], at) <= jointTol)
+            if (zorvGeOffsetGap(found[nearest], at) <= jointTol)
                 joint[nearest] = 1;
         }
     }
@@ -1153,7 +1128,7 @@ struct SelfPoints {
         // one); the joints are passed over.
         std::size_t kept = 0;
         for (std::size_t k = 1; k < found.size(); ++k) {
-            if (selfPointGap(found[kept], found[k]) <= 0.001) {
+            if (zorvGeOffsetGap(found[kept], found[k]) <= 0.001) {
                 joint[kept] = joint[kept] || joint[k];
                 continue;
             }
