@@ -1331,7 +1331,9 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
                 if (!t.measured())
                     continue;
                 CZorvGePoint2d at;
-                bool const neighbours = jointOf(path, k, j, at);
+                bool const neighbours = j == k + 1   ? (at = t.start, true)
+                                        : j + 1 == k ? (at = s.start, true)
+                                                     : jointOf(path, k, j, at);
                 SelfMeet meet = m >= from ? meets[m] : neighbours ? SelfMeet::joint : SelfMeet::none;
                 if (j < k && e >= 0 && backs[static_cast<std::size_t>(e)].other == j) {
                     meet = backs[static_cast<std::size_t>(e)].meet;
