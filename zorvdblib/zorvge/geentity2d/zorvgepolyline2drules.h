@@ -39,12 +39,20 @@ inline void zorvGeRemoveRepeats(std::vector<CZorvGePoint2d>& points, std::size_t
 // The kind of the segment from a to b with the bulge: the point segment that ends an open polyline
 // (last), a segment too short to count (under 0.001; the closing segment of a closed polyline
 // also at exactly 0.001), else a line or, with a bulge above 0.001, an arc.
-inline CZorvGePolyline2d::SegType zorvGeSegTypeOf(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge,
-                                                  bool closing, bool last)
+// The same with the distance between the ends (not asked for the point segment) given.
+template <typename Distance>
+inline CZorvGePolyline2d::SegType zorvGeSegTypeBy(Distance distance, double bulge, bool closing, bool last)
 {
     if (last)
         return CZorvGePolyline2d::kPointSeg;
-    if (closing ? a.distanceTo(b) <= 0.001 : a.distanceTo(b) < 0.001)
+    double const d = distance();
+    if (closing ? d <= 0.001 : d < 0.001)
         return CZorvGePolyline2d::kCoincidentSeg;
     return std::fabs(bulge) <= 0.001 ? CZorvGePolyline2d::kLineSeg : CZorvGePolyline2d::kArcSeg;
+}
+
+inline CZorvGePolyline2d::SegType zorvGeSegTypeOf(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge,
+                                                  bool closing, bool last)
+{
+    return zorvGeSegTypeBy([&] { return a.distanceTo(b); }, bulge, closing, last);
 }

@@ -38,6 +38,9 @@ struct ZorvGeOffsetCurve {
     double cx = 0, cy = 0, r = 0, bulge = 0;
 
     static ZorvGeOffsetCurve segment(CZorvGePoint2d const& p0, CZorvGePoint2d const& p1, double bulge);
+    // The same where the difference p1 - p0 and its length (zorvGeLength) are known.
+    static ZorvGeOffsetCurve segment(CZorvGePoint2d const& p0, CZorvGePoint2d const& p1, double bulge, double dx,
+                                     double dy, double chord);
     static ZorvGeOffsetCurve line(double ax, double ay, double bx, double by);
     // The arc of the circle (cx, cy, r) from (ax, ay) to (bx, by), counter-clockwise or clockwise;
     // both points are taken to lie on the circle.
@@ -108,7 +111,9 @@ int zorvGeOffsetWinding(ZorvGeOffsetCurve const* curves, int count, double px, d
 // The queries the offset asks most often, inline (the outline's joins ask them several times
 // for every vertex).
 
-inline bool ZorvGeOffsetCurve::withinSweep(double vx, double vy) const
+// Always inline, as distanceTo below: where a file's callers grow the compiler otherwise stops
+// inlining it in the searches' inner loops.
+[[gnu::always_inline]] inline bool ZorvGeOffsetCurve::withinSweep(double vx, double vy) const
 {
     double const ax = x0 - cx, ay = y0 - cy, bx = x1 - cx, by = y1 - cy;
     double const s = ccwArc ? 1.0 : -1.0;
@@ -185,9 +190,14 @@ inline ZorvGeOffsetCurve ZorvGeOffsetCurve::line(double ax, double ay, double bx
 
 inline ZorvGeOffsetCurve ZorvGeOffsetCurve::segment(CZorvGePoint2d const& p0, CZorvGePoint2d const& p1, double bulge)
 {
-    ZorvGeOffsetCurve c = line(p0.x, p0.y, p1.x, p1.y);
     double const dx = p1.x - p0.x, dy = p1.y - p0.y;
-    double const chord = zorvGeLength(dx, dy);
+    return segment(p0, p1, bulge, dx, dy, zorvGeLength(dx, dy));
+}
+
+inline ZorvGeOffsetCurve ZorvGeOffsetCurve::segment(CZorvGePoint2d const& p0, CZorvGePoint2d const& p1, double bulge,
+                                                    double dx, double dy, double chord)
+{
+    ZorvGeOffsetCurve c = line(p0.x, p0.y, p1.x, p1.y);
     if (bulge == 0.0 || !std::isfinite(bulge) || !(chord > 1e-12))
         return c;
     double const b = bulge;

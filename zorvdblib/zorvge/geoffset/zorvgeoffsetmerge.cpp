@@ -475,19 +475,18 @@ void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
             emitPiece(head, out, scratch);
             continue;
         }
+        // The chain takes the head's vertices when a first piece joins it; until then it is the
+        // head, with the head's ends and size.
         chain.clear();
-        for (unsigned int i = 0; i < head->numVerts(); ++i) {
-            CZorvGePoint2d p;
-            head->getPointAt(i, p);
-            chain.back.push_back(p);
-            chain.backBulges.push_back(head->getBulgeAt(i));
-        }
+        bool grown = false;
+        auto isLoop = [&] {
+            return grown ? chain.isLoop() : head->numVerts() > 2 && at[2 * h].isEqualTo(at[2 * h + 1], kJoinTol);
+        };
         // The ends of the pieces at the chain's start and end.
         std::size_t first = 2 * h, last = 2 * h + 1;
-        bool grown = false;
         // A chain whose ends meet is a loop and takes no more pieces (no figure of eight), unless
         // its ends are not partners.
-        while (!(chain.isLoop() && (partner[first] == last || partner[first] == kNoEnd))) {
+        while (!(isLoop() && (partner[first] == last || partner[first] == kNoEnd))) {
             // The earliest piece whose end is the partner of one of the chain's, joined in the
             // order the polyline's own appendPolyline tries: its start after our end, its end
             // after our end, its start before our start, its end before our start.
@@ -505,6 +504,14 @@ void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
             }
             if (best == kNoEnd)
                 break;
+            if (!grown) {
+                for (unsigned int k = 0; k < head->numVerts(); ++k) {
+                    CZorvGePoint2d p;
+                    head->getPointAt(k, p);
+                    chain.back.push_back(p);
+                    chain.backBulges.push_back(head->getBulgeAt(k));
+                }
+            }
             std::size_t const i = best / 2;
             chain.joinAt(*piece(pieces[i]), atStart, best % 2 == 1);
             (atStart ? first : last) = best ^ 1;

@@ -225,7 +225,13 @@ class ZorvGeOffsetEndNear {
 public:
     using Places = std::span<ZorvGeOffsetNearPlace const>;
 
-    ZorvGeOffsetEndNear() { m_kept.slots.assign(64, 0); }
+    // Once past a few ends, room for about expected before the table grows again (each growth
+    // places every entry again).
+    explicit ZorvGeOffsetEndNear(std::size_t expected = 0)
+        : m_expected(std::min(expected, std::size_t{1} << 12))
+    {
+        m_kept.slots.assign(64, 0);
+    }
 
     // The places of the vertex at p, worked out by work(out) (appending to out) when not known
     // yet. The span lasts until the next call.
@@ -233,6 +239,13 @@ public:
     Places ofVertex(CZorvGePoint2d const& p, Work&& work)
     {
         return find({bitsOf(p.x), bitsOf(p.y), 0, 0, 0, 0}, work);
+    }
+
+    // True when the places of the vertex at p are known.
+    bool knowsVertex(CZorvGePoint2d const& p) const
+    {
+        Key const key{bitsOf(p.x), bitsOf(p.y), 0, 0, 0, 0};
+        return m_kept.slots[slotOf(key)] != 0;
     }
 
     // The same for the segment from a to b with the bulge (the set of a piece's end segments).
@@ -277,4 +290,5 @@ private:
         return Places(m_kept.places.data() + e.first, e.count);
     }
     Storage m_kept;
+    std::size_t m_expected;
 };

@@ -186,6 +186,10 @@ void ZorvGeOffsetPiece::becomeBackPart(CZorvGePoint2d const& x, std::size_t s)
 CZorvGePolyline2d* ZorvGeOffsetPiece::toPolyline() const
 {
     auto* pl = new CZorvGePolyline2d();
+    if (m_head == 0) {
+        pl->set(m_vertices, m_bulges);
+        return pl;
+    }
     std::vector<CZorvGePoint2d> const v(m_vertices.begin() + static_cast<std::ptrdiff_t>(m_head), m_vertices.end());
     std::vector<double> const b(m_bulges.begin() + static_cast<std::ptrdiff_t>(m_head), m_bulges.end());
     pl->set(v, b);
@@ -257,10 +261,8 @@ double ZorvGeOffsetPointParams::paramOn(ZorvGeOffsetPiece const& piece, CZorvGeP
     std::size_t k = n;
     double local = 0.0;
     ZorvGeOffsetSegment const& first = piece.segment(0);
-    if (first.box.overlaps(box) && first.holds(p, m_tol)) {
+    if (first.box.overlaps(box) && zorvGeOffsetHoldsAlong(first, p, m_tol, local))
         k = 0;
-        local = zorvGeOffsetLocalOn(first, p, m_tol);
-    }
     if (k == n && n >= 4) {
         Point const at = find(p);
         std::size_t const lo = piece.base() + 1, hi = piece.base() + n - 3;
@@ -279,10 +281,8 @@ double ZorvGeOffsetPointParams::paramOn(ZorvGeOffsetPiece const& piece, CZorvGeP
     }
     if (k == n && n >= 3) {
         ZorvGeOffsetSegment const& last = piece.segment(n - 2);
-        if (last.box.overlaps(box) && last.holds(p, m_tol)) {
+        if (last.box.overlaps(box) && zorvGeOffsetHoldsAlong(last, p, m_tol, local))
             k = n - 2;
-            local = zorvGeOffsetLocalOn(last, p, m_tol);
-        }
     }
     if (k == n)
         return -1.0;

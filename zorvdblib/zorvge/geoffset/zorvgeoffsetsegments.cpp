@@ -225,9 +225,8 @@ namespace {
 // by three legs within that reach of its end; the three crossings took one key, only the first
 // was cut, and the offset's pieces ran uncut through the others, crossing each other at
 // (-0.0904,0.0742). A point before the start stays at the start.
-double offsetArcParam(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
+double offsetArcParamFrom(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol, double u)
 {
-    double const u = arcParamAtPoint(arc, p, tol);
     if (u != 0.0 || !(arc.startPoint().distanceTo(p) > tol))
         return u;
     constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -239,6 +238,12 @@ double offsetArcParam(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol
         return u;
     double const t = arc.radius() * delta / arc.length();
     return t > 1.0 ? 1.0 : t;
+}
+
+// u is the kernel's parameter of p (arcParamAtPoint).
+double offsetArcParam(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
+{
+    return offsetArcParamFrom(arc, p, tol, arcParamAtPoint(arc, p, tol));
 }
 
 // Distance along segment k from its start vertex to p, as the polyline's keyed intersections
@@ -312,20 +317,31 @@ ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol)
     return {p.x - tol, p.y - tol, p.x + tol, p.y + tol};
 }
 
-void ZorvGeOffsetSegment::set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bul, bool closing, bool last)
+// Inline in set() and in the constructor: a table's records are made in place by these steps,
+// not made empty first and then set.
+[[gnu::always_inline]] inline void ZorvGeOffsetSegment::setHere(CZorvGePoint2d const& a, CZorvGePoint2d const& b,
+                                                                double bul, bool closing, bool last)
 {
     start = a;
     end = last ? a : b;
     bulge = bul;
     m_kernelMade = false;
-    // The types of the polyline's segType.
-    type = zorvGeSegTypeOf(a, b, bulge, closing, last);
+    // The chord's length, worked out once for the type, the curve and a line's length.
+    double const dx = end.x - start.x, dy = end.y - start.y;
+    double const chord = zorvGeLength(dx, dy);
+    // The types of the polyline's segType (zorvGeSegTypeOf), its distance between the ends taken
+    // from the chord: the two lengths differ only where the square of the difference lies below
+    // 1e-290 (both then below 1e-145) or beyond 1e290 or is not a number (neither then below
+    // 0.001), so they compare with 0.001 alike. (The point segment's end is its start, and its
+    // type asks no distance.)
+    type = zorvGeSegTypeBy([chord] { return chord; }, bulge, closing, last);
     double const magnitude = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(end.x), std::fabs(end.y)});
     if (type == CZorvGePolyline2d::kArcSeg)
-        curve = ZorvGeOffsetCurve::segment(start, end, bulge);
+        curve = ZorvGeOffsetCurve::segment(start, end, bulge, dx, dy, chord);
     else
         curve = ZorvGeOffsetCurve::line(start.x, start.y, end.x, end.y);
-    m_length = measured() ? curve.length() : 0.0;
+    // A straight curve's length is its chord's.
+    m_length = !measured() ? 0.0 : curve.isArc ? curve.length() : chord;
     if (curve.isArc)
         slack = zorvGeOffsetWithSlack(curve);
     else
@@ -338,6 +354,17 @@ void ZorvGeOffsetSegment::set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, 
     } else {
         box = pointsBox(start, end).inflated(roundingRoom(magnitude));
     }
+}
+
+void ZorvGeOffsetSegment::set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bul, bool closing, bool last)
+{
+    setHere(a, b, bul, closing, last);
+}
+
+ZorvGeOffsetSegment::ZorvGeOffsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bul, bool closing,
+                                         bool last)
+{
+    setHere(a, b, bul, closing, last);
 }
 
 ZorvGeOffsetSegment& ZorvGeOffsetSegment::operator=(ZorvGeOffsetSegment const& other)
@@ -403,8 +430,9 @@ void ZorvGeOffsetTable::take(std::span<CZorvGePoint2d const> vertices, std::span
     m_bulges.assign(bulges.begin(), bulges.end());
     m_bulges.resize(m_vertices.size(), 0.0);
     std::size_t const n = m_vertices.size();
+    m_segs.clear();
     if (withSegments)
-        m_segs.resize(n);
+        m_segs.reserve(n);
     m_boxes.resize(n);
 }
 
@@ -413,6 +441,13 @@ void ZorvGeOffsetTable::setSegment(std::size_t k, ZorvGeOffsetSegment& seg) cons
     std::size_t const n = m_vertices.size();
     bool const last = k + 1 == n;
     seg.set(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed);
+}
+
+void ZorvGeOffsetTable::appendSegment(std::size_t k)
+{
+    std::size_t const n = m_vertices.size();
+    bool const last = k + 1 == n;
+    m_segs.emplace_back(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed);
 }
 
 void ZorvGeOffsetTable::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
@@ -426,7 +461,7 @@ void ZorvGeOffsetSegments::build(std::span<CZorvGePoint2d const> vertices, std::
     take(vertices, bulges, closed);
     std::size_t const n = m_vertices.size();
     for (std::size_t k = 0; k < n; ++k) {
-        setSegment(k);
+        appendSegment(k);
         m_boxes[k] = m_segs[k].box;
     }
     m_index.build(m_boxes);
@@ -585,6 +620,31 @@ double zorvGeOffsetLocalOn(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const&
     if (seg.bulge < 0.0)
         u = 1.0 - u;
     return arc.length() * u;
+}
+
+bool zorvGeOffsetHoldsAlong(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol, double& local)
+{
+    if (seg.type != CZorvGePolyline2d::kArcSeg) {
+        if (!seg.holds(p, tol))
+            return false;
+        local = zorvGeOffsetLocalOn(seg, p, tol);
+        return true;
+    }
+    // The arc's on-test and its parameter of p (arcParamAtPoint) take the same distance from the
+    // centre and the same angle, worked out here once: where the on-test passes p, so does the
+    // parameter's, which is then the parameter at that angle.
+    CZorvGeCircArc2d& arc = seg.arc();
+    CZorvGePoint2d const centre = arc.center();
+    if (std::fabs(centre.distanceTo(p) - arc.radius()) > tol)
+        return false;
+    double const a = centre.angleTo(p);
+    if (!arcHoldsAtAngle(arc, a))
+        return false;
+    double u = offsetArcParamFrom(arc, p, tol, arc.paramAtAngle(a));
+    if (seg.bulge < 0.0)
+        u = 1.0 - u;
+    local = arc.length() * u;
+    return true;
 }
 
 namespace {

@@ -23,6 +23,9 @@
 
 struct ZorvGeOffsetSegment {
     ZorvGeOffsetSegment() = default;
+    // The segment set() makes, made in place (a table of them is made without writing each record
+    // twice).
+    ZorvGeOffsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, bool closing, bool last);
     // A copy takes the kernel line or arc where it has been made.
     ZorvGeOffsetSegment(ZorvGeOffsetSegment const& other) { *this = other; }
     ZorvGeOffsetSegment& operator=(ZorvGeOffsetSegment const& other);
@@ -62,6 +65,7 @@ private:
     double m_length = 0.0;
     mutable bool m_kernelMade = false;
     void buildKernel() const;
+    void setHere(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, bool closing, bool last);
 };
 
 // Working lists of the searches below, kept by their caller from one search to the next.
@@ -105,14 +109,15 @@ public:
     void segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const override;
 
 protected:
-    // Takes the polyline's vertices and bulges, with room for a box each, and for a segment each
-    // unless withSegments is false.
+    // Takes the polyline's vertices and bulges, with room for a box each, and room reserved for a
+    // segment each (appended in order) unless withSegments is false.
     void take(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges, bool closed,
               bool withSegments = true);
     // Works segment k out into seg (the last one closes a closed polyline, and is a point of an
     // open one).
     void setSegment(std::size_t k, ZorvGeOffsetSegment& seg) const;
-    void setSegment(std::size_t k) const { setSegment(k, m_segs[k]); }
+    // Appends segment k to the segments made so far (k is their count).
+    void appendSegment(std::size_t k);
 
     std::vector<CZorvGePoint2d> m_vertices;
     std::vector<double> m_bulges;
@@ -190,6 +195,9 @@ bool zorvGeOffsetArcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d co
 // The distance along the segment from its start to p, a point it holds, as the polyline's
 // parameter of a point measures it.
 double zorvGeOffsetLocalOn(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol);
+// seg.holds(p, tol), and where it does, local = zorvGeOffsetLocalOn(seg, p, tol): an arc's
+// on-test and parameter share their angle.
+bool zorvGeOffsetHoldsAlong(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol, double& local);
 
 // No segment known to hold a point.
 inline constexpr std::size_t kZorvGeOffsetNoHolder = static_cast<std::size_t>(-1);

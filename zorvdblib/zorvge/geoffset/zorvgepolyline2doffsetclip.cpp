@@ -23,9 +23,10 @@
 // The polyline queries of the stages are asked of the outline's and the source's own segments,
 // through box indexes (zorvgeoffsetsegments.h): a segment whose box is out of reach cannot add a
 // point. The near places (zorvgeoffsetnear.h) of the outline's vertices and segments are worked
-// out once and serve every piece cut from it, those of pieces' ends once for each end; of the
-// places at one point only the first by source segment, the only one that can count, is kept,
-// and each point's parameter is walked once. Where a piece needs the whole lists (a parameter
+// out once and serve every piece cut from it, those of pieces' ends once for each end (a short
+// piece's last vertex's only once a walk comes to them); of the places at one point only the
+// first by source segment, the only one that can count, is kept, and each point's parameter is
+// walked once. Where a piece needs the whole lists (a parameter
 // that is not a number), those of the outline's vertices and segments and of the ends are kept
 // in the same way: a closed polyline of 126 vertices out at 1e155, offset by 2e155 (case
 // extreme-198 of bench/offsetcases.h), needed them on every pass, and working them out anew each
@@ -281,7 +282,7 @@ public:
     Clipper(ZorvGeOffsetSegments const& source, CZorvGePolyline2d const& sourcePolyline,
             ZorvGeOffsetSegments const& outline, double distance, ZorvGeOffsetNearFinder const& finder)
         : m_source(source), m_sourcePolyline(sourcePolyline), m_outline(outline), m_distance(distance),
-          m_finder(finder), m_outlineNear(outline, m_finder), m_pointParams(outline, kClipTol),
+          m_finder(finder), m_outlineNear(outline, m_finder), m_ends(outline.count()), m_pointParams(outline, kClipTol),
           m_budget(kBasePasses + kPassesPerVertex * (outline.count() + source.count()))
     {
     }
@@ -333,9 +334,30 @@ private:
         return on;
     }
     // One pass of stage 4 over the piece, which appends the front parts it cuts off to fronts;
-    // false when it dropped the piece.
-    bool distancePass(ZorvGeOffsetPiece& piece, Places const& places,
-                      std::vector<PiecePtr>& fronts);
+    // false when it dropped the piece. The last vertex's place, where still to be worked out (see
+    // LastVertex), goes in among the places when the walk comes to its parameter.
+    bool distancePass(ZorvGeOffsetPiece& piece, Places& places, std::vector<PiecePtr>& fronts);
+    // Works out the places of the last vertex of m_last and puts its place in among the places
+    // before place i, where it goes (see LastVertex).
+    void placeLastVertex(Places& places, std::size_t i);
+
+    // The last vertex of the piece nearPlaces last worked on, where its places were not known:
+    // they are worked out only when the walk of distancePass comes to their parameter (a walk
+    // that drops the piece before never needs them). They all lie at the vertex, so at one
+    // parameter known before they are, t, that of the vertex's point (where it is not a number,
+    // every list is asked for at once, as below). Of the entries at one parameter the first
+    // entered counts, and entries are entered by source segment, then piece vertex, the last
+    // vertex after every other: the vertex's place, of source segment s, replaces the place kept
+    // at t exactly when s < src (the source segment of the one kept there; kNone: none), and
+    // else counts for nothing. So the walk meets the same places in the same order as with the
+    // vertex's places worked out first.
+    struct LastVertex {
+        bool pending = false;
+        double t = 0.0;
+        CZorvGePoint2d at;
+        std::size_t on = 0;
+        std::size_t src = ZorvGeOffsetNearFinder::kNone;
+    };
 
     ZorvGeOffsetSegments const& m_source;
     CZorvGePolyline2d const& m_sourcePolyline;
@@ -343,6 +365,7 @@ private:
     double m_distance;
     ZorvGeOffsetNearFinder const& m_finder;
     ZorvGeOffsetOutlineNear m_outlineNear;
+    // Sized for about one end a vertex of the outline (the shared shapes make fewer).
     ZorvGeOffsetEndNear m_ends;
     // The same for the whole lists (made when first asked for: most offsets never ask).
     std::optional<ZorvGeOffsetEndNear> m_endsAll;
@@ -359,6 +382,8 @@ private:
     std::vector<std::size_t> m_order;
     std::vector<double> m_param;
     std::vector<char> m_first;
+    std::vector<std::pair<double, std::size_t>> m_byParam;
+    LastVertex m_lastVertex;
 };
 
 void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
@@ -592,7 +617,22 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool al
     addFresh(0, 1);
     if (n >= 3)
         addFresh(n - 2, 1);
-    addFresh(n - 1, 0);
+    // The last vertex's places, not known yet, are left for the walk to work out when it comes to
+    // them (see LastVertex); their parameter is that of the vertex. Where that is not a number
+    // every list is asked for, as below. Only on pieces of up to three vertices, where the
+    // vertex's parameter is found on the piece's own first or last segment: on longer ones the
+    // search of the outline's segments near it cost more than the places left unworked saved.
+    LastVertex& last = m_lastVertex;
+    last.pending = false;
+    if (!all && n <= 3 && !m_ends.knowsVertex(piece.vertex(n - 1))) {
+        last.t = m_pointParams.paramOn(piece, piece.vertex(n - 1));
+        last.pending = !std::isnan(last.t);
+        last.at = piece.vertex(n - 1);
+        last.on = base + n - 2;
+        last.src = ZorvGeOffsetNearFinder::kNone;
+    }
+    if (!last.pending)
+        addFresh(n - 1, 0);
     stableSort(entries, std::less<>());
     // The parameter of each entry's point. Points repeat (a vertex's place and a place of a
     // segment at its end): the walk along the piece is made once for each point, found by its
@@ -614,7 +654,8 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool al
     };
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bits(a) < bits(b); });
     for (std::size_t g = 0; g < count;) {
-        double const t = m_pointParams.paramOn(piece, entries[order[g]].at);
+        CZorvGePoint2d const& at = entries[order[g]].at;
+        double const t = last.pending && zorvGeOffsetSamePoint(at, last.at) ? last.t : m_pointParams.paramOn(piece, at);
         if (std::isnan(t) && !all)
             return false;
         std::size_t h = g, earliest = order[g];
@@ -635,19 +676,55 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool al
         places.assign(ordered.begin(), ordered.end());
         return true;
     }
+    std::vector<std::pair<double, std::size_t>>& byParam = m_byParam;
+    byParam.clear();
     for (std::size_t i = 0; i < count; ++i)
         if (first[i])
-            places.emplace_back(param[i], entries[i].n);
-    stableSort(places, [](auto const& a, auto const& b) { return a.first < b.first; });
-    places.erase(std::unique(places.begin(), places.end(), [](auto const& a, auto const& b) { return a.first == b.first; }),
-                 places.end());
+            byParam.emplace_back(param[i], i);
+    stableSort(byParam, [](auto const& a, auto const& b) { return a.first < b.first; });
+    byParam.erase(std::unique(byParam.begin(), byParam.end(), [](auto const& a, auto const& b) { return a.first == b.first; }),
+                  byParam.end());
+    for (auto const& [t, i] : byParam) {
+        places.emplace_back(t, entries[i].n);
+        if (last.pending && t == last.t)
+            last.src = entries[i].src;
+    }
+    // With no other place the piece's fate hangs on the last vertex's.
+    if (last.pending && places.empty())
+        placeLastVertex(places, 0);
     return true;
 }
 
-bool Clipper::distancePass(ZorvGeOffsetPiece& piece, Places const& places,
-                           std::vector<PiecePtr>& fronts)
+void Clipper::placeLastVertex(Places& places, std::size_t i)
 {
-    for (auto const& [t, N] : places) {
+    LastVertex& last = m_lastVertex;
+    last.pending = false;
+    auto work = [&](std::vector<ZorvGeOffsetNearPlace>& out) {
+        m_outlineNear.ofEnd(last.on, last.at, nullptr, out, false);
+    };
+    // A short list: at most the place of the first source segment.
+    ZorvGeOffsetEndNear::Places const found = m_ends.ofVertex(last.at, work);
+    if (found.empty())
+        return;
+    // Places before i lie below its parameter, those from i on at or above it.
+    if (i < places.size() && places[i].first == last.t) {
+        if (found.front().src < last.src)
+            places[i].second = found.front().n;
+        return;
+    }
+    places.insert(places.begin() + static_cast<std::ptrdiff_t>(i), {last.t, found.front().n});
+}
+
+bool Clipper::distancePass(ZorvGeOffsetPiece& piece, Places& places, std::vector<PiecePtr>& fronts)
+{
+    for (std::size_t i = 0;; ++i) {
+        // The last vertex's place, worked out where it comes first: before the first place at
+        // or above its parameter, or after the last.
+        if (m_lastVertex.pending && (i == places.size() || !(places[i].first < m_lastVertex.t)))
+            placeLastVertex(places, i);
+        if (i == places.size())
+            break;
+        CZorvGePoint2d const N = places[i].second;
         CZorvGeCircArc2d const W = fullCircle(N, m_distance);
         CircleCrossings c;
         // A piece that never meets the circle lies wholly inside it, and is dropped, or wholly

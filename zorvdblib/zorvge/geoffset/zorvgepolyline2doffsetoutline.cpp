@@ -225,7 +225,8 @@ private:
 
     // Arc after line, line after arc and arc after arc. Their lines or circles are met once; the
     // crossing (a meeting point on both) and the meeting points beyond come from the same points.
-    void withArc(CZorvGePoint2d const& v, Seg& cur)
+    // (Its on-tests and bulges inline: it runs for nearly every vertex of a curved polyline.)
+    [[gnu::flatten]] void withArc(CZorvGePoint2d const& v, Seg& cur)
     {
         CZorvGePoint2d const E1 = endOf(prev), S = startOf(cur);
         // Ends within 0.005 count as one point.
