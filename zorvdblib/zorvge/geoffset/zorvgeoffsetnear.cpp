@@ -231,10 +231,12 @@ bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
 {
     if (!b.isArc)
         return false;
-    // A point whose nearest point on b is one of b's ends.
+    // A point whose nearest point on b is one of b's ends. (The direction has a length exactly
+    // where the sum of the squares is more than 0: the length is its root where that keeps its
+    // digits, else hypot, which is more than 0 there too.)
     auto toAnEnd = [&](double px, double py) {
         double const vx = px - b.cx, vy = py - b.cy;
-        return !(zorvGeLength(vx, vy) > 0.0 && b.withinSweep(vx, vy));
+        return !(vx * vx + vy * vy > 0.0 && b.withinSweep(vx, vy));
     };
     if (!toAnEnd(a.x0, a.y0) || !toAnEnd(a.x1, a.y1))
         return false;
