@@ -69,6 +69,16 @@ std::vector<ArcKernelCase> arcKernelCases()
     cases.push_back({CZorvGePoint2d(10, 0), CZorvGePoint2d(0, 0), -0.5});
     cases.push_back({CZorvGePoint2d(5, -3), CZorvGePoint2d(5, 3), 1.0});
     cases.push_back({CZorvGePoint2d(112.026608604, 9.10003945834), CZorvGePoint2d(112.083992294, 9.17559356754), -0.01});
+    // Ends straight along the x axis from the centre, a hair either side of it and on it (a
+    // negative zero among them): the angle 0, one just below it that rounds up to a whole turn,
+    // and the half turn.
+    for (double e : {0.0, -0.0, 1e-300, -1e-300, 1e-17, -1e-17, 1e-15, -1e-15, 3e-12, -3e-12})
+        for (double b : {1.0, -1.0, 0.41421356237309503, -0.41421356237309503}) {
+            cases.push_back({CZorvGePoint2d(10.0, e), CZorvGePoint2d(-10.0, 0.0), b});
+            cases.push_back({CZorvGePoint2d(-10.0, e), CZorvGePoint2d(10.0, -0.0), b});
+            cases.push_back({CZorvGePoint2d(1.0, e), CZorvGePoint2d(0.0, 1.0), b});
+            cases.push_back({CZorvGePoint2d(0.0, -1.0), CZorvGePoint2d(1.0, e), b});
+        }
     return cases;
 }
 
@@ -130,6 +140,54 @@ TEST(PolylineOffsetArcKernel, APointsParameterIsTheKernelsToTheLastBit)
     }
     EXPECT_GT(on, 500);
     EXPECT_GT(off, 500);
+}
+
+TEST(PolylineOffsetArcKernel, AnOnTestWithItsDistanceAlongIsTheSegmentsOwnToTheLastBit)
+{
+    // zorvGeOffsetHoldsAlong against the segment's on-test and then its distance along, asked one
+    // after the other: arcs and lines, points about the ends, inside and past them, off by about
+    // the tolerance.
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int held = 0, missed = 0;
+    for (ArcKernelCase const& c : arcKernelCases()) {
+        for (double bulge : {c.bulge, 0.0}) {
+            ZorvGeOffsetSegment seg;
+            seg.set(c.p1, c.p2, bulge, false, false);
+            if (!seg.measured())
+                continue;
+            std::vector<CZorvGePoint2d> points = {c.p1, c.p2};
+            double const dx = c.p2.x - c.p1.x, dy = c.p2.y - c.p1.y, len = std::hypot(dx, dy);
+            for (double a : {-0.0012, -0.001, -0.0009, 0.0, 1e-12, 0.3, 0.5, 0.999, 1.0, 1.0009, 1.0011, 1.6}) {
+                for (double dr : {0.0, 0.5 * FLT_EPSILON, 2.0 * FLT_EPSILON, 1e-3 * unit(rng)}) {
+                    if (seg.type == CZorvGePolyline2d::kArcSeg) {
+                        CZorvGeCircArc2d const& arc = seg.arc();
+                        double const sweep = arc.endAng() >= arc.startAng()
+                                                 ? arc.endAng() - arc.startAng()
+                                                 : arc.endAng() - arc.startAng() + 2.0 * std::numbers::pi;
+                        double const angle = arc.startAng() + a * sweep, r = arc.radius() + dr;
+                        points.emplace_back(arc.center().x + r * std::cos(angle), arc.center().y + r * std::sin(angle));
+                    } else if (len > 0.0) {
+                        points.emplace_back(c.p1.x + a * dx - dr * dy / len, c.p1.y + a * dy + dr * dx / len);
+                    }
+                }
+            }
+            for (CZorvGePoint2d const& p : points) {
+                bool const want = seg.holds(p, FLT_EPSILON);
+                double const wantLocal = want ? zorvGeOffsetLocalOn(seg, p, FLT_EPSILON) : -7.0;
+                double local = -7.0;
+                bool const got = zorvGeOffsetHoldsAlong(seg, p, FLT_EPSILON, local);
+                EXPECT_EQ(want, got) << "(" << c.p1.x << ", " << c.p1.y << ") to (" << c.p2.x << ", " << c.p2.y
+                                     << ") bulge " << bulge << " point (" << p.x << ", " << p.y << ")";
+                EXPECT_TRUE(arcKernelSameBits(wantLocal, local))
+                    << "(" << c.p1.x << ", " << c.p1.y << ") to (" << c.p2.x << ", " << c.p2.y << ") bulge " << bulge
+                    << " point (" << p.x << ", " << p.y << "): " << wantLocal << " against " << local;
+                ++(want ? held : missed);
+            }
+        }
+    }
+    EXPECT_GT(held, 500);
+    EXPECT_GT(missed, 500);
 }
 
 TEST(PolylineOffsetArcKernel, AMeetingWithAWholeCircleIsTheKernelsToTheLastBit)

@@ -78,6 +78,20 @@ struct OffsetBisector {
     }
 };
 
+// centre.angleTo(p): the direction of p - centre as the kernel's vector takes it (its atan2 moved
+// into [0, 2 pi), where a tiny negative angle that rounds up to 2 pi, and a negative zero, are 0),
+// the same numbers, without its vector object and calls.
+double kernelAngleTo(CZorvGePoint2d const& centre, CZorvGePoint2d const& p)
+{
+    constexpr double twoPi = 2.0 * std::numbers::pi;
+    double a = std::atan2(p.y - centre.y, p.x - centre.x);
+    if (a < 0.0)
+        a += twoPi;
+    if (a >= twoPi || a == 0.0)
+        a = 0.0;
+    return a;
+}
+
 // arc.set(p1, p2, bulge, true), the arc through the middle point of the bulge: the kernel's
 // steps with the same numbers, without its line objects. Where the kernel's meeting of the two
 // bisectors could take them for lying along each other (then it keeps the centre the arc had),
@@ -129,10 +143,16 @@ void offsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGe
     }
     double const mu = (dab * dbe - dae * dbb) / den;
     CZorvGePoint2d const centre(one.sx + mu * ex, one.sy + mu * ey);
-    CZorvGePoint2d const triangle[3] = {p1, m, p2};
-    bool const ccw = _isCounterClockwise(triangle, 3);
-    arc.set(centre, centre.distanceTo(p1));
-    arc.setAngles(centre.angleTo(ccw ? p1 : p2), centre.angleTo(ccw ? p2 : p1));
+    // _isCounterClockwise of the triangle p1, m, p2: its sum in its order.
+    double turn = 0.0;
+    turn += p1.x * m.y - p1.y * m.x;
+    turn += m.x * p2.y - m.y * p2.x;
+    turn += p2.x * p1.y - p2.y * p1.x;
+    bool const ccw = turn / 2.0 > 0.0;
+    // centre.distanceTo(p1).
+    double const rx = centre.x - p1.x, ry = centre.y - p1.y;
+    arc.set(centre, std::sqrt(rx * rx + ry * ry));
+    arc.setAngles(kernelAngleTo(centre, ccw ? p1 : p2), kernelAngleTo(centre, ccw ? p2 : p1));
 }
 
 // CZorvGeCircArc2d::isOn of a whole circle made by set(centre, radius) on an arc as first made
@@ -224,7 +244,8 @@ namespace {
 // tests/fixtures/offset/crossing-corner-legs.csv (offset by 2.408 towards (29.1,-7.0)) is crossed
 // by three legs within that reach of its end; the three crossings took one key, only the first
 // was cut, and the offset's pieces ran uncut through the others, crossing each other at
-// (-0.0904,0.0742). A point before the start stays at the start.
+// (-0.0904,0.0742). A point before the start stays at the start. u is the kernel's parameter of p
+// (arcParamAtPoint).
 double offsetArcParamFrom(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol, double u)
 {
     if (u != 0.0 || !(arc.startPoint().distanceTo(p) > tol))
@@ -240,7 +261,6 @@ double offsetArcParamFrom(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double
     return t > 1.0 ? 1.0 : t;
 }
 
-// u is the kernel's parameter of p (arcParamAtPoint).
 double offsetArcParam(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
 {
     return offsetArcParamFrom(arc, p, tol, arcParamAtPoint(arc, p, tol));
@@ -289,9 +309,8 @@ double const offsetSlackCos = std::cos(kArcEndSlack);
 double const offsetSlackSin = std::sin(kArcEndSlack);
 double const offsetSlackHalfTan = std::tan(kArcEndSlack / 2.0);
 
-} // namespace
-
-ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c)
+// (Inline where a segment record is set: it is made for every arc of every table.)
+[[gnu::always_inline]] inline ZorvGeOffsetCurve offsetWithSlack(ZorvGeOffsetCurve const& c)
 {
     if (!c.isArc)
         return c;
@@ -310,6 +329,13 @@ ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c)
     double const grown = den > 1e-12 ? (b + half) / den : 1e12;
     out.bulge = std::copysign(grown, c.bulge);
     return out;
+}
+
+} // namespace
+
+ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c)
+{
+    return offsetWithSlack(c);
 }
 
 ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol)
@@ -343,7 +369,7 @@ ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol)
     // A straight curve's length is its chord's.
     m_length = !measured() ? 0.0 : curve.isArc ? curve.length() : chord;
     if (curve.isArc)
-        slack = zorvGeOffsetWithSlack(curve);
+        slack = offsetWithSlack(curve);
     else
         slack = curve;
     if (curve.isArc) {
@@ -443,7 +469,7 @@ void ZorvGeOffsetTable::setSegment(std::size_t k, ZorvGeOffsetSegment& seg) cons
     seg.set(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed);
 }
 
-void ZorvGeOffsetTable::appendSegment(std::size_t k)
+inline void ZorvGeOffsetTable::appendSegment(std::size_t k)
 {
     std::size_t const n = m_vertices.size();
     bool const last = k + 1 == n;
@@ -601,12 +627,29 @@ int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, dou
 double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
                            ZorvGeOffsetScratch& scratch, int* segment, std::size_t holder)
 {
-    int const k = zorvGeOffsetSegAt(path, p, tol, scratch, holder);
+    // zorvGeOffsetSegAt's search, each arc's on-test sharing its angle with the distance along it
+    // (zorvGeOffsetHoldsAlong).
+    std::vector<std::size_t>& near = scratch.near;
+    near.clear();
+    path.segmentsNear(zorvGeOffsetPointBox(p, tol), near);
+    int k = -1;
+    double local = 0.0;
+    for (std::size_t j : near) {
+        ZorvGeOffsetSegment const& seg = path.segment(j);
+        if (j == holder) {
+            local = zorvGeOffsetLocalOn(seg, p, tol);
+            k = static_cast<int>(j);
+            break;
+        }
+        if (zorvGeOffsetHoldsAlong(seg, p, tol, local)) {
+            k = static_cast<int>(j);
+            break;
+        }
+    }
     if (segment)
         *segment = k;
     if (k < 0)
         return -1.0;
-    double const local = zorvGeOffsetLocalOn(path.segment(static_cast<std::size_t>(k)), p, tol);
     double const t = (path.lengthBefore(static_cast<std::size_t>(k)) + local) / path.length();
     return t > 1.0 ? 1.0 : t;
 }
@@ -875,37 +918,119 @@ inline double selfPointGap(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// Where the lines or circles of two neighbouring segments meet besides their shared vertex v
+// (x, y); false where they meet nowhere else (two lines, or one circle), with x, y left alone.
+bool otherMeeting(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, CZorvGePoint2d const& v, double& x,
+                  double& y, bool& none)
+{
+    none = false;
+    if (!a.isArc && !b.isArc) {
+        none = true; // two lines meet once
+        return false;
+    }
+    if (a.isArc && b.isArc) {
+        double const ux = b.cx - a.cx, uy = b.cy - a.cy;
+        double const uu = ux * ux + uy * uy;
+        if (!(uu > 0.0)) {
+            none = true; // one circle: no single points
+            return false;
+        }
+        double const t = ((v.x - a.cx) * ux + (v.y - a.cy) * uy) / uu;
+        x = 2.0 * (a.cx + t * ux) - v.x;
+        y = 2.0 * (a.cy + t * uy) - v.y;
+        return true;
+    }
+    ZorvGeOffsetCurve const& l = a.isArc ? b : a;
+    ZorvGeOffsetCurve const& c = a.isArc ? a : b;
+    double const dx = l.x1 - l.x0, dy = l.y1 - l.y0;
+    double const dd = dx * dx + dy * dy;
+    if (!(dd > 0.0))
+        return false;
+    double const t = -2.0 * ((v.x - c.cx) * dx + (v.y - c.cy) * dy) / dd;
+    x = v.x + t * dx;
+    y = v.y + t * dy;
+    return true;
+}
+
 // False when two neighbouring segments meet nowhere but where they join: their lines or circles
 // meet at the shared vertex and at most at one more point, which lies off one of them (past the
 // slack of its ends, by more than the room). The kernel then finds the joint only.
 bool mayMeetBeyondJoint(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, ZorvGeOffsetCurve const& aSlack,
                         ZorvGeOffsetCurve const& bSlack, CZorvGePoint2d const& v, double room)
 {
-    if (!a.isArc && !b.isArc)
-        return false; // two lines meet once
     double x = 0.0, y = 0.0;
-    if (a.isArc && b.isArc) {
-        double const ux = b.cx - a.cx, uy = b.cy - a.cy;
-        double const uu = ux * ux + uy * uy;
-        if (!(uu > 0.0))
-            return false; // one circle: no single points
-        double const t = ((v.x - a.cx) * ux + (v.y - a.cy) * uy) / uu;
-        x = 2.0 * (a.cx + t * ux) - v.x;
-        y = 2.0 * (a.cy + t * uy) - v.y;
-    } else {
-        ZorvGeOffsetCurve const& l = a.isArc ? b : a;
-        ZorvGeOffsetCurve const& c = a.isArc ? a : b;
-        double const dx = l.x1 - l.x0, dy = l.y1 - l.y0;
-        double const dd = dx * dx + dy * dy;
-        if (!(dd > 0.0))
-            return true;
-        double const t = -2.0 * ((v.x - c.cx) * dx + (v.y - c.cy) * dy) / dd;
-        x = v.x + t * dx;
-        y = v.y + t * dy;
-    }
+    bool none = false;
+    if (!otherMeeting(a, b, v, x, y, none))
+        return !none; // a line of no length: the kernel is asked
     if (!std::isfinite(x) || !std::isfinite(y))
         return true;
     return aSlack.distanceTo(x, y) <= room && bSlack.distanceTo(x, y) <= room;
+}
+
+// mayMeetBeyondJoint for a meeting b (ab) and for b meeting a (ba), the second without its own
+// steps where it must give the same answer.
+// - Two lines, or a line and an arc: the same numbers in either order (the line and the arc are
+//   told apart by their types), so the same answer.
+// - Two arcs: the other meeting is the mirror image of v in the line through the centres, worked
+//   out from a's centre or from b's. The two differ by the rounding of a few operations on
+//   numbers no larger than m (the coordinates of v, and of the centres with the radii added: a
+//   reach that holds the arcs and their slack), far below 1e-12 m; so do the distances of the
+//   point from the two arcs with slack (each moves no more than the point does, and its own
+//   rounding stays below that too). Where both distances lie within the room less 1e-12 m, or
+//   one lies beyond the room and 1e-12 m, the other order gives the same answer; otherwise (and
+//   where a number is not finite) it is worked out.
+void mayMeetBeyondJointBothWays(ZorvGeOffsetSegment const& a, ZorvGeOffsetSegment const& b, CZorvGePoint2d const& v,
+                                double room, bool& ab, bool& ba)
+{
+    double x = 0.0, y = 0.0;
+    bool none = false;
+    if (!otherMeeting(a.curve, b.curve, v, x, y, none)) {
+        // Two lines, one circle (the sum of the squares is the same either way), or a line of no
+        // length.
+        ab = ba = !none;
+        return;
+    }
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        ab = true;
+        ba = a.curve.isArc && b.curve.isArc ? mayMeetBeyondJoint(b.curve, a.curve, b.slack, a.slack, v, room) : true;
+        return;
+    }
+    double const da = a.slack.distanceTo(x, y);
+    bool const arcs = a.curve.isArc && b.curve.isArc;
+    double margin = INFINITY;
+    if (arcs) {
+        // The ends of an arc lie on its circle, within the reach of its centre and radius (to
+        // within their rounding, which the margin covers many times over).
+        ZorvGeOffsetCurve const& p = a.curve;
+        ZorvGeOffsetCurve const& q = b.curve;
+        double const m = std::max({std::fabs(p.cx) + p.r, std::fabs(p.cy) + p.r, std::fabs(q.cx) + q.r,
+                                   std::fabs(q.cy) + q.r, std::fabs(v.x), std::fabs(v.y)});
+        margin = 1e-12 * m;
+    }
+    if (!(da <= room)) {
+        ab = false;
+        if (!arcs) {
+            ba = false;
+            return;
+        }
+        if (margin < room && da > room + margin) {
+            ba = false;
+            return;
+        }
+        ba = mayMeetBeyondJoint(b.curve, a.curve, b.slack, a.slack, v, room);
+        return;
+    }
+    double const db = b.slack.distanceTo(x, y);
+    ab = db <= room;
+    if (!arcs) {
+        ba = ab;
+        return;
+    }
+    if (margin < room && (db > room + margin || (da <= room - margin && db <= room - margin))) {
+        ba = ab;
+        return;
+    }
+    ba = mayMeetBeyondJoint(b.curve, a.curve, b.slack, a.slack, v, room);
 }
 
 // False when the two segments (with the slack past their ends) come nowhere within room of each
@@ -920,14 +1045,53 @@ bool mayMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double room
 
 } // namespace
 
-void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, double jointTol,
-                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch)
+namespace {
+
+// What the search for self-crossings does for the points where segment j meets segment i (the
+// one whose points are gathered): nothing (they lie apart), add only the vertex where the two
+// join (neighbours that meet nowhere else), or ask the kernel (segment j as "this").
+enum class SelfMeet : std::uint8_t { none, joint, kernel };
+
+SelfMeet selfMeetOf(ZorvGeOffsetSegment const& a, ZorvGeOffsetSegment const& b, bool neighbours,
+                    CZorvGePoint2d const& at, double room)
 {
+    if (neighbours)
+        return mayMeetBeyondJoint(a.curve, b.curve, a.slack, b.slack, at, room) ? SelfMeet::kernel : SelfMeet::joint;
+    return mayMeet(a.slack, b.slack, room) ? SelfMeet::kernel : SelfMeet::none;
+}
+
+// The points of segment i where segment j meets it, gathered as the search does.
+struct SelfPoints {
     std::vector<CZorvGePoint2d> found;
     std::vector<std::size_t> from;
     std::vector<char> joint;
-    std::size_t current = static_cast<std::size_t>(-1);
-    auto finish = [&](std::size_t i) {
+
+    void add(ZorvGeOffsetSegments const& path, std::size_t i, std::size_t j, SelfMeet meet, bool neighbours,
+             CZorvGePoint2d const& at, double tol, double jointTol)
+    {
+        std::size_t const first = found.size();
+        if (meet == SelfMeet::joint)
+            found.push_back(at); // where they join, the one point the kernel finds
+        else if (meet == SelfMeet::kernel)
+            zorvGeOffsetMeet(path.segment(j), path.segment(i), CZorvGeEntity2d::kOnBoth, tol, found);
+        from.resize(found.size(), j);
+        joint.resize(found.size(), 0);
+        // Of the points where neighbouring segments meet, the one nearest their shared vertex
+        // (near enough to it) is where they join.
+        if (neighbours && found.size() > first) {
+            std::size_t nearest = first;
+            for (std::size_t k = first + 1; k < found.size(); ++k)
+                if (selfPointGap(found[k], at) < selfPointGap(found[nearest], at))
+                    nearest = k;
+            if (selfPointGap(found[nearest], at) <= jointTol)
+                joint[nearest] = 1;
+        }
+    }
+
+    // Enters the points gathered for segment i, and starts afresh.
+    void finish(ZorvGeOffsetSegments const& path, std::size_t i, double tol,
+                std::map<double, ZorvGeOffsetSelfCrossing>& keyed)
+    {
         // The neighbouring repeats go, as in the polyline's point list (a repeat of a joint is
         // one); the joints are passed over.
         std::size_t kept = 0;
@@ -955,43 +1119,194 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
         found.clear();
         from.clear();
         joint.clear();
-    };
+    }
+};
+
+// True when no box of the path has a coordinate that is not a number. Then the box index finds
+// exactly the boxes that overlap the box asked about, and the pairs whose boxes overlap are the
+// same whichever of the two is walked.
+bool boxesAreNumbers(ZorvGeOffsetSegments const& path)
+{
+    ZorvGeBox const* const boxes = path.boxes();
+    for (std::size_t k = 0; k < path.count(); ++k) {
+        ZorvGeBox const& b = boxes[k];
+        if (std::isnan(b.minX) || std::isnan(b.minY) || std::isnan(b.maxX) || std::isnan(b.maxY))
+            return false;
+    }
+    return true;
+}
+
+// The search pair by pair in both orders, each segment's points gathered as it is walked: for
+// paths with a box that is not a number (a run of segments whose first box is not one finds no
+// pairs, so a pair may be found from one side only).
+void selfIntersectEachWay(ZorvGeOffsetSegments const& path, double tol, double jointTol,
+                          std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch)
+{
+    SelfPoints points;
+    std::size_t current = static_cast<std::size_t>(-1);
+    double const room = 2.0 * FLT_EPSILON + tol;
     forOverlappingPairs(path, path, scratch.runNear, [&](std::size_t i, std::size_t j) {
         if (i != current) {
             if (current != static_cast<std::size_t>(-1))
-                finish(current);
+                points.finish(path, current, tol, keyed);
             current = i;
         }
         // A segment meets itself nowhere: neither a line nor an arc gives single points with
         // itself.
         if (j == i)
             return;
-        ZorvGeOffsetSegment const& a = path.segment(j);
-        ZorvGeOffsetSegment const& b = path.segment(i);
         CZorvGePoint2d at;
         bool const neighbours = jointOf(path, i, j, at);
-        std::size_t const first = found.size();
-        double const room = 2.0 * FLT_EPSILON + tol;
-        if (neighbours && !mayMeetBeyondJoint(a.curve, b.curve, a.slack, b.slack, at, room)) {
-            found.push_back(at); // where they join, the one point the kernel finds
-        } else if (neighbours || mayMeet(a.slack, b.slack, room)) {
-            zorvGeOffsetMeet(a, b, CZorvGeEntity2d::kOnBoth, tol, found);
-        }
-        from.resize(found.size(), j);
-        joint.resize(found.size(), 0);
-        // Of the points where neighbouring segments meet, the one nearest their shared vertex
-        // (near enough to it) is where they join.
-        if (neighbours && found.size() > first) {
-            std::size_t nearest = first;
-            for (std::size_t k = first + 1; k < found.size(); ++k)
-                if (selfPointGap(found[k], at) < selfPointGap(found[nearest], at))
-                    nearest = k;
-            if (selfPointGap(found[nearest], at) <= jointTol)
-                joint[nearest] = 1;
-        }
+        points.add(path, i, j, selfMeetOf(path.segment(j), path.segment(i), neighbours, at, room), neighbours, at, tol,
+                   jointTol);
     });
     if (current != static_cast<std::size_t>(-1))
-        finish(current);
+        points.finish(path, current, tol, keyed);
+}
+
+} // namespace
+
+// Each pair of segments whose boxes overlap is found once, from the earlier segment, and what
+// each of the two orders asks (the tests for the pair are worked out in both orders, as before:
+// they are not the same to the bit) is kept for the later segment, whose points are gathered in
+// the same order as when it found its pairs itself: the earlier segments first. A segment whose
+// pairs add no point but the vertices where it joins its neighbours (the most of them) enters
+// nothing, and its points are not gathered.
+void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, double jointTol,
+                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch,
+                               ZorvGeOffsetRunNear* runNear)
+{
+    std::size_t const n = path.count();
+    constexpr std::size_t kRun = ZorvGeOffsetRunNear::kRun;
+    if (runNear) {
+        runNear->items.clear();
+        runNear->first.assign(1, 0);
+        runNear->covered.clear();
+    }
+    if (!boxesAreNumbers(path)) {
+        selfIntersectEachWay(path, tol, jointTol, keyed, scratch);
+        return;
+    }
+    ZorvGeBox const* const boxes = path.boxes();
+    double const room = 2.0 * FLT_EPSILON + tol;
+    // A joint alone adds nothing: it is passed over, and so is any repeat of it.
+    bool const jointPassed = 0.0 <= jointTol;
+    // (The vertex where neighbours join is found again for the few segments that gather points.)
+    struct Pair {
+        std::uint32_t other;
+        std::int32_t next;
+        SelfMeet meet;
+        bool neighbours;
+    };
+    // The pairs of each segment with earlier ones, in lists through next (-1 ends one), in the
+    // order found; and whether one of them may add a point.
+    std::vector<Pair> earlier;
+    earlier.reserve(n);
+    std::vector<std::int32_t> head(n, -1), tail(n, -1);
+    std::vector<char> adds(n, 0);
+    std::vector<Pair> later;
+    SelfPoints points;
+    auto addsPoints = [&](SelfMeet meet) { return meet == SelfMeet::kernel || (meet == SelfMeet::joint && !jointPassed); };
+    std::vector<std::size_t>& near = scratch.runNear;
+    for (std::size_t r = 0; r < n; r += kRun) {
+        std::size_t const end = std::min(n, r + kRun);
+        bool any = false;
+        bool covered = true;
+        ZorvGeBox run{0, 0, 0, 0};
+        for (std::size_t k = r; k < end; ++k) {
+            if (!path.segment(k).measured()) {
+                covered = covered && k + 1 == n;
+                continue;
+            }
+            ZorvGeBox const& b = boxes[k];
+            if (!any) {
+                run = b;
+                any = true;
+            } else {
+                widen(run, b.minX, b.minY);
+                widen(run, b.maxX, b.maxY);
+            }
+        }
+        if (runNear) {
+            covered = covered && any;
+            runNear->covered.push_back(covered ? 1 : 0);
+        }
+        if (!any) {
+            if (runNear)
+                runNear->first.push_back(runNear->items.size());
+            continue;
+        }
+        near.clear();
+        path.segmentsNear(run, near);
+        if (runNear) {
+            if (covered)
+                runNear->items.insert(runNear->items.end(), near.begin(), near.end());
+            runNear->first.push_back(runNear->items.size());
+        }
+        std::size_t from = 0;
+        for (std::size_t k = r; k < end; ++k) {
+            ZorvGeOffsetSegment const& s = path.segment(k);
+            if (!s.measured())
+                continue;
+            ZorvGeBox const& box = boxes[k];
+            while (from < near.size() && near[from] <= k)
+                ++from;
+            later.clear();
+            bool full = adds[k] != 0;
+            for (std::size_t m = from; m < near.size(); ++m) {
+                std::size_t const j = near[m];
+                if (!boxes[j].overlaps(box))
+                    continue;
+                ZorvGeOffsetSegment const& t = path.segment(j);
+                if (!t.measured())
+                    continue;
+                Pair pair{};
+                CZorvGePoint2d at;
+                pair.neighbours = jointOf(path, k, j, at);
+                // As k finds j (j "this"), and as j finds k.
+                SelfMeet back = SelfMeet::none;
+                if (pair.neighbours) {
+                    bool kj = false, jk = false;
+                    mayMeetBeyondJointBothWays(t, s, at, room, kj, jk);
+                    pair.meet = kj ? SelfMeet::kernel : SelfMeet::joint;
+                    back = jk ? SelfMeet::kernel : SelfMeet::joint;
+                } else {
+                    pair.meet = selfMeetOf(t, s, false, at, room);
+                    back = selfMeetOf(s, t, false, at, room);
+                }
+                pair.other = static_cast<std::uint32_t>(j);
+                full = full || addsPoints(pair.meet);
+                if (pair.meet != SelfMeet::none)
+                    later.push_back(pair);
+                if (back == SelfMeet::none)
+                    continue;
+                pair.meet = back;
+                pair.other = static_cast<std::uint32_t>(k);
+                pair.next = -1;
+                std::int32_t const e = static_cast<std::int32_t>(earlier.size());
+                earlier.push_back(pair);
+                if (tail[j] < 0)
+                    head[j] = e;
+                else
+                    earlier[static_cast<std::size_t>(tail[j])].next = e;
+                tail[j] = e;
+                adds[j] = adds[j] || addsPoints(back);
+            }
+            if (!full)
+                continue;
+            auto add = [&](Pair const& p) {
+                CZorvGePoint2d at;
+                if (p.neighbours)
+                    jointOf(path, k, p.other, at);
+                points.add(path, k, p.other, p.meet, p.neighbours, at, tol, jointTol);
+            };
+            for (std::int32_t e = head[k]; e >= 0; e = earlier[static_cast<std::size_t>(e)].next)
+                add(earlier[static_cast<std::size_t>(e)]);
+            for (Pair const& p : later)
+                add(p);
+            points.finish(path, k, tol, keyed);
+        }
+    }
 }
 
 

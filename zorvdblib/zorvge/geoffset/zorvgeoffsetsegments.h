@@ -232,8 +232,20 @@ struct ZorvGeOffsetSelfCrossing {
     std::size_t seg, other;
     bool joint, onBoth;
 };
+// The segments near each run of kRun segments (from a multiple of kRun), as the search for
+// self-crossings looks them up on its way: those whose boxes overlap the box that holds the boxes
+// of the run's measured segments, ascending (segments first[r] to first[r + 1] of items). covered
+// tells the runs whose segments are all measured but a last point segment (the others' lists are
+// left empty); none is where the search does not look them up so (a path with a box that is not
+// a number).
+struct ZorvGeOffsetRunNear {
+    static constexpr std::size_t kRun = 8;
+    std::vector<std::size_t> items, first;
+    std::vector<char> covered;
+};
 void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, double jointTol,
-                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch);
+                               std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch,
+                               ZorvGeOffsetRunNear* runNear = nullptr);
 // The key of a point of segment k in the keyed intersections: its parameter along the path
 // truncated to 8 decimals.
 double zorvGeOffsetKeyOn(ZorvGeOffsetPath const& path, std::size_t k, CZorvGePoint2d const& p, double tol);

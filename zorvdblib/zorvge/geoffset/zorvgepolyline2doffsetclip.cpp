@@ -184,10 +184,14 @@ bool smallJoinLoop(ZorvGeOffsetSegments const& outline, std::vector<CZorvGePoint
 // (an arc of at most 100 of bulge keeps its length that well in the kernel's reckoning) and 1e-6
 // (a point on a line may lie FLT_EPSILON past its end). It is given only for outlines whose
 // numbers stay below 1e6 and whose length is a number; else the bound is infinite.
+// The segments near a run of vertices are picked from those the search for self-crossings looked
+// up near the run of segments that start at them (ZorvGeOffsetRunNear), where it did, instead of
+// being looked up again: the box of segment k holds the box of vertex k (its start, grown by more
+// than the tolerance), so every segment near a vertex of the run is among them.
 class VertexParamBound {
 public:
-    VertexParamBound(ZorvGeOffsetSegments const& outline, double tol)
-        : m_outline(outline), m_tol(tol), m_length(outline.length())
+    VertexParamBound(ZorvGeOffsetSegments const& outline, double tol, ZorvGeOffsetRunNear const* runNear)
+        : m_outline(outline), m_tol(tol), m_length(outline.length()), m_runNear(runNear)
     {
         m_usable = std::isfinite(m_length) && m_length > 0.0;
         for (std::size_t k = 0; k < outline.count() && m_usable; ++k) {
@@ -200,8 +204,8 @@ public:
         m_run = static_cast<std::size_t>(-1);
     }
 
-    // The vertices are taken in runs of kRun.
-    static constexpr std::size_t kRun = 8;
+    // The vertices are taken in runs of kRun (as the search for self-crossings takes segments).
+    static constexpr std::size_t kRun = ZorvGeOffsetRunNear::kRun;
 
     // Above the parameter of vertex k (-1 where no segment can hold it, as the parameter then; 1
     // for the last vertex, whose parameter is taken to be 1).
@@ -255,7 +259,18 @@ private:
             box = {std::min(box.minX, b.minX), std::min(box.minY, b.minY), std::max(box.maxX, b.maxX),
                    std::max(box.maxY, b.maxY)};
         }
-        m_outline.index().query(box, [&](int j) { m_near.push_back(static_cast<std::size_t>(j)); });
+        if (m_runNear && run < m_runNear->covered.size() && m_runNear->covered[run]) {
+            // The same segments as the search below finds, from those the search for
+            // self-crossings found near the run's segments.
+            ZorvGeBox const* const boxes = m_outline.boxes();
+            for (std::size_t k = m_runNear->first[run]; k < m_runNear->first[run + 1]; ++k) {
+                std::size_t const j = m_runNear->items[k];
+                if (boxes[j].overlaps(box))
+                    m_near.push_back(j);
+            }
+        } else {
+            m_outline.index().query(box, [&](int j) { m_near.push_back(static_cast<std::size_t>(j)); });
+        }
         double reach = -1.0;
         for (std::size_t j : m_near) {
             ZorvGeOffsetSegment const& seg = m_outline.segment(j);
@@ -274,6 +289,7 @@ private:
     std::size_t m_run;
     std::vector<std::size_t> m_near;
     double m_runAbove = INFINITY;
+    ZorvGeOffsetRunNear const* m_runNear;
 };
 
 class Clipper {
@@ -291,14 +307,17 @@ public:
     // before (zorvGeOffsetIntersect; zorvGeOffsetSelfIntersect with the margin at vertices), or
     // found here.
     void splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
-                          std::map<double, ZorvGeOffsetSelfCrossing> const& self);
+                          std::map<double, ZorvGeOffsetSelfCrossing> const& self, ZorvGeOffsetRunNear const& runNear);
     void splitAtCrossings(ZorvGeOffsetPath const& other)
     {
         std::vector<CZorvGePoint2d> withOther;
         zorvGeOffsetIntersect(m_outline, other, kClipTol, withOther, m_scratch);
         std::map<double, ZorvGeOffsetSelfCrossing> self;
-        zorvGeOffsetSelfIntersect(m_outline, kClipTol, kJoinNearVertex, self, m_scratch);
-        splitAtCrossings(withOther, self);
+        // The segments the search looks up near each run serve the bounds of the vertices'
+        // parameters too.
+        ZorvGeOffsetRunNear runNear;
+        zorvGeOffsetSelfIntersect(m_outline, kClipTol, kJoinNearVertex, self, m_scratch, &runNear);
+        splitAtCrossings(withOther, self, runNear);
     }
     void contactWithSource();
     void alongTheSource();
@@ -387,7 +406,8 @@ private:
 };
 
 void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
-                               std::map<double, ZorvGeOffsetSelfCrossing> const& self)
+                               std::map<double, ZorvGeOffsetSelfCrossing> const& self,
+                               ZorvGeOffsetRunNear const& runNear)
 {
     ZorvGeOffsetSegments const& A = m_outline;
     std::size_t const n = A.count();
@@ -439,7 +459,7 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
         return lastParam;
     };
     double const startParam = paramOfVertex(0);
-    VertexParamBound bound(A, kClipTol);
+    VertexParamBound bound(A, kClipTol, &runNear);
     std::vector<CZorvGePoint2d> cv;
     std::vector<double> cb;
     std::size_t base = 0;

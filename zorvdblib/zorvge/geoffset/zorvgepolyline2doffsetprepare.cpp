@@ -70,7 +70,10 @@ void dropNearDuplicates(std::vector<CZorvGePoint2d>& vertices, std::vector<doubl
     std::size_t last = 0; // the last vertex kept
     CZorvGePoint2d R = vertices[0];
     for (std::size_t k = 1; k < n; ++k) {
-        if (R.isEqualTo(vertices[k], kNearVertex)) {
+        // R.isEqualTo(vertices[k], kNearVertex), inline: the length of R - vertices[k] as the
+        // kernel's vector works it out (the same numbers), within the tolerance.
+        double const ex = R.x - vertices[k].x, ey = R.y - vertices[k].y;
+        if (std::sqrt(ex * ex + ey * ey) <= kNearVertex) {
             bool turns = false;
             if (last > 0)
                 turns = shapeChange(vertices[last - 1], bulges[last - 1], vertices[last], bulges[last], vertices[k]) >
