@@ -202,18 +202,6 @@ struct LineCrossing {
 
 } // namespace
 
-ZorvGeOffsetCurve ZorvGeOffsetCurve::concentric(double radius) const
-{
-    double const k = radius / r;
-    ZorvGeOffsetCurve out = *this;
-    out.r = radius;
-    out.x0 = cx + (x0 - cx) * k;
-    out.y0 = cy + (y0 - cy) * k;
-    out.x1 = cx + (x1 - cx) * k;
-    out.y1 = cy + (y1 - cy) * k;
-    return out;
-}
-
 int zorvGeOffsetMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double tol, double (&x)[2], double (&y)[2],
                      bool crossingsOnly)
 {

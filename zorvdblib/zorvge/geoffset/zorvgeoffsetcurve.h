@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 // The length of (x, y): a square root where the squares keep their digits, hypot beyond.
@@ -20,6 +21,27 @@ inline double zorvGeLength(double x, double y)
     if ((s > 1e-290 || s == 0.0) && s < 1e290)
         return std::sqrt(s);
     return std::hypot(x, y);
+}
+
+// a.distanceTo(b) and a.angleTo(b) of the kernel's points, inline and with the same numbers (the
+// angle of b - a as the kernel's vector takes it: its atan2 moved into [0, 2 pi), where a tiny
+// negative angle that rounds up to 2 pi, and a negative zero, are 0). The offset asks them for
+// nearly every vertex and arc.
+inline double zorvGeOffsetGap(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
+{
+    double const dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+inline double zorvGeOffsetAngleTo(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
+{
+    constexpr double twoPi = 2.0 * std::numbers::pi;
+    double angle = std::atan2(b.y - a.y, b.x - a.x);
+    if (angle < 0.0)
+        angle += twoPi;
+    if (angle >= twoPi || angle == 0.0)
+        angle = 0.0;
+    return angle;
 }
 
 struct ZorvGeBox {
@@ -214,6 +236,19 @@ inline ZorvGeOffsetCurve ZorvGeOffsetCurve::segment(CZorvGePoint2d const& p0, CZ
     c.r = r;
     c.bulge = b;
     return c;
+}
+
+// Made for every arc of every outline, inline.
+inline ZorvGeOffsetCurve ZorvGeOffsetCurve::concentric(double radius) const
+{
+    double const k = radius / r;
+    ZorvGeOffsetCurve out = *this;
+    out.r = radius;
+    out.x0 = cx + (x0 - cx) * k;
+    out.y0 = cy + (y0 - cy) * k;
+    out.x1 = cx + (x1 - cx) * k;
+    out.y1 = cy + (y1 - cy) * k;
+    return out;
 }
 
 inline double ZorvGeOffsetCurve::length() const

@@ -22,7 +22,8 @@ void release(void* p)
     delete piece(p);
 }
 
-// Ends closer than this are one point when pieces are joined.
+// Ends closer than this are one point when pieces are joined (a.isEqualTo(b, kJoinTol) compares
+// the length of a - b, zorvGeOffsetGap(a, b), with it).
 constexpr double kJoinTol = 0.001;
 
 // The end points of the pieces in a grid of cells of the joining tolerance: a point's partners
@@ -148,7 +149,7 @@ void dropTinySegments(std::vector<CZorvGePoint2d>& v, std::vector<double>& b)
     std::size_t w = 0; // the last vertex kept
     for (std::size_t i = 1; i < v.size(); ++i) {
         bool const last = i + 1 == v.size();
-        if (v[i].distanceTo(v[w]) > kTinySegment || (w == 0 && last)) {
+        if (zorvGeOffsetGap(v[i], v[w]) > kTinySegment || (w == 0 && last)) {
             ++w;
             v[w] = v[i];
             b[w] = b[i];
@@ -191,7 +192,7 @@ struct Chain {
     CZorvGePoint2d const& start() const { return front.empty() ? back.front() : front.back(); }
     CZorvGePoint2d const& end() const { return back.back(); }
     std::size_t size() const { return back.size() + front.size(); }
-    bool isLoop() const { return size() > 2 && start().isEqualTo(end(), kJoinTol); }
+    bool isLoop() const { return size() > 2 && zorvGeOffsetGap(start(), end()) <= kJoinTol; }
     void clear()
     {
         back.clear();
@@ -262,7 +263,7 @@ bool comesBack(Path const& path, MergeScratch& scratch)
     std::size_t const n = path.v.size();
     if (n < 3)
         return false;
-    bool const closes = path.v.back().isEqualTo(path.v.front(), kJoinTol);
+    bool const closes = zorvGeOffsetGap(path.v.back(), path.v.front()) <= kJoinTol;
     // Each vertex's x beside its index, so that the sort compares the numbers it moves.
     std::vector<std::pair<double, std::size_t>>& order = scratch.order;
     order.resize(n);
@@ -273,7 +274,7 @@ bool comesBack(Path const& path, MergeScratch& scratch)
         for (std::size_t j = i + 1; j < n && order[j].first - order[i].first <= kJoinTol; ++j) {
             std::size_t const a = std::min(order[i].second, order[j].second);
             std::size_t const b = std::max(order[i].second, order[j].second);
-            if (b == a + 1 || (b == n - 1 && closes) || !path.v[a].isEqualTo(path.v[b], kJoinTol))
+            if (b == a + 1 || (b == n - 1 && closes) || !(zorvGeOffsetGap(path.v[a], path.v[b]) <= kJoinTol))
                 continue;
             return true;
         }
@@ -285,7 +286,7 @@ bool comesBack(Path const& path, MergeScratch& scratch)
 bool isSpeck(std::vector<CZorvGePoint2d> const& v)
 {
     for (CZorvGePoint2d const& p : v)
-        if (!p.isEqualTo(v.front(), kJoinTol))
+        if (!(zorvGeOffsetGap(p, v.front()) <= kJoinTol))
             return false;
     return true;
 }
@@ -306,7 +307,7 @@ void splitAtReturns(Path& path, std::vector<void*>& out, MergeScratch& scratch)
 {
     if (!comesBack(path, scratch)) {
         // A path whose ends meet closes on its first vertex.
-        if (path.v.size() > 2 && path.v.back().isEqualTo(path.v.front(), kJoinTol)) {
+        if (path.v.size() > 2 && zorvGeOffsetGap(path.v.back(), path.v.front()) <= kJoinTol) {
             path.v.back() = path.v.front();
             path.b.back() = 0.0;
         }
@@ -320,7 +321,7 @@ void splitAtReturns(Path& path, std::vector<void*>& out, MergeScratch& scratch)
     auto findEarlier = [&](CZorvGePoint2d const& p) {
         std::size_t found = stack.v.size();
         seen.near(p, [&](std::size_t k) {
-            if (k + 1 < stack.v.size() && k < found && stack.v[k].isEqualTo(p, kJoinTol))
+            if (k + 1 < stack.v.size() && k < found && zorvGeOffsetGap(stack.v[k], p) <= kJoinTol)
                 found = k;
         });
         return found;
@@ -421,7 +422,7 @@ void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
         for (std::size_t k = 0; k < near.size(); ++k) {
             CZorvGePoint2d const p = at[near[k]];
             grid.near(p, [&](std::size_t f) {
-                if (!seen[f] && p.isEqualTo(at[f], kJoinTol)) {
+                if (!seen[f] && zorvGeOffsetGap(p, at[f]) <= kJoinTol) {
                     seen[f] = 1;
                     near.push_back(f);
                 }
@@ -457,7 +458,7 @@ void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
             round.begin();
         for (std::size_t k = 0; k + 1 < round.size(); k += 2) {
             std::size_t const a = round[(k0 + k) % round.size()].second, b = round[(k0 + k + 1) % round.size()].second;
-            if (at[a].isEqualTo(at[b], kJoinTol)) {
+            if (zorvGeOffsetGap(at[a], at[b]) <= kJoinTol) {
                 partner[a] = b;
                 partner[b] = a;
             }
@@ -480,7 +481,7 @@ void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
         chain.clear();
         bool grown = false;
         auto isLoop = [&] {
-            return grown ? chain.isLoop() : head->numVerts() > 2 && at[2 * h].isEqualTo(at[2 * h + 1], kJoinTol);
+            return grown ? chain.isLoop() : head->numVerts() > 2 && zorvGeOffsetGap(at[2 * h], at[2 * h + 1]) <= kJoinTol;
         };
         // The ends of the pieces at the chain's start and end.
         std::size_t first = 2 * h, last = 2 * h + 1;

@@ -50,9 +50,9 @@ bool arcHoldsAtAngle(CZorvGeCircArc2d const& arc, double a)
 double arcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
 {
     CZorvGePoint2d const centre = arc.center();
-    if (std::fabs(centre.distanceTo(p) - arc.radius()) > tol)
+    if (std::fabs(zorvGeOffsetGap(centre, p) - arc.radius()) > tol)
         return -1.0;
-    double const a = centre.angleTo(p);
+    double const a = zorvGeOffsetAngleTo(centre, p);
     if (!arcHoldsAtAngle(arc, a))
         return -1.0;
     return arc.paramAtAngle(a);
@@ -77,20 +77,6 @@ struct OffsetBisector {
         ey = sy + vy;
     }
 };
-
-// centre.angleTo(p): the direction of p - centre as the kernel's vector takes it (its atan2 moved
-// into [0, 2 pi), where a tiny negative angle that rounds up to 2 pi, and a negative zero, are 0),
-// the same numbers, without its vector object and calls.
-double kernelAngleTo(CZorvGePoint2d const& centre, CZorvGePoint2d const& p)
-{
-    constexpr double twoPi = 2.0 * std::numbers::pi;
-    double a = std::atan2(p.y - centre.y, p.x - centre.x);
-    if (a < 0.0)
-        a += twoPi;
-    if (a >= twoPi || a == 0.0)
-        a = 0.0;
-    return a;
-}
 
 // arc.set(p1, p2, bulge, true), the arc through the middle point of the bulge: the kernel's
 // steps with the same numbers, without its line objects. Where the kernel's meeting of the two
@@ -149,10 +135,8 @@ void offsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGe
     turn += m.x * p2.y - m.y * p2.x;
     turn += p2.x * p1.y - p2.y * p1.x;
     bool const ccw = turn / 2.0 > 0.0;
-    // centre.distanceTo(p1).
-    double const rx = centre.x - p1.x, ry = centre.y - p1.y;
-    arc.set(centre, std::sqrt(rx * rx + ry * ry));
-    arc.setAngles(kernelAngleTo(centre, ccw ? p1 : p2), kernelAngleTo(centre, ccw ? p2 : p1));
+    arc.set(centre, zorvGeOffsetGap(centre, p1));
+    arc.setAngles(zorvGeOffsetAngleTo(centre, ccw ? p1 : p2), zorvGeOffsetAngleTo(centre, ccw ? p2 : p1));
 }
 
 // CZorvGeCircArc2d::isOn of a whole circle made by set(centre, radius) on an arc as first made
@@ -252,7 +236,7 @@ double offsetArcParamFrom(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double
         return u;
     constexpr double kTwoPi = 2.0 * std::numbers::pi;
     double s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
-    double delta = arc.center().angleTo(p) - s;
+    double delta = zorvGeOffsetAngleTo(arc.center(), p) - s;
     if (delta < 0.0)
         delta += kTwoPi;
     if (delta > std::numbers::pi)
@@ -678,9 +662,9 @@ bool zorvGeOffsetHoldsAlong(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const
     // parameter's, which is then the parameter at that angle.
     CZorvGeCircArc2d& arc = seg.arc();
     CZorvGePoint2d const centre = arc.center();
-    if (std::fabs(centre.distanceTo(p) - arc.radius()) > tol)
+    if (std::fabs(zorvGeOffsetGap(centre, p) - arc.radius()) > tol)
         return false;
-    double const a = centre.angleTo(p);
+    double const a = zorvGeOffsetAngleTo(centre, p);
     if (!arcHoldsAtAngle(arc, a))
         return false;
     double u = offsetArcParamFrom(arc, p, tol, arc.paramAtAngle(a));

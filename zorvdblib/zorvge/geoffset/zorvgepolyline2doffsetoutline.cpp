@@ -69,15 +69,6 @@ bool offsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulg
     return true;
 }
 
-// The distance between two points, as CZorvGePoint2d::distanceTo works it out (the same
-// numbers), inline: the joins ask it several times for every vertex.
-inline double outlineGap(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
-{
-    double const dx = a.x - b.x;
-    double const dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 bool isOn(Seg const& s, CZorvGePoint2d const& q)
 {
     return s.distanceTo(q.x, q.y) < kOnTol;
@@ -187,7 +178,7 @@ private:
     {
         if (isOn(l, q))
             return 0;
-        return outlineGap(q, endOf(l)) < outlineGap(q, startOf(l)) ? 1 : -1;
+        return zorvGeOffsetGap(q, endOf(l)) < zorvGeOffsetGap(q, startOf(l)) ? 1 : -1;
     }
 
     void lineAfterLine(CZorvGePoint2d const& v, Seg& L)
@@ -230,7 +221,7 @@ private:
     {
         CZorvGePoint2d const E1 = endOf(prev), S = startOf(cur);
         // Ends within 0.005 count as one point.
-        if (outlineGap(E1, S) <= kSamePoint) {
+        if (zorvGeOffsetGap(E1, S) <= kSamePoint) {
             out(prev.isArc && cur.isArc ? S : E1, cur.bulge);
             return;
         }
@@ -259,8 +250,8 @@ private:
             // The crossing nearest the previous segment's end: the first, or the second when it
             // is strictly nearer.
             if (onPrev[i] && onCur[i] &&
-                (crossing < 0 || outlineGap(E1, CZorvGePoint2d(qx[i], qy[i])) <
-                                     outlineGap(E1, CZorvGePoint2d(qx[crossing], qy[crossing]))))
+                (crossing < 0 || zorvGeOffsetGap(E1, CZorvGePoint2d(qx[i], qy[i])) <
+                                     zorvGeOffsetGap(E1, CZorvGePoint2d(qx[crossing], qy[crossing]))))
                 crossing = i;
         }
         if (crossing >= 0) {
@@ -273,7 +264,7 @@ private:
         // After an arc, a line is extended to the meeting point nearest its own start.
         CZorvGePoint2d const near = prev.isArc && !cur.isArc ? S : E1;
         int k = 0;
-        if (m == 2 && outlineGap(near, CZorvGePoint2d(qx[1], qy[1])) < outlineGap(near, CZorvGePoint2d(qx[0], qy[0])))
+        if (m == 2 && zorvGeOffsetGap(near, CZorvGePoint2d(qx[1], qy[1])) < zorvGeOffsetGap(near, CZorvGePoint2d(qx[0], qy[0])))
             k = 1;
         CZorvGePoint2d const Q(qx[k], qy[k]);
         if (!curKnown[k])
@@ -293,8 +284,8 @@ private:
         // (outside) or a straight connection (inside). Extending whatever the meeting point fails
         // for (3,18) with bulge 0.1, (10,14) with bulge -0.1, (0,17), by 3 towards (12,5): the
         // circles meet far off the inside of the corner, and the extended arcs crossed each other.
-        if (!onPrev[k] && !onCur[k] && outlineGap(Q, E1) < outlineGap(Q, startOf(prev)) &&
-            outlineGap(Q, S) <= outlineGap(Q, endOf(cur))) {
+        if (!onPrev[k] && !onCur[k] && zorvGeOffsetGap(Q, E1) < zorvGeOffsetGap(Q, startOf(prev)) &&
+            zorvGeOffsetGap(Q, S) <= zorvGeOffsetGap(Q, endOf(cur))) {
             if (prev.isArc)
                 endPrevAt(Q);
             startAt(cur, Q);
@@ -501,7 +492,10 @@ void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
             ob.join(chain, cur, skipped);
             ob.prev = cur;
             ob.prevStart = ob.vertices.size() - 1;
-            chain.assign(1, V[k + 1]);
+            // The chain starts again with this segment's end (resized only after arcs left out).
+            if (chain.size() != 1)
+                chain.resize(1);
+            chain.front() = V[k + 1];
             skipped.clear();
         }
 

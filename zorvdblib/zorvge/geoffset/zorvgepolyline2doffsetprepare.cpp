@@ -70,10 +70,8 @@ void dropNearDuplicates(std::vector<CZorvGePoint2d>& vertices, std::vector<doubl
     std::size_t last = 0; // the last vertex kept
     CZorvGePoint2d R = vertices[0];
     for (std::size_t k = 1; k < n; ++k) {
-        // R.isEqualTo(vertices[k], kNearVertex), inline: the length of R - vertices[k] as the
-        // kernel's vector works it out (the same numbers), within the tolerance.
-        double const ex = R.x - vertices[k].x, ey = R.y - vertices[k].y;
-        if (std::sqrt(ex * ex + ey * ey) <= kNearVertex) {
+        // R.isEqualTo(vertices[k], kNearVertex): the length of R - vertices[k] within it.
+        if (zorvGeOffsetGap(R, vertices[k]) <= kNearVertex) {
             bool turns = false;
             if (last > 0)
                 turns = shapeChange(vertices[last - 1], bulges[last - 1], vertices[last], bulges[last], vertices[k]) >
@@ -231,8 +229,9 @@ void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& ver
     ZorvGeOffsetCurve previous;
     for (std::size_t i = 0; i + 1 < n; ++i) {
         std::size_t const j = (i + 1) % vertices.size();
-        CZorvGePoint2d const vi = vertices[i];
-        CZorvGePoint2d const vj = vertices[j];
+        // (In place: the lists change only where a split ends the step.)
+        CZorvGePoint2d const& vi = vertices[i];
+        CZorvGePoint2d const& vj = vertices[j];
         double const b = bulges[i];
         ZorvGeOffsetCurve const current =
             b == 0.0 ? ZorvGeOffsetCurve::line(vi.x, vi.y, vj.x, vj.y) : ZorvGeOffsetCurve::segment(vi, vj, b);
@@ -246,7 +245,7 @@ void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& ver
             }
             continue;
         }
-        CZorvGePoint2d const vp = vertices[i - 1];
+        CZorvGePoint2d const& vp = vertices[i - 1];
         double const pb = bulges[i - 1];
         bool const prevArc = pb != 0.0;
         bool split = false;
