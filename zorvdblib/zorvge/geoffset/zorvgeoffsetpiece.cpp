@@ -24,7 +24,7 @@ double zorvGeOffsetPartBulge(CZorvGeCircArc2d const& arc, double bulge, CZorvGeP
     // The arc object runs counter-clockwise: a segment with a positive bulge travels from its
     // start angle, one with a negative bulge from its end angle.
     CZorvGeCircArc2d part(arc);
-    double const a = part.center().angleTo(x);
+    double const a = zorvGeOffsetAngleTo(part.center(), x);
     bool const fromStart = (bulge > 0.0) == upTo;
     if (fromStart)
         part.setEndAngle(a);

@@ -47,6 +47,39 @@ bool arcHoldsAtAngle(CZorvGeCircArc2d const& arc, double a)
     return a >= s - 0.001 || a <= e + 0.001;
 }
 
+// CZorvGeCircArc2d::isOn: the distance from the centre within tol of the radius, then the angle
+// (the kernel point's angleTo, inline) within the arc's angles and their 0.001.
+bool arcHolds(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol)
+{
+    CZorvGePoint2d const centre = arc.center();
+    if (std::fabs(zorvGeOffsetGap(centre, p) - arc.radius()) > tol)
+        return false;
+    return arcHoldsAtAngle(arc, zorvGeOffsetAngleTo(centre, p));
+}
+
+// CZorvGeCircArc2d::pointAtAngle.
+CZorvGePoint2d arcPointAtAngle(CZorvGeCircArc2d const& arc, double a)
+{
+    CZorvGePoint2d const centre = arc.center();
+    double const r = arc.radius();
+    return CZorvGePoint2d(centre.x + r * std::cos(a), centre.y + r * std::sin(a));
+}
+
+// CZorvGeCircArc2d::closestPointTo(p, tol): the point of the circle at p's angle where the arc
+// holds it, else the nearer end (the start where both are as near), the ends at the arc's own
+// angles.
+CZorvGePoint2d arcClosestPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol)
+{
+    CZorvGePoint2d const q = arcPointAtAngle(arc, zorvGeOffsetAngleTo(arc.center(), p));
+    if (arcHolds(arc, q, tol))
+        return q;
+    CZorvGePoint2d const s = arcPointAtAngle(arc, arc.startAng());
+    CZorvGePoint2d const e = arcPointAtAngle(arc, arc.endAng());
+    if (zorvGeOffsetGap(e, p) < zorvGeOffsetGap(s, p))
+        return e;
+    return s;
+}
+
 double arcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
 {
     CZorvGePoint2d const centre = arc.center();
@@ -188,8 +221,8 @@ bool arcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d const& circle,
     CZorvGeVector2d const o(-dy * h / d, dx * h / d);
     p1 = M + o;
     p2 = M - o;
-    bool const keep1 = arc.isOn(p1, tol) != 0 && wholeCircleHolds(circle, p1, tol);
-    bool const keep2 = arc.isOn(p2, tol) != 0 && wholeCircleHolds(circle, p2, tol);
+    bool const keep1 = arcHolds(arc, p1, tol) && wholeCircleHolds(circle, p1, tol);
+    bool const keep2 = arcHolds(arc, p2, tol) && wholeCircleHolds(circle, p2, tol);
     if (keep1 && keep2) {
         count = 2;
     } else if (keep1) {
@@ -217,6 +250,28 @@ bool zorvGeOffsetArcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d co
 double zorvGeOffsetArcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
 {
     return arcParamAtPoint(arc, p, tol);
+}
+
+bool zorvGeOffsetArcHolds(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol)
+{
+    return arcHolds(arc, p, tol);
+}
+
+CZorvGePoint2d zorvGeOffsetArcClosestPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol)
+{
+    return arcClosestPoint(arc, p, tol);
+}
+
+// circle.isInside(p, tol) of a whole circle made by set(centre, radius) (angles 0 and 2 pi), with
+// tol not below 0: the angle of p, where it is a number, lies in [0, 2 pi), within the angles
+// widened by tol, so the distance alone decides. Where the angle is not a number, neither is the
+// distance (a coordinate of p less the centre is not), and the kernel's test fails as this one
+// does. Any other circle or tolerance is handed to the kernel.
+bool zorvGeOffsetInsideWholeCircle(CZorvGeCircArc2d const& circle, CZorvGePoint2d const& p, double tol)
+{
+    if (circle.startAng() != 0.0 || circle.endAng() != ZorvGe::kTwoPi || !(tol >= 0.0))
+        return circle.isInside(p, tol);
+    return zorvGeOffsetGap(p, circle.center()) - tol <= circle.radius();
 }
 
 namespace {
@@ -427,7 +482,7 @@ bool ZorvGeOffsetSegment::holds(CZorvGePoint2d const& p, double tol) const
     if (type == CZorvGePolyline2d::kLineSeg)
         return line().isOn(p, tol) != 0;
     if (type == CZorvGePolyline2d::kArcSeg)
-        return arc().isOn(p, tol) != 0;
+        return arcHolds(arc(), p, tol);
     return false;
 }
 
