@@ -47,14 +47,23 @@ bool arcHoldsAtAngle(CZorvGeCircArc2d const& arc, double a)
     return a >= s - 0.001 || a <= e + 0.001;
 }
 
-// CZorvGeCircArc2d::isOn: the distance from the centre within tol of the radius, then the angle
-// (the kernel point's angleTo, inline) within the arc's angles and their 0.001.
-bool arcHolds(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol)
+// arc.isOn(p, tol) (the same steps), with the angle of p from the centre that it takes; NaN
+// where the distance alone decides.
+bool arcHoldsPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol, double& angle)
 {
+    angle = NAN;
     CZorvGePoint2d const centre = arc.center();
     if (std::fabs(zorvGeOffsetGap(centre, p) - arc.radius()) > tol)
         return false;
-    return arcHoldsAtAngle(arc, zorvGeOffsetAngleTo(centre, p));
+    angle = zorvGeOffsetAngleTo(centre, p);
+    return arcHoldsAtAngle(arc, angle);
+}
+
+// arc.isOn(p, tol) != 0 (arcHoldsPoint, the angle left out).
+bool arcHolds(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol)
+{
+    double angle;
+    return arcHoldsPoint(arc, p, tol, angle);
 }
 
 // CZorvGeCircArc2d::pointAtAngle.
@@ -189,9 +198,14 @@ bool wholeCircleHolds(CZorvGeCircArc2d const& circle, CZorvGePoint2d const& p, d
 // without their angles. Any other circle or mode is handed to the kernel. True when every point
 // given passed the arc's own on-test (arc.isOn(p, tol)): not where the circles touch from
 // outside, where the kernel gives an end of the circle near an end of the arc, untested.
+// angle1 and angle2, when given, get the angles of the points given from the arc's centre as its
+// on-test took them (NaN where the kernel gave them).
 bool arcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d const& circle, int& count, CZorvGePoint2d& p1,
-                    CZorvGePoint2d& p2, CZorvGeEntity2d::Intersect mode, double tol)
+                    CZorvGePoint2d& p2, CZorvGeEntity2d::Intersect mode, double tol, double* angle1 = nullptr,
+                    double* angle2 = nullptr)
 {
+    if (angle1)
+        *angle1 = *angle2 = NAN;
     if (mode != CZorvGeEntity2d::kOnBoth || circle.startAng() != 0.0 || circle.endAng() != ZorvGe::kTwoPi) {
         arc.intersectWith(circle, count, p1, p2, mode, tol);
         return false;
@@ -221,15 +235,21 @@ bool arcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d const& circle,
     CZorvGeVector2d const o(-dy * h / d, dx * h / d);
     p1 = M + o;
     p2 = M - o;
-    bool const keep1 = arcHolds(arc, p1, tol) && wholeCircleHolds(circle, p1, tol);
-    bool const keep2 = arcHolds(arc, p2, tol) && wholeCircleHolds(circle, p2, tol);
+    double a1 = NAN, a2 = NAN;
+    bool const keep1 = arcHoldsPoint(arc, p1, tol, a1) && wholeCircleHolds(circle, p1, tol);
+    bool const keep2 = arcHoldsPoint(arc, p2, tol, a2) && wholeCircleHolds(circle, p2, tol);
     if (keep1 && keep2) {
         count = 2;
     } else if (keep1) {
         count = 1;
     } else if (keep2) {
         p1 = p2;
+        a1 = a2;
         count = 1;
+    }
+    if (angle1) {
+        *angle1 = a1;
+        *angle2 = a2;
     }
     return true;
 }
@@ -303,6 +323,17 @@ double offsetArcParamFrom(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double
 double offsetArcParam(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
 {
     return offsetArcParamFrom(arc, p, tol, arcParamAtPoint(arc, p, tol));
+}
+
+// zorvGeOffsetLocalOn of an arc segment for p, which its arc holds, at the angle the arc's
+// on-test took: the arc's parameter of p is its parameter at that angle.
+double localAtAngle(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol, double angle)
+{
+    CZorvGeCircArc2d& arc = seg.arc();
+    double u = offsetArcParamFrom(arc, p, tol, arc.paramAtAngle(angle));
+    if (seg.bulge < 0.0)
+        u = 1.0 - u;
+    return arc.length() * u;
 }
 
 // Distance along segment k from its start vertex to p, as the polyline's keyed intersections
@@ -620,7 +651,7 @@ void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const&
 }
 
 bool zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& circle, CZorvGeEntity2d::Intersect mode,
-                      double tol, std::vector<CZorvGePoint2d>& out)
+                      double tol, std::vector<CZorvGePoint2d>& out, std::vector<double>* angles)
 {
     if (seg.type == CZorvGePolyline2d::kLineSeg) {
         // The line's intersection with an arc is the arc's with the line, the modes exchanged.
@@ -634,6 +665,8 @@ bool zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& ci
             out.push_back(q1);
         if (count >= 2)
             out.push_back(q2);
+        if (angles)
+            angles->resize(out.size(), NAN);
         // Both with one point (a line touching the circle) and with two, the kernel keeps a point
         // on both only where the line's on-test passed it.
         return mode == CZorvGeEntity2d::kOnBoth;
@@ -641,11 +674,18 @@ bool zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& ci
     if (seg.type == CZorvGePolyline2d::kArcSeg) {
         int count = 0;
         CZorvGePoint2d q1, q2;
-        bool const held = arcMeetsCircle(seg.arc(), circle, count, q1, q2, mode, tol);
+        double a1 = NAN, a2 = NAN;
+        bool const held = arcMeetsCircle(seg.arc(), circle, count, q1, q2, mode, tol, &a1, &a2);
         if (count > 0)
             out.push_back(q1);
         if (count > 1)
             out.push_back(q2);
+        if (angles) {
+            if (count > 0)
+                angles->push_back(a1);
+            if (count > 1)
+                angles->push_back(a2);
+        }
         return held;
     }
     return true;
@@ -664,7 +704,7 @@ int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, dou
 }
 
 double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
-                           ZorvGeOffsetScratch& scratch, int* segment, std::size_t holder)
+                           ZorvGeOffsetScratch& scratch, int* segment, std::size_t holder, double holderAngle)
 {
     // zorvGeOffsetSegAt's search, each arc's on-test sharing its angle with the distance along it
     // (zorvGeOffsetHoldsAlong).
@@ -676,7 +716,9 @@ double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p
     for (std::size_t j : near) {
         ZorvGeOffsetSegment const& seg = path.segment(j);
         if (j == holder) {
-            local = zorvGeOffsetLocalOn(seg, p, tol);
+            local = seg.type == CZorvGePolyline2d::kArcSeg && !std::isnan(holderAngle)
+                        ? localAtAngle(seg, p, tol, holderAngle)
+                        : zorvGeOffsetLocalOn(seg, p, tol);
             k = static_cast<int>(j);
             break;
         }
@@ -715,21 +757,26 @@ bool zorvGeOffsetHoldsAlong(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const
     // The arc's on-test and its parameter of p (arcParamAtPoint) take the same distance from the
     // centre and the same angle, worked out here once: where the on-test passes p, so does the
     // parameter's, which is then the parameter at that angle.
-    CZorvGeCircArc2d& arc = seg.arc();
-    CZorvGePoint2d const centre = arc.center();
-    if (std::fabs(zorvGeOffsetGap(centre, p) - arc.radius()) > tol)
+    double a = NAN;
+    if (!arcHoldsPoint(seg.arc(), p, tol, a))
         return false;
-    double const a = zorvGeOffsetAngleTo(centre, p);
-    if (!arcHoldsAtAngle(arc, a))
-        return false;
-    double u = offsetArcParamFrom(arc, p, tol, arc.paramAtAngle(a));
-    if (seg.bulge < 0.0)
-        u = 1.0 - u;
-    local = arc.length() * u;
+    local = localAtAngle(seg, p, tol, a);
     return true;
 }
 
 namespace {
+
+// Boxes that hold each of the path's segments' boxes, side by side, where the path keeps them
+// without making its segments (null where not).
+template <typename Path>
+ZorvGeBox const* holdingBoxesOf(Path const&)
+{
+    return nullptr;
+}
+ZorvGeBox const* holdingBoxesOf(ZorvGeOffsetLazySegments const& path)
+{
+    return path.holdingBoxes();
+}
 
 // Calls visit(k, j) for every measured segment k of walked and measured segment j of searched
 // whose boxes overlap, k ascending and for each k j ascending. The segments near a run of a few
@@ -761,12 +808,13 @@ void forOverlappingPairs(Walked const& walked, Searched const& searched, std::ve
         near.clear();
         searched.segmentsNear(run, near);
         ZorvGeBox const* const boxes = searched.boxes();
+        ZorvGeBox const* const holding = holdingBoxesOf(searched);
         for (std::size_t k = r; k < end; ++k) {
             ZorvGeOffsetSegment const& s = walked.segment(k);
             if (!s.measured())
                 continue;
             for (std::size_t j : near) {
-                if (boxes && !boxes[j].overlaps(s.box))
+                if ((boxes && !boxes[j].overlaps(s.box)) || (holding && !holding[j].overlaps(s.box)))
                     continue;
                 ZorvGeOffsetSegment const& t = searched.segment(j);
                 if (t.measured() && t.box.overlaps(s.box))
@@ -871,7 +919,7 @@ void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const&
 
 void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const& circle, double tol,
                            std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch,
-                           std::vector<std::size_t>* holders)
+                           std::vector<std::size_t>* holders, std::vector<double>* angles)
 {
     std::vector<std::size_t>& near = scratch.near;
     near.clear();
@@ -881,11 +929,13 @@ void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const&
                       near);
     if (holders)
         holders->clear();
+    if (angles)
+        angles->clear();
     for (std::size_t k : near) {
         ZorvGeOffsetSegment const& seg = path.segment(k);
         if (seg.type == CZorvGePolyline2d::kArcSeg && !mayMeetCircle(seg, c.x, c.y, r))
             continue;
-        bool const held = zorvGeOffsetMeet(seg, circle, CZorvGeEntity2d::kOnBoth, tol, points);
+        bool const held = zorvGeOffsetMeet(seg, circle, CZorvGeEntity2d::kOnBoth, tol, points, angles);
         if (holders)
             holders->resize(points.size(), held ? k : kZorvGeOffsetNoHolder);
     }
@@ -902,10 +952,14 @@ void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const&
             ++kept;
             points[kept] = points[i];
             (*holders)[kept] = (*holders)[i];
+            if (angles)
+                (*angles)[kept] = (*angles)[i];
         }
     }
     points.resize(kept + 1);
     holders->resize(kept + 1);
+    if (angles)
+        angles->resize(kept + 1);
 }
 
 namespace {
@@ -1175,11 +1229,13 @@ bool boxesAreNumbers(ZorvGeOffsetSegments const& path)
     return true;
 }
 
-// The search pair by pair in both orders, each segment's points gathered as it is walked: for
-// paths with a box that is not a number (a run of segments whose first box is not one finds no
-// pairs, so a pair may be found from one side only).
-void selfIntersectEachWay(ZorvGeOffsetSegments const& path, double tol, double jointTol,
-                          std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch)
+} // namespace
+
+// zorvGeOffsetSelfIntersect falls back on this search for paths with a box that is not a number:
+// there a run of segments whose first box is not one finds no pairs, so a pair may be found from
+// one side only.
+void zorvGeOffsetSelfIntersectEachWay(ZorvGeOffsetSegments const& path, double tol, double jointTol,
+                                      std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch)
 {
     SelfPoints points;
     std::size_t current = static_cast<std::size_t>(-1);
@@ -1203,8 +1259,6 @@ void selfIntersectEachWay(ZorvGeOffsetSegments const& path, double tol, double j
         points.finish(path, current, tol, keyed);
 }
 
-} // namespace
-
 // Each pair of segments whose boxes overlap is found once, from the earlier segment, and what
 // each of the two orders asks (the tests for the pair are worked out in both orders, as before:
 // they are not the same to the bit) is kept for the later segment, whose points are gathered in
@@ -1219,11 +1273,14 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
     constexpr std::size_t kRun = ZorvGeOffsetRunNear::kRun;
     if (runNear) {
         runNear->items.clear();
+        runNear->items.reserve(2 * n);
         runNear->first.assign(1, 0);
+        runNear->first.reserve(n / kRun + 2);
         runNear->covered.clear();
+        runNear->covered.reserve(n / kRun + 1);
     }
     if (!boxesAreNumbers(path)) {
-        selfIntersectEachWay(path, tol, jointTol, keyed, scratch);
+        zorvGeOffsetSelfIntersectEachWay(path, tol, jointTol, keyed, scratch);
         return;
     }
     ZorvGeBox const* const boxes = path.boxes();
@@ -1240,7 +1297,7 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
     // The pairs of each segment with earlier ones, in lists through next (-1 ends one), in the
     // order found; and whether one of them may add a point.
     std::vector<Pair> earlier;
-    earlier.reserve(n);
+    earlier.reserve(n + n / 2);
     std::vector<std::int32_t> head(n, -1), tail(n, -1);
     std::vector<char> adds(n, 0);
     std::vector<Pair> later;

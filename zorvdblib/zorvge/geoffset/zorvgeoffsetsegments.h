@@ -14,6 +14,7 @@
 #include "zorvge/geoffset/zorvgeoffsetcurve.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -71,6 +72,7 @@ private:
 // Working lists of the searches below, kept by their caller from one search to the next.
 struct ZorvGeOffsetScratch {
     std::vector<std::size_t> near, runNear, holders;
+    std::vector<double> angles;
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
 };
 
@@ -155,6 +157,9 @@ public:
     ZorvGeOffsetSegment const& segment(std::size_t k) const override;
     double lengthBefore(std::size_t) const override { return 0.0; }
     bool madeOnDemand() const override { return true; }
+    // The boxes of the index, side by side: each holds its segment's box (a segment whose
+    // holding box misses a box misses it too, and need not be made to tell).
+    ZorvGeBox const* holdingBoxes() const { return m_boxes.data(); }
 
 private:
     // The segments made so far, in the order they were asked for, in blocks of kBlock (each
@@ -179,8 +184,10 @@ void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const&
                       double tol, std::vector<CZorvGePoint2d>& out);
 // With the circle: true when every point appended passed the segment's own on-test
 // (seg.holds(p, tol)), as the kernel tested it before keeping the point.
+// angles, when given, gets for each point appended its angle from the arc's centre as the arc's
+// on-test took it (NaN for a line, or where the kernel gave the point).
 bool zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& circle, CZorvGeEntity2d::Intersect mode,
-                      double tol, std::vector<CZorvGePoint2d>& out);
+                      double tol, std::vector<CZorvGePoint2d>& out, std::vector<double>* angles = nullptr);
 
 // The kernel arc's answers the offset asks most often, worked out by the kernel's own steps with
 // the same numbers, only with fewer objects and angles: arc.set(p1, p2, bulge, true);
@@ -212,10 +219,11 @@ inline constexpr std::size_t kZorvGeOffsetNoHolder = static_cast<std::size_t>(-1
 int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, ZorvGeOffsetScratch& scratch,
                       std::size_t holder = kZorvGeOffsetNoHolder);
 // path.paramAtPoint(p, tol): -1 when p is not on it; segment, when given, gets the segment holding
-// p (zorvGeOffsetSegAt's answer, holder as there).
+// p (zorvGeOffsetSegAt's answer, holder as there). holderAngle, when a number, is the angle of p
+// from the centre of the holder's arc as the arc's on-test took it (zorvGeOffsetMeet's angles).
 double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
                            ZorvGeOffsetScratch& scratch, int* segment = nullptr,
-                           std::size_t holder = kZorvGeOffsetNoHolder);
+                           std::size_t holder = kZorvGeOffsetNoHolder, double holderAngle = NAN);
 // path.intersectWith(other, count, points, kOnBoth, tol): the points are appended, then
 // neighbouring repeats removed. With firstOnly the search ends at the first point found (for a
 // test whether they meet).
@@ -223,10 +231,11 @@ void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, ZorvGeOffsetPath const&
                            std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch, bool firstOnly = false);
 // path.intersectWith(circle, count, points, kOnBoth, tol), the circle a full one. holders, when
 // given (points then empty on entry), gets for each point the segment it was found on where that
-// segment's on-test passed it, else kZorvGeOffsetNoHolder.
+// segment's on-test passed it, else kZorvGeOffsetNoHolder; angles, when given with holders, the
+// points' angles as zorvGeOffsetMeet gives them.
 void zorvGeOffsetIntersect(ZorvGeOffsetPath const& path, CZorvGeCircArc2d const& circle, double tol,
                            std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch,
-                           std::vector<std::size_t>* holders = nullptr);
+                           std::vector<std::size_t>* holders = nullptr, std::vector<double>* angles = nullptr);
 // path.intersectWith(path, count, keyed, kOnBoth, tol): its crossings with itself keyed by
 // parameter, each with the segment it was found on, the segment that crossed it there, and
 // whether it is where neighbouring segments join (of the points where two neighbouring segments
@@ -251,6 +260,11 @@ struct ZorvGeOffsetRunNear {
 void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, double jointTol,
                                std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch,
                                ZorvGeOffsetRunNear* runNear = nullptr);
+// The same search with every pair of segments taken in both orders, each segment's points
+// gathered as it is walked: what the search above gives, worked out the long way (it falls back
+// on this one where it cannot find each pair once).
+void zorvGeOffsetSelfIntersectEachWay(ZorvGeOffsetSegments const& path, double tol, double jointTol,
+                                      std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch);
 // The key of a point of segment k in the keyed intersections: its parameter along the path
 // truncated to 8 decimals.
 double zorvGeOffsetKeyOn(ZorvGeOffsetPath const& path, std::size_t k, CZorvGePoint2d const& p, double tol);

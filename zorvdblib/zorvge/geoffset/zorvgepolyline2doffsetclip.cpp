@@ -84,15 +84,18 @@ bool crossCircle(ZorvGeOffsetPiece const& piece, CZorvGeCircArc2d const& circle,
     points.clear();
     // Each point with the piece's segment it was found on, which holds it: the search for the
     // first segment holding it ends there.
+    // Where that segment is an arc, the point's angle from its centre as the arc's on-test took
+    // it serves the point's parameter on the arc too.
     std::vector<std::size_t>& holders = scratch.holders;
-    zorvGeOffsetIntersect(piece, circle, kClipTol, points, scratch, &holders);
+    std::vector<double>& angles = scratch.angles;
+    zorvGeOffsetIntersect(piece, circle, kClipTol, points, scratch, &holders, &angles);
     if (points.empty())
         return false;
     bool firstSet = false;
     for (std::size_t i = 0; i < points.size(); ++i) {
         CZorvGePoint2d const& p = points[i];
         int s = -1;
-        double const t = zorvGeOffsetParamAt(piece, p, kClipTol, scratch, &s, holders[i]);
+        double const t = zorvGeOffsetParamAt(piece, p, kClipTol, scratch, &s, holders[i], angles[i]);
         // Ordered by parameter: the first of the lowest and the last of the highest.
         if (!firstSet || t < out.t0) {
             out.t0 = t;
