@@ -13,6 +13,21 @@ namespace {
 constexpr double kTol = FLT_EPSILON;
 constexpr double kArcClosestTol = 0.001;
 
+// The centre and radius of a circle holding the segment: on its chord for a line or an arc of at
+// most half a turn, its own circle for more; chord is the length of its chord.
+void discOf(ZorvGeOffsetCurve const& c, double chord, double& x, double& y, double& r)
+{
+    if (c.isArc && std::fabs(c.bulge) > 1.0) {
+        x = c.cx;
+        y = c.cy;
+        r = c.r;
+        return;
+    }
+    x = (c.x0 + c.x1) / 2.0;
+    y = (c.y0 + c.y1) / 2.0;
+    r = chord / 2.0 * (1.0 + 1e-12);
+}
+
 // The square of the distance from (px, py) to the chord of r (to rounding: the bounds that use
 // it leave room far beyond).
 inline double chordDistance2(ZorvGeOffsetReach const& r, double px, double py)
@@ -216,10 +231,12 @@ bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
 {
     if (!b.isArc)
         return false;
-    // A point whose nearest point on b is one of b's ends.
+    // A point whose nearest point on b is one of b's ends. (The direction has a length exactly
+    // where the sum of the squares is more than 0: the length is its root where that keeps its
+    // digits, else hypot, which is more than 0 there too.)
     auto toAnEnd = [&](double px, double py) {
         double const vx = px - b.cx, vy = py - b.cy;
-        return !(zorvGeLength(vx, vy) > 0.0 && b.withinSweep(vx, vy));
+        return !(vx * vx + vy * vy > 0.0 && b.withinSweep(vx, vy));
     };
     if (!toAnEnd(a.x0, a.y0) || !toAnEnd(a.x1, a.y1))
         return false;
@@ -258,17 +275,7 @@ ZorvGeOffsetReach::ZorvGeOffsetReach(ZorvGeOffsetCurve const& c)
     dx = x1 - x0;
     dy = y1 - y0;
     chord = zorvGeLength(dx, dy);
-    // A circle holding the segment: on its chord for a line or an arc of at most half a turn, its
-    // own circle for more.
-    if (c.isArc && std::fabs(c.bulge) > 1.0) {
-        x = c.cx;
-        y = c.cy;
-        r = c.r;
-    } else {
-        x = (x0 + x1) / 2.0;
-        y = (y0 + y1) / 2.0;
-        r = chord / 2.0 * (1.0 + 1e-12);
-    }
+    discOf(c, chord, x, y, r);
     double const dd = dx * dx + dy * dy;
     inverse = dd > 0.0 ? 1.0 / dd : 0.0;
     // The bulge is the sagitta over the half chord; an arc of at most half a turn lies over

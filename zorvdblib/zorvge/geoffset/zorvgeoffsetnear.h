@@ -182,7 +182,7 @@ private:
     // prepared, each of its segments has its close list (see ZorvGeOffsetNearFinder::ofSegment):
     // a piece's end that lies within half the slack of the outline's segment it is cut from is
     // searched among that list alone.
-    static constexpr std::size_t kRun = 6;
+    static constexpr std::size_t kRun = 5;
     struct RunNear {
         ZorvGeBox box{0, 0, 0, 0};
         std::uint32_t first = 0, count = 0;
