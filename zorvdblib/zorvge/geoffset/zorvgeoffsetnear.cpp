@@ -13,21 +13,6 @@ namespace {
 constexpr double kTol = FLT_EPSILON;
 constexpr double kArcClosestTol = 0.001;
 
-// The centre and radius of a circle holding the segment: on its chord for a line or an arc of at
-// most half a turn, its own circle for more; chord is the length of its chord.
-void discOf(ZorvGeOffsetCurve const& c, double chord, double& x, double& y, double& r)
-{
-    if (c.isArc && std::fabs(c.bulge) > 1.0) {
-        x = c.cx;
-        y = c.cy;
-        r = c.r;
-        return;
-    }
-    x = (c.x0 + c.x1) / 2.0;
-    y = (c.y0 + c.y1) / 2.0;
-    r = chord / 2.0 * (1.0 + 1e-12);
-}
-
 // The square of the distance from (px, py) to the chord of r (to rounding: the bounds that use
 // it leave room far beyond).
 inline double chordDistance2(ZorvGeOffsetReach const& r, double px, double py)
@@ -275,7 +260,17 @@ ZorvGeOffsetReach::ZorvGeOffsetReach(ZorvGeOffsetCurve const& c)
     dx = x1 - x0;
     dy = y1 - y0;
     chord = zorvGeLength(dx, dy);
-    discOf(c, chord, x, y, r);
+    // A circle holding the segment: on its chord for a line or an arc of at most half a turn, its
+    // own circle for more.
+    if (c.isArc && std::fabs(c.bulge) > 1.0) {
+        x = c.cx;
+        y = c.cy;
+        r = c.r;
+    } else {
+        x = (x0 + x1) / 2.0;
+        y = (y0 + y1) / 2.0;
+        r = chord / 2.0 * (1.0 + 1e-12);
+    }
     double const dd = dx * dx + dy * dy;
     inverse = dd > 0.0 ? 1.0 / dd : 0.0;
     // The bulge is the sagitta over the half chord; an arc of at most half a turn lies over

@@ -21,10 +21,14 @@ double sweepOf(CZorvGeCircArc2d const& arc)
 
 double zorvGeOffsetPartBulge(CZorvGeCircArc2d const& arc, double bulge, CZorvGePoint2d const& x, bool upTo)
 {
+    return zorvGeOffsetPartBulgeAt(arc, bulge, zorvGeOffsetAngleTo(arc.center(), x), upTo);
+}
+
+double zorvGeOffsetPartBulgeAt(CZorvGeCircArc2d const& arc, double bulge, double a, bool upTo)
+{
     // The arc object runs counter-clockwise: a segment with a positive bulge travels from its
     // start angle, one with a negative bulge from its end angle.
     CZorvGeCircArc2d part(arc);
-    double const a = zorvGeOffsetAngleTo(part.center(), x);
     bool const fromStart = (bulge > 0.0) == upTo;
     if (fromStart)
         part.setEndAngle(a);

@@ -122,3 +122,5 @@ private:
 // The bulge of the part of the kernel arc, travelled with the sign of bulge, from its start up to
 // x (upTo) or from x to its end.
 double zorvGeOffsetPartBulge(CZorvGeCircArc2d const& arc, double bulge, CZorvGePoint2d const& x, bool upTo);
+// The same with x given by its angle from the arc's centre (the centre's angleTo(x)).
+double zorvGeOffsetPartBulgeAt(CZorvGeCircArc2d const& arc, double bulge, double angle, bool upTo);

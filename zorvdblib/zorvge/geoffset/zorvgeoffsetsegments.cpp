@@ -1286,12 +1286,12 @@ void zorvGeOffsetSelfIntersectEachWay(ZorvGeOffsetSegments const& path, double t
         points.finish(path, current, tol, keyed);
 }
 
-// Each pair of segments whose boxes overlap is found once, from the earlier segment, and what
-// each of the two orders asks (the tests for the pair are worked out in both orders, as before:
-// they are not the same to the bit) is kept for the later segment, whose points are gathered in
-// the same order as when it found its pairs itself: the earlier segments first. A segment whose
-// pairs add no point but the vertices where it joins its neighbours (the most of them) enters
-// nothing, and its points are not gathered.
+// Each pair of segments whose boxes overlap is found once, from the earlier segment, and the
+// tests for the pair are worked out for both orders there (as before: they are not the same to
+// the bit, but for neighbours one stands for the other where it must give the same answer). A
+// segment none of whose pairs can add a point but the vertices where it joins its neighbours (the
+// most of them) enters nothing, and its points are not gathered; the few others gather theirs as
+// before, walking all their pairs in order with the tests as they find them.
 void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, double jointTol,
                                std::map<double, ZorvGeOffsetSelfCrossing>& keyed, ZorvGeOffsetScratch& scratch,
                                ZorvGeOffsetRunNear* runNear)
@@ -1314,22 +1314,20 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
     double const room = 2.0 * FLT_EPSILON + tol;
     // A joint alone adds nothing: it is passed over, and so is any repeat of it.
     bool const jointPassed = 0.0 <= jointTol;
-    // (The vertex where neighbours join is found again for the few segments that gather points.)
-    struct Pair {
+    auto addsPoints = [&](SelfMeet meet) { return meet == SelfMeet::kernel || (meet == SelfMeet::joint && !jointPassed); };
+    // The pairs with earlier segments that can add a point to a segment's (the others are a joint
+    // alone for neighbours, nothing for the rest), in lists through next (-1 ends one) in the
+    // order found, which is the earlier segments' order.
+    struct Back {
         std::uint32_t other;
         std::int32_t next;
         SelfMeet meet;
-        bool neighbours;
     };
-    // The pairs of each segment with earlier ones, in lists through next (-1 ends one), in the
-    // order found; and whether one of them may add a point.
-    std::vector<Pair> earlier;
-    earlier.reserve(n + n / 2);
+    std::vector<Back> backs;
     std::vector<std::int32_t> head(n, -1), tail(n, -1);
-    std::vector<char> adds(n, 0);
-    std::vector<Pair> later;
+    // What the segment walked meets in each segment after it near the run, as it found them.
+    std::vector<SelfMeet> meets;
     SelfPoints points;
-    auto addsPoints = [&](SelfMeet meet) { return meet == SelfMeet::kernel || (meet == SelfMeet::joint && !jointPassed); };
     std::vector<std::size_t>& near = scratch.runNear;
     for (std::size_t r = 0; r < n; r += kRun) {
         std::size_t const end = std::min(n, r + kRun);
@@ -1366,6 +1364,7 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
                 runNear->items.insert(runNear->items.end(), near.begin(), near.end());
             runNear->first.push_back(runNear->items.size());
         }
+        meets.resize(near.size());
         std::size_t from = 0;
         for (std::size_t k = r; k < end; ++k) {
             ZorvGeOffsetSegment const& s = path.segment(k);
@@ -1374,8 +1373,7 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
             ZorvGeBox const& box = boxes[k];
             while (from < near.size() && near[from] <= k)
                 ++from;
-            later.clear();
-            bool full = adds[k] != 0;
+            bool full = head[k] >= 0;
             for (std::size_t m = from; m < near.size(); ++m) {
                 std::size_t const j = near[m];
                 if (!boxes[j].overlaps(box))
@@ -1383,55 +1381,56 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
                 ZorvGeOffsetSegment const& t = path.segment(j);
                 if (!t.measured())
                     continue;
-                Pair pair{};
                 CZorvGePoint2d at;
-                pair.neighbours = jointOf(path, k, j, at);
+                // (Segments one after the other join where the later starts, as jointOf tells.)
+                bool const neighbours = j == k + 1 ? (at = t.start, true) : jointOf(path, k, j, at);
                 // As k finds j (j "this"), and as j finds k.
-                SelfMeet back = SelfMeet::none;
-                if (pair.neighbours) {
+                SelfMeet meet = SelfMeet::none, back = SelfMeet::none;
+                if (neighbours) {
                     bool kj = false, jk = false;
                     mayMeetBeyondJointBothWays(t, s, at, room, kj, jk);
-                    pair.meet = kj ? SelfMeet::kernel : SelfMeet::joint;
+                    meet = kj ? SelfMeet::kernel : SelfMeet::joint;
                     back = jk ? SelfMeet::kernel : SelfMeet::joint;
                 } else {
-                    pair.meet = selfMeetOf(t, s, false, at, room);
+                    meet = selfMeetOf(t, s, false, at, room);
                     back = selfMeetOf(s, t, false, at, room);
                 }
-                pair.other = static_cast<std::uint32_t>(j);
-                full = full || addsPoints(pair.meet);
-                if (pair.meet != SelfMeet::none)
-                    later.push_back(pair);
-                if (back == SelfMeet::none)
+                meets[m] = meet;
+                full = full || addsPoints(meet);
+                if (!addsPoints(back))
                     continue;
-                pair.meet = back;
-                pair.other = static_cast<std::uint32_t>(k);
-                pair.next = -1;
-                std::int32_t const e = static_cast<std::int32_t>(earlier.size());
-                earlier.push_back(pair);
+                std::int32_t const e = static_cast<std::int32_t>(backs.size());
+                backs.push_back({static_cast<std::uint32_t>(k), -1, back});
                 if (tail[j] < 0)
                     head[j] = e;
                 else
-                    earlier[static_cast<std::size_t>(tail[j])].next = e;
+                    backs[static_cast<std::size_t>(tail[j])].next = e;
                 tail[j] = e;
-                adds[j] = adds[j] || addsPoints(back);
             }
             if (!full)
                 continue;
-            auto add = [&](Pair const& p) {
+            // The segment's pairs in order, earlier segments first, as it finds them itself.
+            std::int32_t e = head[k];
+            for (std::size_t m = 0; m < near.size(); ++m) {
+                std::size_t const j = near[m];
+                if (j == k || !boxes[j].overlaps(box))
+                    continue;
+                ZorvGeOffsetSegment const& t = path.segment(j);
+                if (!t.measured())
+                    continue;
                 CZorvGePoint2d at;
-                if (p.neighbours)
-                    jointOf(path, k, p.other, at);
-                points.add(path, k, p.other, p.meet, p.neighbours, at, tol, jointTol);
-            };
-            for (std::int32_t e = head[k]; e >= 0; e = earlier[static_cast<std::size_t>(e)].next)
-                add(earlier[static_cast<std::size_t>(e)]);
-            for (Pair const& p : later)
-                add(p);
+                bool const neighbours = jointOf(path, k, j, at);
+                SelfMeet meet = m >= from ? meets[m] : neighbours ? SelfMeet::joint : SelfMeet::none;
+                if (j < k && e >= 0 && backs[static_cast<std::size_t>(e)].other == j) {
+                    meet = backs[static_cast<std::size_t>(e)].meet;
+                    e = backs[static_cast<std::size_t>(e)].next;
+                }
+                points.add(path, k, j, meet, neighbours, at, tol, jointTol);
+            }
             points.finish(path, k, tol, keyed);
         }
     }
 }
-
 
 namespace {
 

@@ -501,8 +501,10 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
                 else
                     G.setEndAngle(a);
             }
-            cb.back() = zorvGeOffsetPartBulge(G, b[seg], X, true);
-            r = zorvGeOffsetPartBulge(G, b[seg], X, false);
+            // The parts up to X and from X on, at X's one angle.
+            double const ax = G.center().angleTo(X);
+            cb.back() = zorvGeOffsetPartBulgeAt(G, b[seg], ax, true);
+            r = zorvGeOffsetPartBulgeAt(G, b[seg], ax, false);
         }
         cv.push_back(X);
         cb.push_back(0.0);
