@@ -502,7 +502,7 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
                     G.setEndAngle(a);
             }
             // The parts up to X and from X on, at X's one angle.
-            double const ax = G.center().angleTo(X);
+            double const ax = zorvGeOffsetAngleTo(G.center(), X);
             cb.back() = zorvGeOffsetPartBulgeAt(G, b[seg], ax, true);
             r = zorvGeOffsetPartBulgeAt(G, b[seg], ax, false);
         }
