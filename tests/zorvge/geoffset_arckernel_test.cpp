@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
@@ -241,4 +242,127 @@ TEST(PolylineOffsetArcKernel, AMeetingWithAWholeCircleIsTheKernelsToTheLastBit)
     }
     EXPECT_GT(meetings, 300);
     EXPECT_GT(touching, 0);
+}
+
+namespace {
+
+bool arcKernelSamePoint(CZorvGePoint2d const& a, CZorvGePoint2d const& b)
+{
+    return arcKernelSameBits(a.x, b.x) && arcKernelSameBits(a.y, b.y);
+}
+
+// Points about an arc for its on-test and closest point: its ends as given and as the arc works
+// them out, its centre, points of its circle and a hair either side of it at and about the ends,
+// within and past the 0.001 of angle the arc counts, and far away.
+std::vector<CZorvGePoint2d> arcKernelPointsAbout(ArcKernelCase const& c, CZorvGeCircArc2d const& arc, std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    double const sweep = arc.endAng() >= arc.startAng() ? arc.endAng() - arc.startAng()
+                                                         : arc.endAng() - arc.startAng() + 2.0 * std::numbers::pi;
+    CZorvGePoint2d const o = arc.center();
+    double const r = arc.radius();
+    std::vector<CZorvGePoint2d> points = {c.p1, c.p2, o, arc.startPoint(), arc.endPoint(),
+                                          CZorvGePoint2d(o.x + 1e3 * r, o.y - 7e2 * r), CZorvGePoint2d(-o.x, 4e6)};
+    for (double a : {-0.5, -0.0012, -0.0011, -0.001, -0.0009, 0.0, 1e-12, 0.3, 0.5, 0.999, 1.0, 1.0009, 1.001, 1.0011, 1.6})
+        for (double dr : {0.0, 0.5 * FLT_EPSILON, 2.0 * FLT_EPSILON, 1e-3 * unit(rng), -0.5 * r, 3.0 * r}) {
+            double const angle = arc.startAng() + a * sweep;
+            points.emplace_back(o.x + (r + dr) * std::cos(angle), o.y + (r + dr) * std::sin(angle));
+        }
+    // At the very edges of the 0.001 of angle past each end, and a hair either side.
+    for (double edge : {arc.startAng() - 0.001, arc.endAng() + 0.001})
+        for (double d : {-1e-12, -1e-15, 0.0, 1e-15, 1e-12})
+            points.emplace_back(o.x + r * std::cos(edge + d), o.y + r * std::sin(edge + d));
+    // Along the x axis from the centre, either way (the angles 0 and pi), and a hair off it.
+    for (double e : {0.0, -0.0, 1e-17, -1e-17})
+        for (double dx : {r, -r, 0.5 * r}) {
+            points.emplace_back(o.x + dx, o.y + e);
+            points.emplace_back(o.x + e, o.y + dx);
+        }
+    return points;
+}
+
+} // namespace
+
+TEST(PolylineOffsetArcKernel, AnOnTestAndAClosestPointAreTheKernelsToTheLastBit)
+{
+    // zorvGeOffsetArcHolds and zorvGeOffsetArcClosestPoint against the kernel arc's isOn and
+    // closestPointTo, at the tolerances the offset asks them with; arcs of every bulge the offset
+    // meets (more than half a turn among them), and each again with its start angle moved part of
+    // the way to its end angle (some of those run across the angle 0, the start above the end).
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int held = 0, missed = 0, atEnd = 0;
+    for (ArcKernelCase const& c : arcKernelCases()) {
+        CZorvGeCircArc2d whole;
+        whole.set(c.p1, c.p2, c.bulge, true);
+        if (!std::isfinite(whole.radius()) || !(whole.radius() > 0.0))
+            continue;
+        CZorvGeCircArc2d cut(whole);
+        cut.setStartAngle(whole.startAng() + 0.37 * (whole.endAng() - whole.startAng()));
+        for (CZorvGeCircArc2d const* arc : {&whole, &cut}) {
+            for (CZorvGePoint2d const& p : arcKernelPointsAbout(c, *arc, rng)) {
+                for (double tol : {static_cast<double>(FLT_EPSILON), 0.001}) {
+                    bool const want = arc->isOn(p, tol) != 0;
+                    EXPECT_EQ(want, zorvGeOffsetArcHolds(*arc, p, tol))
+                        << arcKernelDescribe(*arc) << " point (" << p.x << ", " << p.y << ") tol " << tol;
+                    CZorvGePoint2d const wantClosest = arc->closestPointTo(p, tol);
+                    CZorvGePoint2d const gotClosest = zorvGeOffsetArcClosestPoint(*arc, p, tol);
+                    EXPECT_TRUE(arcKernelSamePoint(wantClosest, gotClosest))
+                        << arcKernelDescribe(*arc) << " point (" << p.x << ", " << p.y << ") tol " << tol << ": kernel ("
+                        << wantClosest.x << ", " << wantClosest.y << "), own (" << gotClosest.x << ", " << gotClosest.y
+                        << ")";
+                    ++(want ? held : missed);
+                    atEnd += arcKernelSamePoint(wantClosest, arc->startPoint()) ||
+                             arcKernelSamePoint(wantClosest, arc->endPoint());
+                }
+            }
+        }
+    }
+    EXPECT_GT(held, 5000);
+    EXPECT_GT(missed, 5000);
+    EXPECT_GT(atEnd, 5000);
+}
+
+TEST(PolylineOffsetArcKernel, AWholeCirclesInsideTestIsTheKernels)
+{
+    // zorvGeOffsetInsideWholeCircle against the kernel circle's isInside: points at the centre,
+    // on the circle at every quarter and between, a hair inside and outside by about the
+    // tolerance, far away, past 1e6, and not numbers; then an arc (not a whole circle), which it
+    // hands to the kernel.
+    std::mt19937 rng(43);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    double const inf = std::numeric_limits<double>::infinity();
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    int inside = 0, outside = 0;
+    for (double scale : {1e-3, 1.0, 40.0, 9e5, 3e6, 2e9}) {
+        for (int k = 0; k < 12; ++k) {
+            CZorvGePoint2d const o(scale * unit(rng), scale * unit(rng));
+            double const r = k == 0 ? 0.0 : std::fabs(scale * unit(rng)) + 1e-9;
+            CZorvGeCircArc2d circle, arc;
+            circle.set(o, r);
+            arc.set(o, r);
+            arc.setAngles(0.5, 2.0);
+            std::vector<CZorvGePoint2d> points = {o, CZorvGePoint2d(o.x + 1e7, o.y), CZorvGePoint2d(nan, o.y),
+                                                  CZorvGePoint2d(o.x, nan), CZorvGePoint2d(inf, o.y),
+                                                  CZorvGePoint2d(o.x, -inf)};
+            for (double a = -3.5; a < 7.0; a += 0.25)
+                for (double dr : {0.0, -double{FLT_EPSILON}, double{FLT_EPSILON}, -2.0 * FLT_EPSILON, 0.999 * FLT_EPSILON, 1.001 * FLT_EPSILON,
+                                  -0.5 * r, 1e-9 * scale})
+                    points.emplace_back(o.x + (r + dr) * std::cos(a), o.y + (r + dr) * std::sin(a));
+            for (double e : {0.0, -0.0, 1e-17, -1e-17})
+                points.emplace_back(o.x + r, o.y + e);
+            for (CZorvGePoint2d const& p : points) {
+                for (double tol : {0.0, static_cast<double>(FLT_EPSILON), 0.001, -1.0, nan}) {
+                    bool const want = circle.isInside(p, tol);
+                    EXPECT_EQ(want, zorvGeOffsetInsideWholeCircle(circle, p, tol))
+                        << "centre (" << o.x << ", " << o.y << ") r " << r << " point (" << p.x << ", " << p.y << ") tol " << tol;
+                    EXPECT_EQ(arc.isInside(p, tol), zorvGeOffsetInsideWholeCircle(arc, p, tol))
+                        << "arc about (" << o.x << ", " << o.y << ") r " << r << " point (" << p.x << ", " << p.y << ")";
+                    ++(want ? inside : outside);
+                }
+            }
+        }
+    }
+    EXPECT_GT(inside, 5000);
+    EXPECT_GT(outside, 5000);
 }

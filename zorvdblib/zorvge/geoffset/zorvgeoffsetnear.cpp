@@ -373,8 +373,9 @@ void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::span<std::si
         if (kernelTakesFarEnd(m_slackCurves[s], m_curves[s], p.x, p.y, room - m_reach - m_room, m_reach))
             continue;
         ZorvGeOffsetSegment const& seg = m_source.segment(s);
-        CZorvGePoint2d const n = seg.type == CZorvGePolyline2d::kArcSeg ? seg.arc().closestPointTo(p, kArcClosestTol)
-                                                                         : seg.line().closestPointTo(p, kTol);
+        CZorvGePoint2d const n = seg.type == CZorvGePolyline2d::kArcSeg
+                                     ? zorvGeOffsetArcClosestPoint(seg.arc(), p, kArcClosestTol)
+                                     : seg.line().closestPointTo(p, kTol);
         if (p.distanceTo(n) <= m_reach) {
             out.push_back({s, p, n});
             if (!all)

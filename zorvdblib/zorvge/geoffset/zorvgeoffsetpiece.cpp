@@ -21,7 +21,7 @@ double sweepOf(CZorvGeCircArc2d const& arc)
 
 double zorvGeOffsetPartBulge(CZorvGeCircArc2d const& arc, double bulge, CZorvGePoint2d const& x, bool upTo)
 {
-    return zorvGeOffsetPartBulgeAt(arc, bulge, arc.center().angleTo(x), upTo);
+    return zorvGeOffsetPartBulgeAt(arc, bulge, zorvGeOffsetAngleTo(arc.center(), x), upTo);
 }
 
 double zorvGeOffsetPartBulgeAt(CZorvGeCircArc2d const& arc, double bulge, double a, bool upTo)

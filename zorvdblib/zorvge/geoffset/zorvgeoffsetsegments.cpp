@@ -59,6 +59,63 @@ bool arcHoldsPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double 
     return arcHoldsAtAngle(arc, angle);
 }
 
+// arc.isOn(p, tol) != 0 (arcHoldsPoint, the angle left out).
+bool arcHolds(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol)
+{
+    double angle;
+    return arcHoldsPoint(arc, p, tol, angle);
+}
+
+// CZorvGeCircArc2d::pointAtAngle.
+CZorvGePoint2d arcPointAtAngle(CZorvGeCircArc2d const& arc, double a)
+{
+    CZorvGePoint2d const centre = arc.center();
+    double const r = arc.radius();
+    return CZorvGePoint2d(centre.x + r * std::cos(a), centre.y + r * std::sin(a));
+}
+
+// arc.isOn(q, tol) != 0 for q = arcPointAtAngle(arc, a), the point of the circle at the angle a.
+// The on-test takes q's own angle, which differs from a only by the rounding of q: each
+// coordinate of q less the centre lies within 6e-16 (r + |cx| + |cy|) of r cos a, r sin a
+// (cos and sin within an ulp; the product, the sum and the difference each within half an ulp
+// of numbers no larger than r + |cx| + |cy|), so its direction lies within 9e-16 (r + |cx| +
+// |cy|) / r of a (while that is far below 1), and atan2 with the turn added for a negative angle
+// adds at most 1e-15. Where a lies farther than m, about ten times that, from each bound the
+// on-test compares the angle with (the ends' angles widened by 0.001, worked out as it works them
+// out) and from 0 and a whole turn (where the angle wraps round), q's angle lies on the same side
+// of each bound as a, and a decides; elsewhere (and where m is not small, or a not a number) q's
+// angle is worked out. The distance is tested as the on-test tests it.
+bool arcHoldsPointAt(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& q, double a, double tol)
+{
+    using ZorvGe::kTwoPi;
+    CZorvGePoint2d const centre = arc.center();
+    double const r = arc.radius();
+    if (std::fabs(zorvGeOffsetGap(centre, q) - r) > tol)
+        return false;
+    double const m = 1e-14 + 1e-14 * (r + std::fabs(centre.x) + std::fabs(centre.y)) / r;
+    double const s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
+    double const e = arc.endAng() < 0.0 ? arc.endAng() + kTwoPi : arc.endAng();
+    bool const clear = r > 0.0 && m < 1e-6 && a > m && a < kTwoPi - m && std::fabs(a - (s - 0.001)) > m &&
+                       std::fabs(a - (e + 0.001)) > m;
+    return arcHoldsAtAngle(arc, clear ? a : zorvGeOffsetAngleTo(centre, q));
+}
+
+// CZorvGeCircArc2d::closestPointTo(p, tol): the point of the circle at p's angle where the arc
+// holds it, else the nearer end (the start where both are as near), the ends at the arc's own
+// angles.
+CZorvGePoint2d arcClosestPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol)
+{
+    double const a = zorvGeOffsetAngleTo(arc.center(), p);
+    CZorvGePoint2d const q = arcPointAtAngle(arc, a);
+    if (arcHoldsPointAt(arc, q, a, tol))
+        return q;
+    CZorvGePoint2d const s = arcPointAtAngle(arc, arc.startAng());
+    CZorvGePoint2d const e = arcPointAtAngle(arc, arc.endAng());
+    if (zorvGeOffsetGap(e, p) < zorvGeOffsetGap(s, p))
+        return e;
+    return s;
+}
+
 double arcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
 {
     CZorvGePoint2d const centre = arc.center();
@@ -240,6 +297,28 @@ bool zorvGeOffsetArcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d co
 double zorvGeOffsetArcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
 {
     return arcParamAtPoint(arc, p, tol);
+}
+
+bool zorvGeOffsetArcHolds(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol)
+{
+    return arcHolds(arc, p, tol);
+}
+
+CZorvGePoint2d zorvGeOffsetArcClosestPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol)
+{
+    return arcClosestPoint(arc, p, tol);
+}
+
+// circle.isInside(p, tol) of a whole circle made by set(centre, radius) (angles 0 and 2 pi), with
+// tol not below 0: the angle of p, where it is a number, lies in [0, 2 pi), within the angles
+// widened by tol, so the distance alone decides. Where the angle is not a number, neither is the
+// distance (a coordinate of p less the centre is not), and the kernel's test fails as this one
+// does. Any other circle or tolerance is handed to the kernel.
+bool zorvGeOffsetInsideWholeCircle(CZorvGeCircArc2d const& circle, CZorvGePoint2d const& p, double tol)
+{
+    if (circle.startAng() != 0.0 || circle.endAng() != ZorvGe::kTwoPi || !(tol >= 0.0))
+        return circle.isInside(p, tol);
+    return zorvGeOffsetGap(p, circle.center()) - tol <= circle.radius();
 }
 
 namespace {
@@ -461,7 +540,7 @@ bool ZorvGeOffsetSegment::holds(CZorvGePoint2d const& p, double tol) const
     if (type == CZorvGePolyline2d::kLineSeg)
         return line().isOn(p, tol) != 0;
     if (type == CZorvGePolyline2d::kArcSeg)
-        return arc().isOn(p, tol) != 0;
+        return arcHolds(arc(), p, tol);
     return false;
 }
 

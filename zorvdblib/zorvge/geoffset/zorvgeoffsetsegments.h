@@ -198,6 +198,11 @@ void zorvGeOffsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, C
 double zorvGeOffsetArcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol);
 bool zorvGeOffsetArcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d const& circle, int& count,
                                 CZorvGePoint2d& p1, CZorvGePoint2d& p2, CZorvGeEntity2d::Intersect mode, double tol);
+// arc.isOn(p, tol) != 0; arc.closestPointTo(p, tol); circle.isInside(p, tol) (for a whole circle
+// made by set(centre, radius) by its distance alone, any other handed to the kernel).
+bool zorvGeOffsetArcHolds(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol);
+CZorvGePoint2d zorvGeOffsetArcClosestPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol);
+bool zorvGeOffsetInsideWholeCircle(CZorvGeCircArc2d const& circle, CZorvGePoint2d const& p, double tol);
 
 // The distance along the segment from its start to p, a point it holds, as the polyline's
 // parameter of a point measures it.

@@ -495,14 +495,14 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
             CZorvGeCircArc2d G(s.arc());
             // An earlier crossing on the same segment, or its start vertex, begins what is left.
             if (cb.back() != 0.0) {
-                double const a = G.center().angleTo(cv.back());
+                double const a = zorvGeOffsetAngleTo(G.center(), cv.back());
                 if (b[seg] > 0.0)
                     G.setStartAngle(a);
                 else
                     G.setEndAngle(a);
             }
             // The parts up to X and from X on, at X's one angle.
-            double const ax = G.center().angleTo(X);
+            double const ax = zorvGeOffsetAngleTo(G.center(), X);
             cb.back() = zorvGeOffsetPartBulgeAt(G, b[seg], ax, true);
             r = zorvGeOffsetPartBulgeAt(G, b[seg], ax, false);
         }
@@ -558,7 +558,7 @@ bool Clipper::alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> co
         if (std::fabs(c.t0 - c.t1) < kAlongSingle) {
             if (c.t0 <= kMargin || 1.0 - c.t1 <= kMargin)
                 return false;
-            if (W.isInside(P0, kClipTol))
+            if (zorvGeOffsetInsideWholeCircle(W, P0, kClipTol))
                 keepFront = false;
             else
                 keepBack = false;
@@ -758,7 +758,7 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, Places& places, std::vector
         // beads-1000.csv (shared data) offset by 2 towards (5,0) give 20 islands, two of them
         // then left open, each short of a stretch 0.67 long.
         if (!crossCircle(piece, W, c, m_points, m_scratch)) {
-            if (!W.isInside(piece.vertex(0), kClipTol))
+            if (!zorvGeOffsetInsideWholeCircle(W, piece.vertex(0), kClipTol))
                 continue;
             return false;
         }
@@ -769,12 +769,12 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, Places& places, std::vector
         // parameter.
         if (std::fabs(c.t0 - c.t1) < kMargin) {
             if (c.t0 <= kMargin) {
-                if (W.isInside(Pn, kClipTol))
+                if (zorvGeOffsetInsideWholeCircle(W, Pn, kClipTol))
                     return false;
             } else if (1.0 - c.t1 <= kMargin) {
-                if (W.isInside(P0, kClipTol))
+                if (zorvGeOffsetInsideWholeCircle(W, P0, kClipTol))
                     return false;
-            } else if (W.isInside(P0, kClipTol)) {
+            } else if (zorvGeOffsetInsideWholeCircle(W, P0, kClipTol)) {
                 keepFront = false;
             } else {
                 keepBack = false;
