@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -143,8 +144,10 @@ ZorvGeOffsetPiecePtr ZorvGeOffsetPiece::frontPart(CZorvGePoint2d const& x, std::
 
 ZorvGeOffsetPiecePool::~ZorvGeOffsetPiecePool()
 {
-    for (ZorvGeOffsetPiece* piece : m_free)
-        delete piece;
+    // Every piece made is back in the pool by now.
+    for (std::size_t i = 0; i < m_made; ++i)
+        reinterpret_cast<ZorvGeOffsetPiece*>(m_blocks[i / kBlock]->bytes + (i % kBlock) * sizeof(ZorvGeOffsetPiece))
+            ->~ZorvGeOffsetPiece();
 }
 
 ZorvGeOffsetPiecePtr ZorvGeOffsetPiecePool::make(ZorvGeOffsetSegments const& outline, std::size_t base,
@@ -153,8 +156,19 @@ ZorvGeOffsetPiecePtr ZorvGeOffsetPiecePool::make(ZorvGeOffsetSegments const& out
 {
     ZorvGeOffsetPiece* piece = nullptr;
     if (m_free.empty()) {
-        piece = new ZorvGeOffsetPiece(outline, base, std::vector<CZorvGePoint2d>(vertices, vertices + n),
-                                      std::vector<double>(bulges, bulges + n), segmentsNow);
+        // A new piece in the next place of the blocks (a new block where the last is full), its
+        // lists with room for one more vertex (a front part's last).
+        if (m_made % kBlock == 0)
+            m_blocks.push_back(std::make_unique_for_overwrite<Block>());
+        void* const at = m_blocks.back()->bytes + (m_made % kBlock) * sizeof(ZorvGeOffsetPiece);
+        std::vector<CZorvGePoint2d> v;
+        std::vector<double> b;
+        v.reserve(n + 1);
+        b.reserve(n + 1);
+        v.assign(vertices, vertices + n);
+        b.assign(bulges, bulges + n);
+        piece = new (at) ZorvGeOffsetPiece(outline, base, std::move(v), std::move(b), segmentsNow);
+        ++m_made;
     } else {
         piece = m_free.back();
         m_free.pop_back();
