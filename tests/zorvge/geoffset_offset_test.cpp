@@ -131,6 +131,39 @@ TEST(PolylineOffsetDirection, BeyondTheEndOfTheNearestSegment)
     }
 }
 
+// A long polyline's search for the nearest segment passes over far segments (from 256 segments
+// on); it finds the segment the whole search finds. A wavy open polyline of 255 segments (lines
+// and arcs up to half a turn, some nearly straight), searched whole, and the same with a 256th
+// segment running far away, searched with the far segments passed over, give every side point
+// near the first ones the same side.
+TEST(PolylineOffsetDirection, LongPolylinePassesOverFarSegmentsAlike)
+{
+    std::vector<CZorvGePoint2d> pts;
+    std::vector<double> bulges;
+    for (int k = 0; k < 256; ++k) {
+        pts.emplace_back(0.7 * k, 2.0 * std::sin(0.37 * k) + 0.3 * std::cos(1.9 * k));
+        double const b = k % 3 == 0 ? 0.0 : (k % 3 == 1 ? 0.9 * std::sin(0.5 * k) : 1e-7 * (k % 7 - 3));
+        bulges.push_back(b);
+    }
+    CZorvGePolyline2d const whole = makePolyline(pts, bulges);
+    pts.emplace_back(1e4, -5e3);
+    bulges.back() = 0.3;
+    bulges.push_back(0.0);
+    CZorvGePolyline2d const longer = makePolyline(pts, bulges);
+    int differ = 0, left = 0;
+    for (int i = 0; i < 2000; ++i) {
+        CZorvGePoint2d side(0.0895 * i - 1.0, 5.0 * std::sin(0.731 * i) + 0.2 * std::cos(3.1 * i));
+        CZorvGePoint2d side2 = side;
+        int const d = whole.getoffsetDirection(side, 0.5);
+        differ += d != longer.getoffsetDirection(side2, 0.5);
+        left += d > 0;
+    }
+    EXPECT_EQ(differ, 0);
+    // Both sides came up.
+    EXPECT_GT(left, 200);
+    EXPECT_LT(left, 1800);
+}
+
 TEST(PolylineOffsetPrepare, NearDuplicateVertices)
 {
     struct Case {

@@ -61,6 +61,7 @@ std::size_t nearestSegment(std::span<CZorvGePoint2d const> v, std::span<double c
     std::size_t const count = closed && n >= 2 ? n : (n > 0 ? n - 1 : 0);
     std::size_t best = count;
     double bestDist = 0.0;
+    double const sideSize = std::max(std::fabs(p.x), std::fabs(p.y));
     for (std::size_t i = 0; i < count; ++i) {
         CZorvGePoint2d const& a = v[i];
         CZorvGePoint2d const& e = v[(i + 1) % n];
@@ -72,8 +73,17 @@ std::size_t nearestSegment(std::span<CZorvGePoint2d const> v, std::span<double c
         double const f = std::fabs(b[i]);
         if (count >= kPruneFrom && best != count && f <= 1.0) {
             double const chord = zorvGeLength(e.x - a.x, e.y - a.y);
-            double const grow = f * chord / 2.0;
             double const radius = f > 0.0 ? chord * (1.0 + f * f) / (4.0 * f) : 0.0;
+            // First, with fewer steps: every point of such a segment lies within its chord of
+            // its start (an arc of at most half a turn reaches no farther from its start than
+            // its end), so the segment lies at least the start's distance less the chord from
+            // the point. The room is that of the test below, or more: each coordinate of the
+            // segment's ends is at most the point's largest plus the start's distance plus the
+            // chord.
+            double const fromStart = zorvGeLength(a.x - p.x, a.y - p.y);
+            if (fromStart - chord - 1e-9 * (sideSize + fromStart + 2.0 * chord + radius) > bestDist)
+                continue;
+            double const grow = f * chord / 2.0;
             double const ox = std::max({0.0, std::min(a.x, e.x) - grow - p.x, p.x - std::max(a.x, e.x) - grow});
             double const oy = std::max({0.0, std::min(a.y, e.y) - grow - p.y, p.y - std::max(a.y, e.y) - grow});
             double const room = 1e-9 * (std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(e.x), std::fabs(e.y),
