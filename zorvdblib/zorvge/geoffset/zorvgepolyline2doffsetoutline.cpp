@@ -53,7 +53,7 @@ CZorvGePoint2d endOf(Seg const& s)
 // distance to the side of direction. An arc keeps its centre and its sweep: its radius shrinks
 // when the side is towards the centre (impossible when the distance is not below the radius) and
 // grows otherwise.
-bool offsetSegment(Seg const& src, double distance, int direction, Seg& out)
+[[gnu::always_inline]] inline bool offsetSegment(Seg const& src, double distance, int direction, Seg& out)
 {
     if (!src.isArc) {
         CZorvGePoint2d const a(src.x0, src.y0), b(src.x1, src.y1);
