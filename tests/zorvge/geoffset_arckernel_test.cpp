@@ -366,3 +366,51 @@ TEST(PolylineOffsetArcKernel, AWholeCirclesInsideTestIsTheKernels)
     EXPECT_GT(inside, 5000);
     EXPECT_GT(outside, 5000);
 }
+
+TEST(PolylineOffsetArcKernel, ALengthAndAParameterAtAnAngleAreTheKernelsToTheLastBit)
+{
+    // zorvGeOffsetArcLength and zorvGeOffsetArcParamAtAngle against the kernel arc's length and
+    // paramAtAngle: the arcs of every bulge the offset meets, and each again with angles set as
+    // no bulge makes them (negative, past a whole turn, the start above the end, nearly and
+    // exactly a whole turn apart, within 0.001 of each other, not a number); angles at, beside and
+    // within a hair of each end and of the 0.001 about the start, across 0 and a whole turn,
+    // below the start, and not a number.
+    constexpr double twoPi = 2.0 * std::numbers::pi;
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    int counted = 0, wholeTurns = 0;
+    for (ArcKernelCase const& c : arcKernelCases()) {
+        CZorvGeCircArc2d made;
+        made.set(c.p1, c.p2, c.bulge, true);
+        if (!std::isfinite(made.radius()))
+            continue;
+        double const s = made.startAng(), e = made.endAng();
+        std::vector<std::pair<double, double>> const angles = {
+            {s, e},          {e, s},          {s - twoPi, e},        {s, e - twoPi},        {s + twoPi, e},
+            {s, s + twoPi},  {s, s + twoPi - 1e-9}, {s, s + twoPi + 1e-9}, {s, s + twoPi - 1e-6}, {s, s},
+            {s, s + 0.0005}, {s, s - 0.0009}, {-0.0, e},             {s + 0.37 * (e - s), e}, {nan, e},
+            {s, nan},        {s - twoPi, s},  {s - twoPi, s + 1e-9}};
+        for (auto const& [start, end] : angles) {
+            CZorvGeCircArc2d arc(made);
+            arc.setAngles(start, end);
+            CZorvGeCircArc2d kernel(arc);
+            double const wantLength = kernel.length();
+            EXPECT_TRUE(arcKernelSameBits(wantLength, zorvGeOffsetArcLength(arc)))
+                << arcKernelDescribe(arc) << ": kernel " << wantLength << ", own " << zorvGeOffsetArcLength(arc);
+            wholeTurns += std::fabs(end - start) < 0.001;
+            double const ns = start < 0.0 ? start + twoPi : start, ne = end < 0.0 ? end + twoPi : end;
+            std::vector<double> at = {0.0, -0.0, 1e-300, std::numbers::pi, twoPi - 1e-15, twoPi, -0.5, 7.0, nan};
+            for (double base : {ns, ne, ns - 0.001, ns + 0.001, ns - 0.0011, ns + 0.5 * (ne - ns)})
+                for (double d : {-1e-12, -1e-15, 0.0, 1e-15, 1e-12, -0.0005, 0.0005})
+                    at.push_back(base + d);
+            for (double a : at) {
+                double const want = kernel.paramAtAngle(a);
+                double const got = zorvGeOffsetArcParamAtAngle(arc, a);
+                EXPECT_TRUE(arcKernelSameBits(want, got))
+                    << arcKernelDescribe(arc) << " angle " << a << ": kernel " << want << ", own " << got;
+                ++counted;
+            }
+        }
+    }
+    EXPECT_GT(counted, 50000);
+    EXPECT_GT(wholeTurns, 100);
+}
