@@ -422,7 +422,8 @@ double distAlong(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double
     CZorvGeCircArc2d& arc = seg.arc();
     if (seg.bulge > 0.0)
         return offsetArcParam(arc, p, tol) * arcLength(arc);
-    return arcLength(arc) - offsetArcParam(arc, p, tol) * arcLength(arc);
+    double const len = arcLength(arc);
+    return len - offsetArcParam(arc, p, tol) * len;
 }
 
 // False when the segment (with the slack past an arc's ends) lies wholly inside or wholly
@@ -1515,8 +1516,10 @@ struct XY {
     double x, y;
 };
 
-// The point of the segment nearest to p.
-inline XY nearestOn(ZorvGeOffsetCurve const& c, double px, double py)
+// The point of the segment nearest to p. (Always inline, as the steps of zorvGeOffsetNearest
+// below: where this file's callers grow, the compiler otherwise stops inlining some of them
+// there, the near places' innermost step.)
+[[gnu::always_inline]] inline XY nearestOn(ZorvGeOffsetCurve const& c, double px, double py)
 {
     if (c.isArc) {
         double const vx = px - c.cx, vy = py - c.cy;
@@ -1555,7 +1558,7 @@ double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& 
     // radius is square to the line). The first pair of the least distance is kept.
     double best = -1.0;
     XY bestA{0.0, 0.0}, bestB{0.0, 0.0};
-    auto consider = [&](XY const& p, XY const& q) {
+    auto consider = [&](XY const& p, XY const& q) __attribute__((always_inline)) {
         double const dx = p.x - q.x, dy = p.y - q.y;
         double const d = std::sqrt(dx * dx + dy * dy);
         if (best < 0.0 || d < best) {
@@ -1568,7 +1571,8 @@ double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& 
     consider({a.x1, a.y1}, nearestOn(b, a.x1, a.y1));
     consider(nearestOn(a, b.x0, b.y0), {b.x0, b.y0});
     consider(nearestOn(a, b.x1, b.y1), {b.x1, b.y1});
-    auto inner = [&](ZorvGeOffsetCurve const& arc, ZorvGeOffsetCurve const& other, bool arcIsA) {
+    auto inner = [&](ZorvGeOffsetCurve const& arc, ZorvGeOffsetCurve const& other,
+                     bool arcIsA) __attribute__((always_inline)) {
         if (!arc.isArc)
             return;
         double ux = other.isArc ? other.cx - arc.cx : other.y0 - other.y1;
