@@ -9,12 +9,13 @@
 
 namespace {
 
-// The arc's sweep counter-clockwise from its start angle to its end angle.
-double sweepOf(CZorvGeCircArc2d const& arc)
+// The sweep counter-clockwise from the start angle s to the end angle e, as the kernel arc's
+// normalised angles give it.
+double sweepBetween(double s, double e)
 {
     using ZorvGe::kTwoPi;
-    double const s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
-    double const e = arc.endAng() < 0.0 ? arc.endAng() + kTwoPi : arc.endAng();
+    s = s < 0.0 ? s + kTwoPi : s;
+    e = e < 0.0 ? e + kTwoPi : e;
     return e < s ? e - s + kTwoPi : e - s;
 }
 
@@ -27,22 +28,28 @@ double zorvGeOffsetPartBulge(CZorvGeCircArc2d const& arc, double bulge, CZorvGeP
 
 double zorvGeOffsetPartBulgeAt(CZorvGeCircArc2d const& arc, double bulge, double a, bool upTo)
 {
-    // The arc object runs counter-clockwise: a segment with a positive bulge travels from its
-    // start angle, one with a negative bulge from its end angle.
-    CZorvGeCircArc2d part(arc);
+    using ZorvGe::kTwoPi;
+    // The part is the kernel arc with one angle set to a (as its setEndAngle or setStartAngle
+    // sets it), its bulge as the arc's bulge() works it out; in plain numbers, without a copy of
+    // the arc. The arc object runs counter-clockwise: a segment with a positive bulge travels
+    // from its start angle, one with a negative bulge from its end angle.
     bool const fromStart = (bulge > 0.0) == upTo;
-    if (fromStart)
-        part.setEndAngle(a);
-    else
-        part.setStartAngle(a);
+    double const at = a < 0.0 ? a + kTwoPi : a;
+    double const start = fromStart ? arc.startAng() : at;
+    double const end = fromStart ? at : arc.endAng();
     // A point the arc counts as on it though it lies just past the end the part runs to (within
     // the arc's 0.001 of angle) makes the part turn the long way round, a circle but for a sliver:
     // the part is none. A cut 0.00017 past the end of a joining arc drew most of a circle of
     // radius 2.9 into the offset of the generated star of the offset property test (kind 1,
     // seed 254: ten points, closed, by 2.96 towards (30.4,49.8)).
-    if (sweepOf(part) > sweepOf(arc) + 0.01)
+    if (sweepBetween(start, end) > sweepBetween(arc.startAng(), arc.endAng()) + 0.01)
         return 0.0;
-    return bulge > 0.0 ? part.bulge() : -part.bulge();
+    // CZorvGeCircArc2d::bulge().
+    double sweep = end - start;
+    if (sweep < 0.0)
+        sweep += kTwoPi;
+    double const partBulge = std::fabs(sweep) <= 0.001 ? 0.0 : std::tan(sweep / 4.0);
+    return bulge > 0.0 ? partBulge : -partBulge;
 }
 
 ZorvGeOffsetPiece::ZorvGeOffsetPiece(ZorvGeOffsetSegments const& outline, std::size_t base,
