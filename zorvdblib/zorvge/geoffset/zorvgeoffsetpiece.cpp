@@ -65,18 +65,6 @@ void ZorvGeOffsetPiece::refresh()
     m_point.set(vertex(n - 1), vertex(n - 1), bulge(n - 1), false, true);
 }
 
-ZorvGeOffsetSegment const& ZorvGeOffsetPiece::segment(std::size_t k) const
-{
-    std::size_t const n = count();
-    if (k + 1 == n)
-        return m_point;
-    if (k == 0)
-        return m_first;
-    if (k + 2 == n)
-        return m_last;
-    return m_outline->segment(m_base + k);
-}
-
 void ZorvGeOffsetPiece::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
 {
     std::size_t const n = count();

@@ -68,6 +68,18 @@ private:
     ZorvGeOffsetSegment m_first, m_last, m_point;
 };
 
+inline ZorvGeOffsetSegment const& ZorvGeOffsetPiece::segment(std::size_t k) const
+{
+    std::size_t const n = count();
+    if (k + 1 == n)
+        return m_point;
+    if (k == 0)
+        return m_first;
+    if (k + 2 == n)
+        return m_last;
+    return m_outline->segment(m_base + k);
+}
+
 // The pieces of one clipping: a piece done with waits in the pool for the next one asked for,
 // which takes over its storage. The pool must outlive every piece it made.
 class ZorvGeOffsetPiecePool {

@@ -435,11 +435,6 @@ ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c)
     return offsetWithSlack(c);
 }
 
-ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol)
-{
-    return {p.x - tol, p.y - tol, p.x + tol, p.y + tol};
-}
-
 // Inline in set() and in the constructor: a table's records are made in place by these steps,
 // not made empty first and then set.
 [[gnu::always_inline]] inline void ZorvGeOffsetSegment::setHere(CZorvGePoint2d const& a, CZorvGePoint2d const& b,

@@ -176,7 +176,10 @@ private:
 // where the kernel's arc still counts a point as lying on it; a line as it is.
 ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c);
 // The box of a point grown by tol.
-ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol);
+inline ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol)
+{
+    return {p.x - tol, p.y - tol, p.x + tol, p.y + tol};
+}
 
 // Appends where the segment (as "this") meets the kernel line or arc, as the polyline's
 // point-list intersection does for one of its segments.
