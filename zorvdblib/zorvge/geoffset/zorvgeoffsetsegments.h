@@ -189,7 +189,10 @@ private:
 // where the kernel's arc still counts a point as lying on it; a line as it is.
 ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c);
 // The box of a point grown by tol.
-ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol);
+inline ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol)
+{
+    return {p.x - tol, p.y - tol, p.x + tol, p.y + tol};
+}
 
 // Appends where the segment (as "this") meets the kernel line or arc, as the polyline's
 // point-list intersection does for one of its segments.
@@ -240,6 +243,11 @@ int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, dou
 double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
                            ZorvGeOffsetScratch& scratch, int* segment = nullptr,
                            std::size_t holder = kZorvGeOffsetNoHolder, double holderAngle = NAN);
+// The same search over near, the segments path.segmentsNear gives for p's box grown by tol, in
+// its order; where a holder is given, only those up to it (the search ends there).
+double zorvGeOffsetParamAmong(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
+                              std::span<std::size_t const> near, int* segment = nullptr,
+                              std::size_t holder = kZorvGeOffsetNoHolder, double holderAngle = NAN);
 // path.intersectWith(other, count, points, kOnBoth, tol): the points are appended, then
 // neighbouring repeats removed. With firstOnly the search ends at the first point found (for a
 // test whether they meet).
