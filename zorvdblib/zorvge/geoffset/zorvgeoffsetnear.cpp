@@ -337,6 +337,46 @@ void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::vector<ZorvG
     ofVertex(p, m_near, out, all);
 }
 
+[[gnu::always_inline]] inline bool ZorvGeOffsetNearFinder::placeOfVertex(CZorvGePoint2d const& p, ZorvGeBox const& own,
+                                                                         double pm, double d2, std::size_t s,
+                                                                         std::vector<ZorvGeOffsetNearPlace>& out) const
+{
+    if (!ZorvGeBoxIndex::within(m_boxes[s], own, d2))
+        return false;
+    // Out of reach, by a margin far beyond the rounding of the distance below: inside or
+    // outside an arc's circle by more (the kernel's closest point, a point of the circle, the
+    // point projected onto it or an end, lies at least as far from the point); out of reach
+    // of the circle holding the segment with its slack, or of its chord by more than its
+    // sagitta.
+    ZorvGeOffsetReach const& h = m_slack[s];
+    double const room = m_reach + m_room + 1e-8 * std::max(h.magnitude, pm);
+    ZorvGeOffsetCurve const& c = m_curves[s];
+    if (c.isArc) {
+        double const inner = c.r - room, outer = c.r + room, ux = p.x - c.cx, uy = p.y - c.cy;
+        double const u2 = ux * ux + uy * uy;
+        if ((inner > 0.0 && u2 < inner * inner) || u2 > outer * outer)
+            return false;
+    }
+    double const dx = p.x - h.x, dy = p.y - h.y;
+    double const limit = h.r + room;
+    if (dx * dx + dy * dy > limit * limit)
+        return false;
+    if (h.sagitta >= 0.0 && chordDistance2(h, p.x, p.y) > (room + h.sagitta) * (room + h.sagitta))
+        return false;
+    if (m_slackCurves[s].distanceTo(p.x, p.y) > m_reach + m_room)
+        return false;
+    if (kernelTakesFarEnd(m_slackCurves[s], m_curves[s], p.x, p.y, room - m_reach - m_room, m_reach))
+        return false;
+    ZorvGeOffsetSegment const& seg = m_source.segment(s);
+    CZorvGePoint2d const n = seg.type == CZorvGePolyline2d::kArcSeg
+                                 ? zorvGeOffsetArcClosestPoint(seg.arc(), p, kArcClosestTol)
+                                 : seg.line().closestPointTo(p, kTol);
+    if (!(p.distanceTo(n) <= m_reach))
+        return false;
+    out.push_back({s, p, n});
+    return true;
+}
+
 void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::span<std::size_t const> near,
                                       std::vector<ZorvGeOffsetNearPlace>& out, bool all) const
 {
@@ -345,43 +385,9 @@ void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::span<std::si
     ZorvGeBox const own = zorvGeOffsetPointBox(p, 0.0);
     double const d2 = reach() * reach();
     double const pm = std::max(std::fabs(p.x), std::fabs(p.y));
-    for (std::size_t s : near) {
-        if (!ZorvGeBoxIndex::within(m_boxes[s], own, d2))
-            continue;
-        // Out of reach, by a margin far beyond the rounding of the distance below: inside or
-        // outside an arc's circle by more (the kernel's closest point, a point of the circle, the
-        // point projected onto it or an end, lies at least as far from the point); out of reach
-        // of the circle holding the segment with its slack, or of its chord by more than its
-        // sagitta.
-        ZorvGeOffsetReach const& h = m_slack[s];
-        double const room = m_reach + m_room + 1e-8 * std::max(h.magnitude, pm);
-        ZorvGeOffsetCurve const& c = m_curves[s];
-        if (c.isArc) {
-            double const inner = c.r - room, outer = c.r + room, ux = p.x - c.cx, uy = p.y - c.cy;
-            double const u2 = ux * ux + uy * uy;
-            if ((inner > 0.0 && u2 < inner * inner) || u2 > outer * outer)
-                continue;
-        }
-        double const dx = p.x - h.x, dy = p.y - h.y;
-        double const limit = h.r + room;
-        if (dx * dx + dy * dy > limit * limit)
-            continue;
-        if (h.sagitta >= 0.0 && chordDistance2(h, p.x, p.y) > (room + h.sagitta) * (room + h.sagitta))
-            continue;
-        if (m_slackCurves[s].distanceTo(p.x, p.y) > m_reach + m_room)
-            continue;
-        if (kernelTakesFarEnd(m_slackCurves[s], m_curves[s], p.x, p.y, room - m_reach - m_room, m_reach))
-            continue;
-        ZorvGeOffsetSegment const& seg = m_source.segment(s);
-        CZorvGePoint2d const n = seg.type == CZorvGePolyline2d::kArcSeg
-                                     ? zorvGeOffsetArcClosestPoint(seg.arc(), p, kArcClosestTol)
-                                     : seg.line().closestPointTo(p, kTol);
-        if (p.distanceTo(n) <= m_reach) {
-            out.push_back({s, p, n});
-            if (!all)
-                return;
-        }
-    }
+    for (std::size_t s : near)
+        if (placeOfVertex(p, own, pm, d2, s, out) && !all)
+            return;
 }
 
 void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::vector<ZorvGeOffsetNearPlace>& out,
@@ -396,12 +402,35 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::vecto
 
 void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<std::size_t const> near,
                                        std::vector<ZorvGeOffsetNearPlace>& out, bool all, std::size_t startFirst,
-                                       std::size_t endFirst, std::vector<std::size_t>* close) const
+                                       std::size_t endFirst, std::vector<std::size_t>* close,
+                                       CZorvGePoint2d const* endVertex, std::vector<ZorvGeOffsetNearPlace>* endOut) const
 {
-    if (!(m_reach >= 0.0) || !counts(ps))
+    if (!(m_reach >= 0.0) || !counts(ps)) {
+        if (endVertex)
+            ofVertex(*endVertex, near, *endOut, false);
         return;
+    }
     ZorvGeOffsetReach const own(ps.curve);
     double const d2 = reach() * reach();
+    // The end vertex's search, candidate by candidate along the segment's: where its first
+    // place is found (from source segment s) the segment's search is at s, and the places the
+    // segment passes over as coming after the vertices' are those from beyond it, as where the
+    // vertex is searched first (before s none is known, and none passed over). A candidate
+    // whose box is out of reach of the segment's is out of reach of every box it holds (see
+    // ZorvGeBoxIndex::within), the vertex's among them where the segment's box holds the vertex
+    // (numbers, not NaN); where it does not, the vertex is searched first.
+    if (endVertex && !(ps.box.minX <= endVertex->x && endVertex->x <= ps.box.maxX && ps.box.minY <= endVertex->y &&
+                       endVertex->y <= ps.box.maxY)) {
+        std::size_t const before = endOut->size();
+        ofVertex(*endVertex, near, *endOut, false);
+        endFirst = endOut->size() > before ? (*endOut)[before].src : kNone;
+        endVertex = nullptr;
+    }
+    bool endPending = endVertex != nullptr;
+    ZorvGeBox const endBox = endVertex ? zorvGeOffsetPointBox(*endVertex, 0.0) : ZorvGeBox{0, 0, 0, 0};
+    double const endPm = endVertex ? std::max(std::fabs(endVertex->x), std::fabs(endVertex->y)) : 0.0;
+    if (endVertex)
+        endFirst = kNone;
     std::size_t const first = out.size();
     // The segment's ends, and whether a place of it lies at one of them (to the last bit).
     CZorvGePoint2d const start(ps.curve.x0, ps.curve.y0), end(ps.curve.x1, ps.curve.y1);
@@ -410,10 +439,14 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
     // show it apart from the source's arcs it lies the distance itself from (its own and those
     // about the same centre): whether the circles lie one inside the other is tried first. (Two
     // loops, so that the other segments' loop pays nothing for it.)
-    auto weigh = [&](auto nestedFirst) {
+    auto weigh = [&](auto nestedFirst) __attribute__((always_inline)) {
         for (std::size_t s : near) {
             if (!ZorvGeBoxIndex::within(m_boxes[s], ps.box, d2))
                 continue;
+            if (endPending && placeOfVertex(*endVertex, endBox, endPm, d2, s, *endOut)) {
+                endPending = false;
+                endFirst = s;
+            }
             ZorvGeOffsetCurve const& curve = m_curves[s];
             ZorvGeOffsetReach const& other = m_reaches[s];
             // Apart by more than the reach even between the circles holding them.
@@ -515,11 +548,22 @@ void ZorvGeOffsetOutlineNear::prepareRun(std::size_t r)
         m_vertex[a].count = m_segment[a].first - m_vertex[a].first;
         std::size_t const startFirst =
             m_vertex[a].count > 0 ? m_places[m_vertex[a].first].src : ZorvGeOffsetNearFinder::kNone;
-        // The segment's end vertex lies in its box, and so within the run's.
-        std::size_t const endFirst =
-            a + 1 < m_outline.count() ? firstSource(a + 1, near) : ZorvGeOffsetNearFinder::kNone;
+        // The segment's end vertex lies in its box, and so within the run's: where its places are
+        // not known yet, they are worked out along the segment's (kept for the vertex's turn).
+        std::size_t endFirst = ZorvGeOffsetNearFinder::kNone;
+        CZorvGePoint2d const* endVertex = nullptr;
+        if (a + 1 < m_outline.count()) {
+            if (m_runs[(a + 1) / kRun].prepared) {
+                endFirst = firstSource(a + 1);
+            } else {
+                m_probe.clear();
+                m_probed = a + 1;
+                endVertex = &m_outline.vertex(a + 1);
+            }
+        }
         m_closeRun[a].first = static_cast<std::uint32_t>(m_close.size());
-        m_finder.ofSegment(m_outline.segment(a), near, m_places, false, startFirst, endFirst, &m_close);
+        m_finder.ofSegment(m_outline.segment(a), near, m_places, false, startFirst, endFirst, &m_close, endVertex,
+                           &m_probe);
         m_closeRun[a].count = static_cast<std::uint32_t>(m_close.size()) - m_closeRun[a].first;
         // A segment that is not searched has no close list.
         m_closeKnown[a] = m_finder.counts(m_outline.segment(a));
@@ -660,16 +704,9 @@ std::span<std::size_t const> ZorvGeOffsetOutlineNear::runNear(std::size_t r)
     return std::span<std::size_t const>(m_runNear.data() + run.first, run.count);
 }
 
-std::size_t ZorvGeOffsetOutlineNear::firstSource(std::size_t a, std::span<std::size_t const> near)
+std::size_t ZorvGeOffsetOutlineNear::firstSource(std::size_t a) const
 {
-    // A vertex of a run already prepared (the runs are prepared last first) has its places: a
-    // search among any query's candidates over a box holding the vertex finds the same.
-    if (m_runs[a / kRun].prepared)
-        return m_vertex[a].count > 0 ? m_places[m_vertex[a].first].src : ZorvGeOffsetNearFinder::kNone;
-    m_probe.clear();
-    m_probed = a;
-    m_finder.ofVertex(m_outline.vertex(a), near, m_probe, false);
-    return m_probe.empty() ? ZorvGeOffsetNearFinder::kNone : m_probe.front().src;
+    return m_vertex[a].count > 0 ? m_places[m_vertex[a].first].src : ZorvGeOffsetNearFinder::kNone;
 }
 
 std::size_t ZorvGeOffsetEndNear::hashOf(Key const& key)
