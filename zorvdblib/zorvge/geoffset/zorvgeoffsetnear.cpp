@@ -209,13 +209,42 @@ bool nearestOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, doubl
 }
 
 // True when every pair of points the nearest-point search weighs for the two segments, apart
-// (their meeting points not looked for), ends on b at one of its ends exactly: b is an arc, and
-// neither a's ends, nor the points of a facing b's centre, nor b's points facing a, fall within
-// b's sweep (see zorvGeOffsetNearest, whose steps these follow).
+// (their meeting points not looked for), ends on b at one of its ends exactly (see
+// zorvGeOffsetNearest, whose steps these follow). b an arc: neither a's ends, nor the points of a
+// facing b's centre, nor b's points facing a, fall within b's sweep. b a line: the points of a
+// the search takes to b (its ends, and an arc's points facing along b's normal within its sweep)
+// lie strictly before b's start or beyond its end along it, so that the search takes them to b's
+// start or end (worked out as it does, and the same to the last bit as the ends, checked).
 bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
 {
-    if (!b.isArc)
-        return false;
+    if (!b.isArc) {
+        double const dx = b.x1 - b.x0, dy = b.y1 - b.y0;
+        double const dd = dx * dx + dy * dy;
+        if (!(dd > 0.0))
+            return false;
+        // The points the search takes P to where it lies before the start or beyond the end.
+        double const sx = b.x0 + 0.0 * dx, sy = b.y0 + 0.0 * dy, ex = b.x0 + 1.0 * dx, ey = b.y0 + 1.0 * dy;
+        if (!(zorvGeOffsetSamePoint({sx, sy}, {b.x0, b.y0}) && zorvGeOffsetSamePoint({ex, ey}, {b.x1, b.y1})))
+            return false;
+        auto toAnEnd = [&](double px, double py) {
+            double const t = ((px - b.x0) * dx + (py - b.y0) * dy) / dd;
+            return t < 0.0 || t > 1.0;
+        };
+        if (!toAnEnd(a.x0, a.y0) || !toAnEnd(a.x1, a.y1))
+            return false;
+        if (a.isArc) {
+            double ux = b.y0 - b.y1, uy = b.x1 - b.x0;
+            double const len = zorvGeLength(ux, uy);
+            if (len > 0.0) {
+                ux *= a.r / len;
+                uy *= a.r / len;
+                for (double sgn : {1.0, -1.0})
+                    if (a.withinSweep(sgn * ux, sgn * uy) && !toAnEnd(a.cx + sgn * ux, a.cy + sgn * uy))
+                        return false;
+            }
+        }
+        return true;
+    }
     // A point whose nearest point on b is one of b's ends. (The direction has a length exactly
     // where the sum of the squares is more than 0: the length is its root where that keeps its
     // digits, else hypot, which is more than 0 there too.)
