@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -208,26 +209,57 @@ bool nearestOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, doubl
     return nearest - 1e-8 * magnitude;
 }
 
+// An arc's ends about its centre and its turn, worked out once for the several directions asked
+// of it: within() is ZorvGeOffsetCurve::withinSweep, the same steps on the same numbers.
+struct SweepOf {
+    double ax, ay, bx, by, s;
+    bool half;
+    explicit SweepOf(ZorvGeOffsetCurve const& c)
+        : ax(c.x0 - c.cx), ay(c.y0 - c.cy), bx(c.x1 - c.cx), by(c.y1 - c.cy), s(c.ccwArc ? 1.0 : -1.0),
+          half(std::fabs(c.bulge) <= 1.0)
+    {
+    }
+    bool within(double vx, double vy) const
+    {
+        if (half)
+            return s * (ax * vy - ay * vx) >= 0.0 && s * (vx * by - vy * bx) >= 0.0;
+        return !(s * (bx * vy - by * vx) > 0.0 && s * (vx * ay - vy * ax) > 0.0);
+    }
+};
+
+// What nearestEndsOnEnds asks of the segment b alone, worked out once for all the source segments
+// weighed against it: an arc's sweep; a line's direction and its square length, and whether the
+// points the search takes to a line before its start and beyond its end are its ends to the last
+// bit (so, with the square length a number above 0, whether a line can answer at all).
+struct EndsOf {
+    ZorvGeOffsetCurve const& b;
+    SweepOf sweep;
+    double dx, dy, dd;
+    bool lineEnds;
+    explicit EndsOf(ZorvGeOffsetCurve const& c)
+        : b(c), sweep(c), dx(c.x1 - c.x0), dy(c.y1 - c.y0), dd(dx * dx + dy * dy), lineEnds(false)
+    {
+        if (!c.isArc && dd > 0.0)
+            lineEnds = zorvGeOffsetSamePoint({c.x0 + 0.0 * dx, c.y0 + 0.0 * dy}, {c.x0, c.y0}) &&
+                       zorvGeOffsetSamePoint({c.x0 + 1.0 * dx, c.y0 + 1.0 * dy}, {c.x1, c.y1});
+    }
+};
+
 // True when every pair of points the nearest-point search weighs for the two segments, apart
 // (their meeting points not looked for), ends on b at one of its ends exactly (see
 // zorvGeOffsetNearest, whose steps these follow). b an arc: neither a's ends, nor the points of a
 // facing b's centre, nor b's points facing a, fall within b's sweep. b a line: the points of a
 // the search takes to b (its ends, and an arc's points facing along b's normal within its sweep)
 // lie strictly before b's start or beyond its end along it, so that the search takes them to b's
-// start or end (worked out as it does, and the same to the last bit as the ends, checked).
-bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
+// start or end (worked out as it does, and the same to the last bit as the ends: EndsOf).
+bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, EndsOf const& e)
 {
+    ZorvGeOffsetCurve const& b = e.b;
     if (!b.isArc) {
-        double const dx = b.x1 - b.x0, dy = b.y1 - b.y0;
-        double const dd = dx * dx + dy * dy;
-        if (!(dd > 0.0))
-            return false;
-        // The points the search takes P to where it lies before the start or beyond the end.
-        double const sx = b.x0 + 0.0 * dx, sy = b.y0 + 0.0 * dy, ex = b.x0 + 1.0 * dx, ey = b.y0 + 1.0 * dy;
-        if (!(zorvGeOffsetSamePoint({sx, sy}, {b.x0, b.y0}) && zorvGeOffsetSamePoint({ex, ey}, {b.x1, b.y1})))
+        if (!e.lineEnds)
             return false;
         auto toAnEnd = [&](double px, double py) {
-            double const t = ((px - b.x0) * dx + (py - b.y0) * dy) / dd;
+            double const t = ((px - b.x0) * e.dx + (py - b.y0) * e.dy) / e.dd;
             return t < 0.0 || t > 1.0;
         };
         if (!toAnEnd(a.x0, a.y0) || !toAnEnd(a.x1, a.y1))
@@ -238,8 +270,9 @@ bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
             if (len > 0.0) {
                 ux *= a.r / len;
                 uy *= a.r / len;
+                SweepOf const sweep(a);
                 for (double sgn : {1.0, -1.0})
-                    if (a.withinSweep(sgn * ux, sgn * uy) && !toAnEnd(a.cx + sgn * ux, a.cy + sgn * uy))
+                    if (sweep.within(sgn * ux, sgn * uy) && !toAnEnd(a.cx + sgn * ux, a.cy + sgn * uy))
                         return false;
             }
         }
@@ -250,7 +283,7 @@ bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
     // digits, else hypot, which is more than 0 there too.)
     auto toAnEnd = [&](double px, double py) {
         double const vx = px - b.cx, vy = py - b.cy;
-        return !(vx * vx + vy * vy > 0.0 && b.withinSweep(vx, vy));
+        return !(vx * vx + vy * vy > 0.0 && e.sweep.within(vx, vy));
     };
     if (!toAnEnd(a.x0, a.y0) || !toAnEnd(a.x1, a.y1))
         return false;
@@ -260,8 +293,9 @@ bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
         if (len > 0.0) {
             ux *= a.r / len;
             uy *= a.r / len;
+            SweepOf const sweep(a);
             for (double sgn : {1.0, -1.0})
-                if (a.withinSweep(sgn * ux, sgn * uy) && !toAnEnd(a.cx + sgn * ux, a.cy + sgn * uy))
+                if (sweep.within(sgn * ux, sgn * uy) && !toAnEnd(a.cx + sgn * ux, a.cy + sgn * uy))
                     return false;
         }
     }
@@ -272,7 +306,7 @@ bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
         ux *= b.r / len;
         uy *= b.r / len;
         for (double sgn : {1.0, -1.0})
-            if (b.withinSweep(sgn * ux, sgn * uy))
+            if (e.sweep.within(sgn * ux, sgn * uy))
                 return false;
     }
     return true;
@@ -464,6 +498,8 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
     // The segment's ends, and whether a place of it lies at one of them (to the last bit).
     CZorvGePoint2d const start(ps.curve.x0, ps.curve.y0), end(ps.curve.x1, ps.curve.y1);
     bool atStart = false, atEnd = false;
+    // (Worked out where first asked for.)
+    std::optional<EndsOf> ends;
     // Where the segment is an arc straying from its chord by the margin or more, the chords cannot
     // show it apart from the source's arcs it lies the distance itself from (its own and those
     // about the same centre): whether the circles lie one inside the other is tried first. (Two
@@ -478,16 +514,17 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
             }
             ZorvGeOffsetCurve const& curve = m_curves[s];
             ZorvGeOffsetReach const& other = m_reaches[s];
-            // Apart by more than the reach even between the circles holding them.
-            double const gap = m_reach + m_room + own.r + other.r;
-            if (!((own.x - other.x) * (own.x - other.x) + (own.y - other.y) * (own.y - other.y) <
-                  gap * gap * (1.0 + 1e-12)))
-                continue;
+            // (Both tests only pass segments over: the one that passes over most goes first.)
             if constexpr (decltype(nestedFirst)::value) {
                 double const margin = 1e-8 * std::max(own.magnitude, other.magnitude);
                 if (curve.isArc && nestedApart(ps.curve, curve, m_reach + closeSlack() + margin))
                     continue;
             }
+            // Apart by more than the reach even between the circles holding them.
+            double const gap = m_reach + m_room + own.r + other.r;
+            if (!((own.x - other.x) * (own.x - other.x) + (own.y - other.y) * (own.y - other.y) <
+                  gap * gap * (1.0 + 1e-12)))
+                continue;
             bool within = false;
             double const apart =
                 apartBy<decltype(nestedFirst)::value>(own, ps.curve, other, curve, m_reach, closeSlack(), within);
@@ -505,7 +542,7 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
             // one would come after it).
             bool const afterVertices = startFirst != kNone && endFirst != kNone && s >= startFirst && s > endFirst;
             bool const atAnEnd = !all && (atStart || atEnd);
-            if (apart > 0.0 && (afterVertices || atAnEnd) && nearestEndsOnEnds(curve, ps.curve)) {
+            if (apart > 0.0 && (afterVertices || atAnEnd) && nearestEndsOnEnds(curve, ends ? *ends : ends.emplace(ps.curve))) {
                 if (afterVertices)
                     continue;
                 double const toStart = curve.distanceTo(start.x, start.y), toEnd = curve.distanceTo(end.x, end.y);
