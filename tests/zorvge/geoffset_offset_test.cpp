@@ -1,13 +1,17 @@
 // The polyline offset: side, preparation, outline, clipping, merging and the entry points.
 #include "geoffset_helpers.h"
 #include "geentity2d_test_helpers.h"
+#include "zorvge/geoffset/zorvgeoffsetmerge.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 using zorvtest::makePolyline;
 using zorvtest::describe;
@@ -613,4 +617,87 @@ TEST(PolylineOffset, DegenerateInputGivesADefinedResult)
     CZorvGePoint2d badSide(nan, 0);
     std::vector<void*> results;
     EXPECT_EQ(kL.offset(badSide, 1.0, results, false), 0);
+}
+
+namespace {
+
+// Each polyline's closed flag, vertices and bulges, as bits, one line each (the list emptied).
+std::vector<std::string> bitsOf(std::vector<void*>& results)
+{
+    std::vector<std::string> out;
+    for (auto const& pl : owned(results)) {
+        std::string line = pl->isClosed() ? "closed" : "open";
+        for (unsigned int i = 0; i < pl->numVerts(); ++i) {
+            CZorvGePoint2d p;
+            pl->getPointAt(i, p);
+            for (double v : {p.x, p.y, pl->getBulgeAt(i)})
+                line += " " + std::to_string(std::bit_cast<std::uint64_t>(v));
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+} // namespace
+
+// The offset hands its pieces to the merge as lists; the merge of the same pieces as polylines
+// (the pieces getOffset gives) gives the same polylines to the last bit. Among them a piece whose
+// first segment is a hair long (the cleaning drops it, and the last vertex then takes the closing
+// arc's bulge, as a polyline given its closed flag again does), pieces joined at their ends, a
+// speck, four ends at one point and a path that comes back to a point it passed.
+TEST(PolylineOffsetMerge, PiecesAsListsMergeAsPolylines)
+{
+    using Piece = std::pair<Pts, std::vector<double>>;
+    std::vector<std::vector<Piece>> const sets = {
+        {{{{-0x1.9d6f868f5a60ap+5, -0x1.1396fb343b9ecp+4},
+           {-0x1.9d6f868f5a60ap+5, -0x1.1396fb343b9edp+4},
+           {-0x1.995ad38b712bfp+5, -0x1.0620dc7b2a358p+4}},
+          {0.0, 0x1.20f32ed495d8ap-4, 0.0}}},
+        {{{{0, 0}, {5, 0}, {5, 5}}, {0.0, 0.3, 0.0}},
+         {{{0, 5}, {5, 5.0004}}, {-0.2, 0.0}},
+         {{{3, 3}, {3.0002, 3.0001}}, {0.0, 0.0}},
+         {{{0, 0}, {-2, 2}, {0, 5}}, {0.1, 0.0, 0.0}}},
+        {{{{-1, 0}, {0, 0}}, {0.0, 0.0}},
+         {{{0, 0}, {1, 0}}, {0.0, 0.0}},
+         {{{0, -1}, {0, 0}}, {0.0, 0.0}},
+         {{{0, 0}, {0, 1}}, {0.5, 0.0}}},
+        {{{{0, 0}, {4, 0}, {4, 4}, {2, -0.0005}}, {0.0, 0.0, 0.0, 0.0}},
+         {{{2, -0.0005}, {2, -3}}, {0.0, 0.0}}},
+    };
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+        SCOPED_TRACE("set " + std::to_string(k));
+        ZorvGeOffsetPieceList list;
+        std::vector<void*> polylines;
+        for (Piece const& p : sets[k]) {
+            list.add(p.first.data(), p.second.data(), p.first.size());
+            auto* pl = new CZorvGePolyline2d();
+            pl->set(p.first, p.second);
+            polylines.push_back(pl);
+        }
+        std::vector<void*> fromList, fromPolylines;
+        zorvGeOffsetMerge(list, fromList);
+        zorvGeOffsetMerge(polylines, fromPolylines);
+        EXPECT_TRUE(polylines.empty());
+        EXPECT_EQ(bitsOf(fromList), bitsOf(fromPolylines));
+    }
+    // The offsets of a fixture's cases, of generated polylines and of extreme ones.
+    int cases = 0;
+    ZorvBenchOffsetVisit const visit = [&](ZorvBenchOffsetCase const& c) {
+        SCOPED_TRACE(c.name);
+        ++cases;
+        CZorvGePoint2d side = c.side;
+        std::vector<void*> merged;
+        int const n = c.src.offset(side, c.dist, merged, c.both);
+        side = c.side;
+        std::vector<void*> pieces, fromPieces;
+        if (c.src.getOffset(side, c.dist, pieces, c.both))
+            zorvGeOffsetMerge(pieces, fromPieces);
+        EXPECT_EQ(n, static_cast<int>(fromPieces.size()));
+        EXPECT_EQ(bitsOf(merged), bitsOf(fromPieces));
+    };
+    EXPECT_TRUE(zorvBenchFixtureCases(std::string(ZORV_SOURCE_DIR) + "/tests/fixtures/offset/crossing-corner-legs.csv",
+                                      visit));
+    zorvBenchGeneratedCases(300, visit);
+    zorvBenchExtremeCases(30, visit);
+    EXPECT_GT(cases, 330);
 }

@@ -12,16 +12,6 @@
 
 namespace {
 
-CZorvGePolyline2d* piece(void* p)
-{
-    return static_cast<CZorvGePolyline2d*>(p);
-}
-
-void release(void* p)
-{
-    delete piece(p);
-}
-
 // Ends closer than this are one point when pieces are joined (a.isEqualTo(b, kJoinTol) compares
 // the length of a - b, zorvGeOffsetGap(a, b), with it).
 constexpr double kJoinTol = 0.001;
@@ -201,37 +191,33 @@ struct Chain {
         frontBulges.clear();
     }
 
-    // Joins the piece's start (or end, pieceEnd) after our end (or before our start, atStart).
+    // Joins the start (or end, pieceEnd) of piece k after our end (or before our start, atStart).
     // The joint keeps our point.
-    void joinAt(CZorvGePolyline2d const& pl, bool atStart, bool pieceEnd)
+    template <typename Pieces>
+    void joinAt(Pieces const& pieces, std::size_t k, bool atStart, bool pieceEnd)
     {
-        unsigned int const m = pl.numVerts();
-        CZorvGePoint2d p;
+        std::size_t const m = pieces.count(k);
         if (!atStart && !pieceEnd) {
-            backBulges.back() = pl.getBulgeAt(0);
-            for (unsigned int i = 1; i < m; ++i) {
-                pl.getPointAt(i, p);
-                back.push_back(p);
-                backBulges.push_back(i + 1 < m ? pl.getBulgeAt(i) : 0.0);
+            backBulges.back() = pieces.bulge(k, 0);
+            for (std::size_t i = 1; i < m; ++i) {
+                back.push_back(pieces.point(k, i));
+                backBulges.push_back(i + 1 < m ? pieces.bulge(k, i) : 0.0);
             }
         } else if (!atStart) {
-            for (unsigned int i = m - 1; i-- > 0;) {
-                backBulges.back() = negatedBulge(pl.getBulgeAt(i));
-                pl.getPointAt(i, p);
-                back.push_back(p);
+            for (std::size_t i = m - 1; i-- > 0;) {
+                backBulges.back() = negatedBulge(pieces.bulge(k, i));
+                back.push_back(pieces.point(k, i));
                 backBulges.push_back(0.0);
             }
         } else if (!pieceEnd) {
-            for (unsigned int i = 1; i < m; ++i) {
-                pl.getPointAt(i, p);
-                front.push_back(p);
-                frontBulges.push_back(negatedBulge(pl.getBulgeAt(i - 1)));
+            for (std::size_t i = 1; i < m; ++i) {
+                front.push_back(pieces.point(k, i));
+                frontBulges.push_back(negatedBulge(pieces.bulge(k, i - 1)));
             }
         } else {
-            for (unsigned int i = m - 1; i-- > 0;) {
-                pl.getPointAt(i, p);
-                front.push_back(p);
-                frontBulges.push_back(pl.getBulgeAt(i));
+            for (std::size_t i = m - 1; i-- > 0;) {
+                front.push_back(pieces.point(k, i));
+                frontBulges.push_back(pieces.bulge(k, i));
             }
         }
     }
@@ -347,36 +333,92 @@ void splitAtReturns(Path& path, std::vector<void*>& out, MergeScratch& scratch)
     emitPart(stack, out);
 }
 
-// A piece that joined nothing goes out as it is, cleaned; a speck not at all.
-void emitPiece(CZorvGePolyline2d* pl, std::vector<void*>& out, MergeScratch& scratch)
-{
-    unsigned int const n = pl->numVerts();
-    Path& part = scratch.path;
-    part.v.resize(n);
-    part.b.resize(n);
-    for (unsigned int i = 0; i < n; ++i) {
-        pl->getPointAt(i, part.v[i]);
-        part.b[i] = pl->getBulgeAt(i);
+// The pieces as the merge reads them: owned polylines, which a piece that joined nothing goes out
+// as, or the lists of one offset, whose pieces go out as new polylines. A piece that joined
+// nothing goes out cleaned; a speck not at all.
+class PolylinePieces {
+public:
+    explicit PolylinePieces(std::vector<void*>& pieces) : m_pieces(pieces) {}
+    std::size_t size() const { return m_pieces.size(); }
+    std::size_t count(std::size_t k) const { return piece(k).numVerts(); }
+    CZorvGePoint2d point(std::size_t k, std::size_t i) const
+    {
+        CZorvGePoint2d p;
+        piece(k).getPointAt(static_cast<unsigned int>(i), p);
+        return p;
     }
-    if (n > 0 && !pl->isClosed() && isSpeck(part.v)) {
-        delete pl;
-        return;
+    double bulge(std::size_t k, std::size_t i) const { return piece(k).getBulgeAt(static_cast<unsigned int>(i)); }
+    bool closed(std::size_t k) const { return piece(k).isClosed(); }
+    void release(std::size_t k) { delete &piece(k); }
+    void emit(std::size_t k, std::vector<void*>& out, MergeScratch& scratch)
+    {
+        CZorvGePolyline2d* pl = &piece(k);
+        unsigned int const n = pl->numVerts();
+        Path& part = scratch.path;
+        part.v.resize(n);
+        part.b.resize(n);
+        for (unsigned int i = 0; i < n; ++i) {
+            pl->getPointAt(i, part.v[i]);
+            part.b[i] = pl->getBulgeAt(i);
+        }
+        if (n > 0 && !pl->isClosed() && isSpeck(part.v)) {
+            delete pl;
+            return;
+        }
+        dropTinySegments(part.v, part.b);
+        if (part.v.size() != n) {
+            bool const closed = pl->isClosed();
+            pl->set(part.v, part.b);
+            pl->setClosed(closed);
+        }
+        out.push_back(pl);
     }
-    dropTinySegments(part.v, part.b);
-    if (part.v.size() != n) {
-        bool const closed = pl->isClosed();
+    void done() { m_pieces.clear(); }
+
+private:
+    CZorvGePolyline2d& piece(std::size_t k) const { return *static_cast<CZorvGePolyline2d*>(m_pieces[k]); }
+    std::vector<void*>& m_pieces;
+};
+
+// The pieces of a list are open and are read in place; a piece given out is made a polyline of
+// its cleaned lists, as the polyline of its lists would have been cleaned.
+class ListPieces {
+public:
+    explicit ListPieces(ZorvGeOffsetPieceList const& pieces) : m_pieces(pieces) {}
+    std::size_t size() const { return m_pieces.size(); }
+    std::size_t count(std::size_t k) const { return m_pieces.end(k) - m_pieces.begin(k); }
+    CZorvGePoint2d const& point(std::size_t k, std::size_t i) const { return m_pieces.vertices[m_pieces.begin(k) + i]; }
+    double bulge(std::size_t k, std::size_t i) const { return m_pieces.bulges[m_pieces.begin(k) + i]; }
+    bool closed(std::size_t) const { return false; }
+    void release(std::size_t) {}
+    void emit(std::size_t k, std::vector<void*>& out, MergeScratch& scratch)
+    {
+        std::size_t const first = m_pieces.begin(k), last = m_pieces.end(k);
+        Path& part = scratch.path;
+        part.v.assign(m_pieces.vertices.begin() + static_cast<std::ptrdiff_t>(first),
+                      m_pieces.vertices.begin() + static_cast<std::ptrdiff_t>(last));
+        part.b.assign(m_pieces.bulges.begin() + static_cast<std::ptrdiff_t>(first),
+                      m_pieces.bulges.begin() + static_cast<std::ptrdiff_t>(last));
+        if (!part.v.empty() && isSpeck(part.v))
+            return;
+        dropTinySegments(part.v, part.b);
+        auto* pl = new CZorvGePolyline2d();
         pl->set(part.v, part.b);
-        pl->setClosed(closed);
+        // A polyline the cleaning shortened is given its closed flag again, as PolylinePieces
+        // gives it: setClosed works out the closing arc's bulge at the last vertex (where the
+        // last segment is an arc) whatever the flag, and the result keeps it.
+        if (part.v.size() != last - first)
+            pl->setClosed(false);
+        out.push_back(pl);
     }
-    out.push_back(pl);
-}
+    void done() {}
 
-} // namespace
+private:
+    ZorvGeOffsetPieceList const& m_pieces;
+};
 
-// A head takes the earliest remaining piece that meets one of its ends, again and again, until
-// none does; a head whose ends already meet is a loop and takes nothing more, so that a piece
-// touching it there does not turn it into a figure of eight.
-void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
+template <typename Pieces>
+void mergePieces(Pieces& pieces, std::vector<void*>& out)
 {
     std::size_t const n = pieces.size();
     MergeScratch scratch;
@@ -388,11 +430,11 @@ void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
     has.assign(2 * n, 0);
     EndGrid grid(scratch.ends, 2 * n);
     for (std::size_t i = 0; i < n; ++i) {
-        CZorvGePolyline2d const& pl = *piece(pieces[i]);
-        if (pl.numVerts() == 0)
+        std::size_t const m = pieces.count(i);
+        if (m == 0)
             continue;
-        pl.getPointAt(0, at[2 * i]);
-        pl.getPointAt(pl.numVerts() - 1, at[2 * i + 1]);
+        at[2 * i] = pieces.point(i, 0);
+        at[2 * i + 1] = pieces.point(i, m - 1);
         has[2 * i] = has[2 * i + 1] = 1;
         grid.add(at[2 * i], 2 * i);
         grid.add(at[2 * i + 1], 2 * i + 1);
@@ -437,18 +479,14 @@ void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
             continue;
         round.clear();
         for (std::size_t f : near) {
-            CZorvGePolyline2d const& pl = *piece(pieces[f / 2]);
-            unsigned int const m = pl.numVerts();
+            std::size_t const k = f / 2;
+            std::size_t const m = pieces.count(k);
             double angle = 0.0;
             if (m >= 2) {
-                CZorvGePoint2d q;
-                if (f % 2 == 0) {
-                    pl.getPointAt(1, q);
-                    angle = mergeLeaving(at[f], q, pl.getBulgeAt(0));
-                } else {
-                    pl.getPointAt(m - 2, q);
-                    angle = mergeLeaving(at[f], q, negatedBulge(pl.getBulgeAt(m - 2)));
-                }
+                if (f % 2 == 0)
+                    angle = mergeLeaving(at[f], pieces.point(k, 1), pieces.bulge(k, 0));
+                else
+                    angle = mergeLeaving(at[f], pieces.point(k, m - 2), negatedBulge(pieces.bulge(k, m - 2)));
             }
             round.emplace_back(angle, f);
         }
@@ -471,9 +509,9 @@ void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
         if (used[h])
             continue;
         used[h] = 1;
-        CZorvGePolyline2d* head = piece(pieces[h]);
-        if (head->numVerts() == 0 || head->isClosed()) {
-            emitPiece(head, out, scratch);
+        std::size_t const headCount = pieces.count(h);
+        if (headCount == 0 || pieces.closed(h)) {
+            pieces.emit(h, out, scratch);
             continue;
         }
         // The chain takes the head's vertices when a first piece joins it; until then it is the
@@ -481,7 +519,7 @@ void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
         chain.clear();
         bool grown = false;
         auto isLoop = [&] {
-            return grown ? chain.isLoop() : head->numVerts() > 2 && zorvGeOffsetGap(at[2 * h], at[2 * h + 1]) <= kJoinTol;
+            return grown ? chain.isLoop() : headCount > 2 && zorvGeOffsetGap(at[2 * h], at[2 * h + 1]) <= kJoinTol;
         };
         // The ends of the pieces at the chain's start and end.
         std::size_t first = 2 * h, last = 2 * h + 1;
@@ -495,7 +533,7 @@ void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
             bool atStart = false;
             for (bool startSide : {false, true}) {
                 std::size_t const f = partner[startSide ? first : last];
-                if (f == kNoEnd || used[f / 2] || piece(pieces[f / 2])->isClosed())
+                if (f == kNoEnd || used[f / 2] || pieces.closed(f / 2))
                     continue;
                 if (best == kNoEnd || f / 2 < best / 2 ||
                     (f / 2 == best / 2 && std::pair(startSide, f % 2) < std::pair(atStart, best % 2))) {
@@ -506,18 +544,16 @@ void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
             if (best == kNoEnd)
                 break;
             if (!grown) {
-                for (unsigned int k = 0; k < head->numVerts(); ++k) {
-                    CZorvGePoint2d p;
-                    head->getPointAt(k, p);
-                    chain.back.push_back(p);
-                    chain.backBulges.push_back(head->getBulgeAt(k));
+                for (std::size_t k = 0; k < headCount; ++k) {
+                    chain.back.push_back(pieces.point(h, k));
+                    chain.backBulges.push_back(pieces.bulge(h, k));
                 }
             }
             std::size_t const i = best / 2;
-            chain.joinAt(*piece(pieces[i]), atStart, best % 2 == 1);
+            chain.joinAt(pieces, i, atStart, best % 2 == 1);
             (atStart ? first : last) = best ^ 1;
             used[i] = 1;
-            release(pieces[i]);
+            pieces.release(i);
             grown = true;
         }
         if (grown) {
@@ -527,10 +563,40 @@ void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
             path.v.insert(path.v.end(), chain.back.begin(), chain.back.end());
             path.b.insert(path.b.end(), chain.backBulges.begin(), chain.backBulges.end());
             splitAtReturns(path, out, scratch);
-            release(head);
+            pieces.release(h);
         } else {
-            emitPiece(head, out, scratch);
+            pieces.emit(h, out, scratch);
         }
     }
-    pieces.clear();
+    pieces.done();
+}
+
+} // namespace
+
+// A head takes the earliest remaining piece that meets one of its ends, again and again, until
+// none does; a head whose ends already meet is a loop and takes nothing more, so that a piece
+// touching it there does not turn it into a figure of eight.
+void zorvGeOffsetMerge(std::vector<void*>& pieces, std::vector<void*>& out)
+{
+    PolylinePieces p(pieces);
+    mergePieces(p, out);
+}
+
+void zorvGeOffsetMerge(ZorvGeOffsetPieceList const& pieces, std::vector<void*>& out)
+{
+    ListPieces p(pieces);
+    mergePieces(p, out);
+}
+
+void ZorvGeOffsetPieceList::toPolylines(std::vector<void*>& out) const
+{
+    std::vector<CZorvGePoint2d> v;
+    std::vector<double> b;
+    for (std::size_t i = 0; i < size(); ++i) {
+        v.assign(vertices.begin() + static_cast<std::ptrdiff_t>(begin(i)), vertices.begin() + static_cast<std::ptrdiff_t>(end(i)));
+        b.assign(bulges.begin() + static_cast<std::ptrdiff_t>(begin(i)), bulges.begin() + static_cast<std::ptrdiff_t>(end(i)));
+        auto* pl = new CZorvGePolyline2d();
+        pl->set(v, b);
+        out.push_back(pl);
+    }
 }

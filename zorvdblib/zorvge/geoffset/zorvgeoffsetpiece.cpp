@@ -175,17 +175,9 @@ void ZorvGeOffsetPiece::becomeBackPart(CZorvGePoint2d const& x, std::size_t s)
         refresh();
 }
 
-CZorvGePolyline2d* ZorvGeOffsetPiece::toPolyline() const
+void ZorvGeOffsetPiece::appendTo(ZorvGeOffsetPieceList& list) const
 {
-    auto* pl = new CZorvGePolyline2d();
-    if (m_head == 0) {
-        pl->set(m_vertices, m_bulges);
-        return pl;
-    }
-    std::vector<CZorvGePoint2d> const v(m_vertices.begin() + static_cast<std::ptrdiff_t>(m_head), m_vertices.end());
-    std::vector<double> const b(m_bulges.begin() + static_cast<std::ptrdiff_t>(m_head), m_bulges.end());
-    pl->set(v, b);
-    return pl;
+    list.add(m_vertices.data() + m_head, m_bulges.data() + m_head, count());
 }
 
 bool ZorvGeOffsetPiece::finite() const

@@ -3,6 +3,7 @@
 // of the outline: its first and last segments may be parts of the outline's segments (cut at a
 // point), every segment between is the outline's own, so that the outline's segments, lengths and
 // box index serve every piece cut from it. Not exported.
+#include "zorvge/geoffset/zorvgeoffsetmerge.h"
 #include "zorvge/geoffset/zorvgeoffsetsegments.h"
 
 #include <cstdint>
@@ -50,8 +51,8 @@ public:
     // at s becomes that of the rest of an arc segment, and the vertices before s go.
     void becomeBackPart(CZorvGePoint2d const& x, std::size_t s);
 
-    // A new polyline of the piece's vertices and bulges.
-    CZorvGePolyline2d* toPolyline() const;
+    // Appends the piece's vertices and bulges to the list as a piece of its own.
+    void appendTo(ZorvGeOffsetPieceList& list) const;
     // True when every vertex and bulge is a finite number.
     bool finite() const;
 

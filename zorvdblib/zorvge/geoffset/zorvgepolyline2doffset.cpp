@@ -3,6 +3,7 @@
 // zorvgepolyline2doffsetclip.cpp; the pieces are merged by zorvgeoffsetmerge.cpp).
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/geoffset/zorvgeoffsetclip.h"
 #include "zorvge/geoffset/zorvgeoffsetconvex.h"
 #include "zorvge/geoffset/zorvgeoffsetcurve.h"
 #include "zorvge/geoffset/zorvgeoffsetmerge.h"
@@ -202,56 +203,71 @@ int CZorvGePolyline2d::getoffsetDirection(CZorvGePoint2d& side, double) const
     return ccw ? 1 : -1;
 }
 
-bool CZorvGePolyline2d::getOffset(CZorvGePoint2d& side, double dist, std::vector<void*>& pieces, bool bothSides) const
+namespace {
+
+// The pipeline: the polyline's (given by its vertices, bulges and closed flag as they stand)
+// offset pieces appended to the list; false where bad input gives no offset or nothing results.
+bool offsetPieces(CZorvGePolyline2d const& pl, std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges,
+                  bool closed, CZorvGePoint2d& side, double dist, ZorvGeOffsetPieceList& pieces, bool bothSides)
 {
-    pieces.clear();
-    if (numVerts() < 2)
+    if (vertices.size() < 2)
         return false;
     // Bad input gives no offset rather than a result made of not-a-numbers.
     if (!std::isfinite(dist) || !(dist > 0.0) || !finitePoint(side))
         return false;
-    for (unsigned int i = 0; i < numVerts(); ++i)
-        if (!finitePoint(m_vertices[i]) || !std::isfinite(m_bulges[i]))
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        if (!finitePoint(vertices[i]) || !std::isfinite(bulges[i]))
             return false;
 
-    std::vector<CZorvGePoint2d> a(m_vertices.begin(), m_vertices.end());
-    std::vector<double> ab(m_bulges.begin(), m_bulges.end());
+    std::vector<CZorvGePoint2d> a(vertices.begin(), vertices.end());
+    std::vector<double> ab(bulges.begin(), bulges.end());
     // The near-duplicate vertices go once, for both sides.
-    dropNearDuplicateVertices(a, ab);
+    pl.dropNearDuplicateVertices(a, ab);
     std::vector<CZorvGePoint2d> b(a);
     std::vector<double> bb(ab);
-    int const direction = getoffsetDirection(side, dist);
-    checkLocalSelfIntersect(a, ab, dist, direction, true);
+    int const direction = pl.getoffsetDirection(side, dist);
+    pl.checkLocalSelfIntersect(a, ab, dist, direction, true);
     // The other side's preparation makes the same tests on the same lists, and differs only where
     // one side's first arc would be made straight (the direction decides it): where this side's
     // left its lists as they were and the other's first arc stays, it leaves them as they are.
     if (!sameLists(a, ab, b, bb) ||
-        (b.size() + (m_closed ? 1 : 0) >= 2 && bb[0] != 0.0 &&
+        (b.size() + (closed ? 1 : 0) >= 2 && bb[0] != 0.0 &&
          zorvGeOffsetArcCollapses(b[0], b[1 % b.size()], bb[0], dist, -direction)))
-        checkLocalSelfIntersect(b, bb, dist, -direction, true);
-    getOffsetPoly(a, ab, dist, direction);
-    getOffsetPoly(b, bb, dist, -direction);
-    pieces.clear();
+        pl.checkLocalSelfIntersect(b, bb, dist, -direction, true);
+    pl.getOffsetPoly(a, ab, dist, direction);
+    pl.getOffsetPoly(b, bb, dist, -direction);
     // A convex polygon whose outlines are known to come through the clipping whole (as the
     // clipping would hand them on: each side's outline as one piece) skips it.
-    if (zorvGeOffsetConvexSurvivesWhole(m_vertices, m_bulges, m_closed, a, ab, b, bb, dist)) {
-        for (int side = 0; side < (bothSides ? 2 : 1); ++side) {
-            auto* piece = new CZorvGePolyline2d();
-            piece->set(side == 0 ? a : b, side == 0 ? ab : bb);
-            pieces.push_back(piece);
+    if (zorvGeOffsetConvexSurvivesWhole(vertices, bulges, closed, a, ab, b, bb, dist)) {
+        for (int s = 0; s < (bothSides ? 2 : 1); ++s) {
+            std::vector<CZorvGePoint2d> const& v = s == 0 ? a : b;
+            std::vector<double> const& vb = s == 0 ? ab : bb;
+            pieces.add(v.data(), vb.data(), v.size());
         }
         return true;
     }
-    clipOffsetPoly(a, ab, b, bb, dist, pieces);
+    std::size_t const before = pieces.size();
+    zorvGeOffsetClip(pl, vertices, bulges, closed, a, ab, b, bb, dist, pieces);
     if (bothSides)
-        clipOffsetPoly(b, bb, a, ab, dist, pieces);
-    return !pieces.empty();
+        zorvGeOffsetClip(pl, vertices, bulges, closed, b, bb, a, ab, dist, pieces);
+    return pieces.size() != before;
+}
+
+} // namespace
+
+bool CZorvGePolyline2d::getOffset(CZorvGePoint2d& side, double dist, std::vector<void*>& pieces, bool bothSides) const
+{
+    pieces.clear();
+    ZorvGeOffsetPieceList list;
+    bool const made = offsetPieces(*this, m_vertices, m_bulges, m_closed, side, dist, list, bothSides);
+    list.toPolylines(pieces);
+    return made;
 }
 
 int CZorvGePolyline2d::offset(CZorvGePoint2d& side, double dist, std::vector<void*>& results, bool bothSides) const
 {
-    std::vector<void*> pieces;
-    if (!getOffset(side, dist, pieces, bothSides))
+    ZorvGeOffsetPieceList pieces;
+    if (!offsetPieces(*this, m_vertices, m_bulges, m_closed, side, dist, pieces, bothSides))
         return 0;
     zorvGeOffsetMerge(pieces, results);
     return static_cast<int>(results.size());
@@ -266,8 +282,8 @@ int CZorvGePolyline2d::getOffsetPolylines(CZorvGePoint2d& side, double dist, std
 bool CZorvGePolyline2d::offset(CZorvGePoint2d& side, double dist)
 {
     bool const wasClosed = m_closed;
-    std::vector<void*> pieces;
-    if (!getOffset(side, dist, pieces, false))
+    ZorvGeOffsetPieceList pieces;
+    if (!offsetPieces(*this, m_vertices, m_bulges, m_closed, side, dist, pieces, false))
         return false;
     std::vector<void*> merged;
     zorvGeOffsetMerge(pieces, merged);

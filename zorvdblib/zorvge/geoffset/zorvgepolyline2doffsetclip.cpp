@@ -37,6 +37,7 @@
 // result.
 //
 // The clipping runs on its caller's thread; every list it works in belongs to the one call.
+#include "zorvge/geoffset/zorvgeoffsetclip.h"
 #include "zorvge/geoffset/zorvgeoffsetnear.h"
 #include "zorvge/geoffset/zorvgeoffsetpiece.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
@@ -394,7 +395,7 @@ public:
     // The near places of the candidates' stretches of the outline.
     void nearPlacesOfCandidates();
     // Stage 4 piece by piece in the order the pieces come.
-    void distanceClipping(std::vector<void*>& results);
+    void distanceClipping(ZorvGeOffsetPieceList& results);
 
 private:
     bool touchesSource(ZorvGeOffsetPiece const& piece, std::vector<CZorvGePoint2d>& points, bool firstOnly) const
@@ -889,7 +890,7 @@ void Clipper::nearPlacesOfCandidates()
     m_outlineNear.prepareNeeded(ranges);
 }
 
-void Clipper::distanceClipping(std::vector<void*>& results)
+void Clipper::distanceClipping(ZorvGeOffsetPieceList& results)
 {
     Places places;
     // Every pass cuts a piece, but where rounding shaves a cut down to nothing the front parts
@@ -914,7 +915,7 @@ void Clipper::distanceClipping(std::vector<void*>& results)
                 // closed polyline through (0,-1.5), (10,-1.5) and (-1e270,0) with bulge 20 there,
                 // offset by 1, gave one.
                 if (piece->finite())
-                    results.push_back(piece->toPolyline());
+                    piece->appendTo(results);
                 break;
             }
             Signature const before(*piece);
@@ -939,27 +940,38 @@ double extentOf(std::span<CZorvGePoint2d const> v, double e)
 
 } // namespace
 
-int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges,
-                                      std::vector<CZorvGePoint2d>& otherVertices, std::vector<double>& otherBulges,
-                                      double distance, std::vector<void*>& results) const
+void zorvGeOffsetClip(CZorvGePolyline2d const& sourcePolyline, std::span<CZorvGePoint2d const> sourceVertices,
+                      std::span<double const> sourceBulges, bool sourceClosed, std::vector<CZorvGePoint2d>& vertices,
+                      std::vector<double>& bulges, std::vector<CZorvGePoint2d>& otherVertices,
+                      std::vector<double>& otherBulges, double distance, ZorvGeOffsetPieceList& pieces)
 {
     // An empty outline is one empty piece, which has too few vertices to be kept.
     if (vertices.size() < 2 || !(distance > 0.0))
-        return static_cast<int>(results.size());
+        return;
     ZorvGeOffsetSegments source, outline;
     // Of the other side's outline only the segments near this one's are asked for.
     ZorvGeOffsetLazySegments other;
-    double const room = 1e-9 * extentOf(m_vertices, extentOf(vertices, std::max(distance, 1.0)));
-    source.build(m_vertices, m_bulges, m_closed);
+    double const room = 1e-9 * extentOf(sourceVertices, extentOf(vertices, std::max(distance, 1.0)));
+    source.build(sourceVertices, sourceBulges, sourceClosed);
     ZorvGeOffsetNearFinder finder(source, distance, kMargin, room);
     finder.measureSource();
     outline.build(vertices, bulges, false);
     other.build(otherVertices, otherBulges, false);
-    Clipper clipper(source, *this, outline, distance, finder);
+    Clipper clipper(source, sourcePolyline, outline, distance, finder);
     clipper.splitAtCrossings(other);
     clipper.contactWithSource();
     clipper.alongTheSource();
     clipper.nearPlacesOfCandidates();
-    clipper.distanceClipping(results);
+    clipper.distanceClipping(pieces);
+}
+
+int CZorvGePolyline2d::clipOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges,
+                                      std::vector<CZorvGePoint2d>& otherVertices, std::vector<double>& otherBulges,
+                                      double distance, std::vector<void*>& results) const
+{
+    ZorvGeOffsetPieceList pieces;
+    zorvGeOffsetClip(*this, m_vertices, m_bulges, m_closed, vertices, bulges, otherVertices, otherBulges, distance,
+                     pieces);
+    pieces.toPolylines(results);
     return static_cast<int>(results.size());
 }
