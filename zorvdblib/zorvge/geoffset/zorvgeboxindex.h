@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class ZorvGeBoxIndex {
 public:
@@ -37,9 +40,21 @@ public:
     // visits include those of any query over a box it holds.
     static bool within(ZorvGeBox const& b, ZorvGeBox const& q, double d2)
     {
+#if defined(__SSE2__)
+        // x and y side by side (a box's minimum and maximum are each a pair), with the same
+        // numbers: std::max({0.0, u, v}) keeps r = 0, takes u where r < u, then v where r < v,
+        // which is maxpd with the new value first (the kept one where they are equal or either
+        // is NaN).
+        __m128d r = _mm_setzero_pd();
+        r = _mm_max_pd(_mm_sub_pd(_mm_loadu_pd(&b.minX), _mm_loadu_pd(&q.maxX)), r);
+        r = _mm_max_pd(_mm_sub_pd(_mm_loadu_pd(&q.minX), _mm_loadu_pd(&b.maxX)), r);
+        r = _mm_mul_pd(r, r);
+        return _mm_cvtsd_f64(r) + _mm_cvtsd_f64(_mm_unpackhi_pd(r, r)) <= d2;
+#else
         double const dx = std::max({0.0, b.minX - q.maxX, q.minX - b.maxX});
         double const dy = std::max({0.0, b.minY - q.maxY, q.minY - b.maxY});
         return dx * dx + dy * dy <= d2;
+#endif
     }
 
 private:

@@ -5,15 +5,17 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <new>
 
 namespace {
 
-// The arc's sweep counter-clockwise from its start angle to its end angle.
-double sweepOf(CZorvGeCircArc2d const& arc)
+// The sweep counter-clockwise from the start angle s to the end angle e, as the kernel arc's
+// normalised angles give it.
+double sweepBetween(double s, double e)
 {
     using ZorvGe::kTwoPi;
-    double const s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
-    double const e = arc.endAng() < 0.0 ? arc.endAng() + kTwoPi : arc.endAng();
+    s = s < 0.0 ? s + kTwoPi : s;
+    e = e < 0.0 ? e + kTwoPi : e;
     return e < s ? e - s + kTwoPi : e - s;
 }
 
@@ -26,22 +28,28 @@ double zorvGeOffsetPartBulge(CZorvGeCircArc2d const& arc, double bulge, CZorvGeP
 
 double zorvGeOffsetPartBulgeAt(CZorvGeCircArc2d const& arc, double bulge, double a, bool upTo)
 {
-    // The arc object runs counter-clockwise: a segment with a positive bulge travels from its
-    // start angle, one with a negative bulge from its end angle.
-    CZorvGeCircArc2d part(arc);
+    using ZorvGe::kTwoPi;
+    // The part is the kernel arc with one angle set to a (as its setEndAngle or setStartAngle
+    // sets it), its bulge as the arc's bulge() works it out; in plain numbers, without a copy of
+    // the arc. The arc object runs counter-clockwise: a segment with a positive bulge travels
+    // from its start angle, one with a negative bulge from its end angle.
     bool const fromStart = (bulge > 0.0) == upTo;
-    if (fromStart)
-        part.setEndAngle(a);
-    else
-        part.setStartAngle(a);
+    double const at = a < 0.0 ? a + kTwoPi : a;
+    double const start = fromStart ? arc.startAng() : at;
+    double const end = fromStart ? at : arc.endAng();
     // A point the arc counts as on it though it lies just past the end the part runs to (within
     // the arc's 0.001 of angle) makes the part turn the long way round, a circle but for a sliver:
     // the part is none. A cut 0.00017 past the end of a joining arc drew most of a circle of
     // radius 2.9 into the offset of the generated star of the offset property test (kind 1,
     // seed 254: ten points, closed, by 2.96 towards (30.4,49.8)).
-    if (sweepOf(part) > sweepOf(arc) + 0.01)
+    if (sweepBetween(start, end) > sweepBetween(arc.startAng(), arc.endAng()) + 0.01)
         return 0.0;
-    return bulge > 0.0 ? part.bulge() : -part.bulge();
+    // CZorvGeCircArc2d::bulge().
+    double sweep = end - start;
+    if (sweep < 0.0)
+        sweep += kTwoPi;
+    double const partBulge = std::fabs(sweep) <= 0.001 ? 0.0 : std::tan(sweep / 4.0);
+    return bulge > 0.0 ? partBulge : -partBulge;
 }
 
 ZorvGeOffsetPiece::ZorvGeOffsetPiece(ZorvGeOffsetSegments const& outline, std::size_t base,
@@ -131,8 +139,10 @@ ZorvGeOffsetPiecePtr ZorvGeOffsetPiece::frontPart(CZorvGePoint2d const& x, std::
 
 ZorvGeOffsetPiecePool::~ZorvGeOffsetPiecePool()
 {
-    for (ZorvGeOffsetPiece* piece : m_free)
-        delete piece;
+    // Every piece made is back in the pool by now.
+    for (std::size_t i = 0; i < m_made; ++i)
+        reinterpret_cast<ZorvGeOffsetPiece*>(m_blocks[i / kBlock]->bytes + (i % kBlock) * sizeof(ZorvGeOffsetPiece))
+            ->~ZorvGeOffsetPiece();
 }
 
 ZorvGeOffsetPiecePtr ZorvGeOffsetPiecePool::make(ZorvGeOffsetSegments const& outline, std::size_t base,
@@ -141,8 +151,19 @@ ZorvGeOffsetPiecePtr ZorvGeOffsetPiecePool::make(ZorvGeOffsetSegments const& out
 {
     ZorvGeOffsetPiece* piece = nullptr;
     if (m_free.empty()) {
-        piece = new ZorvGeOffsetPiece(outline, base, std::vector<CZorvGePoint2d>(vertices, vertices + n),
-                                      std::vector<double>(bulges, bulges + n), segmentsNow);
+        // A new piece in the next place of the blocks (a new block where the last is full), its
+        // lists with room for one more vertex (a front part's last).
+        if (m_made % kBlock == 0)
+            m_blocks.push_back(std::make_unique_for_overwrite<Block>());
+        void* const at = m_blocks.back()->bytes + (m_made % kBlock) * sizeof(ZorvGeOffsetPiece);
+        std::vector<CZorvGePoint2d> v;
+        std::vector<double> b;
+        v.reserve(n + 1);
+        b.reserve(n + 1);
+        v.assign(vertices, vertices + n);
+        b.assign(bulges, bulges + n);
+        piece = new (at) ZorvGeOffsetPiece(outline, base, std::move(v), std::move(b), segmentsNow);
+        ++m_made;
     } else {
         piece = m_free.back();
         m_free.pop_back();

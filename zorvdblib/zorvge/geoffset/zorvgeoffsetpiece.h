@@ -98,6 +98,14 @@ public:
 private:
     friend struct ZorvGeOffsetPieceRelease;
     std::vector<ZorvGeOffsetPiece*> m_free;
+    // The pieces made, in blocks of kBlock that keep their places (one allocation for many
+    // pieces): m_made of them constructed, in order.
+    static constexpr std::size_t kBlock = 16;
+    struct Block {
+        alignas(ZorvGeOffsetPiece) unsigned char bytes[kBlock * sizeof(ZorvGeOffsetPiece)];
+    };
+    std::vector<std::unique_ptr<Block>> m_blocks;
+    std::size_t m_made = 0;
 };
 
 // The parameters of points along pieces cut from one outline, as zorvGeOffsetParamAt gives
