@@ -5,12 +5,15 @@
 // of small crafted ones, both sides, at coordinates about 1 and about 1e6 (where the shared test
 // always hands the second order to its own steps). Also the segments the search looks up near
 // each run of segments, which the splitting at crossings takes for the segments near the run's
-// vertices.
+// vertices, and the searches for points' parameters for the segments near points found on the
+// run's segments.
 #include "geoffset_helpers.h"
+#include "zorvge/geoffset/zorvgeoffsetpiece.h"
 #include "zorvge/geoffset/zorvgeoffsetsegments.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -101,7 +104,9 @@ void crossExpectSame(ZorvGeOffsetSegments const& outline, std::string const& whe
         EXPECT_EQ(a->second.other, b->second.other);
         EXPECT_EQ(a->second.onBoth, b->second.onBoth);
     }
-    // Every segment whose box meets the box of a vertex of a covered run is among the run's.
+    // Every segment whose box meets the box of a vertex of a covered run is among the run's, and
+    // so is every one whose box meets the box of one of the run's measured segments (and with it
+    // any box that box holds, such as that of a point found on the segment), in ascending order.
     if (runNear.covered.empty())
         return; // the search took every pair both ways and gave no lists
     std::size_t const n = outline.count();
@@ -112,10 +117,12 @@ void crossExpectSame(ZorvGeOffsetSegments const& outline, std::string const& whe
             continue;
         std::vector<std::size_t> const list(runNear.items.begin() + static_cast<std::ptrdiff_t>(runNear.first[r]),
                                             runNear.items.begin() + static_cast<std::ptrdiff_t>(runNear.first[r + 1]));
+        EXPECT_TRUE(std::is_sorted(list.begin(), list.end())) << "run " << r;
         for (std::size_t w = r * ZorvGeOffsetRunNear::kRun; w < std::min(n, (r + 1) * ZorvGeOffsetRunNear::kRun); ++w) {
             ZorvGeBox const own = zorvGeOffsetPointBox(outline.vertex(w), FLT_EPSILON);
+            bool const measured = outline.segment(w).measured();
             for (std::size_t j = 0; j < n; ++j) {
-                if (outline.boxes()[j].overlaps(own)) {
+                if (outline.boxes()[j].overlaps(own) || (measured && outline.boxes()[j].overlaps(outline.boxes()[w]))) {
                     EXPECT_TRUE(std::find(list.begin(), list.end(), j) != list.end())
                         << "run " << r << " vertex " << w << " segment " << j;
                 }
@@ -175,4 +182,68 @@ TEST(PolylineOffsetSelfCrossings, BoxesNotNumbersTakeEveryPairBothWays)
     ZorvGeOffsetRunNear runNear;
     zorvGeOffsetSelfIntersect(outline, FLT_EPSILON, 0.05, keyed, scratch, &runNear);
     EXPECT_TRUE(runNear.covered.empty());
+}
+
+// The parameters of points along pieces, found among the run lists of the self-crossing search
+// with the outline's segment each point lies on (or any other) named, are those found with a
+// query of the outline's box index: vertices, points along the segments and just off them, each
+// asked with its own segment, a neighbour, a far one and none, on pieces of every length.
+TEST(PolylineOffsetSelfCrossings, PointParametersFromTheRunListsAreTheIndexs)
+{
+    std::vector<CrossShape> shapes = crossCrafted();
+    CZorvGePolyline2d pl;
+    std::string const path = std::string(ZORV_SHARED_DATA) + "/offset/beads-1000.csv";
+    ASSERT_TRUE(zorvtest::readShape(path, pl)) << path;
+    CrossShape beads{"beads", zorvtest::verticesOf(pl), {}, pl.isClosed(), 2.0};
+    for (unsigned int i = 0; i < pl.numVerts(); ++i)
+        beads.b.push_back(pl.getBulgeAt(i));
+    shapes.push_back(beads);
+    shapes.push_back(crossShifted(beads, 1e6, -1e6));
+    int asked = 0, found = 0;
+    for (CrossShape const& shape : shapes) {
+        for (int side : {1, -1}) {
+            std::vector<CZorvGePoint2d> v;
+            std::vector<double> b;
+            crossOutline(shape, side, shape.d, v, b);
+            ZorvGeOffsetSegments outline;
+            outline.build(v, b, false);
+            std::size_t const n = outline.count();
+            if (n < 2)
+                continue;
+            ZorvGeOffsetScratch scratch;
+            std::map<double, ZorvGeOffsetSelfCrossing> keyed;
+            ZorvGeOffsetRunNear runNear;
+            zorvGeOffsetSelfIntersect(outline, FLT_EPSILON, 0.05, keyed, scratch, &runNear);
+            ZorvGeOffsetPointParams withLists(outline, FLT_EPSILON, &runNear);
+            ZorvGeOffsetPointParams withIndex(outline, FLT_EPSILON);
+            ZorvGeOffsetPiecePool pool;
+            for (std::size_t base = 0; base + 1 < n; base += 1 + base / 3) {
+                std::size_t const count = std::min(n - base, std::size_t{4} + base % 37);
+                ZorvGeOffsetPiecePtr piece = pool.make(outline, base, v.data() + base, b.data() + base, count);
+                for (std::size_t k = 0; k + 1 < count; ++k) {
+                    ZorvGeOffsetSegment const& seg = outline.segment(base + k);
+                    std::vector<CZorvGePoint2d> points = {outline.vertex(base + k)};
+                    for (double u : {0.25, 0.5, 0.999}) {
+                        double x = 0.0, y = 0.0;
+                        seg.curve.pointAt(u, x, y);
+                        points.emplace_back(x, y);
+                        points.emplace_back(x + 0.5 * FLT_EPSILON, y - 0.5 * FLT_EPSILON);
+                    }
+                    for (CZorvGePoint2d const& p : points) {
+                        double const want = withIndex.paramOn(*piece, p);
+                        for (std::size_t near : {base + k, base + k + 1, (base + k + n / 2) % n, kZorvGeOffsetNoHolder}) {
+                            double const got = withLists.paramOn(*piece, p, near);
+                            EXPECT_TRUE(crossSameBits(want, got))
+                                << shape.name << " side " << side << " piece " << base << "+" << count << " point ("
+                                << p.x << ", " << p.y << ") near " << near << ": " << want << " against " << got;
+                            ++asked;
+                            found += want >= 0.0;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(asked, 10000);
+    EXPECT_GT(found, asked / 2);
 }

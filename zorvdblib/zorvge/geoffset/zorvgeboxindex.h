@@ -75,18 +75,22 @@ private:
     {
         if (m_nodes.empty() || !accepts(m_nodes[static_cast<std::size_t>(m_root)].box))
             return;
+        // (Read once: what visit writes cannot change them.)
+        Node const* const nodes = m_nodes.data();
+        ZorvGeBox const* const boxes = m_boxes->data();
         int stack[kStack];
         int top = 0;
         stack[top++] = m_root;
         while (top > 0) {
-            Node const& n = m_nodes[static_cast<std::size_t>(stack[--top])];
+            Node const n = nodes[stack[--top]];
+            int const end = n.first + n.count;
             if (n.leaf) {
-                for (int k = n.first; k < n.first + n.count; ++k)
-                    if (accepts((*m_boxes)[static_cast<std::size_t>(k)]))
+                for (int k = n.first; k < end; ++k)
+                    if (accepts(boxes[k]))
                         visit(k);
             } else {
-                for (int k = n.first + n.count; k-- > n.first;)
-                    if (accepts(m_nodes[static_cast<std::size_t>(k)].box))
+                for (int k = end; k-- > n.first;)
+                    if (accepts(nodes[k].box))
                         stack[top++] = k;
             }
         }
