@@ -15,8 +15,9 @@ constexpr double kTol = FLT_EPSILON;
 constexpr double kArcClosestTol = 0.001;
 
 // The square of the distance from (px, py) to the chord of r (to rounding: the bounds that use
-// it leave room far beyond).
-inline double chordDistance2(ZorvGeOffsetReach const& r, double px, double py)
+// it leave room far beyond). (Always inline: the searches ask it in their innermost loops, and
+// where the file's callers grow the compiler otherwise stops inlining it.)
+[[gnu::always_inline]] inline double chordDistance2(ZorvGeOffsetReach const& r, double px, double py)
 {
     double const t = std::clamp(((px - r.x0) * r.dx + (py - r.y0) * r.dy) * r.inverse, 0.0, 1.0);
     double const ex = px - (r.x0 + t * r.dx), ey = py - (r.y0 + t * r.dy);
@@ -227,7 +228,7 @@ struct SweepOf {
     }
 };
 
-// What nearestEndsOnEnds asks of the segment b alone, worked out once for all the source segments
+// What nearestEndsOnEnds and offEndsFarther ask of the segment b alone, worked out once for all the source segments
 // weighed against it: an arc's sweep; a line's direction and its square length, and whether the
 // points the search takes to a line before its start and beyond its end are its ends to the last
 // bit (so, with the square length a number above 0, whether a line can answer at all).
@@ -310,6 +311,92 @@ bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, EndsOf const& e)
                 return false;
     }
     return true;
+}
+
+// True when every pair of points the nearest-point search weighs for the two segments, apart,
+// that may not end on b at one of its ends exactly lies farther apart than limit (by a few units
+// in the last place of the numbers' size, which the caller's limit leaves room for). The pairs
+// are those of nearestEndsOnEnds that fall within b: a's ends, and the points of a facing b's
+// centre, where they lie in b's directions, and b's points facing a, for an arc; the points of a
+// the search takes to a line that do not lie strictly before its start or beyond its end along
+// it. The search weighs each at the distance of a's point from b, or of b's point from a, to
+// rounding.
+bool offEndsFarther(ZorvGeOffsetCurve const& a, EndsOf const& e, double limit)
+{
+    ZorvGeOffsetCurve const& b = e.b;
+    if (!b.isArc) {
+        if (!e.lineEnds)
+            return false;
+        auto farther = [&](double px, double py) {
+            double const t = ((px - b.x0) * e.dx + (py - b.y0) * e.dy) / e.dd;
+            return t < 0.0 || t > 1.0 || b.distanceTo(px, py) > limit;
+        };
+        if (!farther(a.x0, a.y0) || !farther(a.x1, a.y1))
+            return false;
+        if (a.isArc) {
+            double ux = b.y0 - b.y1, uy = b.x1 - b.x0;
+            double const len = zorvGeLength(ux, uy);
+            if (len > 0.0) {
+                ux *= a.r / len;
+                uy *= a.r / len;
+                SweepOf const sweep(a);
+                for (double sgn : {1.0, -1.0})
+                    if (sweep.within(sgn * ux, sgn * uy) && !farther(a.cx + sgn * ux, a.cy + sgn * uy))
+                        return false;
+            }
+        }
+        return true;
+    }
+    auto farther = [&](double px, double py) {
+        double const vx = px - b.cx, vy = py - b.cy;
+        return !(vx * vx + vy * vy > 0.0 && e.sweep.within(vx, vy)) || std::fabs(zorvGeLength(vx, vy) - b.r) > limit;
+    };
+    if (!farther(a.x0, a.y0) || !farther(a.x1, a.y1))
+        return false;
+    if (a.isArc) {
+        double ux = b.cx - a.cx, uy = b.cy - a.cy;
+        double const len = zorvGeLength(ux, uy);
+        if (len > 0.0) {
+            ux *= a.r / len;
+            uy *= a.r / len;
+            SweepOf const sweep(a);
+            for (double sgn : {1.0, -1.0})
+                if (sweep.within(sgn * ux, sgn * uy) && !farther(a.cx + sgn * ux, a.cy + sgn * uy))
+                    return false;
+        }
+    }
+    double ux = a.isArc ? a.cx - b.cx : a.y0 - a.y1;
+    double uy = a.isArc ? a.cy - b.cy : a.x1 - a.x0;
+    double const len = zorvGeLength(ux, uy);
+    if (len > 0.0) {
+        ux *= b.r / len;
+        uy *= b.r / len;
+        for (double sgn : {1.0, -1.0})
+            if (e.sweep.within(sgn * ux, sgn * uy) && !(a.distanceTo(b.cx + sgn * ux, b.cy + sgn * uy) > limit))
+                return false;
+    }
+    return true;
+}
+
+// True when the search's nearest pair for a and the segment b (its ends start and end) ends on one
+// of b's ends that is taken (startTaken, endTaken) by margin: the one a comes nearer to by margin,
+// or either where both are taken, and every pair that may end elsewhere lies farther apart than
+// that end by margin (offEndsFarther). Every pair the search weighs that ends on an end lies as
+// far from a as that end at least, and one lies that far, to rounding. (Out of line: it is asked
+// seldom, and inline it made the searches' loop dearer for every pair.)
+[[gnu::noinline]] bool endsTaken(ZorvGeOffsetCurve const& a, EndsOf const& e, bool startTaken, bool endTaken,
+                                 double margin)
+{
+    ZorvGeOffsetCurve const& b = e.b;
+    double const toStart = a.distanceTo(b.x0, b.y0), toEnd = a.distanceTo(b.x1, b.y1);
+    double at = NAN;
+    if (startTaken && endTaken)
+        at = std::min(toStart, toEnd);
+    else if (startTaken && toStart + margin < toEnd)
+        at = toStart;
+    else if (endTaken && toEnd + margin < toStart)
+        at = toEnd;
+    return !std::isnan(at) && offEndsFarther(a, e, at + margin);
 }
 
 } // namespace
@@ -539,16 +626,21 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
             // ends (its own numbers), the place falls on the end the source segment comes nearer to.
             // It is passed over where it could only come after the vertices' places, or where that
             // end is known by a margin far beyond rounding and a place lies there already (the new
-            // one would come after it).
+            // one would come after it). (Where some pair may end elsewhere, see below.)
             bool const afterVertices = startFirst != kNone && endFirst != kNone && s >= startFirst && s > endFirst;
             bool const atAnEnd = !all && (atStart || atEnd);
-            if (apart > 0.0 && (afterVertices || atAnEnd) && nearestEndsOnEnds(curve, ends ? *ends : ends.emplace(ps.curve))) {
-                if (afterVertices)
-                    continue;
-                double const toStart = curve.distanceTo(start.x, start.y), toEnd = curve.distanceTo(end.x, end.y);
-                double const margin = 1e-8 * std::max(own.magnitude, other.magnitude);
-                if ((atStart && toStart + margin < toEnd) || (atEnd && toEnd + margin < toStart))
-                    continue;
+            bool offEnds = false;
+            if (apart > 0.0 && (afterVertices || atAnEnd)) {
+                if (nearestEndsOnEnds(curve, ends ? *ends : ends.emplace(ps.curve))) {
+                    if (afterVertices)
+                        continue;
+                    double const toStart = curve.distanceTo(start.x, start.y), toEnd = curve.distanceTo(end.x, end.y);
+                    double const margin = 1e-8 * std::max(own.magnitude, other.magnitude);
+                    if ((atStart && toStart + margin < toEnd) || (atEnd && toEnd + margin < toStart))
+                        continue;
+                } else {
+                    offEnds = ps.curve.isArc;
+                }
             }
             // Where the chords do not show the segments coming within reach, the bound by the ends
             // (endsApartBy) may show them apart by more: the search, which weighs points of both within
@@ -561,6 +653,13 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
                     continue;
                 }
             }
+            // Where some pair ends elsewhere, but every such pair lies farther apart than the end
+            // the place would fall on by the margin, the search still ends there (endsTaken; only
+            // before a search, since it weighs the pairs again; only on an arc: on the outline's
+            // lines such pairs mostly came nearer, and the test cost more than it saved).
+            if (offEnds && endsTaken(curve, *ends, atStart || afterVertices, atEnd || afterVertices,
+                                     1e-8 * std::max(own.magnitude, other.magnitude)))
+                continue;
             // The nearest points of the two segments. The arc's own closest point to a line or an
             // arc projects onto its circle from the other's point nearest its centre, or faces the
             // other arc across the line of centres; where the other cuts its circle beside the arc
