@@ -1432,8 +1432,9 @@ struct XY {
     double x, y;
 };
 
-// The point of the segment nearest to p.
-inline XY nearestOn(ZorvGeOffsetCurve const& c, double px, double py)
+// The point of the segment nearest to p. (Always inline: where the file's callers grow the compiler
+// otherwise stops inlining it in the nearest-point search.)
+[[gnu::always_inline]] inline XY nearestOn(ZorvGeOffsetCurve const& c, double px, double py)
 {
     if (c.isArc) {
         double const vx = px - c.cx, vy = py - c.cy;
@@ -1485,7 +1486,8 @@ double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& 
     consider({a.x1, a.y1}, nearestOn(b, a.x1, a.y1));
     consider(nearestOn(a, b.x0, b.y0), {b.x0, b.y0});
     consider(nearestOn(a, b.x1, b.y1), {b.x1, b.y1});
-    auto inner = [&](ZorvGeOffsetCurve const& arc, ZorvGeOffsetCurve const& other, bool arcIsA) {
+    // (Inline, as nearestOn.)
+    auto inner = [&](ZorvGeOffsetCurve const& arc, ZorvGeOffsetCurve const& other, bool arcIsA) __attribute__((always_inline)) {
         if (!arc.isArc)
             return;
         double ux = other.isArc ? other.cx - arc.cx : other.y0 - other.y1;
