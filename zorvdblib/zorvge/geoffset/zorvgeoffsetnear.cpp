@@ -228,7 +228,7 @@ struct SweepOf {
     }
 };
 
-// What nearestEndsOnEnds and offEndsFarther ask of the segment b alone, worked out once for all the source segments
+// What endsOrFarther asks of the segment b alone, worked out once for all the source segments
 // weighed against it: an arc's sweep; a line's direction and its square length, and whether the
 // points the search takes to a line before its start and beyond its end are its ends to the last
 // bit (so, with the square length a number above 0, whether a line can answer at all).
@@ -247,89 +247,32 @@ struct EndsOf {
 };
 
 // True when every pair of points the nearest-point search weighs for the two segments, apart
-// (their meeting points not looked for), ends on b at one of its ends exactly (see
-// zorvGeOffsetNearest, whose steps these follow). b an arc: neither a's ends, nor the points of a
-// facing b's centre, nor b's points facing a, fall within b's sweep. b a line: the points of a
-// the search takes to b (its ends, and an arc's points facing along b's normal within its sweep)
-// lie strictly before b's start or beyond its end along it, so that the search takes them to b's
-// start or end (worked out as it does, and the same to the last bit as the ends: EndsOf).
-bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, EndsOf const& e)
+// (their meeting points not looked for; see zorvGeOffsetNearest, whose steps these follow), ends
+// on b at one of its ends exactly, or (Bounded) lies farther apart than limit, by a few units in
+// the last place of the numbers' size, which the caller's limit leaves room for. The pairs that
+// may not end on one of b's ends: for an arc, a's ends and the points of a facing b's centre where
+// they lie in b's directions, and b's points facing a where they lie within its sweep; for a
+// line, the points of a the search takes to it (its ends, and an arc's points facing along the
+// line's normal within its sweep) that do not lie strictly before its start or beyond its end
+// along it (worked out as the search does; the points it takes them to there are the line's
+// ends to the last bit: EndsOf). The search weighs each at the distance of a's point from b, or
+// of b's point from a, to rounding.
+template <bool Bounded>
+bool endsOrFarther(ZorvGeOffsetCurve const& a, EndsOf const& e, double limit)
 {
     ZorvGeOffsetCurve const& b = e.b;
-    if (!b.isArc) {
-        if (!e.lineEnds)
+    auto far = [&](auto distance) {
+        if constexpr (Bounded)
+            return distance() > limit;
+        else
             return false;
-        auto toAnEnd = [&](double px, double py) {
-            double const t = ((px - b.x0) * e.dx + (py - b.y0) * e.dy) / e.dd;
-            return t < 0.0 || t > 1.0;
-        };
-        if (!toAnEnd(a.x0, a.y0) || !toAnEnd(a.x1, a.y1))
-            return false;
-        if (a.isArc) {
-            double ux = b.y0 - b.y1, uy = b.x1 - b.x0;
-            double const len = zorvGeLength(ux, uy);
-            if (len > 0.0) {
-                ux *= a.r / len;
-                uy *= a.r / len;
-                SweepOf const sweep(a);
-                for (double sgn : {1.0, -1.0})
-                    if (sweep.within(sgn * ux, sgn * uy) && !toAnEnd(a.cx + sgn * ux, a.cy + sgn * uy))
-                        return false;
-            }
-        }
-        return true;
-    }
-    // A point whose nearest point on b is one of b's ends. (The direction has a length exactly
-    // where the sum of the squares is more than 0: the length is its root where that keeps its
-    // digits, else hypot, which is more than 0 there too.)
-    auto toAnEnd = [&](double px, double py) {
-        double const vx = px - b.cx, vy = py - b.cy;
-        return !(vx * vx + vy * vy > 0.0 && e.sweep.within(vx, vy));
     };
-    if (!toAnEnd(a.x0, a.y0) || !toAnEnd(a.x1, a.y1))
-        return false;
-    if (a.isArc) {
-        double ux = b.cx - a.cx, uy = b.cy - a.cy;
-        double const len = zorvGeLength(ux, uy);
-        if (len > 0.0) {
-            ux *= a.r / len;
-            uy *= a.r / len;
-            SweepOf const sweep(a);
-            for (double sgn : {1.0, -1.0})
-                if (sweep.within(sgn * ux, sgn * uy) && !toAnEnd(a.cx + sgn * ux, a.cy + sgn * uy))
-                    return false;
-        }
-    }
-    double ux = a.isArc ? a.cx - b.cx : a.y0 - a.y1;
-    double uy = a.isArc ? a.cy - b.cy : a.x1 - a.x0;
-    double const len = zorvGeLength(ux, uy);
-    if (len > 0.0) {
-        ux *= b.r / len;
-        uy *= b.r / len;
-        for (double sgn : {1.0, -1.0})
-            if (e.sweep.within(sgn * ux, sgn * uy))
-                return false;
-    }
-    return true;
-}
-
-// True when every pair of points the nearest-point search weighs for the two segments, apart,
-// that may not end on b at one of its ends exactly lies farther apart than limit (by a few units
-// in the last place of the numbers' size, which the caller's limit leaves room for). The pairs
-// are those of nearestEndsOnEnds that fall within b: a's ends, and the points of a facing b's
-// centre, where they lie in b's directions, and b's points facing a, for an arc; the points of a
-// the search takes to a line that do not lie strictly before its start or beyond its end along
-// it. The search weighs each at the distance of a's point from b, or of b's point from a, to
-// rounding.
-bool offEndsFarther(ZorvGeOffsetCurve const& a, EndsOf const& e, double limit)
-{
-    ZorvGeOffsetCurve const& b = e.b;
     if (!b.isArc) {
         if (!e.lineEnds)
             return false;
         auto farther = [&](double px, double py) {
             double const t = ((px - b.x0) * e.dx + (py - b.y0) * e.dy) / e.dd;
-            return t < 0.0 || t > 1.0 || b.distanceTo(px, py) > limit;
+            return t < 0.0 || t > 1.0 || far([&] { return b.distanceTo(px, py); });
         };
         if (!farther(a.x0, a.y0) || !farther(a.x1, a.y1))
             return false;
@@ -347,9 +290,12 @@ bool offEndsFarther(ZorvGeOffsetCurve const& a, EndsOf const& e, double limit)
         }
         return true;
     }
+    // (The direction has a length exactly where the sum of the squares is more than 0: the length
+    // is its root where that keeps its digits, else hypot, which is more than 0 there too.)
     auto farther = [&](double px, double py) {
         double const vx = px - b.cx, vy = py - b.cy;
-        return !(vx * vx + vy * vy > 0.0 && e.sweep.within(vx, vy)) || std::fabs(zorvGeLength(vx, vy) - b.r) > limit;
+        return !(vx * vx + vy * vy > 0.0 && e.sweep.within(vx, vy)) ||
+               far([&] { return std::fabs(zorvGeLength(vx, vy) - b.r); });
     };
     if (!farther(a.x0, a.y0) || !farther(a.x1, a.y1))
         return false;
@@ -372,16 +318,24 @@ bool offEndsFarther(ZorvGeOffsetCurve const& a, EndsOf const& e, double limit)
         ux *= b.r / len;
         uy *= b.r / len;
         for (double sgn : {1.0, -1.0})
-            if (e.sweep.within(sgn * ux, sgn * uy) && !(a.distanceTo(b.cx + sgn * ux, b.cy + sgn * uy) > limit))
+            if (e.sweep.within(sgn * ux, sgn * uy) &&
+                !far([&] { return a.distanceTo(b.cx + sgn * ux, b.cy + sgn * uy); }))
                 return false;
     }
     return true;
 }
 
+// True when every pair the nearest-point search weighs for the two segments, apart, ends on b at
+// one of its ends exactly.
+bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, EndsOf const& e)
+{
+    return endsOrFarther<false>(a, e, 0.0);
+}
+
 // True when the search's nearest pair for a and the segment b (its ends start and end) ends on one
 // of b's ends that is taken (startTaken, endTaken) by margin: the one a comes nearer to by margin,
 // or either where both are taken, and every pair that may end elsewhere lies farther apart than
-// that end by margin (offEndsFarther). Every pair the search weighs that ends on an end lies as
+// that end by margin (endsOrFarther). Every pair the search weighs that ends on an end lies as
 // far from a as that end at least, and one lies that far, to rounding. (Out of line: it is asked
 // seldom, and inline it made the searches' loop dearer for every pair.)
 [[gnu::noinline]] bool endsTaken(ZorvGeOffsetCurve const& a, EndsOf const& e, bool startTaken, bool endTaken,
@@ -396,7 +350,7 @@ bool offEndsFarther(ZorvGeOffsetCurve const& a, EndsOf const& e, double limit)
         at = toStart;
     else if (endTaken && toEnd + margin < toStart)
         at = toEnd;
-    return !std::isnan(at) && offEndsFarther(a, e, at + margin);
+    return !std::isnan(at) && endsOrFarther<true>(a, e, at + margin);
 }
 
 } // namespace
