@@ -3,6 +3,7 @@
 // whole circle, on arcs of every bulge the offset meets, small and large numbers, and the cases
 // each hands back to the kernel (chords too short for the bisectors' test, circles touching from
 // outside, numbers beyond 1e6).
+#include "zorvge/geoffset/zorvgeoffsetpiece.h"
 #include "zorvge/geoffset/zorvgeoffsetsegments.h"
 
 #include <gtest/gtest.h>
@@ -365,4 +366,101 @@ TEST(PolylineOffsetArcKernel, AWholeCirclesInsideTestIsTheKernels)
     }
     EXPECT_GT(inside, 5000);
     EXPECT_GT(outside, 5000);
+}
+
+TEST(PolylineOffsetArcKernel, ALengthAndAParameterAtAnAngleAreTheKernelsToTheLastBit)
+{
+    // zorvGeOffsetArcLength and zorvGeOffsetArcParamAtAngle against the kernel arc's length and
+    // paramAtAngle: the arcs of every bulge the offset meets, and each again with angles set as
+    // no bulge makes them (negative, past a whole turn, the start above the end, nearly and
+    // exactly a whole turn apart, within 0.001 of each other, not a number); angles at, beside and
+    // within a hair of each end and of the 0.001 about the start, across 0 and a whole turn,
+    // below the start, and not a number.
+    constexpr double twoPi = 2.0 * std::numbers::pi;
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    int counted = 0, wholeTurns = 0;
+    for (ArcKernelCase const& c : arcKernelCases()) {
+        CZorvGeCircArc2d made;
+        made.set(c.p1, c.p2, c.bulge, true);
+        if (!std::isfinite(made.radius()))
+            continue;
+        double const s = made.startAng(), e = made.endAng();
+        std::vector<std::pair<double, double>> const angles = {
+            {s, e},          {e, s},          {s - twoPi, e},        {s, e - twoPi},        {s + twoPi, e},
+            {s, s + twoPi},  {s, s + twoPi - 1e-9}, {s, s + twoPi + 1e-9}, {s, s + twoPi - 1e-6}, {s, s},
+            {s, s + 0.0005}, {s, s - 0.0009}, {-0.0, e},             {s + 0.37 * (e - s), e}, {nan, e},
+            {s, nan},        {s - twoPi, s},  {s - twoPi, s + 1e-9}};
+        for (auto const& [start, end] : angles) {
+            CZorvGeCircArc2d arc(made);
+            arc.setAngles(start, end);
+            CZorvGeCircArc2d kernel(arc);
+            double const wantLength = kernel.length();
+            EXPECT_TRUE(arcKernelSameBits(wantLength, zorvGeOffsetArcLength(arc)))
+                << arcKernelDescribe(arc) << ": kernel " << wantLength << ", own " << zorvGeOffsetArcLength(arc);
+            wholeTurns += std::fabs(end - start) < 0.001;
+            double const ns = start < 0.0 ? start + twoPi : start, ne = end < 0.0 ? end + twoPi : end;
+            std::vector<double> at = {0.0, -0.0, 1e-300, std::numbers::pi, twoPi - 1e-15, twoPi, -0.5, 7.0, nan};
+            for (double base : {ns, ne, ns - 0.001, ns + 0.001, ns - 0.0011, ns + 0.5 * (ne - ns)})
+                for (double d : {-1e-12, -1e-15, 0.0, 1e-15, 1e-12, -0.0005, 0.0005})
+                    at.push_back(base + d);
+            for (double a : at) {
+                double const want = kernel.paramAtAngle(a);
+                double const got = zorvGeOffsetArcParamAtAngle(arc, a);
+                EXPECT_TRUE(arcKernelSameBits(want, got))
+                    << arcKernelDescribe(arc) << " angle " << a << ": kernel " << want << ", own " << got;
+                ++counted;
+            }
+        }
+    }
+    EXPECT_GT(counted, 50000);
+    EXPECT_GT(wholeTurns, 100);
+}
+
+TEST(PolylineOffsetArcKernel, APartsBulgeIsTheKernelPartsToTheLastBit)
+{
+    // zorvGeOffsetPartBulgeAt against the kernel's own way to it: a copy of the arc with one angle
+    // set (setEndAngle up to the cut travelling from the start, setStartAngle else), and its
+    // bulge(), none where the part would turn the long way round. Both ways of travel, both
+    // parts, cuts inside the arc, at and a hair about its ends and the 0.001 past them, across 0
+    // and a whole turn, negative and not a number.
+    constexpr double twoPi = 2.0 * std::numbers::pi;
+    auto sweepOf = [](CZorvGeCircArc2d const& arc) {
+        double const s = arc.startAng() < 0.0 ? arc.startAng() + twoPi : arc.startAng();
+        double const e = arc.endAng() < 0.0 ? arc.endAng() + twoPi : arc.endAng();
+        return e < s ? e - s + twoPi : e - s;
+    };
+    int parts = 0, none = 0;
+    for (ArcKernelCase const& c : arcKernelCases()) {
+        CZorvGeCircArc2d arc;
+        arc.set(c.p1, c.p2, c.bulge, true);
+        if (!std::isfinite(arc.radius()))
+            continue;
+        double const s = arc.startAng(), e = arc.endAng();
+        double const sweep = sweepOf(arc);
+        std::vector<double> cuts = {0.0, -0.0, twoPi - 1e-15, -1e-15, -0.5, std::numeric_limits<double>::quiet_NaN()};
+        for (double f : {0.1, 0.5, 0.9, 0.9999})
+            cuts.push_back(s + f * sweep);
+        for (double base : {s, e, s - 0.001, e + 0.001, e + 0.0017})
+            for (double d : {-1e-12, -1e-15, 0.0, 1e-15, 1e-12})
+                cuts.push_back(base + d);
+        for (double a : cuts)
+            for (double bulge : {c.bulge, -c.bulge})
+                for (bool upTo : {true, false}) {
+                    CZorvGeCircArc2d part(arc);
+                    if ((bulge > 0.0) == upTo)
+                        part.setEndAngle(a);
+                    else
+                        part.setStartAngle(a);
+                    double want = 0.0;
+                    if (!(sweepOf(part) > sweepOf(arc) + 0.01))
+                        want = bulge > 0.0 ? part.bulge() : -part.bulge();
+                    double const got = zorvGeOffsetPartBulgeAt(arc, bulge, a, upTo);
+                    EXPECT_TRUE(arcKernelSameBits(want, got)) << arcKernelDescribe(arc) << " cut at " << a << " bulge "
+                                                              << bulge << (upTo ? " up to" : " from") << ": kernel " << want
+                                                              << ", own " << got;
+                    ++(want == 0.0 ? none : parts);
+                }
+    }
+    EXPECT_GT(parts, 10000);
+    EXPECT_GT(none, 1000);
 }

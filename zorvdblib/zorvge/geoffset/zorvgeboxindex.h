@@ -66,29 +66,28 @@ private:
     };
 
     // Calls visit(item) for every box the test accepts, going down only through the nodes it
-    // accepts: first child first (the children go on the stack last first), so that the leaves,
-    // and with them the items, come in order. The stack is the walk's own, so that walks may run
-    // side by side: each level down adds at most kFanOut - 1 nodes to it, and a tree over no more
-    // than 2^31 boxes has at most 11 levels.
+    // accepts: first child first (the accepted children go on the stack last first, each tested
+    // before it goes on), so that the leaves, and with them the items, come in order. The stack
+    // is the walk's own, so that walks may run side by side: each level down adds at most
+    // kFanOut - 1 nodes to it, and a tree over no more than 2^31 boxes has at most 11 levels.
     template <typename Accepts, typename Visit>
     void walk(Accepts const& accepts, Visit& visit) const
     {
-        if (m_nodes.empty())
+        if (m_nodes.empty() || !accepts(m_nodes[static_cast<std::size_t>(m_root)].box))
             return;
         int stack[kStack];
         int top = 0;
         stack[top++] = m_root;
         while (top > 0) {
             Node const& n = m_nodes[static_cast<std::size_t>(stack[--top])];
-            if (!accepts(n.box))
-                continue;
             if (n.leaf) {
                 for (int k = n.first; k < n.first + n.count; ++k)
                     if (accepts((*m_boxes)[static_cast<std::size_t>(k)]))
                         visit(k);
             } else {
                 for (int k = n.first + n.count; k-- > n.first;)
-                    stack[top++] = k;
+                    if (accepts(m_nodes[static_cast<std::size_t>(k)].box))
+                        stack[top++] = k;
             }
         }
     }

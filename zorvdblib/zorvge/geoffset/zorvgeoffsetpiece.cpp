@@ -5,15 +5,17 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <new>
 
 namespace {
 
-// The arc's sweep counter-clockwise from its start angle to its end angle.
-double sweepOf(CZorvGeCircArc2d const& arc)
+// The sweep counter-clockwise from the start angle s to the end angle e, as the kernel arc's
+// normalised angles give it.
+double sweepBetween(double s, double e)
 {
     using ZorvGe::kTwoPi;
-    double const s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
-    double const e = arc.endAng() < 0.0 ? arc.endAng() + kTwoPi : arc.endAng();
+    s = s < 0.0 ? s + kTwoPi : s;
+    e = e < 0.0 ? e + kTwoPi : e;
     return e < s ? e - s + kTwoPi : e - s;
 }
 
@@ -26,22 +28,28 @@ double zorvGeOffsetPartBulge(CZorvGeCircArc2d const& arc, double bulge, CZorvGeP
 
 double zorvGeOffsetPartBulgeAt(CZorvGeCircArc2d const& arc, double bulge, double a, bool upTo)
 {
-    // The arc object runs counter-clockwise: a segment with a positive bulge travels from its
-    // start angle, one with a negative bulge from its end angle.
-    CZorvGeCircArc2d part(arc);
+    using ZorvGe::kTwoPi;
+    // The part is the kernel arc with one angle set to a (as its setEndAngle or setStartAngle
+    // sets it), its bulge as the arc's bulge() works it out; in plain numbers, without a copy of
+    // the arc. The arc object runs counter-clockwise: a segment with a positive bulge travels
+    // from its start angle, one with a negative bulge from its end angle.
     bool const fromStart = (bulge > 0.0) == upTo;
-    if (fromStart)
-        part.setEndAngle(a);
-    else
-        part.setStartAngle(a);
+    double const at = a < 0.0 ? a + kTwoPi : a;
+    double const start = fromStart ? arc.startAng() : at;
+    double const end = fromStart ? at : arc.endAng();
     // A point the arc counts as on it though it lies just past the end the part runs to (within
     // the arc's 0.001 of angle) makes the part turn the long way round, a circle but for a sliver:
     // the part is none. A cut 0.00017 past the end of a joining arc drew most of a circle of
     // radius 2.9 into the offset of the generated star of the offset property test (kind 1,
     // seed 254: ten points, closed, by 2.96 towards (30.4,49.8)).
-    if (sweepOf(part) > sweepOf(arc) + 0.01)
+    if (sweepBetween(start, end) > sweepBetween(arc.startAng(), arc.endAng()) + 0.01)
         return 0.0;
-    return bulge > 0.0 ? part.bulge() : -part.bulge();
+    // CZorvGeCircArc2d::bulge().
+    double sweep = end - start;
+    if (sweep < 0.0)
+        sweep += kTwoPi;
+    double const partBulge = std::fabs(sweep) <= 0.001 ? 0.0 : std::tan(sweep / 4.0);
+    return bulge > 0.0 ? partBulge : -partBulge;
 }
 
 ZorvGeOffsetPiece::ZorvGeOffsetPiece(ZorvGeOffsetSegments const& outline, std::size_t base,
@@ -63,18 +71,6 @@ void ZorvGeOffsetPiece::refresh()
     if (n >= 3)
         m_last.set(vertex(n - 2), vertex(n - 1), bulge(n - 2), false, false);
     m_point.set(vertex(n - 1), vertex(n - 1), bulge(n - 1), false, true);
-}
-
-ZorvGeOffsetSegment const& ZorvGeOffsetPiece::segment(std::size_t k) const
-{
-    std::size_t const n = count();
-    if (k + 1 == n)
-        return m_point;
-    if (k == 0)
-        return m_first;
-    if (k + 2 == n)
-        return m_last;
-    return m_outline->segment(m_base + k);
 }
 
 void ZorvGeOffsetPiece::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
@@ -143,8 +139,10 @@ ZorvGeOffsetPiecePtr ZorvGeOffsetPiece::frontPart(CZorvGePoint2d const& x, std::
 
 ZorvGeOffsetPiecePool::~ZorvGeOffsetPiecePool()
 {
-    for (ZorvGeOffsetPiece* piece : m_free)
-        delete piece;
+    // Every piece made is back in the pool by now.
+    for (std::size_t i = 0; i < m_made; ++i)
+        reinterpret_cast<ZorvGeOffsetPiece*>(m_blocks[i / kBlock]->bytes + (i % kBlock) * sizeof(ZorvGeOffsetPiece))
+            ->~ZorvGeOffsetPiece();
 }
 
 ZorvGeOffsetPiecePtr ZorvGeOffsetPiecePool::make(ZorvGeOffsetSegments const& outline, std::size_t base,
@@ -153,8 +151,19 @@ ZorvGeOffsetPiecePtr ZorvGeOffsetPiecePool::make(ZorvGeOffsetSegments const& out
 {
     ZorvGeOffsetPiece* piece = nullptr;
     if (m_free.empty()) {
-        piece = new ZorvGeOffsetPiece(outline, base, std::vector<CZorvGePoint2d>(vertices, vertices + n),
-                                      std::vector<double>(bulges, bulges + n), segmentsNow);
+        // A new piece in the next place of the blocks (a new block where the last is full), its
+        // lists with room for one more vertex (a front part's last).
+        if (m_made % kBlock == 0)
+            m_blocks.push_back(std::make_unique_for_overwrite<Block>());
+        void* const at = m_blocks.back()->bytes + (m_made % kBlock) * sizeof(ZorvGeOffsetPiece);
+        std::vector<CZorvGePoint2d> v;
+        std::vector<double> b;
+        v.reserve(n + 1);
+        b.reserve(n + 1);
+        v.assign(vertices, vertices + n);
+        b.assign(bulges, bulges + n);
+        piece = new (at) ZorvGeOffsetPiece(outline, base, std::move(v), std::move(b), segmentsNow);
+        ++m_made;
     } else {
         piece = m_free.back();
         m_free.pop_back();
@@ -200,12 +209,13 @@ bool ZorvGeOffsetPiece::finite() const
     return true;
 }
 
-ZorvGeOffsetPointParams::ZorvGeOffsetPointParams(ZorvGeOffsetSegments const& outline, double tol)
-    : m_outline(outline), m_tol(tol), m_slots(64, 0)
+ZorvGeOffsetPointParams::ZorvGeOffsetPointParams(ZorvGeOffsetSegments const& outline, double tol,
+                                                 ZorvGeOffsetRunNear const* runNear)
+    : m_outline(outline), m_tol(tol), m_runNear(runNear), m_slots(64, 0)
 {
 }
 
-ZorvGeOffsetPointParams::Point const& ZorvGeOffsetPointParams::find(CZorvGePoint2d const& p)
+ZorvGeOffsetPointParams::Point const& ZorvGeOffsetPointParams::find(CZorvGePoint2d const& p, std::size_t near)
 {
     std::uint64_t const x = std::bit_cast<std::uint64_t>(p.x), y = std::bit_cast<std::uint64_t>(p.y);
     std::size_t const mask = m_slots.size() - 1;
@@ -218,12 +228,28 @@ ZorvGeOffsetPointParams::Point const& ZorvGeOffsetPointParams::find(CZorvGePoint
         slot = (slot + 1) & mask;
     }
     // The outline's segments that hold the point, ascending, as a search of the outline's
-    // segments near it finds them.
+    // segments near it finds them. Where the box of the segment near holds the point's box, and
+    // the segments near that segment's run are known, every segment whose box meets the point's
+    // box is among those (its box meets the run's), in the same order.
     auto const first = static_cast<std::uint32_t>(m_holders.size());
-    m_outline.index().query(zorvGeOffsetPointBox(p, m_tol), [&](int k) {
-        if (m_outline.segment(static_cast<std::size_t>(k)).holds(p, m_tol))
-            m_holders.push_back({static_cast<std::size_t>(k), 0.0, false});
-    });
+    ZorvGeBox const q = zorvGeOffsetPointBox(p, m_tol);
+    auto visit = [&](std::size_t k) {
+        if (m_outline.segment(k).holds(p, m_tol))
+            m_holders.push_back({k, 0.0, false});
+    };
+    std::size_t const run = near / ZorvGeOffsetRunNear::kRun;
+    ZorvGeBox const* const boxes = m_outline.boxes();
+    if (m_runNear && near < m_outline.count() && run < m_runNear->covered.size() && m_runNear->covered[run] &&
+        m_outline.segment(near).measured() && boxes[near].minX <= q.minX && boxes[near].minY <= q.minY &&
+        q.maxX <= boxes[near].maxX && q.maxY <= boxes[near].maxY) {
+        for (std::size_t i = m_runNear->first[run]; i < m_runNear->first[run + 1]; ++i) {
+            std::size_t const k = m_runNear->items[i];
+            if (boxes[k].overlaps(q))
+                visit(k);
+        }
+    } else {
+        m_outline.index().query(q, [&](int k) { visit(static_cast<std::size_t>(k)); });
+    }
     m_points.push_back({x, y, first, static_cast<std::uint32_t>(m_holders.size()) - first});
     m_slots[slot] = static_cast<std::uint32_t>(m_points.size());
     if (2 * m_points.size() >= m_slots.size()) {
@@ -246,7 +272,7 @@ void ZorvGeOffsetPointParams::grow()
     }
 }
 
-double ZorvGeOffsetPointParams::paramOn(ZorvGeOffsetPiece const& piece, CZorvGePoint2d const& p)
+double ZorvGeOffsetPointParams::paramOn(ZorvGeOffsetPiece const& piece, CZorvGePoint2d const& p, std::size_t near)
 {
     std::size_t const n = piece.count();
     if (n < 2)
@@ -260,7 +286,7 @@ double ZorvGeOffsetPointParams::paramOn(ZorvGeOffsetPiece const& piece, CZorvGeP
     if (first.box.overlaps(box) && zorvGeOffsetHoldsAlong(first, p, m_tol, local))
         k = 0;
     if (k == n && n >= 4) {
-        Point const at = find(p);
+        Point const at = find(p, near);
         std::size_t const lo = piece.base() + 1, hi = piece.base() + n - 3;
         for (std::uint32_t i = 0; i < at.count; ++i) {
             Holder& h = m_holders[at.first + i];

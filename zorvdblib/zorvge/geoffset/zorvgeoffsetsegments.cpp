@@ -116,6 +116,45 @@ CZorvGePoint2d arcClosestPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const
     return s;
 }
 
+// CZorvGeCircArc2d::length(): a whole turn where the angles lie within 0.001 of each other, else
+// the radius times the sweep from the normalised start to the normalised end (the start lowered
+// by a turn where the end lies below it). Inline, the same steps on the same numbers.
+inline double arcLength(CZorvGeCircArc2d const& arc)
+{
+    using ZorvGe::kTwoPi;
+    if (std::fabs(arc.endAng() - arc.startAng()) < 0.001)
+        return kTwoPi * arc.radius();
+    double s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
+    double const e = arc.endAng() < 0.0 ? arc.endAng() + kTwoPi : arc.endAng();
+    if (e < s)
+        s -= kTwoPi;
+    return arc.radius() * (e - s);
+}
+
+// CZorvGeCircArc2d::paramAtAngle(a), for an arc of the length len (arcLength(arc)): an angle
+// within 0.001 of the normalised start is the start; the distance along from the start
+// (paramAtDist(0, radius * delta, true, FLT_EPSILON)) over the length, past 1 turned back by
+// one on a whole circle (its angles a turn apart within FLT_EPSILON), else 1. Inline, the same
+// steps on the same numbers.
+inline double arcParamAtAngle(CZorvGeCircArc2d const& arc, double a, double len)
+{
+    using ZorvGe::kTwoPi;
+    double s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
+    if (std::fabs(s - a) <= 0.001)
+        a = s;
+    else if (a < s)
+        s -= kTwoPi;
+    double delta = a - s;
+    if (delta < 0.0)
+        delta += kTwoPi;
+    double const dist = arc.radius() * delta;
+    bool const full = std::fabs((arc.endAng() - arc.startAng()) - kTwoPi) < static_cast<double>(FLT_EPSILON);
+    double const t = 0.0 + dist / len;
+    if (t > 1.0)
+        return full ? t - 1.0 : 1.0;
+    return t;
+}
+
 double arcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
 {
     CZorvGePoint2d const centre = arc.center();
@@ -124,7 +163,7 @@ double arcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double to
     double const a = zorvGeOffsetAngleTo(centre, p);
     if (!arcHoldsAtAngle(arc, a))
         return -1.0;
-    return arc.paramAtAngle(a);
+    return arcParamAtAngle(arc, a, arcLength(arc));
 }
 
 // A chord's perpendicular bisector as ZorvGeConstruction::perpendicularBisector makes it (its
@@ -309,6 +348,16 @@ CZorvGePoint2d zorvGeOffsetArcClosestPoint(CZorvGeCircArc2d const& arc, CZorvGeP
     return arcClosestPoint(arc, p, tol);
 }
 
+double zorvGeOffsetArcLength(CZorvGeCircArc2d const& arc)
+{
+    return arcLength(arc);
+}
+
+double zorvGeOffsetArcParamAtAngle(CZorvGeCircArc2d const& arc, double a)
+{
+    return arcParamAtAngle(arc, a, arcLength(arc));
+}
+
 // circle.isInside(p, tol) of a whole circle made by set(centre, radius) (angles 0 and 2 pi), with
 // tol not below 0: the angle of p, where it is a number, lies in [0, 2 pi), within the angles
 // widened by tol, so the distance alone decides. Where the angle is not a number, neither is the
@@ -343,7 +392,7 @@ double offsetArcParamFrom(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double
         delta += kTwoPi;
     if (delta > std::numbers::pi)
         return u;
-    double const t = arc.radius() * delta / arc.length();
+    double const t = arc.radius() * delta / arcLength(arc);
     return t > 1.0 ? 1.0 : t;
 }
 
@@ -357,10 +406,11 @@ double offsetArcParam(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol
 double localAtAngle(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol, double angle)
 {
     CZorvGeCircArc2d& arc = seg.arc();
-    double u = offsetArcParamFrom(arc, p, tol, arc.paramAtAngle(angle));
+    double const len = arcLength(arc);
+    double u = offsetArcParamFrom(arc, p, tol, arcParamAtAngle(arc, angle, len));
     if (seg.bulge < 0.0)
         u = 1.0 - u;
-    return arc.length() * u;
+    return len * u;
 }
 
 // Distance along segment k from its start vertex to p, as the polyline's keyed intersections
@@ -371,8 +421,9 @@ double distAlong(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double
         return seg.line().distAtPoint(p, tol);
     CZorvGeCircArc2d& arc = seg.arc();
     if (seg.bulge > 0.0)
-        return offsetArcParam(arc, p, tol) * arc.length();
-    return arc.length() - offsetArcParam(arc, p, tol) * arc.length();
+        return offsetArcParam(arc, p, tol) * arcLength(arc);
+    double const len = arcLength(arc);
+    return len - offsetArcParam(arc, p, tol) * len;
 }
 
 // False when the segment (with the slack past an arc's ends) lies wholly inside or wholly
@@ -435,60 +486,88 @@ ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c)
     return offsetWithSlack(c);
 }
 
-ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol)
+// The steps of a segment record, inline in set() and in the constructor.
+
+[[gnu::always_inline]] inline ZorvGeOffsetSegment::Chord ZorvGeOffsetSegment::chordOf(CZorvGePoint2d const& a,
+                                                                                       CZorvGePoint2d const& e)
 {
-    return {p.x - tol, p.y - tol, p.x + tol, p.y + tol};
+    double const dx = e.x - a.x, dy = e.y - a.y;
+    return {dx, dy, zorvGeLength(dx, dy)};
 }
 
-// Inline in set() and in the constructor: a table's records are made in place by these steps,
-// not made empty first and then set.
-[[gnu::always_inline]] inline void ZorvGeOffsetSegment::setHere(CZorvGePoint2d const& a, CZorvGePoint2d const& b,
-                                                                double bul, bool closing, bool last)
+// The types of the polyline's segType (zorvGeSegTypeOf), its distance between the ends taken from
+// the chord: the two lengths differ only where the square of the difference lies below 1e-290
+// (both then below 1e-145) or beyond 1e290 or is not a number (neither then below 0.001), so they
+// compare with 0.001 alike. (The point segment's end is its start, and its type asks no
+// distance.)
+[[gnu::always_inline]] inline CZorvGePolyline2d::SegType ZorvGeOffsetSegment::typeOf(Chord const& c, double bul,
+                                                                                     bool closing, bool last)
+{
+    double const chord = c.length;
+    return zorvGeSegTypeBy([chord] { return chord; }, bul, closing, last);
+}
+
+[[gnu::always_inline]] inline ZorvGeOffsetCurve ZorvGeOffsetSegment::curveOf(CZorvGePolyline2d::SegType type,
+                                                                             CZorvGePoint2d const& a,
+                                                                             CZorvGePoint2d const& e, double bul,
+                                                                             Chord const& c)
+{
+    if (type == CZorvGePolyline2d::kArcSeg)
+        return ZorvGeOffsetCurve::segment(a, e, bul, c.dx, c.dy, c.length);
+    return ZorvGeOffsetCurve::line(a.x, a.y, e.x, e.y);
+}
+
+[[gnu::always_inline]] inline ZorvGeBox ZorvGeOffsetSegment::boxOf(ZorvGeOffsetCurve const& curve,
+                                                                   ZorvGeOffsetCurve const& slack,
+                                                                   CZorvGePoint2d const& a, CZorvGePoint2d const& e)
+{
+    double const magnitude = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(e.x), std::fabs(e.y)});
+    if (!curve.isArc)
+        return pointsBox(a, e).inflated(roundingRoom(magnitude));
+    ZorvGeBox box = slack.box();
+    widen(box, a.x, a.y);
+    widen(box, e.x, e.y);
+    return box.inflated(roundingRoom(std::max({magnitude, std::fabs(curve.cx), std::fabs(curve.cy)}) + curve.r));
+}
+
+// A straight curve's length is its chord's.
+[[gnu::always_inline]] inline double ZorvGeOffsetSegment::lengthOf(CZorvGePolyline2d::SegType type,
+                                                                   ZorvGeOffsetCurve const& curve, Chord const& c)
+{
+    bool const measured = type == CZorvGePolyline2d::kLineSeg || type == CZorvGePolyline2d::kArcSeg;
+    return !measured ? 0.0 : curve.isArc ? curve.length() : c.length;
+}
+
+void ZorvGeOffsetSegment::set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bul, bool closing, bool last)
 {
     start = a;
     end = last ? a : b;
     bulge = bul;
     m_kernelMade = false;
-    // The chord's length, worked out once for the type, the curve and a line's length.
-    double const dx = end.x - start.x, dy = end.y - start.y;
-    double const chord = zorvGeLength(dx, dy);
-    // The types of the polyline's segType (zorvGeSegTypeOf), its distance between the ends taken
-    // from the chord: the two lengths differ only where the square of the difference lies below
-    // 1e-290 (both then below 1e-145) or beyond 1e290 or is not a number (neither then below
-    // 0.001), so they compare with 0.001 alike. (The point segment's end is its start, and its
-    // type asks no distance.)
-    type = zorvGeSegTypeBy([chord] { return chord; }, bulge, closing, last);
-    double const magnitude = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(end.x), std::fabs(end.y)});
-    if (type == CZorvGePolyline2d::kArcSeg)
-        curve = ZorvGeOffsetCurve::segment(start, end, bulge, dx, dy, chord);
-    else
-        curve = ZorvGeOffsetCurve::line(start.x, start.y, end.x, end.y);
-    // A straight curve's length is its chord's.
-    m_length = !measured() ? 0.0 : curve.isArc ? curve.length() : chord;
-    if (curve.isArc)
-        slack = offsetWithSlack(curve);
-    else
-        slack = curve;
-    if (curve.isArc) {
-        box = slack.box();
-        widen(box, start.x, start.y);
-        widen(box, end.x, end.y);
-        box = box.inflated(roundingRoom(std::max({magnitude, std::fabs(curve.cx), std::fabs(curve.cy)}) + curve.r));
-    } else {
-        box = pointsBox(start, end).inflated(roundingRoom(magnitude));
-    }
+    Chord const c = chordOf(start, end);
+    type = typeOf(c, bul, closing, last);
+    curve = curveOf(type, start, end, bul, c);
+    slack = curve.isArc ? offsetWithSlack(curve) : curve;
+    box = boxOf(curve, slack, start, end);
+    m_length = lengthOf(type, curve, c);
 }
 
-void ZorvGeOffsetSegment::set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bul, bool closing, bool last)
+[[gnu::always_inline]] inline ZorvGeOffsetSegment::ZorvGeOffsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& e,
+                                                                          double bul, Chord const& c, bool closing,
+                                                                          bool last)
+    : type(typeOf(c, bul, closing, last)), start(a), end(e), bulge(bul), curve(curveOf(type, a, e, bul, c)),
+      slack(curve.isArc ? offsetWithSlack(curve) : curve), box(boxOf(curve, slack, a, e)),
+      m_length(lengthOf(type, curve, c))
 {
-    setHere(a, b, bul, closing, last);
 }
 
+// Made in place, each member once (a table of records is made without writing each twice).
 ZorvGeOffsetSegment::ZorvGeOffsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bul, bool closing,
                                          bool last)
+    : ZorvGeOffsetSegment(a, last ? a : b, bul, chordOf(a, last ? a : b), closing, last)
 {
-    setHere(a, b, bul, closing, last);
 }
+
 
 ZorvGeOffsetSegment& ZorvGeOffsetSegment::operator=(ZorvGeOffsetSegment const& other)
 {
@@ -733,11 +812,17 @@ int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, dou
 double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
                            ZorvGeOffsetScratch& scratch, int* segment, std::size_t holder, double holderAngle)
 {
-    // zorvGeOffsetSegAt's search, each arc's on-test sharing its angle with the distance along it
-    // (zorvGeOffsetHoldsAlong).
     std::vector<std::size_t>& near = scratch.near;
     near.clear();
     path.segmentsNear(zorvGeOffsetPointBox(p, tol), near);
+    return zorvGeOffsetParamAmong(path, p, tol, near, segment, holder, holderAngle);
+}
+
+double zorvGeOffsetParamAmong(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
+                              std::span<std::size_t const> near, int* segment, std::size_t holder, double holderAngle)
+{
+    // zorvGeOffsetSegAt's search, each arc's on-test sharing its angle with the distance along it
+    // (zorvGeOffsetHoldsAlong).
     int k = -1;
     double local = 0.0;
     for (std::size_t j : near) {
@@ -770,7 +855,7 @@ double zorvGeOffsetLocalOn(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const&
     double u = offsetArcParam(arc, p, tol);
     if (seg.bulge < 0.0)
         u = 1.0 - u;
-    return arc.length() * u;
+    return arcLength(arc) * u;
 }
 
 bool zorvGeOffsetHoldsAlong(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol, double& local)
@@ -1509,7 +1594,7 @@ double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& 
     NearestOf const na(a), nb(b);
     double best = -1.0;
     XY bestA{0.0, 0.0}, bestB{0.0, 0.0};
-    auto consider = [&](XY const& p, XY const& q) {
+    auto consider = [&](XY const& p, XY const& q) __attribute__((always_inline)) {
         double const dx = p.x - q.x, dy = p.y - q.y;
         double const d = std::sqrt(dx * dx + dy * dy);
         if (best < 0.0 || d < best) {

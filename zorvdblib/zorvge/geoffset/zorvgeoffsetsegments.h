@@ -66,7 +66,20 @@ private:
     double m_length = 0.0;
     mutable bool m_kernelMade = false;
     void buildKernel() const;
-    void setHere(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, bool closing, bool last);
+    // The difference of the ends and its length (zorvGeLength), worked out once for the type, the
+    // curve and a line's length, and the record's other numbers from them.
+    struct Chord {
+        double dx, dy, length;
+    };
+    ZorvGeOffsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& e, double bulge, Chord const& chord, bool closing,
+                        bool last);
+    static Chord chordOf(CZorvGePoint2d const& a, CZorvGePoint2d const& e);
+    static CZorvGePolyline2d::SegType typeOf(Chord const& chord, double bulge, bool closing, bool last);
+    static ZorvGeOffsetCurve curveOf(CZorvGePolyline2d::SegType type, CZorvGePoint2d const& a, CZorvGePoint2d const& e,
+                                     double bulge, Chord const& chord);
+    static ZorvGeBox boxOf(ZorvGeOffsetCurve const& curve, ZorvGeOffsetCurve const& slack, CZorvGePoint2d const& a,
+                           CZorvGePoint2d const& e);
+    static double lengthOf(CZorvGePolyline2d::SegType type, ZorvGeOffsetCurve const& curve, Chord const& chord);
 };
 
 // Working lists of the searches below, kept by their caller from one search to the next.
@@ -176,7 +189,10 @@ private:
 // where the kernel's arc still counts a point as lying on it; a line as it is.
 ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c);
 // The box of a point grown by tol.
-ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol);
+inline ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol)
+{
+    return {p.x - tol, p.y - tol, p.x + tol, p.y + tol};
+}
 
 // Appends where the segment (as "this") meets the kernel line or arc, as the polyline's
 // point-list intersection does for one of its segments.
@@ -203,6 +219,9 @@ bool zorvGeOffsetArcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d co
 bool zorvGeOffsetArcHolds(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol);
 CZorvGePoint2d zorvGeOffsetArcClosestPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol);
 bool zorvGeOffsetInsideWholeCircle(CZorvGeCircArc2d const& circle, CZorvGePoint2d const& p, double tol);
+// arc.length(); arc.paramAtAngle(a).
+double zorvGeOffsetArcLength(CZorvGeCircArc2d const& arc);
+double zorvGeOffsetArcParamAtAngle(CZorvGeCircArc2d const& arc, double a);
 
 // The distance along the segment from its start to p, a point it holds, as the polyline's
 // parameter of a point measures it.
@@ -224,6 +243,11 @@ int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, dou
 double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
                            ZorvGeOffsetScratch& scratch, int* segment = nullptr,
                            std::size_t holder = kZorvGeOffsetNoHolder, double holderAngle = NAN);
+// The same search over near, the segments path.segmentsNear gives for p's box grown by tol, in
+// its order; where a holder is given, only those up to it (the search ends there).
+double zorvGeOffsetParamAmong(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
+                              std::span<std::size_t const> near, int* segment = nullptr,
+                              std::size_t holder = kZorvGeOffsetNoHolder, double holderAngle = NAN);
 // path.intersectWith(other, count, points, kOnBoth, tol): the points are appended, then
 // neighbouring repeats removed. With firstOnly the search ends at the first point found (for a
 // test whether they meet).

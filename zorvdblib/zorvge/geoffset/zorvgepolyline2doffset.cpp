@@ -17,6 +17,7 @@
 #include <cmath>
 #include <numbers>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 bool _isCounterClockwise(CZorvGePoint2d const* points, int count)
@@ -219,22 +220,21 @@ bool offsetPieces(CZorvGePolyline2d const& pl, std::span<CZorvGePoint2d const> v
         if (!finitePoint(vertices[i]) || !std::isfinite(bulges[i]))
             return false;
 
-    // Room for the vertex the outline repeats at the end of a closed polyline, and one more.
+    // Working copies with room for the vertex the outline repeats at the end of a closed
+    // polyline, and one more.
     std::size_t const room = vertices.size() + 2;
-    std::vector<CZorvGePoint2d> a;
-    std::vector<double> ab;
-    a.reserve(room);
-    ab.reserve(room);
-    a.assign(vertices.begin(), vertices.end());
-    ab.assign(bulges.begin(), bulges.end());
+    auto copyOf = [room](auto const& from) {
+        std::vector<std::remove_cvref_t<decltype(from[0])>> to;
+        to.reserve(room);
+        to.assign(from.begin(), from.end());
+        return to;
+    };
+    std::vector<CZorvGePoint2d> a = copyOf(vertices);
+    std::vector<double> ab = copyOf(bulges);
     // The near-duplicate vertices go once, for both sides.
     pl.dropNearDuplicateVertices(a, ab);
-    std::vector<CZorvGePoint2d> b;
-    std::vector<double> bb;
-    b.reserve(room);
-    bb.reserve(room);
-    b.assign(a.begin(), a.end());
-    bb.assign(ab.begin(), ab.end());
+    std::vector<CZorvGePoint2d> b = copyOf(a);
+    std::vector<double> bb = copyOf(ab);
     int const direction = pl.getoffsetDirection(side, dist);
     // The segments of the lists as they stand before the preparation (b's), as the preparation
     // works them out: the outlines of lists left as they were take them instead of working them
