@@ -15,9 +15,8 @@ constexpr double kTol = FLT_EPSILON;
 constexpr double kArcClosestTol = 0.001;
 
 // The square of the distance from (px, py) to the chord of r (to rounding: the bounds that use
-// it leave room far beyond). (Always inline: the searches ask it in their innermost loops, and
-// where the file's callers grow the compiler otherwise stops inlining it.)
-[[gnu::always_inline]] inline double chordDistance2(ZorvGeOffsetReach const& r, double px, double py)
+// it leave room far beyond).
+inline double chordDistance2(ZorvGeOffsetReach const& r, double px, double py)
 {
     double const t = std::clamp(((px - r.x0) * r.dx + (py - r.y0) * r.dy) * r.inverse, 0.0, 1.0);
     double const ex = px - (r.x0 + t * r.dx), ey = py - (r.y0 + t * r.dy);
@@ -228,7 +227,7 @@ struct SweepOf {
     }
 };
 
-// What endsOrFarther asks of the segment b alone, worked out once for all the source segments
+// What nearestEndsOnEnds asks of the segment b alone, worked out once for all the source segments
 // weighed against it: an arc's sweep; a line's direction and its square length, and whether the
 // points the search takes to a line before its start and beyond its end are its ends to the last
 // bit (so, with the square length a number above 0, whether a line can answer at all).
@@ -247,34 +246,23 @@ struct EndsOf {
 };
 
 // True when every pair of points the nearest-point search weighs for the two segments, apart
-// (their meeting points not looked for; see zorvGeOffsetNearest, whose steps these follow), ends
-// on b at one of its ends exactly, or (Bounded) lies farther apart than limit, by a few units in
-// the last place of the numbers' size, which the caller's limit leaves room for. The pairs that
-// may not end on one of b's ends: for an arc, a's ends and the points of a facing b's centre where
-// they lie in b's directions, and b's points facing a where they lie within its sweep; for a
-// line, the points of a the search takes to it (its ends, and an arc's points facing along the
-// line's normal within its sweep) that do not lie strictly before its start or beyond its end
-// along it (worked out as the search does; the points it takes them to there are the line's
-// ends to the last bit: EndsOf). The search weighs each at the distance of a's point from b, or
-// of b's point from a, to rounding.
-template <bool Bounded>
-bool endsOrFarther(ZorvGeOffsetCurve const& a, EndsOf const& e, double limit)
+// (their meeting points not looked for), ends on b at one of its ends exactly (see
+// zorvGeOffsetNearest, whose steps these follow). b an arc: neither a's ends, nor the points of a
+// facing b's centre, nor b's points facing a, fall within b's sweep. b a line: the points of a
+// the search takes to b (its ends, and an arc's points facing along b's normal within its sweep)
+// lie strictly before b's start or beyond its end along it, so that the search takes them to b's
+// start or end (worked out as it does, and the same to the last bit as the ends: EndsOf).
+bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, EndsOf const& e)
 {
     ZorvGeOffsetCurve const& b = e.b;
-    auto far = [&](auto distance) {
-        if constexpr (Bounded)
-            return distance() > limit;
-        else
-            return false;
-    };
     if (!b.isArc) {
         if (!e.lineEnds)
             return false;
-        auto farther = [&](double px, double py) {
+        auto toAnEnd = [&](double px, double py) {
             double const t = ((px - b.x0) * e.dx + (py - b.y0) * e.dy) / e.dd;
-            return t < 0.0 || t > 1.0 || far([&] { return b.distanceTo(px, py); });
+            return t < 0.0 || t > 1.0;
         };
-        if (!farther(a.x0, a.y0) || !farther(a.x1, a.y1))
+        if (!toAnEnd(a.x0, a.y0) || !toAnEnd(a.x1, a.y1))
             return false;
         if (a.isArc) {
             double ux = b.y0 - b.y1, uy = b.x1 - b.x0;
@@ -284,20 +272,20 @@ bool endsOrFarther(ZorvGeOffsetCurve const& a, EndsOf const& e, double limit)
                 uy *= a.r / len;
                 SweepOf const sweep(a);
                 for (double sgn : {1.0, -1.0})
-                    if (sweep.within(sgn * ux, sgn * uy) && !farther(a.cx + sgn * ux, a.cy + sgn * uy))
+                    if (sweep.within(sgn * ux, sgn * uy) && !toAnEnd(a.cx + sgn * ux, a.cy + sgn * uy))
                         return false;
             }
         }
         return true;
     }
-    // (The direction has a length exactly where the sum of the squares is more than 0: the length
-    // is its root where that keeps its digits, else hypot, which is more than 0 there too.)
-    auto farther = [&](double px, double py) {
+    // A point whose nearest point on b is one of b's ends. (The direction has a length exactly
+    // where the sum of the squares is more than 0: the length is its root where that keeps its
+    // digits, else hypot, which is more than 0 there too.)
+    auto toAnEnd = [&](double px, double py) {
         double const vx = px - b.cx, vy = py - b.cy;
-        return !(vx * vx + vy * vy > 0.0 && e.sweep.within(vx, vy)) ||
-               far([&] { return std::fabs(zorvGeLength(vx, vy) - b.r); });
+        return !(vx * vx + vy * vy > 0.0 && e.sweep.within(vx, vy));
     };
-    if (!farther(a.x0, a.y0) || !farther(a.x1, a.y1))
+    if (!toAnEnd(a.x0, a.y0) || !toAnEnd(a.x1, a.y1))
         return false;
     if (a.isArc) {
         double ux = b.cx - a.cx, uy = b.cy - a.cy;
@@ -307,7 +295,7 @@ bool endsOrFarther(ZorvGeOffsetCurve const& a, EndsOf const& e, double limit)
             uy *= a.r / len;
             SweepOf const sweep(a);
             for (double sgn : {1.0, -1.0})
-                if (sweep.within(sgn * ux, sgn * uy) && !farther(a.cx + sgn * ux, a.cy + sgn * uy))
+                if (sweep.within(sgn * ux, sgn * uy) && !toAnEnd(a.cx + sgn * ux, a.cy + sgn * uy))
                     return false;
         }
     }
@@ -318,39 +306,10 @@ bool endsOrFarther(ZorvGeOffsetCurve const& a, EndsOf const& e, double limit)
         ux *= b.r / len;
         uy *= b.r / len;
         for (double sgn : {1.0, -1.0})
-            if (e.sweep.within(sgn * ux, sgn * uy) &&
-                !far([&] { return a.distanceTo(b.cx + sgn * ux, b.cy + sgn * uy); }))
+            if (e.sweep.within(sgn * ux, sgn * uy))
                 return false;
     }
     return true;
-}
-
-// True when every pair the nearest-point search weighs for the two segments, apart, ends on b at
-// one of its ends exactly.
-bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, EndsOf const& e)
-{
-    return endsOrFarther<false>(a, e, 0.0);
-}
-
-// True when the search's nearest pair for a and the segment b (its ends start and end) ends on one
-// of b's ends that is taken (startTaken, endTaken) by margin: the one a comes nearer to by margin,
-// or either where both are taken, and every pair that may end elsewhere lies farther apart than
-// that end by margin (endsOrFarther). Every pair the search weighs that ends on an end lies as
-// far from a as that end at least, and one lies that far, to rounding. (Out of line: it is asked
-// seldom, and inline it made the searches' loop dearer for every pair.)
-[[gnu::noinline]] bool endsTaken(ZorvGeOffsetCurve const& a, EndsOf const& e, bool startTaken, bool endTaken,
-                                 double margin)
-{
-    ZorvGeOffsetCurve const& b = e.b;
-    double const toStart = a.distanceTo(b.x0, b.y0), toEnd = a.distanceTo(b.x1, b.y1);
-    double at = NAN;
-    if (startTaken && endTaken)
-        at = std::min(toStart, toEnd);
-    else if (startTaken && toStart + margin < toEnd)
-        at = toStart;
-    else if (endTaken && toEnd + margin < toStart)
-        at = toEnd;
-    return !std::isnan(at) && endsOrFarther<true>(a, e, at + margin);
 }
 
 } // namespace
@@ -580,21 +539,16 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
             // ends (its own numbers), the place falls on the end the source segment comes nearer to.
             // It is passed over where it could only come after the vertices' places, or where that
             // end is known by a margin far beyond rounding and a place lies there already (the new
-            // one would come after it). (Where some pair may end elsewhere, see below.)
+            // one would come after it).
             bool const afterVertices = startFirst != kNone && endFirst != kNone && s >= startFirst && s > endFirst;
             bool const atAnEnd = !all && (atStart || atEnd);
-            bool offEnds = false;
-            if (apart > 0.0 && (afterVertices || atAnEnd)) {
-                if (nearestEndsOnEnds(curve, ends ? *ends : ends.emplace(ps.curve))) {
-                    if (afterVertices)
-                        continue;
-                    double const toStart = curve.distanceTo(start.x, start.y), toEnd = curve.distanceTo(end.x, end.y);
-                    double const margin = 1e-8 * std::max(own.magnitude, other.magnitude);
-                    if ((atStart && toStart + margin < toEnd) || (atEnd && toEnd + margin < toStart))
-                        continue;
-                } else {
-                    offEnds = ps.curve.isArc;
-                }
+            if (apart > 0.0 && (afterVertices || atAnEnd) && nearestEndsOnEnds(curve, ends ? *ends : ends.emplace(ps.curve))) {
+                if (afterVertices)
+                    continue;
+                double const toStart = curve.distanceTo(start.x, start.y), toEnd = curve.distanceTo(end.x, end.y);
+                double const margin = 1e-8 * std::max(own.magnitude, other.magnitude);
+                if ((atStart && toStart + margin < toEnd) || (atEnd && toEnd + margin < toStart))
+                    continue;
             }
             // Where the chords do not show the segments coming within reach, the bound by the ends
             // (endsApartBy) may show them apart by more: the search, which weighs points of both within
@@ -607,13 +561,6 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
                     continue;
                 }
             }
-            // Where some pair ends elsewhere, but every such pair lies farther apart than the end
-            // the place would fall on by the margin, the search still ends there (endsTaken; only
-            // before a search, since it weighs the pairs again; only on an arc: on the outline's
-            // lines such pairs mostly came nearer, and the test cost more than it saved).
-            if (offEnds && endsTaken(curve, *ends, atStart || afterVertices, atEnd || afterVertices,
-                                     1e-8 * std::max(own.magnitude, other.magnitude)))
-                continue;
             // The nearest points of the two segments. The arc's own closest point to a line or an
             // arc projects onto its circle from the other's point nearest its centre, or faces the
             // other arc across the line of centres; where the other cuts its circle beside the arc
