@@ -95,15 +95,12 @@ void nearOutline(NearShape const& s, int side, std::vector<CZorvGePoint2d>& v, s
     pl.getOffsetPoly(v, b, s.d, direction);
 }
 
-} // namespace
-
-TEST(PolylineOffsetNear, FindsWhatTheSearchOfEverySourceSegmentFinds)
+// Calls check(where, distance, source, outline, finder) for each shape, both sides and each shift
+// of the distance: the source's segments, the raw outline's, and a finder at the shape's distance
+// plus the shift, with the room for rounding the clipping gives it.
+template <typename Check>
+void nearEachFinder(std::vector<NearShape> const& shapes, std::vector<double> const& shifts, Check&& check)
 {
-    std::vector<NearShape> shapes = {nearWiggle(0, 0), nearWiggle(1e6, -1e6), nearBeads(), nearMixed()};
-    // The reach (the distance less 0.002) about the distance of the outline: inside it, at it to
-    // the last bit and a hair either side, beyond it.
-    double const shifts[] = {-0.01, 0.0, 0.002 - 1e-6, 0.002 - 1e-9, 0.002, 0.002 + 1e-9, 0.002 + 1e-6, 0.0025, 0.004};
-    int segmentPlaces = 0, vertexPlaces = 0, segmentsAsked = 0;
     for (NearShape const& shape : shapes) {
         for (int side : {1, -1}) {
             CZorvGePolyline2d pl;
@@ -122,55 +119,70 @@ TEST(PolylineOffsetNear, FindsWhatTheSearchOfEverySourceSegmentFinds)
                 double const distance = shape.d + shift;
                 ZorvGeOffsetNearFinder finder(source, distance, 0.002, 1e-9 * extent);
                 finder.measureSource();
-                double const reach = distance - 0.002;
                 std::string const where = shape.name + " side " + std::to_string(side) + " shift " + std::to_string(shift);
-                for (std::size_t k = 0; k < outline.count(); ++k) {
-                    SCOPED_TRACE(where + " outline " + std::to_string(k));
-                    // A segment: the nearest points of every counting source segment within reach.
-                    ZorvGeOffsetSegment const& ps = outline.segment(k);
-                    if (finder.counts(ps)) {
-                        ++segmentsAsked;
-                        std::vector<ZorvGeOffsetNearPlace> found, expected;
-                        finder.ofSegment(ps, found, true);
-                        for (std::size_t s = 0; s < source.count(); ++s) {
-                            ZorvGeOffsetSegment const& ss = source.segment(s);
-                            if (!finder.counts(ss))
-                                continue;
-                            CZorvGePoint2d n, q;
-                            if (zorvGeOffsetNearest(ss.curve, ps.curve, n, q) <= reach)
-                                expected.push_back({s, q, n});
-                        }
-                        ASSERT_EQ(found.size(), expected.size());
-                        for (std::size_t i = 0; i < found.size(); ++i) {
-                            EXPECT_EQ(found[i].src, expected[i].src);
-                            EXPECT_TRUE(nearSameBits(found[i].at, expected[i].at));
-                            EXPECT_TRUE(nearSameBits(found[i].n, expected[i].n));
-                        }
-                        segmentPlaces += static_cast<int>(found.size());
-                    }
-                    // A vertex: the kernel's closest point of every counting source segment.
-                    CZorvGePoint2d const p = outline.vertex(k);
-                    std::vector<ZorvGeOffsetNearPlace> found, expected;
-                    finder.ofVertex(p, found, true);
-                    for (std::size_t s = 0; s < source.count(); ++s) {
-                        ZorvGeOffsetSegment const& ss = source.segment(s);
-                        if (!finder.counts(ss))
-                            continue;
-                        CZorvGePoint2d const n = ss.type == CZorvGePolyline2d::kArcSeg ? ss.arc().closestPointTo(p, 0.001)
-                                                                                        : ss.line().closestPointTo(p, FLT_EPSILON);
-                        if (p.distanceTo(n) <= reach)
-                            expected.push_back({s, p, n});
-                    }
-                    ASSERT_EQ(found.size(), expected.size());
-                    for (std::size_t i = 0; i < found.size(); ++i) {
-                        EXPECT_EQ(found[i].src, expected[i].src);
-                        EXPECT_TRUE(nearSameBits(found[i].n, expected[i].n));
-                    }
-                    vertexPlaces += static_cast<int>(found.size());
-                }
+                check(where, distance, source, outline, finder);
             }
         }
     }
+}
+
+} // namespace
+
+TEST(PolylineOffsetNear, FindsWhatTheSearchOfEverySourceSegmentFinds)
+{
+    std::vector<NearShape> shapes = {nearWiggle(0, 0), nearWiggle(1e6, -1e6), nearBeads(), nearMixed()};
+    // The reach (the distance less 0.002) about the distance of the outline: inside it, at it to
+    // the last bit and a hair either side, beyond it.
+    std::vector<double> const shifts = {-0.01, 0.0, 0.002 - 1e-6, 0.002 - 1e-9, 0.002, 0.002 + 1e-9, 0.002 + 1e-6, 0.0025, 0.004};
+    int segmentPlaces = 0, vertexPlaces = 0, segmentsAsked = 0;
+    nearEachFinder(shapes, shifts, [&](std::string const& where, double distance, ZorvGeOffsetSegments const& source,
+                                       ZorvGeOffsetSegments const& outline, ZorvGeOffsetNearFinder const& finder) {
+        double const reach = distance - 0.002;
+        for (std::size_t k = 0; k < outline.count(); ++k) {
+            SCOPED_TRACE(where + " outline " + std::to_string(k));
+            // A segment: the nearest points of every counting source segment within reach.
+            ZorvGeOffsetSegment const& ps = outline.segment(k);
+            if (finder.counts(ps)) {
+                ++segmentsAsked;
+                std::vector<ZorvGeOffsetNearPlace> found, expected;
+                finder.ofSegment(ps, found, true);
+                for (std::size_t s = 0; s < source.count(); ++s) {
+                    ZorvGeOffsetSegment const& ss = source.segment(s);
+                    if (!finder.counts(ss))
+                        continue;
+                    CZorvGePoint2d n, q;
+                    if (zorvGeOffsetNearest(ss.curve, ps.curve, n, q) <= reach)
+                        expected.push_back({s, q, n});
+                }
+                ASSERT_EQ(found.size(), expected.size());
+                for (std::size_t i = 0; i < found.size(); ++i) {
+                    EXPECT_EQ(found[i].src, expected[i].src);
+                    EXPECT_TRUE(nearSameBits(found[i].at, expected[i].at));
+                    EXPECT_TRUE(nearSameBits(found[i].n, expected[i].n));
+                }
+                segmentPlaces += static_cast<int>(found.size());
+            }
+            // A vertex: the kernel's closest point of every counting source segment.
+            CZorvGePoint2d const p = outline.vertex(k);
+            std::vector<ZorvGeOffsetNearPlace> found, expected;
+            finder.ofVertex(p, found, true);
+            for (std::size_t s = 0; s < source.count(); ++s) {
+                ZorvGeOffsetSegment const& ss = source.segment(s);
+                if (!finder.counts(ss))
+                    continue;
+                CZorvGePoint2d const n = ss.type == CZorvGePolyline2d::kArcSeg ? ss.arc().closestPointTo(p, 0.001)
+                                                                                : ss.line().closestPointTo(p, FLT_EPSILON);
+                if (p.distanceTo(n) <= reach)
+                    expected.push_back({s, p, n});
+            }
+            ASSERT_EQ(found.size(), expected.size());
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                EXPECT_EQ(found[i].src, expected[i].src);
+                EXPECT_TRUE(nearSameBits(found[i].n, expected[i].n));
+            }
+            vertexPlaces += static_cast<int>(found.size());
+        }
+    });
     // The reach swept over the neighbours' distance: places are found and passed over both.
     EXPECT_GT(segmentsAsked, 1000);
     EXPECT_GT(segmentPlaces, 100);
@@ -230,4 +242,117 @@ TEST(PolylineOffsetNear, PointsAboutAnArcsEndGetTheKernelsClosestPoint)
         }
         EXPECT_GT(found, 20);
     }
+}
+
+// The short lists against the whole ones: of the places at one point of a segment only the first
+// by source segment counts. Without the vertices' places the short list is exactly those firsts;
+// with them, a first place at the segment's start from a source segment not before the start
+// vertex's first, or at its end from one after the end vertex's, may be passed over (the vertex's
+// goes before it), and no other. Where the end vertex is searched along the segment's search, it
+// gets the short list its own search gives, and the segment's is the same. The bounds by which
+// the finder knows a place can only fall on an end, without the search, are tried at their
+// margins as above, and on the shared beads, whose pieces give the outline's ends many places.
+TEST(PolylineOffsetNear, ShortListsKeepTheFirstPlaceAtEachPoint)
+{
+    std::vector<NearShape> shapes = {nearWiggle(0, 0), nearWiggle(1e6, -1e6), nearBeads(), nearMixed()};
+    CZorvGePolyline2d shared;
+    if (zorvtest::readShape(std::string(ZORV_SHARED_DATA) + "/offset/beads-1000.csv", shared)) {
+        NearShape s{"beads-1000", zorvtest::verticesOf(shared), {}, shared.isClosed(), 2.0};
+        for (unsigned int i = 0; i < shared.numVerts(); ++i)
+            s.b.push_back(shared.getBulgeAt(i));
+        shapes.push_back(s);
+    }
+    std::vector<double> const shifts = {-0.01, 0.0, 0.002 - 1e-9, 0.002, 0.002 + 1e-9, 0.004};
+    int firsts = 0, repeats = 0, passedOver = 0, endVertices = 0;
+    nearEachFinder(shapes, shifts, [&](std::string const& where, double, ZorvGeOffsetSegments const&,
+                                       ZorvGeOffsetSegments const& outline, ZorvGeOffsetNearFinder const& finder) {
+        auto firstOf = [&](CZorvGePoint2d const& p) {
+            std::vector<ZorvGeOffsetNearPlace> places;
+            finder.ofVertex(p, places, false);
+            return places.empty() ? ZorvGeOffsetNearFinder::kNone : places.front().src;
+        };
+        for (std::size_t k = 0; k < outline.count(); ++k) {
+            ZorvGeOffsetSegment const& ps = outline.segment(k);
+            if (!finder.counts(ps))
+                continue;
+            SCOPED_TRACE(where + " outline " + std::to_string(k));
+            std::vector<ZorvGeOffsetNearPlace> whole, first;
+            finder.ofSegment(ps, whole, true);
+            for (ZorvGeOffsetNearPlace const& p : whole) {
+                bool seen = false;
+                for (ZorvGeOffsetNearPlace const& f : first)
+                    seen = seen || nearSameBits(f.at, p.at);
+                if (!seen)
+                    first.push_back(p);
+            }
+            firsts += static_cast<int>(first.size());
+            repeats += static_cast<int>(whole.size() - first.size());
+            auto same = [](ZorvGeOffsetNearPlace const& a, ZorvGeOffsetNearPlace const& b) {
+                return a.src == b.src && nearSameBits(a.at, b.at) && nearSameBits(a.n, b.n);
+            };
+            std::vector<std::size_t> near;
+            finder.candidates(ps.box, near);
+            // Without the vertices: the firsts, each of them.
+            std::vector<ZorvGeOffsetNearPlace> alone;
+            finder.ofSegment(ps, near, alone, false);
+            ASSERT_EQ(alone.size(), first.size());
+            for (std::size_t i = 0; i < first.size(); ++i)
+                EXPECT_TRUE(same(alone[i], first[i])) << i;
+            // With them: the same places count. A place at the segment's start from a source
+            // segment not before the start vertex's first, or at its end from one after the
+            // end vertex's, counts for nothing (the vertex's goes before it): such a first
+            // may be passed over, and such a later one kept where the first was. Every other
+            // place is a first, and every other first is kept.
+            std::size_t const startFirst = firstOf(outline.vertex(k));
+            std::size_t const endFirst =
+                k + 1 < outline.count() ? firstOf(outline.vertex(k + 1)) : ZorvGeOffsetNearFinder::kNone;
+            auto afterVertex = [&](ZorvGeOffsetNearPlace const& p) {
+                return (nearSameBits(p.at, ps.start) && startFirst != ZorvGeOffsetNearFinder::kNone &&
+                        p.src >= startFirst) ||
+                       (nearSameBits(p.at, ps.end) && endFirst != ZorvGeOffsetNearFinder::kNone &&
+                        p.src > endFirst);
+            };
+            std::vector<ZorvGeOffsetNearPlace> withVertices;
+            finder.ofSegment(ps, near, withVertices, false, startFirst, endFirst);
+            for (std::size_t i = 0; i < withVertices.size(); ++i) {
+                ZorvGeOffsetNearPlace const& w = withVertices[i];
+                bool inWhole = false, isFirst = false;
+                for (ZorvGeOffsetNearPlace const& p : whole)
+                    inWhole = inWhole || same(p, w);
+                for (ZorvGeOffsetNearPlace const& f : first)
+                    isFirst = isFirst || same(f, w);
+                EXPECT_TRUE(inWhole && (isFirst || afterVertex(w))) << "place from " << w.src;
+                if (i > 0) {
+                    EXPECT_LT(withVertices[i - 1].src, w.src);
+                }
+            }
+            for (ZorvGeOffsetNearPlace const& f : first) {
+                bool kept = false;
+                for (ZorvGeOffsetNearPlace const& w : withVertices)
+                    kept = kept || same(f, w);
+                if (!kept) {
+                    EXPECT_TRUE(afterVertex(f)) << "place from " << f.src << " left out";
+                    ++passedOver;
+                }
+            }
+            // The end vertex along the segment's search.
+            if (k + 1 < outline.count()) {
+                std::vector<ZorvGeOffsetNearPlace> along, endAlong, endOwn;
+                finder.ofSegment(ps, near, along, false, startFirst, ZorvGeOffsetNearFinder::kNone, nullptr,
+                                 &outline.vertex(k + 1), &endAlong);
+                finder.ofVertex(outline.vertex(k + 1), near, endOwn, false);
+                ASSERT_EQ(along.size(), withVertices.size());
+                for (std::size_t i = 0; i < along.size(); ++i)
+                    EXPECT_TRUE(same(along[i], withVertices[i])) << i;
+                ASSERT_EQ(endAlong.size(), endOwn.size());
+                for (std::size_t i = 0; i < endOwn.size(); ++i)
+                    EXPECT_TRUE(same(endAlong[i], endOwn[i])) << i;
+                endVertices += static_cast<int>(endOwn.size());
+            }
+        }
+    });
+    EXPECT_GT(firsts, 1000);
+    EXPECT_GT(repeats, 100);
+    EXPECT_GT(passedOver, 100);
+    EXPECT_GT(endVertices, 100);
 }

@@ -1517,25 +1517,59 @@ struct XY {
     double x, y;
 };
 
-// The point of the segment nearest to p. (Always inline, as the steps of zorvGeOffsetNearest
-// below: where this file's callers grow, the compiler otherwise stops inlining some of them
-// there, the near places' innermost step.)
-[[gnu::always_inline]] inline XY nearestOn(ZorvGeOffsetCurve const& c, double px, double py)
-{
-    if (c.isArc) {
-        double const vx = px - c.cx, vy = py - c.cy;
-        double const len = zorvGeLength(vx, vy);
-        if (len > 0.0 && c.withinSweep(vx, vy))
-            return {c.cx + vx * c.r / len, c.cy + vy * c.r / len};
-        return zorvGeLength(px - c.x1, py - c.y1) < zorvGeLength(px - c.x0, py - c.y0) ? XY{c.x1, c.y1}
-                                                                                       : XY{c.x0, c.y0};
+// A segment as the nearest-point search asks it, with the numbers it asks again and again worked
+// out once: an arc's ends about its centre and its turn (those of withinSweep), a line's direction
+// and its square length; within() and nearest() take the same steps on the same numbers as
+// ZorvGeOffsetCurve::withinSweep and the segment's nearest point did when working them out anew.
+struct NearestOf {
+    ZorvGeOffsetCurve const& c;
+    double ax = 0, ay = 0, bx = 0, by = 0, s = 0;
+    bool half = false;
+    double dx = 0, dy = 0, dd = 0;
+
+    explicit NearestOf(ZorvGeOffsetCurve const& curve) : c(curve)
+    {
+        if (c.isArc) {
+            ax = c.x0 - c.cx;
+            ay = c.y0 - c.cy;
+            bx = c.x1 - c.cx;
+            by = c.y1 - c.cy;
+            s = c.ccwArc ? 1.0 : -1.0;
+            half = std::fabs(c.bulge) <= 1.0;
+        } else {
+            dx = c.x1 - c.x0;
+            dy = c.y1 - c.y0;
+            dd = dx * dx + dy * dy;
+        }
     }
-    double const dx = c.x1 - c.x0, dy = c.y1 - c.y0;
-    double const dd = dx * dx + dy * dy;
-    double t = dd > 0.0 ? ((px - c.x0) * dx + (py - c.y0) * dy) / dd : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return {c.x0 + t * dx, c.y0 + t * dy};
-}
+
+    [[gnu::always_inline]] bool within(double vx, double vy) const
+    {
+        if (half)
+            return s * (ax * vy - ay * vx) >= 0.0 && s * (vx * by - vy * bx) >= 0.0;
+        return !(s * (bx * vy - by * vx) > 0.0 && s * (vx * ay - vy * ax) > 0.0);
+    }
+
+    // The point of the segment nearest to p. (Always inline, as within: where the file's callers
+    // grow the compiler otherwise stops inlining them in the search. The sweep is asked before
+    // the length: the two are asked together, and a direction outside it needs no length.)
+    [[gnu::always_inline]] XY nearest(double px, double py) const
+    {
+        if (c.isArc) {
+            double const vx = px - c.cx, vy = py - c.cy;
+            if (within(vx, vy)) {
+                double const len = zorvGeLength(vx, vy);
+                if (len > 0.0)
+                    return {c.cx + vx * c.r / len, c.cy + vy * c.r / len};
+            }
+            return zorvGeLength(px - c.x1, py - c.y1) < zorvGeLength(px - c.x0, py - c.y0) ? XY{c.x1, c.y1}
+                                                                                           : XY{c.x0, c.y0};
+        }
+        double t = dd > 0.0 ? ((px - c.x0) * dx + (py - c.y0) * dy) / dd : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        return {c.x0 + t * dx, c.y0 + t * dy};
+    }
+};
 
 } // namespace
 
@@ -1557,6 +1591,7 @@ double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& 
     // Apart, the nearest points are an end of one and its nearest point on the other, or two
     // inner points on a line through both centres (an arc and a line: the arc's point whose
     // radius is square to the line). The first pair of the least distance is kept.
+    NearestOf const na(a), nb(b);
     double best = -1.0;
     XY bestA{0.0, 0.0}, bestB{0.0, 0.0};
     auto consider = [&](XY const& p, XY const& q) __attribute__((always_inline)) {
@@ -1568,34 +1603,34 @@ double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& 
             bestB = q;
         }
     };
-    consider({a.x0, a.y0}, nearestOn(b, a.x0, a.y0));
-    consider({a.x1, a.y1}, nearestOn(b, a.x1, a.y1));
-    consider(nearestOn(a, b.x0, b.y0), {b.x0, b.y0});
-    consider(nearestOn(a, b.x1, b.y1), {b.x1, b.y1});
-    auto inner = [&](ZorvGeOffsetCurve const& arc, ZorvGeOffsetCurve const& other,
-                     bool arcIsA) __attribute__((always_inline)) {
-        if (!arc.isArc)
+    consider({a.x0, a.y0}, nb.nearest(a.x0, a.y0));
+    consider({a.x1, a.y1}, nb.nearest(a.x1, a.y1));
+    consider(na.nearest(b.x0, b.y0), {b.x0, b.y0});
+    consider(na.nearest(b.x1, b.y1), {b.x1, b.y1});
+    // (Inline, as nearest.)
+    auto inner = [&](NearestOf const& arc, NearestOf const& other, bool arcIsA) __attribute__((always_inline)) {
+        if (!arc.c.isArc)
             return;
-        double ux = other.isArc ? other.cx - arc.cx : other.y0 - other.y1;
-        double uy = other.isArc ? other.cy - arc.cy : other.x1 - other.x0;
+        double ux = other.c.isArc ? other.c.cx - arc.c.cx : other.c.y0 - other.c.y1;
+        double uy = other.c.isArc ? other.c.cy - arc.c.cy : other.c.x1 - other.c.x0;
         double const len = zorvGeLength(ux, uy);
         if (!(len > 0.0))
             return;
-        ux *= arc.r / len;
-        uy *= arc.r / len;
+        ux *= arc.c.r / len;
+        uy *= arc.c.r / len;
         for (double sgn : {1.0, -1.0}) {
-            if (!arc.withinSweep(sgn * ux, sgn * uy))
+            if (!arc.within(sgn * ux, sgn * uy))
                 continue;
-            XY const p{arc.cx + sgn * ux, arc.cy + sgn * uy};
-            XY const q = nearestOn(other, p.x, p.y);
+            XY const p{arc.c.cx + sgn * ux, arc.c.cy + sgn * uy};
+            XY const q = other.nearest(p.x, p.y);
             if (arcIsA)
                 consider(p, q);
             else
                 consider(q, p);
         }
     };
-    inner(a, b, true);
-    inner(b, a, false);
+    inner(na, nb, true);
+    inner(nb, na, false);
     pa = CZorvGePoint2d(bestA.x, bestA.y);
     pb = CZorvGePoint2d(bestB.x, bestB.y);
     return best;
