@@ -559,17 +559,17 @@ void ZorvGeOffsetSegment::set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, 
 
 [[gnu::always_inline]] inline ZorvGeOffsetSegment::ZorvGeOffsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& e,
                                                                           double bul, Chord const& c, bool closing,
-                                                                          bool last)
+                                                                          bool last, bool measured)
     : type(typeOf(c, bul, closing, last)), start(a), end(e), bulge(bul), curve(curveOf(type, a, e, bul, c)),
       slack(curve.isArc ? offsetWithSlack(curve) : curve), box(boxOf(curve, slack, a, e)),
-      m_length(lengthOf(type, curve, c))
+      m_length(measured ? lengthOf(type, curve, c) : NAN)
 {
 }
 
 // Made in place, each member once (a table of records is made without writing each twice).
 ZorvGeOffsetSegment::ZorvGeOffsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bul, bool closing,
-                                         bool last)
-    : ZorvGeOffsetSegment(a, last ? a : b, bul, chordOf(a, last ? a : b), closing, last)
+                                         bool last, bool measured)
+    : ZorvGeOffsetSegment(a, last ? a : b, bul, chordOf(a, last ? a : b), closing, last, measured)
 {
 }
 
@@ -650,11 +650,12 @@ void ZorvGeOffsetTable::setSegment(std::size_t k, ZorvGeOffsetSegment& seg) cons
     seg.set(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed);
 }
 
-inline void ZorvGeOffsetTable::appendSegment(std::size_t k)
+inline void ZorvGeOffsetTable::appendSegment(std::size_t k, bool measured)
 {
     std::size_t const n = m_vertices.size();
     bool const last = k + 1 == n;
-    m_segs.emplace_back(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed);
+    m_segs.emplace_back(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed,
+                        measured);
 }
 
 void ZorvGeOffsetTable::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
@@ -663,15 +664,19 @@ void ZorvGeOffsetTable::segmentsNear(ZorvGeBox const& box, std::vector<std::size
 }
 
 void ZorvGeOffsetSegments::build(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges,
-                                 bool closed)
+                                 bool closed, bool lengths)
 {
     take(vertices, bulges, closed);
     std::size_t const n = m_vertices.size();
     for (std::size_t k = 0; k < n; ++k) {
-        appendSegment(k);
+        appendSegment(k, lengths);
         m_boxes[k] = m_segs[k].box;
     }
     m_index.build(m_boxes);
+    if (!lengths) {
+        m_before.assign(n + 1, NAN);
+        return;
+    }
     m_before.resize(n + 1);
     double d = 0.0;
     for (std::size_t k = 0; k < n; ++k) {
