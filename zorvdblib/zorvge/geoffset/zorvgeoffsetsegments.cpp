@@ -486,11 +486,6 @@ ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c)
     return offsetWithSlack(c);
 }
 
-ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol)
-{
-    return {p.x - tol, p.y - tol, p.x + tol, p.y + tol};
-}
-
 // The steps of a segment record, inline in set() and in the constructor.
 
 [[gnu::always_inline]] inline ZorvGeOffsetSegment::Chord ZorvGeOffsetSegment::chordOf(CZorvGePoint2d const& a,

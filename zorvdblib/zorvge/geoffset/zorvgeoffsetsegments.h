@@ -193,8 +193,11 @@ private:
 // The arc with the part of its circle within 0.001 of angle (and a little more) past each end,
 // where the kernel's arc still counts a point as lying on it; a line as it is.
 ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c);
-// The box of a point grown by tol.
-ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol);
+// The box of a point grown by tol (inline: asked for every point whose segment is searched).
+inline ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol)
+{
+    return {p.x - tol, p.y - tol, p.x + tol, p.y + tol};
+}
 
 // Appends where the segment (as "this") meets the kernel line or arc, as the polyline's
 // point-list intersection does for one of its segments.
