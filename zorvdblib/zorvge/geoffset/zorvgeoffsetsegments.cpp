@@ -74,8 +74,9 @@ CZorvGePoint2d arcPointAtAngle(CZorvGeCircArc2d const& arc, double a)
     return CZorvGePoint2d(centre.x + r * std::cos(a), centre.y + r * std::sin(a));
 }
 
-// arc.isOn(q, tol) != 0 for q = arcPointAtAngle(arc, a), the point of the circle at the angle a.
-// The on-test takes q's own angle, which differs from a only by the rounding of q: each
+// Whether the angle a decides the arc's on-test (arc.isOn(q, tol) != 0) of q = arcPointAtAngle(arc,
+// a), the point of the circle at the angle a, as q's own angle would. The on-test takes q's own
+// angle, which differs from a only by the rounding of q: each
 // coordinate of q less the centre lies within 6e-16 (r + |cx| + |cy|) of r cos a, r sin a
 // (cos and sin within an ulp; the product, the sum and the difference each within half an ulp
 // of numbers no larger than r + |cx| + |cy|), so its direction lies within 9e-16 (r + |cx| +
@@ -83,32 +84,43 @@ CZorvGePoint2d arcPointAtAngle(CZorvGeCircArc2d const& arc, double a)
 // adds at most 1e-15. Where a lies farther than m, about ten times that, from each bound the
 // on-test compares the angle with (the ends' angles widened by 0.001, worked out as it works them
 // out) and from 0 and a whole turn (where the angle wraps round), q's angle lies on the same side
-// of each bound as a, and a decides; elsewhere (and where m is not small, or a not a number) q's
-// angle is worked out. The distance is tested as the on-test tests it.
-bool arcHoldsPointAt(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& q, double a, double tol)
+// of each bound as a, and a decides; elsewhere (and where m is not small, or a not a number) it
+// does not.
+bool angleDecides(CZorvGeCircArc2d const& arc, double a)
 {
     using ZorvGe::kTwoPi;
     CZorvGePoint2d const centre = arc.center();
     double const r = arc.radius();
-    if (std::fabs(zorvGeOffsetGap(centre, q) - r) > tol)
-        return false;
     double const m = 1e-14 + 1e-14 * (r + std::fabs(centre.x) + std::fabs(centre.y)) / r;
     double const s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
     double const e = arc.endAng() < 0.0 ? arc.endAng() + kTwoPi : arc.endAng();
-    bool const clear = r > 0.0 && m < 1e-6 && a > m && a < kTwoPi - m && std::fabs(a - (s - 0.001)) > m &&
-                       std::fabs(a - (e + 0.001)) > m;
-    return arcHoldsAtAngle(arc, clear ? a : zorvGeOffsetAngleTo(centre, q));
+    return r > 0.0 && m < 1e-6 && a > m && a < kTwoPi - m && std::fabs(a - (s - 0.001)) > m &&
+           std::fabs(a - (e + 0.001)) > m;
+}
+
+// arc.isOn(q, tol) != 0 for q = arcPointAtAngle(arc, a): the distance tested as the on-test tests
+// it, then the angle a where it decides (decides: angleDecides(arc, a)), else q's own angle.
+bool arcHoldsPointAt(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& q, double a, double tol, bool decides)
+{
+    CZorvGePoint2d const centre = arc.center();
+    if (std::fabs(zorvGeOffsetGap(centre, q) - arc.radius()) > tol)
+        return false;
+    return arcHoldsAtAngle(arc, decides ? a : zorvGeOffsetAngleTo(centre, q));
 }
 
 // CZorvGeCircArc2d::closestPointTo(p, tol): the point of the circle at p's angle where the arc
 // holds it, else the nearer end (the start where both are as near), the ends at the arc's own
-// angles.
+// angles. Where p's angle decides the on-test of that point and puts it outside the arc, the
+// point is not held whatever its distance from the centre, and is not worked out.
 CZorvGePoint2d arcClosestPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol)
 {
     double const a = zorvGeOffsetAngleTo(arc.center(), p);
-    CZorvGePoint2d const q = arcPointAtAngle(arc, a);
-    if (arcHoldsPointAt(arc, q, a, tol))
-        return q;
+    bool const decides = angleDecides(arc, a);
+    if (!decides || arcHoldsAtAngle(arc, a)) {
+        CZorvGePoint2d const q = arcPointAtAngle(arc, a);
+        if (arcHoldsPointAt(arc, q, a, tol, decides))
+            return q;
+    }
     CZorvGePoint2d const s = arcPointAtAngle(arc, arc.startAng());
     CZorvGePoint2d const e = arcPointAtAngle(arc, arc.endAng());
     if (zorvGeOffsetGap(e, p) < zorvGeOffsetGap(s, p))
