@@ -15,7 +15,9 @@
 #include <vector>
 
 // The length of (x, y): a square root where the squares keep their digits, hypot beyond.
-inline double zorvGeLength(double x, double y)
+// (Always inline: the searches' inner loops ask it, and where a file's callers grow the compiler
+// otherwise stops inlining it there.)
+[[gnu::always_inline]] inline double zorvGeLength(double x, double y)
 {
     double const s = x * x + y * y;
     if ((s > 1e-290 || s == 0.0) && s < 1e290)
@@ -162,7 +164,7 @@ int zorvGeOffsetWinding(ZorvGeOffsetCurve const* curves, int count, double px, d
     return zorvGeLength(px - (x0 + t * dx), py - (y0 + t * dy));
 }
 
-inline bool ZorvGeOffsetCurve::onWithin(double px, double py, double tol) const
+[[gnu::always_inline]] inline bool ZorvGeOffsetCurve::onWithin(double px, double py, double tol) const
 {
     if (isArc) {
         if (withinSweep(px - cx, py - cy))

@@ -197,6 +197,18 @@ struct Chain {
     void joinAt(Pieces const& pieces, std::size_t k, bool atStart, bool pieceEnd)
     {
         std::size_t const m = pieces.count(k);
+        if constexpr (Pieces::kInPlace) {
+            // The piece's start after our end, its lists copied whole.
+            if (!atStart && !pieceEnd && m >= 2) {
+                CZorvGePoint2d const* const v = pieces.points(k);
+                double const* const b = pieces.bulges(k);
+                backBulges.back() = b[0];
+                back.insert(back.end(), v + 1, v + m);
+                backBulges.insert(backBulges.end(), b + 1, b + m);
+                backBulges.back() = 0.0;
+                return;
+            }
+        }
         if (!atStart && !pieceEnd) {
             backBulges.back() = pieces.bulge(k, 0);
             for (std::size_t i = 1; i < m; ++i) {
@@ -338,6 +350,7 @@ void splitAtReturns(Path& path, std::vector<void*>& out, MergeScratch& scratch)
 // nothing goes out cleaned; a speck not at all.
 class PolylinePieces {
 public:
+    static constexpr bool kInPlace = false;
     explicit PolylinePieces(std::vector<void*>& pieces) : m_pieces(pieces) {}
     std::size_t size() const { return m_pieces.size(); }
     std::size_t count(std::size_t k) const { return piece(k).numVerts(); }
@@ -384,7 +397,11 @@ private:
 // its cleaned lists, as the polyline of its lists would have been cleaned.
 class ListPieces {
 public:
+    // The vertices and bulges of a piece lie side by side (points(k), bulges(k)).
+    static constexpr bool kInPlace = true;
     explicit ListPieces(ZorvGeOffsetPieceList const& pieces) : m_pieces(pieces) {}
+    CZorvGePoint2d const* points(std::size_t k) const { return m_pieces.vertices.data() + m_pieces.begin(k); }
+    double const* bulges(std::size_t k) const { return m_pieces.bulges.data() + m_pieces.begin(k); }
     std::size_t size() const { return m_pieces.size(); }
     std::size_t count(std::size_t k) const { return m_pieces.end(k) - m_pieces.begin(k); }
     CZorvGePoint2d const& point(std::size_t k, std::size_t i) const { return m_pieces.vertices[m_pieces.begin(k) + i]; }
@@ -544,9 +561,14 @@ void mergePieces(Pieces& pieces, std::vector<void*>& out)
             if (best == kNoEnd)
                 break;
             if (!grown) {
-                for (std::size_t k = 0; k < headCount; ++k) {
-                    chain.back.push_back(pieces.point(h, k));
-                    chain.backBulges.push_back(pieces.bulge(h, k));
+                if constexpr (Pieces::kInPlace) {
+                    chain.back.assign(pieces.points(h), pieces.points(h) + headCount);
+                    chain.backBulges.assign(pieces.bulges(h), pieces.bulges(h) + headCount);
+                } else {
+                    for (std::size_t k = 0; k < headCount; ++k) {
+                        chain.back.push_back(pieces.point(h, k));
+                        chain.backBulges.push_back(pieces.bulge(h, k));
+                    }
                 }
             }
             std::size_t const i = best / 2;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -208,20 +209,81 @@ bool nearestOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, doubl
     return nearest - 1e-8 * magnitude;
 }
 
+// An arc's ends about its centre and its turn, worked out once for the several directions asked
+// of it: within() is ZorvGeOffsetCurve::withinSweep, the same steps on the same numbers.
+struct SweepOf {
+    double ax, ay, bx, by, s;
+    bool half;
+    explicit SweepOf(ZorvGeOffsetCurve const& c)
+        : ax(c.x0 - c.cx), ay(c.y0 - c.cy), bx(c.x1 - c.cx), by(c.y1 - c.cy), s(c.ccwArc ? 1.0 : -1.0),
+          half(std::fabs(c.bulge) <= 1.0)
+    {
+    }
+    bool within(double vx, double vy) const
+    {
+        if (half)
+            return s * (ax * vy - ay * vx) >= 0.0 && s * (vx * by - vy * bx) >= 0.0;
+        return !(s * (bx * vy - by * vx) > 0.0 && s * (vx * ay - vy * ax) > 0.0);
+    }
+};
+
+// What nearestEndsOnEnds asks of the segment b alone, worked out once for all the source segments
+// weighed against it: an arc's sweep; a line's direction and its square length, and whether the
+// points the search takes to a line before its start and beyond its end are its ends to the last
+// bit (so, with the square length a number above 0, whether a line can answer at all).
+struct EndsOf {
+    ZorvGeOffsetCurve const& b;
+    SweepOf sweep;
+    double dx, dy, dd;
+    bool lineEnds;
+    explicit EndsOf(ZorvGeOffsetCurve const& c)
+        : b(c), sweep(c), dx(c.x1 - c.x0), dy(c.y1 - c.y0), dd(dx * dx + dy * dy), lineEnds(false)
+    {
+        if (!c.isArc && dd > 0.0)
+            lineEnds = zorvGeOffsetSamePoint({c.x0 + 0.0 * dx, c.y0 + 0.0 * dy}, {c.x0, c.y0}) &&
+                       zorvGeOffsetSamePoint({c.x0 + 1.0 * dx, c.y0 + 1.0 * dy}, {c.x1, c.y1});
+    }
+};
+
 // True when every pair of points the nearest-point search weighs for the two segments, apart
-// (their meeting points not looked for), ends on b at one of its ends exactly: b is an arc, and
-// neither a's ends, nor the points of a facing b's centre, nor b's points facing a, fall within
-// b's sweep (see zorvGeOffsetNearest, whose steps these follow).
-bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
+// (their meeting points not looked for), ends on b at one of its ends exactly (see
+// zorvGeOffsetNearest, whose steps these follow). b an arc: neither a's ends, nor the points of a
+// facing b's centre, nor b's points facing a, fall within b's sweep. b a line: the points of a
+// the search takes to b (its ends, and an arc's points facing along b's normal within its sweep)
+// lie strictly before b's start or beyond its end along it, so that the search takes them to b's
+// start or end (worked out as it does, and the same to the last bit as the ends: EndsOf).
+bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, EndsOf const& e)
 {
-    if (!b.isArc)
-        return false;
+    ZorvGeOffsetCurve const& b = e.b;
+    if (!b.isArc) {
+        if (!e.lineEnds)
+            return false;
+        auto toAnEnd = [&](double px, double py) {
+            double const t = ((px - b.x0) * e.dx + (py - b.y0) * e.dy) / e.dd;
+            return t < 0.0 || t > 1.0;
+        };
+        if (!toAnEnd(a.x0, a.y0) || !toAnEnd(a.x1, a.y1))
+            return false;
+        if (a.isArc) {
+            double ux = b.y0 - b.y1, uy = b.x1 - b.x0;
+            double const len = zorvGeLength(ux, uy);
+            if (len > 0.0) {
+                ux *= a.r / len;
+                uy *= a.r / len;
+                SweepOf const sweep(a);
+                for (double sgn : {1.0, -1.0})
+                    if (sweep.within(sgn * ux, sgn * uy) && !toAnEnd(a.cx + sgn * ux, a.cy + sgn * uy))
+                        return false;
+            }
+        }
+        return true;
+    }
     // A point whose nearest point on b is one of b's ends. (The direction has a length exactly
     // where the sum of the squares is more than 0: the length is its root where that keeps its
     // digits, else hypot, which is more than 0 there too.)
     auto toAnEnd = [&](double px, double py) {
         double const vx = px - b.cx, vy = py - b.cy;
-        return !(vx * vx + vy * vy > 0.0 && b.withinSweep(vx, vy));
+        return !(vx * vx + vy * vy > 0.0 && e.sweep.within(vx, vy));
     };
     if (!toAnEnd(a.x0, a.y0) || !toAnEnd(a.x1, a.y1))
         return false;
@@ -231,8 +293,9 @@ bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
         if (len > 0.0) {
             ux *= a.r / len;
             uy *= a.r / len;
+            SweepOf const sweep(a);
             for (double sgn : {1.0, -1.0})
-                if (a.withinSweep(sgn * ux, sgn * uy) && !toAnEnd(a.cx + sgn * ux, a.cy + sgn * uy))
+                if (sweep.within(sgn * ux, sgn * uy) && !toAnEnd(a.cx + sgn * ux, a.cy + sgn * uy))
                     return false;
         }
     }
@@ -243,7 +306,7 @@ bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
         ux *= b.r / len;
         uy *= b.r / len;
         for (double sgn : {1.0, -1.0})
-            if (b.withinSweep(sgn * ux, sgn * uy))
+            if (e.sweep.within(sgn * ux, sgn * uy))
                 return false;
     }
     return true;
@@ -337,6 +400,46 @@ void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::vector<ZorvG
     ofVertex(p, m_near, out, all);
 }
 
+[[gnu::always_inline]] inline bool ZorvGeOffsetNearFinder::placeOfVertex(CZorvGePoint2d const& p, ZorvGeBox const& own,
+                                                                         double pm, double d2, std::size_t s,
+                                                                         std::vector<ZorvGeOffsetNearPlace>& out) const
+{
+    if (!ZorvGeBoxIndex::within(m_boxes[s], own, d2))
+        return false;
+    // Out of reach, by a margin far beyond the rounding of the distance below: inside or
+    // outside an arc's circle by more (the kernel's closest point, a point of the circle, the
+    // point projected onto it or an end, lies at least as far from the point); out of reach
+    // of the circle holding the segment with its slack, or of its chord by more than its
+    // sagitta.
+    ZorvGeOffsetReach const& h = m_slack[s];
+    double const room = m_reach + m_room + 1e-8 * std::max(h.magnitude, pm);
+    ZorvGeOffsetCurve const& c = m_curves[s];
+    if (c.isArc) {
+        double const inner = c.r - room, outer = c.r + room, ux = p.x - c.cx, uy = p.y - c.cy;
+        double const u2 = ux * ux + uy * uy;
+        if ((inner > 0.0 && u2 < inner * inner) || u2 > outer * outer)
+            return false;
+    }
+    double const dx = p.x - h.x, dy = p.y - h.y;
+    double const limit = h.r + room;
+    if (dx * dx + dy * dy > limit * limit)
+        return false;
+    if (h.sagitta >= 0.0 && chordDistance2(h, p.x, p.y) > (room + h.sagitta) * (room + h.sagitta))
+        return false;
+    if (m_slackCurves[s].distanceTo(p.x, p.y) > m_reach + m_room)
+        return false;
+    if (kernelTakesFarEnd(m_slackCurves[s], m_curves[s], p.x, p.y, room - m_reach - m_room, m_reach))
+        return false;
+    ZorvGeOffsetSegment const& seg = m_source.segment(s);
+    CZorvGePoint2d const n = seg.type == CZorvGePolyline2d::kArcSeg
+                                 ? zorvGeOffsetArcClosestPoint(seg.arc(), p, kArcClosestTol)
+                                 : seg.line().closestPointTo(p, kTol);
+    if (!(p.distanceTo(n) <= m_reach))
+        return false;
+    out.push_back({s, p, n});
+    return true;
+}
+
 void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::span<std::size_t const> near,
                                       std::vector<ZorvGeOffsetNearPlace>& out, bool all) const
 {
@@ -345,43 +448,9 @@ void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::span<std::si
     ZorvGeBox const own = zorvGeOffsetPointBox(p, 0.0);
     double const d2 = reach() * reach();
     double const pm = std::max(std::fabs(p.x), std::fabs(p.y));
-    for (std::size_t s : near) {
-        if (!ZorvGeBoxIndex::within(m_boxes[s], own, d2))
-            continue;
-        // Out of reach, by a margin far beyond the rounding of the distance below: inside or
-        // outside an arc's circle by more (the kernel's closest point, a point of the circle, the
-        // point projected onto it or an end, lies at least as far from the point); out of reach
-        // of the circle holding the segment with its slack, or of its chord by more than its
-        // sagitta.
-        ZorvGeOffsetReach const& h = m_slack[s];
-        double const room = m_reach + m_room + 1e-8 * std::max(h.magnitude, pm);
-        ZorvGeOffsetCurve const& c = m_curves[s];
-        if (c.isArc) {
-            double const inner = c.r - room, outer = c.r + room, ux = p.x - c.cx, uy = p.y - c.cy;
-            double const u2 = ux * ux + uy * uy;
-            if ((inner > 0.0 && u2 < inner * inner) || u2 > outer * outer)
-                continue;
-        }
-        double const dx = p.x - h.x, dy = p.y - h.y;
-        double const limit = h.r + room;
-        if (dx * dx + dy * dy > limit * limit)
-            continue;
-        if (h.sagitta >= 0.0 && chordDistance2(h, p.x, p.y) > (room + h.sagitta) * (room + h.sagitta))
-            continue;
-        if (m_slackCurves[s].distanceTo(p.x, p.y) > m_reach + m_room)
-            continue;
-        if (kernelTakesFarEnd(m_slackCurves[s], m_curves[s], p.x, p.y, room - m_reach - m_room, m_reach))
-            continue;
-        ZorvGeOffsetSegment const& seg = m_source.segment(s);
-        CZorvGePoint2d const n = seg.type == CZorvGePolyline2d::kArcSeg
-                                     ? zorvGeOffsetArcClosestPoint(seg.arc(), p, kArcClosestTol)
-                                     : seg.line().closestPointTo(p, kTol);
-        if (p.distanceTo(n) <= m_reach) {
-            out.push_back({s, p, n});
-            if (!all)
-                return;
-        }
-    }
+    for (std::size_t s : near)
+        if (placeOfVertex(p, own, pm, d2, s, out) && !all)
+            return;
 }
 
 void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::vector<ZorvGeOffsetNearPlace>& out,
@@ -396,36 +465,66 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::vecto
 
 void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<std::size_t const> near,
                                        std::vector<ZorvGeOffsetNearPlace>& out, bool all, std::size_t startFirst,
-                                       std::size_t endFirst, std::vector<std::size_t>* close) const
+                                       std::size_t endFirst, std::vector<std::size_t>* close,
+                                       CZorvGePoint2d const* endVertex, std::vector<ZorvGeOffsetNearPlace>* endOut) const
 {
-    if (!(m_reach >= 0.0) || !counts(ps))
+    if (!(m_reach >= 0.0) || !counts(ps)) {
+        if (endVertex)
+            ofVertex(*endVertex, near, *endOut, false);
         return;
+    }
     ZorvGeOffsetReach const own(ps.curve);
     double const d2 = reach() * reach();
+    // The end vertex's search, candidate by candidate along the segment's: where its first
+    // place is found (from source segment s) the segment's search is at s, and the places the
+    // segment passes over as coming after the vertices' are those from beyond it, as where the
+    // vertex is searched first (before s none is known, and none passed over). A candidate
+    // whose box is out of reach of the segment's is out of reach of every box it holds (see
+    // ZorvGeBoxIndex::within), the vertex's among them where the segment's box holds the vertex
+    // (numbers, not NaN); where it does not, the vertex is searched first.
+    if (endVertex && !(ps.box.minX <= endVertex->x && endVertex->x <= ps.box.maxX && ps.box.minY <= endVertex->y &&
+                       endVertex->y <= ps.box.maxY)) {
+        std::size_t const before = endOut->size();
+        ofVertex(*endVertex, near, *endOut, false);
+        endFirst = endOut->size() > before ? (*endOut)[before].src : kNone;
+        endVertex = nullptr;
+    }
+    bool endPending = endVertex != nullptr;
+    ZorvGeBox const endBox = endVertex ? zorvGeOffsetPointBox(*endVertex, 0.0) : ZorvGeBox{0, 0, 0, 0};
+    double const endPm = endVertex ? std::max(std::fabs(endVertex->x), std::fabs(endVertex->y)) : 0.0;
+    if (endVertex)
+        endFirst = kNone;
     std::size_t const first = out.size();
     // The segment's ends, and whether a place of it lies at one of them (to the last bit).
     CZorvGePoint2d const start(ps.curve.x0, ps.curve.y0), end(ps.curve.x1, ps.curve.y1);
     bool atStart = false, atEnd = false;
+    // (Worked out where first asked for.)
+    std::optional<EndsOf> ends;
     // Where the segment is an arc straying from its chord by the margin or more, the chords cannot
     // show it apart from the source's arcs it lies the distance itself from (its own and those
     // about the same centre): whether the circles lie one inside the other is tried first. (Two
     // loops, so that the other segments' loop pays nothing for it.)
-    auto weigh = [&](auto nestedFirst) {
+    auto weigh = [&](auto nestedFirst) __attribute__((always_inline)) {
         for (std::size_t s : near) {
             if (!ZorvGeBoxIndex::within(m_boxes[s], ps.box, d2))
                 continue;
+            if (endPending && placeOfVertex(*endVertex, endBox, endPm, d2, s, *endOut)) {
+                endPending = false;
+                endFirst = s;
+            }
             ZorvGeOffsetCurve const& curve = m_curves[s];
             ZorvGeOffsetReach const& other = m_reaches[s];
-            // Apart by more than the reach even between the circles holding them.
-            double const gap = m_reach + m_room + own.r + other.r;
-            if (!((own.x - other.x) * (own.x - other.x) + (own.y - other.y) * (own.y - other.y) <
-                  gap * gap * (1.0 + 1e-12)))
-                continue;
+            // (Both tests only pass segments over: the one that passes over most goes first.)
             if constexpr (decltype(nestedFirst)::value) {
                 double const margin = 1e-8 * std::max(own.magnitude, other.magnitude);
                 if (curve.isArc && nestedApart(ps.curve, curve, m_reach + closeSlack() + margin))
                     continue;
             }
+            // Apart by more than the reach even between the circles holding them.
+            double const gap = m_reach + m_room + own.r + other.r;
+            if (!((own.x - other.x) * (own.x - other.x) + (own.y - other.y) * (own.y - other.y) <
+                  gap * gap * (1.0 + 1e-12)))
+                continue;
             bool within = false;
             double const apart =
                 apartBy<decltype(nestedFirst)::value>(own, ps.curve, other, curve, m_reach, closeSlack(), within);
@@ -443,7 +542,7 @@ void ZorvGeOffsetNearFinder::ofSegment(ZorvGeOffsetSegment const& ps, std::span<
             // one would come after it).
             bool const afterVertices = startFirst != kNone && endFirst != kNone && s >= startFirst && s > endFirst;
             bool const atAnEnd = !all && (atStart || atEnd);
-            if (apart > 0.0 && (afterVertices || atAnEnd) && nearestEndsOnEnds(curve, ps.curve)) {
+            if (apart > 0.0 && (afterVertices || atAnEnd) && nearestEndsOnEnds(curve, ends ? *ends : ends.emplace(ps.curve))) {
                 if (afterVertices)
                     continue;
                 double const toStart = curve.distanceTo(start.x, start.y), toEnd = curve.distanceTo(end.x, end.y);
@@ -515,11 +614,22 @@ void ZorvGeOffsetOutlineNear::prepareRun(std::size_t r)
         m_vertex[a].count = m_segment[a].first - m_vertex[a].first;
         std::size_t const startFirst =
             m_vertex[a].count > 0 ? m_places[m_vertex[a].first].src : ZorvGeOffsetNearFinder::kNone;
-        // The segment's end vertex lies in its box, and so within the run's.
-        std::size_t const endFirst =
-            a + 1 < m_outline.count() ? firstSource(a + 1, near) : ZorvGeOffsetNearFinder::kNone;
+        // The segment's end vertex lies in its box, and so within the run's: where its places are
+        // not known yet, they are worked out along the segment's (kept for the vertex's turn).
+        std::size_t endFirst = ZorvGeOffsetNearFinder::kNone;
+        CZorvGePoint2d const* endVertex = nullptr;
+        if (a + 1 < m_outline.count()) {
+            if (m_runs[(a + 1) / kRun].prepared) {
+                endFirst = firstSource(a + 1);
+            } else {
+                m_probe.clear();
+                m_probed = a + 1;
+                endVertex = &m_outline.vertex(a + 1);
+            }
+        }
         m_closeRun[a].first = static_cast<std::uint32_t>(m_close.size());
-        m_finder.ofSegment(m_outline.segment(a), near, m_places, false, startFirst, endFirst, &m_close);
+        m_finder.ofSegment(m_outline.segment(a), near, m_places, false, startFirst, endFirst, &m_close, endVertex,
+                           &m_probe);
         m_closeRun[a].count = static_cast<std::uint32_t>(m_close.size()) - m_closeRun[a].first;
         // A segment that is not searched has no close list.
         m_closeKnown[a] = m_finder.counts(m_outline.segment(a));
@@ -660,16 +770,9 @@ std::span<std::size_t const> ZorvGeOffsetOutlineNear::runNear(std::size_t r)
     return std::span<std::size_t const>(m_runNear.data() + run.first, run.count);
 }
 
-std::size_t ZorvGeOffsetOutlineNear::firstSource(std::size_t a, std::span<std::size_t const> near)
+std::size_t ZorvGeOffsetOutlineNear::firstSource(std::size_t a) const
 {
-    // A vertex of a run already prepared (the runs are prepared last first) has its places: a
-    // search among any query's candidates over a box holding the vertex finds the same.
-    if (m_runs[a / kRun].prepared)
-        return m_vertex[a].count > 0 ? m_places[m_vertex[a].first].src : ZorvGeOffsetNearFinder::kNone;
-    m_probe.clear();
-    m_probed = a;
-    m_finder.ofVertex(m_outline.vertex(a), near, m_probe, false);
-    return m_probe.empty() ? ZorvGeOffsetNearFinder::kNone : m_probe.front().src;
+    return m_vertex[a].count > 0 ? m_places[m_vertex[a].first].src : ZorvGeOffsetNearFinder::kNone;
 }
 
 std::size_t ZorvGeOffsetEndNear::hashOf(Key const& key)

@@ -125,11 +125,23 @@ public:
     // close, when given, receives (ascending) the candidates that may come within the reach plus
     // closeSlack() of the segment: every other one is known to lie farther away, and so farther
     // than the reach from any point or segment within half that slack of this one.
+    // endVertex, when given, is the segment's end vertex (its end to the last bit), whose short
+    // list is appended to endOut as ofVertex among the same candidates would (endFirst is then
+    // that list's source segment): worked out along the segment's search, since the vertex's
+    // box lies within the segment's and so a candidate whose box is out of reach of the
+    // segment's is out of reach of the vertex's too.
     void ofSegment(ZorvGeOffsetSegment const& ps, std::span<std::size_t const> near,
                    std::vector<ZorvGeOffsetNearPlace>& out, bool all, std::size_t startFirst = kNone,
-                   std::size_t endFirst = kNone, std::vector<std::size_t>* close = nullptr) const;
+                   std::size_t endFirst = kNone, std::vector<std::size_t>* close = nullptr,
+                   CZorvGePoint2d const* endVertex = nullptr, std::vector<ZorvGeOffsetNearPlace>* endOut = nullptr) const;
 
 private:
+    // Appends the place of the point p (own its box, pm the larger of its coordinates' sizes, d2
+    // the square of reach()) on source segment s, where it comes within reach; true when it
+    // does.
+    bool placeOfVertex(CZorvGePoint2d const& p, ZorvGeBox const& own, double pm, double d2, std::size_t s,
+                       std::vector<ZorvGeOffsetNearPlace>& out) const;
+
     ZorvGeOffsetSegments const& m_source;
     double m_reach;
     double m_margin;
@@ -193,9 +205,8 @@ private:
     void sortBusy();
     // Works out the places of run r's vertices and segments.
     void prepareRun(std::size_t r);
-    // The source segment of the first place of vertex a (kNone: none), worked out among the
-    // candidates (kept for the vertex's turn).
-    std::size_t firstSource(std::size_t a, std::span<std::size_t const> near);
+    // The source segment of the first place of vertex a (kNone: none), of a prepared run.
+    std::size_t firstSource(std::size_t a) const;
 
     ZorvGeOffsetSegments const& m_outline;
     ZorvGeOffsetNearFinder const& m_finder;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -70,18 +71,6 @@ void ZorvGeOffsetPiece::refresh()
     if (n >= 3)
         m_last.set(vertex(n - 2), vertex(n - 1), bulge(n - 2), false, false);
     m_point.set(vertex(n - 1), vertex(n - 1), bulge(n - 1), false, true);
-}
-
-ZorvGeOffsetSegment const& ZorvGeOffsetPiece::segment(std::size_t k) const
-{
-    std::size_t const n = count();
-    if (k + 1 == n)
-        return m_point;
-    if (k == 0)
-        return m_first;
-    if (k + 2 == n)
-        return m_last;
-    return m_outline->segment(m_base + k);
 }
 
 void ZorvGeOffsetPiece::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
@@ -150,8 +139,10 @@ ZorvGeOffsetPiecePtr ZorvGeOffsetPiece::frontPart(CZorvGePoint2d const& x, std::
 
 ZorvGeOffsetPiecePool::~ZorvGeOffsetPiecePool()
 {
-    for (ZorvGeOffsetPiece* piece : m_free)
-        delete piece;
+    // Every piece made is back in the pool by now.
+    for (std::size_t i = 0; i < m_made; ++i)
+        reinterpret_cast<ZorvGeOffsetPiece*>(m_blocks[i / kBlock]->bytes + (i % kBlock) * sizeof(ZorvGeOffsetPiece))
+            ->~ZorvGeOffsetPiece();
 }
 
 ZorvGeOffsetPiecePtr ZorvGeOffsetPiecePool::make(ZorvGeOffsetSegments const& outline, std::size_t base,
@@ -160,8 +151,19 @@ ZorvGeOffsetPiecePtr ZorvGeOffsetPiecePool::make(ZorvGeOffsetSegments const& out
 {
     ZorvGeOffsetPiece* piece = nullptr;
     if (m_free.empty()) {
-        piece = new ZorvGeOffsetPiece(outline, base, std::vector<CZorvGePoint2d>(vertices, vertices + n),
-                                      std::vector<double>(bulges, bulges + n), segmentsNow);
+        // A new piece in the next place of the blocks (a new block where the last is full), its
+        // lists with room for one more vertex (a front part's last).
+        if (m_made % kBlock == 0)
+            m_blocks.push_back(std::make_unique_for_overwrite<Block>());
+        void* const at = m_blocks.back()->bytes + (m_made % kBlock) * sizeof(ZorvGeOffsetPiece);
+        std::vector<CZorvGePoint2d> v;
+        std::vector<double> b;
+        v.reserve(n + 1);
+        b.reserve(n + 1);
+        v.assign(vertices, vertices + n);
+        b.assign(bulges, bulges + n);
+        piece = new (at) ZorvGeOffsetPiece(outline, base, std::move(v), std::move(b), segmentsNow);
+        ++m_made;
     } else {
         piece = m_free.back();
         m_free.pop_back();
@@ -207,12 +209,13 @@ bool ZorvGeOffsetPiece::finite() const
     return true;
 }
 
-ZorvGeOffsetPointParams::ZorvGeOffsetPointParams(ZorvGeOffsetSegments const& outline, double tol)
-    : m_outline(outline), m_tol(tol), m_slots(64, 0)
+ZorvGeOffsetPointParams::ZorvGeOffsetPointParams(ZorvGeOffsetSegments const& outline, double tol,
+                                                 ZorvGeOffsetRunNear const* runNear)
+    : m_outline(outline), m_tol(tol), m_runNear(runNear), m_slots(64, 0)
 {
 }
 
-ZorvGeOffsetPointParams::Point const& ZorvGeOffsetPointParams::find(CZorvGePoint2d const& p)
+ZorvGeOffsetPointParams::Point const& ZorvGeOffsetPointParams::find(CZorvGePoint2d const& p, std::size_t near)
 {
     std::uint64_t const x = std::bit_cast<std::uint64_t>(p.x), y = std::bit_cast<std::uint64_t>(p.y);
     std::size_t const mask = m_slots.size() - 1;
@@ -225,12 +228,28 @@ ZorvGeOffsetPointParams::Point const& ZorvGeOffsetPointParams::find(CZorvGePoint
         slot = (slot + 1) & mask;
     }
     // The outline's segments that hold the point, ascending, as a search of the outline's
-    // segments near it finds them.
+    // segments near it finds them. Where the box of the segment near holds the point's box, and
+    // the segments near that segment's run are known, every segment whose box meets the point's
+    // box is among those (its box meets the run's), in the same order.
     auto const first = static_cast<std::uint32_t>(m_holders.size());
-    m_outline.index().query(zorvGeOffsetPointBox(p, m_tol), [&](int k) {
-        if (m_outline.segment(static_cast<std::size_t>(k)).holds(p, m_tol))
-            m_holders.push_back({static_cast<std::size_t>(k), 0.0, false});
-    });
+    ZorvGeBox const q = zorvGeOffsetPointBox(p, m_tol);
+    auto visit = [&](std::size_t k) {
+        if (m_outline.segment(k).holds(p, m_tol))
+            m_holders.push_back({k, 0.0, false});
+    };
+    std::size_t const run = near / ZorvGeOffsetRunNear::kRun;
+    ZorvGeBox const* const boxes = m_outline.boxes();
+    if (m_runNear && near < m_outline.count() && run < m_runNear->covered.size() && m_runNear->covered[run] &&
+        m_outline.segment(near).measured() && boxes[near].minX <= q.minX && boxes[near].minY <= q.minY &&
+        q.maxX <= boxes[near].maxX && q.maxY <= boxes[near].maxY) {
+        for (std::size_t i = m_runNear->first[run]; i < m_runNear->first[run + 1]; ++i) {
+            std::size_t const k = m_runNear->items[i];
+            if (boxes[k].overlaps(q))
+                visit(k);
+        }
+    } else {
+        m_outline.index().query(q, [&](int k) { visit(static_cast<std::size_t>(k)); });
+    }
     m_points.push_back({x, y, first, static_cast<std::uint32_t>(m_holders.size()) - first});
     m_slots[slot] = static_cast<std::uint32_t>(m_points.size());
     if (2 * m_points.size() >= m_slots.size()) {
@@ -253,7 +272,7 @@ void ZorvGeOffsetPointParams::grow()
     }
 }
 
-double ZorvGeOffsetPointParams::paramOn(ZorvGeOffsetPiece const& piece, CZorvGePoint2d const& p)
+double ZorvGeOffsetPointParams::paramOn(ZorvGeOffsetPiece const& piece, CZorvGePoint2d const& p, std::size_t near)
 {
     std::size_t const n = piece.count();
     if (n < 2)
@@ -267,7 +286,7 @@ double ZorvGeOffsetPointParams::paramOn(ZorvGeOffsetPiece const& piece, CZorvGeP
     if (first.box.overlaps(box) && zorvGeOffsetHoldsAlong(first, p, m_tol, local))
         k = 0;
     if (k == n && n >= 4) {
-        Point const at = find(p);
+        Point const at = find(p, near);
         std::size_t const lo = piece.base() + 1, hi = piece.base() + n - 3;
         for (std::uint32_t i = 0; i < at.count; ++i) {
             Holder& h = m_holders[at.first + i];

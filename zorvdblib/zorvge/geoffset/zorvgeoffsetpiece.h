@@ -69,6 +69,18 @@ private:
     ZorvGeOffsetSegment m_first, m_last, m_point;
 };
 
+inline ZorvGeOffsetSegment const& ZorvGeOffsetPiece::segment(std::size_t k) const
+{
+    std::size_t const n = count();
+    if (k + 1 == n)
+        return m_point;
+    if (k == 0)
+        return m_first;
+    if (k + 2 == n)
+        return m_last;
+    return m_outline->segment(m_base + k);
+}
+
 // The pieces of one clipping: a piece done with waits in the pool for the next one asked for,
 // which takes over its storage. The pool must outlive every piece it made.
 class ZorvGeOffsetPiecePool {
@@ -86,6 +98,14 @@ public:
 private:
     friend struct ZorvGeOffsetPieceRelease;
     std::vector<ZorvGeOffsetPiece*> m_free;
+    // The pieces made, in blocks of kBlock that keep their places (one allocation for many
+    // pieces): m_made of them constructed, in order.
+    static constexpr std::size_t kBlock = 16;
+    struct Block {
+        alignas(ZorvGeOffsetPiece) unsigned char bytes[kBlock * sizeof(ZorvGeOffsetPiece)];
+    };
+    std::vector<std::unique_ptr<Block>> m_blocks;
+    std::size_t m_made = 0;
 };
 
 // The parameters of points along pieces cut from one outline, as zorvGeOffsetParamAt gives
@@ -95,8 +115,12 @@ private:
 // and last segments, parts of the outline's, are asked anew.
 class ZorvGeOffsetPointParams {
 public:
-    ZorvGeOffsetPointParams(ZorvGeOffsetSegments const& outline, double tol);
-    double paramOn(ZorvGeOffsetPiece const& piece, CZorvGePoint2d const& p);
+    // runNear, when given, is filled with the outline's run lists (ZorvGeOffsetRunNear) before
+    // the first point is asked for.
+    ZorvGeOffsetPointParams(ZorvGeOffsetSegments const& outline, double tol, ZorvGeOffsetRunNear const* runNear = nullptr);
+    // near, when given, is the outline's segment p was found on (any other serves as well, only
+    // slower).
+    double paramOn(ZorvGeOffsetPiece const& piece, CZorvGePoint2d const& p, std::size_t near = kZorvGeOffsetNoHolder);
 
 private:
     struct Holder {
@@ -108,12 +132,13 @@ private:
         std::uint64_t x, y;
         std::uint32_t first, count;
     };
-    // The point's entry, worked out when first asked for.
-    Point const& find(CZorvGePoint2d const& p);
+    // The point's entry, worked out when first asked for (near as for paramOn).
+    Point const& find(CZorvGePoint2d const& p, std::size_t near);
     void grow();
 
     ZorvGeOffsetSegments const& m_outline;
     double m_tol;
+    ZorvGeOffsetRunNear const* m_runNear;
     std::vector<Point> m_points;
     std::vector<Holder> m_holders;
     // Indexes into m_points plus one (0: a free slot); a power of two long, under half full.

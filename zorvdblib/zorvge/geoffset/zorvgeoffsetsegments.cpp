@@ -829,11 +829,17 @@ int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, dou
 double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
                            ZorvGeOffsetScratch& scratch, int* segment, std::size_t holder, double holderAngle)
 {
-    // zorvGeOffsetSegAt's search, each arc's on-test sharing its angle with the distance along it
-    // (zorvGeOffsetHoldsAlong).
     std::vector<std::size_t>& near = scratch.near;
     near.clear();
     path.segmentsNear(zorvGeOffsetPointBox(p, tol), near);
+    return zorvGeOffsetParamAmong(path, p, tol, near, segment, holder, holderAngle);
+}
+
+double zorvGeOffsetParamAmong(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
+                              std::span<std::size_t const> near, int* segment, std::size_t holder, double holderAngle)
+{
+    // zorvGeOffsetSegAt's search, each arc's on-test sharing its angle with the distance along it
+    // (zorvGeOffsetHoldsAlong).
     int k = -1;
     double local = 0.0;
     for (std::size_t j : near) {

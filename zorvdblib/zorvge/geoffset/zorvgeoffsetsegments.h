@@ -248,6 +248,11 @@ int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, dou
 double zorvGeOffsetParamAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
                            ZorvGeOffsetScratch& scratch, int* segment = nullptr,
                            std::size_t holder = kZorvGeOffsetNoHolder, double holderAngle = NAN);
+// The same search over near, the segments path.segmentsNear gives for p's box grown by tol, in
+// its order; where a holder is given, only those up to it (the search ends there).
+double zorvGeOffsetParamAmong(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol,
+                              std::span<std::size_t const> near, int* segment = nullptr,
+                              std::size_t holder = kZorvGeOffsetNoHolder, double holderAngle = NAN);
 // path.intersectWith(other, count, points, kOnBoth, tol): the points are appended, then
 // neighbouring repeats removed. With firstOnly the search ends at the first point found (for a
 // test whether they meet).

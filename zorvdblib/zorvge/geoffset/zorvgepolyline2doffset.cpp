@@ -17,6 +17,7 @@
 #include <cmath>
 #include <numbers>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 bool _isCounterClockwise(CZorvGePoint2d const* points, int count)
@@ -219,23 +220,39 @@ bool offsetPieces(CZorvGePolyline2d const& pl, std::span<CZorvGePoint2d const> v
         if (!finitePoint(vertices[i]) || !std::isfinite(bulges[i]))
             return false;
 
-    std::vector<CZorvGePoint2d> a(vertices.begin(), vertices.end());
-    std::vector<double> ab(bulges.begin(), bulges.end());
+    // Working copies with room for the vertex the outline repeats at the end of a closed
+    // polyline, and one more.
+    std::size_t const room = vertices.size() + 2;
+    auto copyOf = [room](auto const& from) {
+        std::vector<std::remove_cvref_t<decltype(from[0])>> to;
+        to.reserve(room);
+        to.assign(from.begin(), from.end());
+        return to;
+    };
+    std::vector<CZorvGePoint2d> a = copyOf(vertices);
+    std::vector<double> ab = copyOf(bulges);
     // The near-duplicate vertices go once, for both sides.
     pl.dropNearDuplicateVertices(a, ab);
-    std::vector<CZorvGePoint2d> b(a);
-    std::vector<double> bb(ab);
+    std::vector<CZorvGePoint2d> b = copyOf(a);
+    std::vector<double> bb = copyOf(ab);
     int const direction = pl.getoffsetDirection(side, dist);
-    pl.checkLocalSelfIntersect(a, ab, dist, direction, true);
+    // The segments of the lists as they stand before the preparation (b's), as the preparation
+    // works them out: the outlines of lists left as they were take them instead of working them
+    // out again.
+    std::vector<ZorvGeOffsetCurve> curves;
+    zorvGeOffsetCheckLocal(pl, a, ab, dist, direction, true, &curves);
     // The other side's preparation makes the same tests on the same lists, and differs only where
     // one side's first arc would be made straight (the direction decides it): where this side's
     // left its lists as they were and the other's first arc stays, it leaves them as they are.
-    if (!sameLists(a, ab, b, bb) ||
-        (b.size() + (closed ? 1 : 0) >= 2 && bb[0] != 0.0 &&
-         zorvGeOffsetArcCollapses(b[0], b[1 % b.size()], bb[0], dist, -direction)))
+    bool const aAsBefore = sameLists(a, ab, b, bb);
+    bool bAsBefore = true;
+    if (!aAsBefore || (b.size() + (closed ? 1 : 0) >= 2 && bb[0] != 0.0 &&
+                       zorvGeOffsetArcCollapses(b[0], b[1 % b.size()], bb[0], dist, -direction))) {
         pl.checkLocalSelfIntersect(b, bb, dist, -direction, true);
-    pl.getOffsetPoly(a, ab, dist, direction);
-    pl.getOffsetPoly(b, bb, dist, -direction);
+        bAsBefore = false;
+    }
+    zorvGeOffsetOutline(pl, a, ab, dist, direction, aAsBefore ? curves.data() : nullptr, aAsBefore ? curves.size() : 0);
+    zorvGeOffsetOutline(pl, b, bb, dist, -direction, bAsBefore ? curves.data() : nullptr, bAsBefore ? curves.size() : 0);
     // A convex polygon whose outlines are known to come through the clipping whole (as the
     // clipping would hand them on: each side's outline as one piece) skips it.
     if (zorvGeOffsetConvexSurvivesWhole(vertices, bulges, closed, a, ab, b, bb, dist)) {
@@ -247,6 +264,11 @@ bool offsetPieces(CZorvGePolyline2d const& pl, std::span<CZorvGePoint2d const> v
         return true;
     }
     std::size_t const before = pieces.size();
+    // The pieces hold about the outlines' vertices, and two more for each cut.
+    std::size_t const expected = a.size() + (bothSides ? b.size() : 0) + 64;
+    pieces.vertices.reserve(pieces.vertices.size() + expected);
+    pieces.bulges.reserve(pieces.bulges.size() + expected);
+    pieces.starts.reserve(pieces.starts.size() + 64);
     zorvGeOffsetClip(pl, vertices, bulges, closed, a, ab, b, bb, dist, pieces);
     if (bothSides)
         zorvGeOffsetClip(pl, vertices, bulges, closed, b, bb, a, ab, dist, pieces);

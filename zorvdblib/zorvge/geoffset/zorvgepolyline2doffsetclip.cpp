@@ -79,8 +79,53 @@ struct CircleCrossings {
     int s0 = -1, s1 = -1;
 };
 
+// The segments of the piece that zorvGeOffsetParamAt's search walks for p, a point the on-test of
+// the piece's segment h passed, up to h, where the search ends: as the piece's segmentsNear gives
+// them, segment 0 where its box meets p's box, the inner ones (the outline's) whose boxes meet it,
+// and h where its box meets it. The inner ones before h are picked from the list of segments near
+// the run of the outline's segment h is or is part of (ZorvGeOffsetRunNear), where that segment's
+// box holds p's box: every box that meets p's box then meets the run's, and is in the list. False
+// where they are not known so (the search then looks them up itself).
+bool pieceNearUpTo(ZorvGeOffsetPiece const& piece, ZorvGeOffsetRunNear const& runNear, CZorvGePoint2d const& p,
+                   double tol, std::size_t h, std::vector<std::size_t>& out)
+{
+    std::size_t const n = piece.count();
+    if (h == kZorvGeOffsetNoHolder || h + 2 > n)
+        return false;
+    ZorvGeBox const q = zorvGeOffsetPointBox(p, tol);
+    out.clear();
+    if (piece.segment(0).box.overlaps(q))
+        out.push_back(0);
+    if (h == 0)
+        return !out.empty();
+    if (h >= 2) {
+        // Inner segments 1 .. h - 1 come before h (the piece has four vertices or more).
+        ZorvGeOffsetSegments const& outline = piece.outline();
+        std::size_t const base = piece.base();
+        std::size_t const g = base + h;
+        std::size_t const run = g / ZorvGeOffsetRunNear::kRun;
+        if (g >= outline.count() || run >= runNear.covered.size() || !runNear.covered[run] ||
+            !outline.segment(g).measured())
+            return false;
+        ZorvGeBox const* const boxes = outline.boxes();
+        ZorvGeBox const& gb = boxes[g];
+        if (!(gb.minX <= q.minX && gb.minY <= q.minY && q.maxX <= gb.maxX && q.maxY <= gb.maxY))
+            return false;
+        for (std::size_t i = runNear.first[run]; i < runNear.first[run + 1]; ++i) {
+            std::size_t const j = runNear.items[i];
+            if (j > base && j < g && boxes[j].overlaps(q))
+                out.push_back(j - base);
+        }
+    }
+    bool const meets = piece.segment(h).box.overlaps(q);
+    // The last segment ends the list where its box misses p's; an inner one would not.
+    if (meets)
+        out.push_back(h);
+    return meets || h + 2 == n;
+}
+
 bool crossCircle(ZorvGeOffsetPiece const& piece, CZorvGeCircArc2d const& circle, CircleCrossings& out,
-                 std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch)
+                 std::vector<CZorvGePoint2d>& points, ZorvGeOffsetScratch& scratch, ZorvGeOffsetRunNear const& runNear)
 {
     points.clear();
     // Each point with the piece's segment it was found on, which holds it: the search for the
@@ -96,7 +141,9 @@ bool crossCircle(ZorvGeOffsetPiece const& piece, CZorvGeCircArc2d const& circle,
     for (std::size_t i = 0; i < points.size(); ++i) {
         CZorvGePoint2d const& p = points[i];
         int s = -1;
-        double const t = zorvGeOffsetParamAt(piece, p, kClipTol, scratch, &s, holders[i], angles[i]);
+        double const t = pieceNearUpTo(piece, runNear, p, kClipTol, holders[i], scratch.near)
+                             ? zorvGeOffsetParamAmong(piece, p, kClipTol, scratch.near, &s, holders[i], angles[i])
+                             : zorvGeOffsetParamAt(piece, p, kClipTol, scratch, &s, holders[i], angles[i]);
         // Ordered by parameter: the first of the lowest and the last of the highest.
         if (!firstSet || t < out.t0) {
             out.t0 = t;
@@ -237,6 +284,27 @@ public:
         return std::min(1.0, reach / m_length);
     }
 
+    // zorvGeOffsetParamAt(outline, vertex k), k not the last vertex: on an outline the bounds
+    // serve, the segments whose boxes meet the vertex's box are those of the run's list that do
+    // (the list holds every one, see prepareRun), in the same order; on another they are looked
+    // up as there.
+    double param(std::size_t k)
+    {
+        CZorvGePoint2d const& p = m_outline.vertex(k);
+        ZorvGeBox const own = zorvGeOffsetPointBox(p, m_tol);
+        m_own.clear();
+        if (m_usable) {
+            prepareRun(k / kRun);
+            ZorvGeBox const* const boxes = m_outline.boxes();
+            for (std::size_t j : m_near)
+                if (boxes[j].overlaps(own))
+                    m_own.push_back(j);
+        } else {
+            m_outline.index().query(own, [&](int j) { m_own.push_back(static_cast<std::size_t>(j)); });
+        }
+        return zorvGeOffsetParamAmong(m_outline, p, m_tol, m_own);
+    }
+
     // At or above above(k) for every vertex k of the run that starts at vertex first (a multiple
     // of kRun), the last vertex of the outline not among them: the same bound over every segment
     // near the run, a set that holds each vertex's own.
@@ -291,7 +359,7 @@ private:
     double m_length;
     bool m_usable = false;
     std::size_t m_run;
-    std::vector<std::size_t> m_near;
+    std::vector<std::size_t> m_near, m_own;
     double m_runAbove = INFINITY;
     ZorvGeOffsetRunNear const* m_runNear;
 };
@@ -302,7 +370,7 @@ public:
     Clipper(ZorvGeOffsetSegments const& source, CZorvGePolyline2d const& sourcePolyline,
             ZorvGeOffsetSegments const& outline, double distance, ZorvGeOffsetNearFinder const& finder)
         : m_source(source), m_sourcePolyline(sourcePolyline), m_outline(outline), m_distance(distance),
-          m_finder(finder), m_outlineNear(outline, m_finder), m_ends(outline.count()), m_pointParams(outline, kClipTol),
+          m_finder(finder), m_outlineNear(outline, m_finder), m_ends(outline.count()), m_pointParams(outline, kClipTol, &m_runNear),
           m_budget(kBasePasses + kPassesPerVertex * (outline.count() + source.count()))
     {
     }
@@ -317,11 +385,10 @@ public:
         std::vector<CZorvGePoint2d> withOther;
         zorvGeOffsetIntersect(m_outline, other, kClipTol, withOther, m_scratch);
         std::map<double, ZorvGeOffsetSelfCrossing> self;
-        // The segments the search looks up near each run serve the bounds of the vertices'
-        // parameters too.
-        ZorvGeOffsetRunNear runNear;
-        zorvGeOffsetSelfIntersect(m_outline, kClipTol, kJoinNearVertex, self, m_scratch, &runNear);
-        splitAtCrossings(withOther, self, runNear);
+        // The segments the search looks up near each run serve the searches for the parameters
+        // of the vertices and of points on pieces too.
+        zorvGeOffsetSelfIntersect(m_outline, kClipTol, kJoinNearVertex, self, m_scratch, &m_runNear);
+        splitAtCrossings(withOther, self, m_runNear);
     }
     void contactWithSource();
     void alongTheSource();
@@ -400,6 +467,8 @@ private:
     std::size_t m_budget;
     // Working lists, kept from one piece and pass to the next.
     mutable ZorvGeOffsetScratch m_scratch;
+    // The segments near each run of the outline's, as the search for self-crossings found them.
+    ZorvGeOffsetRunNear m_runNear;
     std::vector<CZorvGePoint2d> m_points;
     std::vector<ZorvGeOffsetNearEntry> m_entries;
     std::vector<std::size_t> m_order;
@@ -453,17 +522,17 @@ void Clipper::splitAtCrossings(std::vector<CZorvGePoint2d> const& withOther,
     }
     // The walk below stops at the first vertex past a crossing and starts there for the next one:
     // the last parameter worked out is kept for it.
+    VertexParamBound bound(A, kClipTol, &runNear);
     std::size_t lastAsked = n;
     double lastParam = 0.0;
     auto paramOfVertex = [&](std::size_t k) {
         if (k != lastAsked) {
             lastAsked = k;
-            lastParam = k + 1 == n ? 1.0 : zorvGeOffsetParamAt(A, v[k], kClipTol, m_scratch);
+            lastParam = k + 1 == n ? 1.0 : bound.param(k);
         }
         return lastParam;
     };
     double const startParam = paramOfVertex(0);
-    VertexParamBound bound(A, kClipTol, &runNear);
     std::vector<CZorvGePoint2d> cv;
     std::vector<double> cb;
     std::size_t base = 0;
@@ -547,7 +616,7 @@ bool Clipper::alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> co
     for (CZorvGePoint2d const& q : touching) {
         CZorvGeCircArc2d const W = fullCircle(q, d);
         CircleCrossings c;
-        if (!crossCircle(piece, W, c, m_points, m_scratch))
+        if (!crossCircle(piece, W, c, m_points, m_scratch, m_runNear))
             continue;
         int const sf = c.s0;
         int const sl = c.s1;
@@ -681,7 +750,10 @@ bool Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool al
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bits(a) < bits(b); });
     for (std::size_t g = 0; g < count;) {
         CZorvGePoint2d const& at = entries[order[g]].at;
-        double const t = last.pending && zorvGeOffsetSamePoint(at, last.at) ? last.t : m_pointParams.paramOn(piece, at);
+        // (The outline's segment the point was found on, or the one its end of the piece lies on.)
+        std::size_t const on = base + std::min(entries[order[g]].k, n - 2);
+        double const t =
+            last.pending && zorvGeOffsetSamePoint(at, last.at) ? last.t : m_pointParams.paramOn(piece, at, on);
         if (std::isnan(t) && !all)
             return false;
         std::size_t h = g, earliest = order[g];
@@ -758,7 +830,7 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, Places& places, std::vector
         // is passed over. Dropping it whatever loses valid offset: the 20 beads of
         // beads-1000.csv (shared data) offset by 2 towards (5,0) give 20 islands, two of them
         // then left open, each short of a stretch 0.67 long.
-        if (!crossCircle(piece, W, c, m_points, m_scratch)) {
+        if (!crossCircle(piece, W, c, m_points, m_scratch, m_runNear)) {
             if (!zorvGeOffsetInsideWholeCircle(W, piece.vertex(0), kClipTol))
                 continue;
             return false;

@@ -22,6 +22,7 @@
 // onto each other and joins across arcs left out.
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geoffset/zorvgeoffsetcurve.h"
+#include "zorvge/geoffset/zorvgeoffsetprepare.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
@@ -48,20 +49,22 @@ CZorvGePoint2d endOf(Seg const& s)
     return CZorvGePoint2d(s.x1, s.y1);
 }
 
-// Offsets the segment from a to b with bulge by the distance to the side of direction. An arc
-// keeps its centre and its sweep: its radius shrinks when the side is towards the centre
-// (impossible when the distance is not below the radius) and grows otherwise.
-bool offsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, double distance, int direction,
-                   Seg& out)
+// Offsets the segment src (ZorvGeOffsetCurve::segment of a segment of the polyline) by the
+// distance to the side of direction. An arc keeps its centre and its sweep: its radius shrinks
+// when the side is towards the centre (impossible when the distance is not below the radius) and
+// grows otherwise.
+bool offsetSegment(Seg const& src, double distance, int direction, Seg& out)
 {
-    Seg const src = ZorvGeOffsetCurve::segment(a, b, bulge);
     if (!src.isArc) {
+        CZorvGePoint2d const a(src.x0, src.y0), b(src.x1, src.y1);
         CZorvGeVector2d u = (b - a).perpVector();
         u.normalize(0.001);
         double const k = distance * direction;
         out = ZorvGeOffsetCurve::line(a.x + u.x * k, a.y + u.y * k, b.x + u.x * k, b.y + u.y * k);
         return true;
     }
+    // (An arc's bulge is the segment's.)
+    double const bulge = src.bulge;
     bool const shrink = (bulge > 0.0) == (direction > 0);
     if (shrink && !(distance < src.r))
         return false;
@@ -417,6 +420,12 @@ private:
 void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges,
                                       double distance, int direction) const
 {
+    zorvGeOffsetOutline(*this, vertices, bulges, distance, direction, nullptr, 0);
+}
+
+void zorvGeOffsetOutline(CZorvGePolyline2d const& pl, std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges,
+                         double distance, int direction, ZorvGeOffsetCurve const* curves, std::size_t count)
+{
     bulges.resize(vertices.size(), 0.0);
     std::vector<CZorvGePoint2d>& V = vertices;
     std::vector<double>& B = bulges;
@@ -428,7 +437,7 @@ void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
         clearBoth();
         return;
     }
-    if (isClosed()) {
+    if (pl.isClosed()) {
         V.push_back(V[0]);
         B.push_back(0.0);
     }
@@ -442,6 +451,17 @@ void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
     }
     bool const wraps = V.front().isEqualTo(V.back(), kSamePoint);
     std::size_t const segments = V.size() - 1;
+    // Segment k of the lists as they now stand (the last vertex dropped where it met the one
+    // before it leaves the others as they were).
+    if (count < segments)
+        curves = nullptr;
+    Seg worked;
+    auto source = [&](std::size_t k) -> Seg const& {
+        if (curves)
+            return curves[k];
+        worked = ZorvGeOffsetCurve::segment(V[k], V[k + 1], B[k]);
+        return worked;
+    };
 
     double extent = 1.0;
     for (CZorvGePoint2d const& p : V)
@@ -457,7 +477,7 @@ void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
     std::size_t first = segments;
     for (std::size_t i = 0; i < segments; ++i) {
         Seg seg;
-        if (!offsetSegment(V[i], V[i + 1], B[i], distance, direction, seg))
+        if (!offsetSegment(source(i), distance, direction, seg))
             continue;
         ob.out(startOf(seg), seg.bulge);
         ob.out(endOf(seg), 0.0);
@@ -484,9 +504,10 @@ void CZorvGePolyline2d::getOffsetPoly(std::vector<CZorvGePoint2d>& vertices, std
         Seg cur;
         for (std::size_t step = 1; step <= steps; ++step) {
             std::size_t const k = (first + step) % segments;
-            if (!offsetSegment(V[k], V[k + 1], B[k], distance, direction, cur)) {
+            Seg const& src = source(k);
+            if (!offsetSegment(src, distance, direction, cur)) {
                 chain.push_back(V[k + 1]);
-                skipped.push_back(ZorvGeOffsetCurve::segment(V[k], V[k + 1], B[k]));
+                skipped.push_back(src);
                 continue;
             }
             ob.join(chain, cur, skipped);

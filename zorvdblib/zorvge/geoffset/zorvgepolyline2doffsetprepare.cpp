@@ -216,15 +216,27 @@ void CZorvGePolyline2d::dropNearDuplicateVertices(std::vector<CZorvGePoint2d>& v
 void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& vertices, std::vector<double>& bulges,
                                                 double distance, int direction, bool duplicatesDropped) const
 {
+    zorvGeOffsetCheckLocal(*this, vertices, bulges, distance, direction, duplicatesDropped, nullptr);
+}
+
+void zorvGeOffsetCheckLocal(CZorvGePolyline2d const& pl, std::vector<CZorvGePoint2d>& vertices,
+                            std::vector<double>& bulges, double distance, int direction, bool duplicatesDropped,
+                            std::vector<ZorvGeOffsetCurve>* curves)
+{
+    if (curves)
+        curves->clear();
     bulges.resize(vertices.size(), 0.0);
     if (vertices.empty())
         return;
     if (!duplicatesDropped)
-        dropNearDuplicates(vertices, bulges, isClosed());
+        pl.dropNearDuplicateVertices(vertices, bulges);
+    bool const closed = pl.isClosed();
+    if (curves)
+        curves->reserve(vertices.size());
 
     // Phase 2: local self-intersections at shared vertices. The previous segment is kept in plain
     // numbers; its kernel line or arc is built when a test needs it.
-    std::size_t n = vertices.size() + (isClosed() ? 1 : 0);
+    std::size_t n = vertices.size() + (closed ? 1 : 0);
     bool hasPrevious = false;
     ZorvGeOffsetCurve previous;
     for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -235,6 +247,9 @@ void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& ver
         double const b = bulges[i];
         ZorvGeOffsetCurve const current =
             b == 0.0 ? ZorvGeOffsetCurve::line(vi.x, vi.y, vj.x, vj.y) : ZorvGeOffsetCurve::segment(vi, vj, b);
+        // (ZorvGeOffsetCurve::segment gives the same line for a bulge of 0.)
+        if (curves)
+            curves->push_back(current);
 
         if (!hasPrevious) {
             hasPrevious = true;
@@ -296,6 +311,11 @@ void CZorvGePolyline2d::checkLocalSelfIntersect(std::vector<CZorvGePoint2d>& ver
             ++n;
             ++i;
             hasPrevious = false;
+            // The lists no longer stand as they did.
+            if (curves) {
+                curves->clear();
+                curves = nullptr;
+            }
         } else {
             previous = current;
         }
