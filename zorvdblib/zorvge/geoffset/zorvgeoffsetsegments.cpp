@@ -76,16 +76,15 @@ CZorvGePoint2d arcPointAtAngle(CZorvGeCircArc2d const& arc, double a)
 
 // Whether the angle a decides the arc's on-test (arc.isOn(q, tol) != 0) of q = arcPointAtAngle(arc,
 // a), the point of the circle at the angle a, as q's own angle would. The on-test takes q's own
-// angle, which differs from a only by the rounding of q: each
-// coordinate of q less the centre lies within 6e-16 (r + |cx| + |cy|) of r cos a, r sin a
-// (cos and sin within an ulp; the product, the sum and the difference each within half an ulp
-// of numbers no larger than r + |cx| + |cy|), so its direction lies within 9e-16 (r + |cx| +
-// |cy|) / r of a (while that is far below 1), and atan2 with the turn added for a negative angle
-// adds at most 1e-15. Where a lies farther than m, about ten times that, from each bound the
-// on-test compares the angle with (the ends' angles widened by 0.001, worked out as it works them
-// out) and from 0 and a whole turn (where the angle wraps round), q's angle lies on the same side
-// of each bound as a, and a decides; elsewhere (and where m is not small, or a not a number) it
-// does not.
+// angle, which differs from a only by the rounding of q: each coordinate of q less the centre lies
+// within 6e-16 (r + |cx| + |cy|) of r cos a, r sin a (cos and sin within an ulp; the product, the
+// sum and the difference each within half an ulp of numbers no larger than r + |cx| + |cy|), so its
+// direction lies within 9e-16 (r + |cx| + |cy|) / r of a (while that is far below 1), and atan2
+// with the turn added for a negative angle adds at most 1e-15. Where a lies farther than m, about
+// ten times that, from each bound the on-test compares the angle with (the ends' angles widened by
+// 0.001, worked out as it works them out) and from 0 and a whole turn (where the angle wraps
+// round), q's angle lies on the same side of each bound as a, and a decides; elsewhere (and where m
+// is not small, or a not a number) it does not.
 bool angleDecides(CZorvGeCircArc2d const& arc, double a)
 {
     using ZorvGe::kTwoPi;
