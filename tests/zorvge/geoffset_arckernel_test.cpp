@@ -464,3 +464,64 @@ TEST(PolylineOffsetArcKernel, APartsBulgeIsTheKernelPartsToTheLastBit)
     EXPECT_GT(parts, 10000);
     EXPECT_GT(none, 1000);
 }
+
+namespace {
+
+bool arcKernelSameCurve(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
+{
+    return a.isArc == b.isArc && a.ccwArc == b.ccwArc && arcKernelSameBits(a.x0, b.x0) && arcKernelSameBits(a.y0, b.y0) &&
+           arcKernelSameBits(a.x1, b.x1) && arcKernelSameBits(a.y1, b.y1) && arcKernelSameBits(a.cx, b.cx) &&
+           arcKernelSameBits(a.cy, b.cy) && arcKernelSameBits(a.r, b.r) && arcKernelSameBits(a.bulge, b.bulge);
+}
+
+bool arcKernelSameBox(ZorvGeBox const& a, ZorvGeBox const& b)
+{
+    return arcKernelSameBits(a.minX, b.minX) && arcKernelSameBits(a.minY, b.minY) && arcKernelSameBits(a.maxX, b.maxX) &&
+           arcKernelSameBits(a.maxY, b.maxY);
+}
+
+} // namespace
+
+TEST(PolylineOffsetArcKernel, ASegmentTableMadeInPlaceOrWithoutLengthsHoldsTheSetSegments)
+{
+    // The records a table makes in place, with and without their lengths, against records set
+    // one by one: the same type, ends, curves, slack and boxes to the last bit; the lengths of a
+    // table made without them are not numbers. A polyline through the arcs of every bulge the
+    // offset meets (with a vertex repeated, a coordinate not a number, and a line among them),
+    // open and closed.
+    std::vector<CZorvGePoint2d> v;
+    std::vector<double> b;
+    for (ArcKernelCase const& c : arcKernelCases()) {
+        v.push_back(c.p1);
+        b.push_back(c.bulge);
+    }
+    v.insert(v.begin() + 5, v[5]);
+    b.insert(b.begin() + 5, 0.7);
+    v[9] = CZorvGePoint2d(NAN, 1.0);
+    b[11] = 0.0;
+    for (bool closed : {false, true}) {
+        ZorvGeOffsetSegments measured, unmeasured;
+        measured.build(v, b, closed);
+        unmeasured.build(v, b, closed, false);
+        std::size_t const n = v.size();
+        ASSERT_EQ(n, measured.count());
+        ASSERT_EQ(n, unmeasured.count());
+        for (std::size_t k = 0; k < n; ++k) {
+            bool const last = k + 1 == n;
+            ZorvGeOffsetSegment set;
+            set.set(v[k], v[last ? 0 : k + 1], b[k], closed && last, last && !closed);
+            for (ZorvGeOffsetSegment const* made : {&measured.segment(k), &unmeasured.segment(k)}) {
+                EXPECT_EQ(set.type, made->type) << k;
+                EXPECT_TRUE(arcKernelSamePoint(set.start, made->start) && arcKernelSamePoint(set.end, made->end)) << k;
+                EXPECT_TRUE(arcKernelSameBits(set.bulge, made->bulge)) << k;
+                EXPECT_TRUE(arcKernelSameCurve(set.curve, made->curve)) << k;
+                EXPECT_TRUE(arcKernelSameCurve(set.slack, made->slack)) << k;
+                EXPECT_TRUE(arcKernelSameBox(set.box, made->box)) << k;
+            }
+            EXPECT_TRUE(arcKernelSameBits(set.length(), measured.segment(k).length())) << k;
+            EXPECT_TRUE(std::isnan(unmeasured.segment(k).length())) << k;
+            EXPECT_TRUE(std::isnan(unmeasured.lengthBefore(k))) << k;
+        }
+        EXPECT_GT(measured.lengthBefore(8), 0.0);
+    }
+}

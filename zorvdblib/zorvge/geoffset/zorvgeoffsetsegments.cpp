@@ -74,41 +74,52 @@ CZorvGePoint2d arcPointAtAngle(CZorvGeCircArc2d const& arc, double a)
     return CZorvGePoint2d(centre.x + r * std::cos(a), centre.y + r * std::sin(a));
 }
 
-// arc.isOn(q, tol) != 0 for q = arcPointAtAngle(arc, a), the point of the circle at the angle a.
-// The on-test takes q's own angle, which differs from a only by the rounding of q: each
-// coordinate of q less the centre lies within 6e-16 (r + |cx| + |cy|) of r cos a, r sin a
-// (cos and sin within an ulp; the product, the sum and the difference each within half an ulp
-// of numbers no larger than r + |cx| + |cy|), so its direction lies within 9e-16 (r + |cx| +
-// |cy|) / r of a (while that is far below 1), and atan2 with the turn added for a negative angle
-// adds at most 1e-15. Where a lies farther than m, about ten times that, from each bound the
-// on-test compares the angle with (the ends' angles widened by 0.001, worked out as it works them
-// out) and from 0 and a whole turn (where the angle wraps round), q's angle lies on the same side
-// of each bound as a, and a decides; elsewhere (and where m is not small, or a not a number) q's
-// angle is worked out. The distance is tested as the on-test tests it.
-bool arcHoldsPointAt(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& q, double a, double tol)
+// Whether the angle a decides the arc's on-test (arc.isOn(q, tol) != 0) of q = arcPointAtAngle(arc,
+// a), the point of the circle at the angle a, as q's own angle would. The on-test takes q's own
+// angle, which differs from a only by the rounding of q: each coordinate of q less the centre lies
+// within 6e-16 (r + |cx| + |cy|) of r cos a, r sin a (cos and sin within an ulp; the product, the
+// sum and the difference each within half an ulp of numbers no larger than r + |cx| + |cy|), so its
+// direction lies within 9e-16 (r + |cx| + |cy|) / r of a (while that is far below 1), and atan2
+// with the turn added for a negative angle adds at most 1e-15. Where a lies farther than m, about
+// ten times that, from each bound the on-test compares the angle with (the ends' angles widened by
+// 0.001, worked out as it works them out) and from 0 and a whole turn (where the angle wraps
+// round), q's angle lies on the same side of each bound as a, and a decides; elsewhere (and where m
+// is not small, or a not a number) it does not.
+bool angleDecides(CZorvGeCircArc2d const& arc, double a)
 {
     using ZorvGe::kTwoPi;
     CZorvGePoint2d const centre = arc.center();
     double const r = arc.radius();
-    if (std::fabs(zorvGeOffsetGap(centre, q) - r) > tol)
-        return false;
     double const m = 1e-14 + 1e-14 * (r + std::fabs(centre.x) + std::fabs(centre.y)) / r;
     double const s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
     double const e = arc.endAng() < 0.0 ? arc.endAng() + kTwoPi : arc.endAng();
-    bool const clear = r > 0.0 && m < 1e-6 && a > m && a < kTwoPi - m && std::fabs(a - (s - 0.001)) > m &&
-                       std::fabs(a - (e + 0.001)) > m;
-    return arcHoldsAtAngle(arc, clear ? a : zorvGeOffsetAngleTo(centre, q));
+    return r > 0.0 && m < 1e-6 && a > m && a < kTwoPi - m && std::fabs(a - (s - 0.001)) > m &&
+           std::fabs(a - (e + 0.001)) > m;
+}
+
+// arc.isOn(q, tol) != 0 for q = arcPointAtAngle(arc, a): the distance tested as the on-test tests
+// it, then the angle a where it decides (decides: angleDecides(arc, a)), else q's own angle.
+bool arcHoldsPointAt(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& q, double a, double tol, bool decides)
+{
+    CZorvGePoint2d const centre = arc.center();
+    if (std::fabs(zorvGeOffsetGap(centre, q) - arc.radius()) > tol)
+        return false;
+    return arcHoldsAtAngle(arc, decides ? a : zorvGeOffsetAngleTo(centre, q));
 }
 
 // CZorvGeCircArc2d::closestPointTo(p, tol): the point of the circle at p's angle where the arc
 // holds it, else the nearer end (the start where both are as near), the ends at the arc's own
-// angles.
+// angles. Where p's angle decides the on-test of that point and puts it outside the arc, the
+// point is not held whatever its distance from the centre, and is not worked out.
 CZorvGePoint2d arcClosestPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol)
 {
     double const a = zorvGeOffsetAngleTo(arc.center(), p);
-    CZorvGePoint2d const q = arcPointAtAngle(arc, a);
-    if (arcHoldsPointAt(arc, q, a, tol))
-        return q;
+    bool const decides = angleDecides(arc, a);
+    if (!decides || arcHoldsAtAngle(arc, a)) {
+        CZorvGePoint2d const q = arcPointAtAngle(arc, a);
+        if (arcHoldsPointAt(arc, q, a, tol, decides))
+            return q;
+    }
     CZorvGePoint2d const s = arcPointAtAngle(arc, arc.startAng());
     CZorvGePoint2d const e = arcPointAtAngle(arc, arc.endAng());
     if (zorvGeOffsetGap(e, p) < zorvGeOffsetGap(s, p))
@@ -554,17 +565,17 @@ void ZorvGeOffsetSegment::set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, 
 
 [[gnu::always_inline]] inline ZorvGeOffsetSegment::ZorvGeOffsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& e,
                                                                           double bul, Chord const& c, bool closing,
-                                                                          bool last)
+                                                                          bool last, bool measured)
     : type(typeOf(c, bul, closing, last)), start(a), end(e), bulge(bul), curve(curveOf(type, a, e, bul, c)),
       slack(curve.isArc ? offsetWithSlack(curve) : curve), box(boxOf(curve, slack, a, e)),
-      m_length(lengthOf(type, curve, c))
+      m_length(measured ? lengthOf(type, curve, c) : NAN)
 {
 }
 
 // Made in place, each member once (a table of records is made without writing each twice).
 ZorvGeOffsetSegment::ZorvGeOffsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bul, bool closing,
-                                         bool last)
-    : ZorvGeOffsetSegment(a, last ? a : b, bul, chordOf(a, last ? a : b), closing, last)
+                                         bool last, bool measured)
+    : ZorvGeOffsetSegment(a, last ? a : b, bul, chordOf(a, last ? a : b), closing, last, measured)
 {
 }
 
@@ -645,11 +656,12 @@ void ZorvGeOffsetTable::setSegment(std::size_t k, ZorvGeOffsetSegment& seg) cons
     seg.set(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed);
 }
 
-inline void ZorvGeOffsetTable::appendSegment(std::size_t k)
+inline void ZorvGeOffsetTable::appendSegment(std::size_t k, bool measured)
 {
     std::size_t const n = m_vertices.size();
     bool const last = k + 1 == n;
-    m_segs.emplace_back(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed);
+    m_segs.emplace_back(m_vertices[k], m_vertices[last ? 0 : k + 1], m_bulges[k], m_closed && last, last && !m_closed,
+                        measured);
 }
 
 void ZorvGeOffsetTable::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
@@ -658,15 +670,19 @@ void ZorvGeOffsetTable::segmentsNear(ZorvGeBox const& box, std::vector<std::size
 }
 
 void ZorvGeOffsetSegments::build(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges,
-                                 bool closed)
+                                 bool closed, bool lengths)
 {
     take(vertices, bulges, closed);
     std::size_t const n = m_vertices.size();
     for (std::size_t k = 0; k < n; ++k) {
-        appendSegment(k);
+        appendSegment(k, lengths);
         m_boxes[k] = m_segs[k].box;
     }
     m_index.build(m_boxes);
+    if (!lengths) {
+        m_before.assign(n + 1, NAN);
+        return;
+    }
     m_before.resize(n + 1);
     double d = 0.0;
     for (std::size_t k = 0; k < n; ++k) {

@@ -25,8 +25,9 @@
 struct ZorvGeOffsetSegment {
     ZorvGeOffsetSegment() = default;
     // The segment set() makes, made in place (a table of them is made without writing each record
-    // twice).
-    ZorvGeOffsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, bool closing, bool last);
+    // twice). Without measured, its length is not worked out (length() is then not a number).
+    ZorvGeOffsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge, bool closing, bool last,
+                        bool measured = true);
     // A copy takes the kernel line or arc where it has been made.
     ZorvGeOffsetSegment(ZorvGeOffsetSegment const& other) { *this = other; }
     ZorvGeOffsetSegment& operator=(ZorvGeOffsetSegment const& other);
@@ -72,7 +73,7 @@ private:
         double dx, dy, length;
     };
     ZorvGeOffsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& e, double bulge, Chord const& chord, bool closing,
-                        bool last);
+                        bool last, bool measured);
     static Chord chordOf(CZorvGePoint2d const& a, CZorvGePoint2d const& e);
     static CZorvGePolyline2d::SegType typeOf(Chord const& chord, double bulge, bool closing, bool last);
     static ZorvGeOffsetCurve curveOf(CZorvGePolyline2d::SegType type, CZorvGePoint2d const& a, CZorvGePoint2d const& e,
@@ -131,8 +132,9 @@ protected:
     // Works segment k out into seg (the last one closes a closed polyline, and is a point of an
     // open one).
     void setSegment(std::size_t k, ZorvGeOffsetSegment& seg) const;
-    // Appends segment k to the segments made so far (k is their count).
-    void appendSegment(std::size_t k);
+    // Appends segment k to the segments made so far (k is their count), with its length where
+    // measured.
+    void appendSegment(std::size_t k, bool measured);
 
     std::vector<CZorvGePoint2d> m_vertices;
     std::vector<double> m_bulges;
@@ -146,7 +148,10 @@ protected:
 // A whole polyline's segments with a box index over them.
 class ZorvGeOffsetSegments final : public ZorvGeOffsetTable {
 public:
-    void build(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges, bool closed);
+    // Without lengths (for a path whose parameters are never asked for), the segments' lengths
+    // and lengthBefore are not numbers.
+    void build(std::span<CZorvGePoint2d const> vertices, std::span<double const> bulges, bool closed,
+               bool lengths = true);
 
     ZorvGeOffsetSegment const& segment(std::size_t k) const override { return m_segs[k]; }
     ZorvGeBox const* boxes() const override { return m_boxes.data(); }
@@ -188,7 +193,7 @@ private:
 // The arc with the part of its circle within 0.001 of angle (and a little more) past each end,
 // where the kernel's arc still counts a point as lying on it; a line as it is.
 ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c);
-// The box of a point grown by tol.
+// The box of a point grown by tol (inline: asked for every point whose segment is searched).
 inline ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol)
 {
     return {p.x - tol, p.y - tol, p.x + tol, p.y + tol};

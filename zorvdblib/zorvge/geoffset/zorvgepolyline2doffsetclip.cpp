@@ -952,7 +952,8 @@ void zorvGeOffsetClip(CZorvGePolyline2d const& sourcePolyline, std::span<CZorvGe
     // Of the other side's outline only the segments near this one's are asked for.
     ZorvGeOffsetLazySegments other;
     double const room = 1e-9 * extentOf(sourceVertices, extentOf(vertices, std::max(distance, 1.0)));
-    source.build(sourceVertices, sourceBulges, sourceClosed);
+    // The source's parameters are never asked for: its segments are made without lengths.
+    source.build(sourceVertices, sourceBulges, sourceClosed, false);
     ZorvGeOffsetNearFinder finder(source, distance, kMargin, room);
     finder.measureSource();
     outline.build(vertices, bulges, false);
