@@ -245,6 +245,24 @@ struct EndsOf {
     }
 };
 
+// True when each of the arc a's two points facing along (ux, uy) and against it that falls within
+// a's sweep passes `holds` (the steps both of nearestEndsOnEnds' cases take for an arc a).
+template <class Holds>
+[[gnu::always_inline]] inline bool facingPointsHold(ZorvGeOffsetCurve const& a, double ux, double uy,
+                                                   Holds const& holds)
+{
+    double const len = zorvGeLength(ux, uy);
+    if (len > 0.0) {
+        ux *= a.r / len;
+        uy *= a.r / len;
+        SweepOf const sweep(a);
+        for (double sgn : {1.0, -1.0})
+            if (sweep.within(sgn * ux, sgn * uy) && !holds(a.cx + sgn * ux, a.cy + sgn * uy))
+                return false;
+    }
+    return true;
+}
+
 // True when every pair of points the nearest-point search weighs for the two segments, apart
 // (their meeting points not looked for), ends on b at one of its ends exactly (see
 // zorvGeOffsetNearest, whose steps these follow). b an arc: neither a's ends, nor the points of a
@@ -264,19 +282,7 @@ bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, EndsOf const& e)
         };
         if (!toAnEnd(a.x0, a.y0) || !toAnEnd(a.x1, a.y1))
             return false;
-        if (a.isArc) {
-            double ux = b.y0 - b.y1, uy = b.x1 - b.x0;
-            double const len = zorvGeLength(ux, uy);
-            if (len > 0.0) {
-                ux *= a.r / len;
-                uy *= a.r / len;
-                SweepOf const sweep(a);
-                for (double sgn : {1.0, -1.0})
-                    if (sweep.within(sgn * ux, sgn * uy) && !toAnEnd(a.cx + sgn * ux, a.cy + sgn * uy))
-                        return false;
-            }
-        }
-        return true;
+        return !a.isArc || facingPointsHold(a, b.y0 - b.y1, b.x1 - b.x0, toAnEnd);
     }
     // A point whose nearest point on b is one of b's ends. (The direction has a length exactly
     // where the sum of the squares is more than 0: the length is its root where that keeps its
@@ -287,18 +293,8 @@ bool nearestEndsOnEnds(ZorvGeOffsetCurve const& a, EndsOf const& e)
     };
     if (!toAnEnd(a.x0, a.y0) || !toAnEnd(a.x1, a.y1))
         return false;
-    if (a.isArc) {
-        double ux = b.cx - a.cx, uy = b.cy - a.cy;
-        double const len = zorvGeLength(ux, uy);
-        if (len > 0.0) {
-            ux *= a.r / len;
-            uy *= a.r / len;
-            SweepOf const sweep(a);
-            for (double sgn : {1.0, -1.0})
-                if (sweep.within(sgn * ux, sgn * uy) && !toAnEnd(a.cx + sgn * ux, a.cy + sgn * uy))
-                    return false;
-        }
-    }
+    if (a.isArc && !facingPointsHold(a, b.cx - a.cx, b.cy - a.cy, toAnEnd))
+        return false;
     double ux = a.isArc ? a.cx - b.cx : a.y0 - a.y1;
     double uy = a.isArc ? a.cy - b.cy : a.x1 - a.x0;
     double const len = zorvGeLength(ux, uy);
