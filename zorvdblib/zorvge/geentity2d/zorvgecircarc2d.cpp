@@ -1,6 +1,7 @@
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 
 #include "mfc/atltypes.h"
+#include "zorvge/geentity2d/zorvgecircarc2drules.h"
 #include "zorvge/geentity2d/zorvgeconstruction.h"
 #include "zorvge/geentity2d/zorvgeelliparc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
@@ -359,15 +360,7 @@ double CZorvGeCircArc2d::paramAtPoint(CZorvGePoint2d p, double tol)
 
 double CZorvGeCircArc2d::paramAtAngle(double a)
 {
-    double s = m_startAng < 0.0 ? m_startAng + kTwoPi : m_startAng;
-    if (std::fabs(s - a) <= 0.001)
-        a = s;
-    else if (a < s)
-        s -= kTwoPi;
-    double delta = a - s;
-    if (delta < 0.0)
-        delta += kTwoPi;
-    return paramAtDist(0.0, m_radius * delta, true, FLT_EPSILON);
+    return paramAtDist(0.0, m_radius * zorvGeArcTurnFromStart(m_startAng, a), true, FLT_EPSILON);
 }
 
 double CZorvGeCircArc2d::distAtParam(double t)

@@ -1,5 +1,6 @@
 #include "zorvge/geoffset/zorvgeoffsetsegments.h"
 
+#include "zorvge/geentity2d/zorvgecircarc2drules.h"
 #include "zorvge/geentity2d/zorvgepolyline2drules.h"
 #include "zorvge/gemath/zorvge.h"
 
@@ -142,23 +143,14 @@ inline double arcLength(CZorvGeCircArc2d const& arc)
     return arc.radius() * (e - s);
 }
 
-// CZorvGeCircArc2d::paramAtAngle(a), for an arc of the length len (arcLength(arc)): an angle
-// within 0.001 of the normalised start is the start; the distance along from the start
-// (paramAtDist(0, radius * delta, true, FLT_EPSILON)) over the length, past 1 turned back by
-// one on a whole circle (its angles a turn apart within FLT_EPSILON), else 1. Inline, the same
-// steps on the same numbers.
+// CZorvGeCircArc2d::paramAtAngle(a), for an arc of the length len (arcLength(arc)): the distance
+// along from the start (radius times zorvGeArcTurnFromStart, as paramAtDist(0, dist, true,
+// FLT_EPSILON) takes it) over the length, past 1 turned back by one on a whole circle (its angles
+// a turn apart within FLT_EPSILON), else 1. Inline, the same steps on the same numbers.
 inline double arcParamAtAngle(CZorvGeCircArc2d const& arc, double a, double len)
 {
     using ZorvGe::kTwoPi;
-    double s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
-    if (std::fabs(s - a) <= 0.001)
-        a = s;
-    else if (a < s)
-        s -= kTwoPi;
-    double delta = a - s;
-    if (delta < 0.0)
-        delta += kTwoPi;
-    double const dist = arc.radius() * delta;
+    double const dist = arc.radius() * zorvGeArcTurnFromStart(arc.startAng(), a);
     bool const full = std::fabs((arc.endAng() - arc.startAng()) - kTwoPi) < static_cast<double>(FLT_EPSILON);
     double const t = 0.0 + dist / len;
     if (t > 1.0)
