@@ -153,9 +153,9 @@ ZorvGeOffsetPiecePtr ZorvGeOffsetPiecePool::make(ZorvGeOffsetSegments const& out
     if (m_free.empty()) {
         // A new piece in the next place of the blocks (a new block where the last is full), its
         // lists with room for one more vertex (a front part's last).
-        if (m_made % kBlock == 0)
+        if (m_made == m_blocks.size() * kBlock)
             m_blocks.push_back(std::make_unique_for_overwrite<Block>());
-        void* const at = m_blocks.back()->bytes + (m_made % kBlock) * sizeof(ZorvGeOffsetPiece);
+        void* const at = m_blocks[m_made / kBlock]->bytes + (m_made % kBlock) * sizeof(ZorvGeOffsetPiece);
         std::vector<CZorvGePoint2d> v;
         std::vector<double> b;
         v.reserve(n + 1);
