@@ -434,8 +434,36 @@ INT_PTR CDialog::DoModal()
     return m_nModalResult;
 }
 
+namespace {
+// The dialogs whose modal loop runs, the innermost last.
+std::vector<CDialog*>& DialogModalLoops()
+{
+    static std::vector<CDialog*> dialogs;
+    return dialogs;
+}
+} // namespace
+
+bool CDialog::EndModalLoops(int result)
+{
+    const std::vector<CDialog*> running = DialogModalLoops();
+    for (auto it = running.rbegin(); it != running.rend(); ++it)
+        if (!(*it)->m_ended)
+            (*it)->EndDialog(result);
+    return !running.empty();
+}
+
+bool CDialog::ModalLoopsRun()
+{
+    return !DialogModalLoops().empty();
+}
+
 void CDialog::RunModalLoop()
 {
+    DialogModalLoops().push_back(this);
+    struct Leave {
+        CDialog* dialog;
+        ~Leave() { std::erase(DialogModalLoops(), dialog); }
+    } leave{this};
     MSG msg{};
     while (!m_ended && m_hWnd && ::IsWindow(m_hWnd)) {
         if (!::GetMessageW(&msg, nullptr, 0, 0)) {

@@ -9,6 +9,7 @@
 #include "mfcui/cview.h"
 #include "mfcui/cwinapp.h"
 #include "mfcui/winmenu.h"
+#include "mfcui/zorvcloseafterloops.h"
 #include "mfcui/zorvcontrolwnd.h"
 #include "mfcui/zorvfirstpanelayout.h"
 #include "mfcui/zorvqtmenu.h"
@@ -43,12 +44,13 @@ public:
     void Release() { m_frame = nullptr; }
 
 protected:
+    // (While a popup menu or a dialog waits for the user, the frame closes once it is over.)
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
         CZorvEmbeddedNotifyScope scope;
         if (m_frame && m_frame->m_hWnd)
-            m_frame->SendMessage(WM_CLOSE);
+            ZorvCloseOnceNothingWaits(m_frame->m_hWnd);
     }
     // A key nothing inside the window took (the focus on the MDI area, a bar, or nowhere at all,
     // as after the control that had it was disabled) is keyboard input for the frame all the

@@ -7,6 +7,7 @@
 #include "mfcui/cframewnd.h"
 #include "mfcui/cview.h"
 #include "mfcui/zorvmodal.h"
+#include "mfcui/zorvsessionend.h"
 #include "registry/registry.h"
 #include "win/unicodeconv.h"
 #include "winhost/zorvqtpump.h"
@@ -79,6 +80,8 @@ CWinApp::CWinApp(const char* appName)
     ZorvSetWndMessageBoxHook([](HWND, const char* text, const char* caption, UINT type) {
         return CZorvModal::MessageBox(text, caption, type);
     });
+    if (QCoreApplication::instance())
+        m_sessionEnd = std::make_unique<CZorvSessionEnd>(this);
 }
 
 CWinApp::CWinApp(ZorvLibraryModuleTag, const char* moduleName) : m_libraryModule(true)
@@ -461,7 +464,10 @@ int AfxWinMain(int argc, char** argv)
         args.emplace_back(argv[i]);
     app->SetCommandLine(std::move(args));
     int code = 0;
-    if (!app->InitApplication() || !app->InitInstance()) {
+    app->m_starting = true;
+    const bool started = app->InitApplication() && app->InitInstance();
+    app->m_starting = false;
+    if (!started) {
         if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd)
             app->m_pMainWnd->DestroyWindow();
         return app->ExitInstance();

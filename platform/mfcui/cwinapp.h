@@ -18,6 +18,7 @@
 class CDocTemplate;
 class CDocument;
 class CFrameWnd;
+class CZorvSessionEnd;
 
 // Marks the application object of a shared library (its module object): see CWinApp below.
 struct ZorvLibraryModuleTag {
@@ -91,6 +92,8 @@ public:
 
     // The frame is about to close (the main frame calls this before it goes).
     virtual void OnMainFrameClosing(CFrameWnd*) {}
+    // Whether AfxWinMain is still in InitInstance (the program's loop has not started).
+    bool IsStarting() const { return m_starting; }
 
     std::string m_pszAppName;
     std::string m_pszRegistryKey;
@@ -105,7 +108,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    friend int AfxWinMain(int argc, char** argv);
     bool m_libraryModule = false;
+    bool m_starting = false;
+    // The end of the desktop session closes the program (zorvsessionend.h).
+    std::unique_ptr<CZorvSessionEnd> m_sessionEnd;
 };
 
 // The feature pack's application: its saved window state (bar layout) in the profile section
