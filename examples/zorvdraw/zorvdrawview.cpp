@@ -563,6 +563,8 @@ void CZorvDrawView::OnPrintPdf()
 {
     ZorvFileDialogRequest request;
     request.open = false;
+    // Titled for what it does, as the menu names it (a save dialog without a title says "Save As").
+    request.title = "Print to PDF";
     request.filter = "PDF (*.pdf)|*.pdf||";
     request.defaultExt = "pdf";
     request.initialName = ZorvDrawDefaultPdfPath(GetDocument());

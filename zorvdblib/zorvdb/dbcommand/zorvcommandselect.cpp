@@ -1,6 +1,11 @@
 // GetEntities: the selection loop of the editing commands.
+//
+// Our own choice: a selection cut short because a window is being closed is dropped (-1), where
+// Esc goes on with what was picked: the close cancels the command, and the erase or explode of
+// the picked entities is not carried out on the way.
 #include "zorvdb/dbcommand/zorvcommandhandler.h"
 
+#include "win/zorvmodalscope.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbtracker/zorvdbselectiontracker.h"
 
@@ -17,5 +22,6 @@ int CZorvCommandHandler::GetEntities(int prompt, std::set<CZorvDbEntity*>* entit
             entities->insert(e);
         }
     }
+    if (ZorvModalScopesEnding()) entities->clear();
     return entities->empty() ? -1 : 1;
 }
