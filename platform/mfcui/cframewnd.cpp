@@ -161,7 +161,8 @@ void CFrameWnd::CreateQtWindow()
     m_pMainWindow->resize(1024, 768);
     QObject::connect(m_pMainWindow->menuBar(), &QMenuBar::triggered, m_qtSignals.get(), [this](QAction* action) {
         CZorvEmbeddedNotifyScope scope;
-        if (action->data().isValid() && action->data().toUInt() != 0 && m_hWnd)
+        // A disabled frame (behind a modal dialog) takes no menu command, as in Win32.
+        if (action->data().isValid() && action->data().toUInt() != 0 && m_hWnd && ::IsWindowEnabled(m_hWnd))
             SendMessage(WM_COMMAND, MAKEWPARAM(action->data().toUInt(), 0), 0);
     });
 }
