@@ -27,6 +27,7 @@
 #include "mfcui/zorvwindowflags.h"
 #include "win/unicodeconv.h"
 #include "win/zorvinput.h"
+#include "win/zorvmodalscope.h"
 #include "winhost/zorvembeddedwidget.h"
 #include "winhost/zorvhostwidget.h"
 
@@ -389,6 +390,12 @@ INT_PTR CDialog::DoModal()
         std::fprintf(stderr, "dialog template %u is not registered\n", m_nIDTemplate);
         return -1;
     }
+    // Asked for while a window is being closed: the dialog is not shown, and ends as cancelled.
+    if (ZorvModalScopesEnding())
+        return IDCANCEL;
+    // Closing the window the dialog works on (its parent) waits until it has ended; a close that
+    // cannot wait ends it as Cancel does.
+    CZorvModalScope scope(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, [this] { EndDialog(IDCANCEL); });
     HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
     if (!owner) {
         if (CWnd* main = AfxGetMainWnd())
@@ -434,36 +441,8 @@ INT_PTR CDialog::DoModal()
     return m_nModalResult;
 }
 
-namespace {
-// The dialogs whose modal loop runs, the innermost last.
-std::vector<CDialog*>& DialogModalLoops()
-{
-    static std::vector<CDialog*> dialogs;
-    return dialogs;
-}
-} // namespace
-
-bool CDialog::EndModalLoops(int result)
-{
-    const std::vector<CDialog*> running = DialogModalLoops();
-    for (auto it = running.rbegin(); it != running.rend(); ++it)
-        if (!(*it)->m_ended)
-            (*it)->EndDialog(result);
-    return !running.empty();
-}
-
-bool CDialog::ModalLoopsRun()
-{
-    return !DialogModalLoops().empty();
-}
-
 void CDialog::RunModalLoop()
 {
-    DialogModalLoops().push_back(this);
-    struct Leave {
-        CDialog* dialog;
-        ~Leave() { std::erase(DialogModalLoops(), dialog); }
-    } leave{this};
     MSG msg{};
     while (!m_ended && m_hWnd && ::IsWindow(m_hWnd)) {
         if (!::GetMessageW(&msg, nullptr, 0, 0)) {

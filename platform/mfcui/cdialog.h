@@ -79,11 +79,6 @@ public:
 
     // The result EndDialog gave (-1 before).
     int ModalResult() const { return m_nModalResult; }
-    // Ends every dialog whose modal loop runs with `result`, without asking it (the desktop's
-    // session ends); false when no such loop runs. Each loop ends once it has control again.
-    static bool EndModalLoops(int result);
-    // Whether the modal loop of a dialog runs.
-    static bool ModalLoopsRun();
     // The Qt window presenting a top-level dialog (nullptr for a child dialog or before creation).
     QWidget* HostWidget() const;
 

@@ -80,8 +80,7 @@ CWinApp::CWinApp(const char* appName)
     ZorvSetWndMessageBoxHook([](HWND, const char* text, const char* caption, UINT type) {
         return CZorvModal::MessageBox(text, caption, type);
     });
-    if (QCoreApplication::instance())
-        m_sessionEnd = std::make_unique<CZorvSessionEnd>(this);
+    m_sessionEnd = std::make_unique<CZorvSessionEnd>(this);
 }
 
 CWinApp::CWinApp(ZorvLibraryModuleTag, const char* moduleName) : m_libraryModule(true)
@@ -239,6 +238,18 @@ void CWinApp::OnAppExit()
 {
     if (m_pMainWnd && m_pMainWnd->m_hWnd)
         m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+BOOL CWinApp::QueryEndSession()
+{
+    m_sessionEnding = !m_pMainWnd || !m_pMainWnd->m_hWnd || m_pMainWnd->SendMessage(WM_QUERYENDSESSION) != 0;
+    return m_sessionEnding ? TRUE : FALSE;
+}
+
+void CWinApp::EndSession()
+{
+    if (m_pMainWnd && m_pMainWnd->m_hWnd)
+        m_pMainWnd->SendMessage(WM_ENDSESSION, TRUE);
 }
 
 BOOL CWinApp::OnOpenRecentFile(UINT id)
@@ -464,10 +475,7 @@ int AfxWinMain(int argc, char** argv)
         args.emplace_back(argv[i]);
     app->SetCommandLine(std::move(args));
     int code = 0;
-    app->m_starting = true;
-    const bool started = app->InitApplication() && app->InitInstance();
-    app->m_starting = false;
-    if (!started) {
+    if (!app->InitApplication() || !app->InitInstance()) {
         if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd)
             app->m_pMainWnd->DestroyWindow();
         return app->ExitInstance();

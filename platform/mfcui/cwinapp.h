@@ -61,6 +61,13 @@ public:
     afx_msg void OnFileOpen();
     afx_msg void OnAppExit();
     afx_msg BOOL OnOpenRecentFile(UINT id);
+    // The end of the session (zorvsessionend.h): the main window is asked whether the program may
+    // end (WM_QUERYENDSESSION; FALSE when the user cancelled), then ended without asking again
+    // (WM_ENDSESSION). TRUE / nothing without a main window.
+    BOOL QueryEndSession();
+    void EndSession();
+    // Whether the user let the session end (QueryEndSession answered TRUE last).
+    bool SessionEnding() const { return m_sessionEnding; }
     // Asks for a file name with the templates' filters; FALSE when cancelled.
     virtual BOOL DoPromptFileName(CStringA& fileName, const char* title, DWORD flags, BOOL open, CDocTemplate* tmpl);
 
@@ -92,8 +99,6 @@ public:
 
     // The frame is about to close (the main frame calls this before it goes).
     virtual void OnMainFrameClosing(CFrameWnd*) {}
-    // Whether AfxWinMain is still in InitInstance (the program's loop has not started).
-    bool IsStarting() const { return m_starting; }
 
     std::string m_pszAppName;
     std::string m_pszRegistryKey;
@@ -108,11 +113,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    friend int AfxWinMain(int argc, char** argv);
     bool m_libraryModule = false;
-    bool m_starting = false;
-    // The end of the desktop session closes the program (zorvsessionend.h).
     std::unique_ptr<CZorvSessionEnd> m_sessionEnd;
+    bool m_sessionEnding = false;
 };
 
 // The feature pack's application: its saved window state (bar layout) in the profile section

@@ -1,30 +1,54 @@
 #include "mfcui/zorvsessionend.h"
 
+#include "mfcui/cdoctemplate.h"
+#include "mfcui/cdocument.h"
 #include "mfcui/cwinapp.h"
-#include "mfcui/zorvcloseafterloops.h"
 
-#include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QSessionManager>
+
+namespace {
+
+bool SessionEndFindsChanges(const CWinApp& app)
+{
+    for (const CDocTemplate* t : app.DocTemplates())
+        for (const CDocument* d : t->Documents())
+            if (d->IsModified())
+                return true;
+    return false;
+}
+
+} // namespace
 
 CZorvSessionEnd::CZorvSessionEnd(CWinApp* app) : m_app(app)
 {
-    if (QCoreApplication* qt = QCoreApplication::instance())
-        qt->installEventFilter(this);
-}
-
-CZorvSessionEnd::~CZorvSessionEnd()
-{
-    if (QCoreApplication* qt = QCoreApplication::instance())
-        qt->removeEventFilter(this);
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!gui)
+        return;
+    gui->installEventFilter(this);
+    QObject::connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!manager.allowsInteraction()) {
+            // Nobody may be asked: changes are not given up behind the user's back.
+            if (SessionEndFindsChanges(*m_app))
+                manager.cancel();
+            return;
+        }
+        const bool mayEnd = m_app->QueryEndSession() != FALSE;
+        manager.release();
+        if (!mayEnd)
+            manager.cancel();
+    });
 }
 
 bool CZorvSessionEnd::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Quit || watched != QCoreApplication::instance())
-        return false;
-    // Once the main frame is gone the quit ends the program's loop, as it always has.
-    if (AfxGetApp() != m_app || !m_app->m_pMainWnd || !m_app->m_pMainWnd->m_hWnd)
-        return false;
-    ZorvCloseOnceNothingWaits(m_app->m_pMainWnd->m_hWnd);
-    return true;
+    // The session manager's order to quit once the user let the session end: the main window
+    // closes everything and the program's loop ends once it has gone (any other quit is Qt's).
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance() && m_app->SessionEnding()
+        && m_app->m_pMainWnd && m_app->m_pMainWnd->m_hWnd) {
+        m_app->EndSession();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }

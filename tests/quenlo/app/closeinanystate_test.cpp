@@ -282,8 +282,10 @@ public:
                     zorvtest::ChooseMenuCommand(window, route == CloseRoute::FileClose ? ID_FILE_CLOSE : ID_APP_EXIT);
             };
         case CloseRoute::SessionEnd:
-            // What the session manager's last word does (Qt's session management on X11).
-            return [] {
+            // What the session manager does (Qt's session management on X11): it asks whether the
+            // program may end (Quenlo has nothing to save), then tells it to quit.
+            return [this] {
+                EXPECT_TRUE(App()->QueryEndSession());
                 QEvent quit(QEvent::Quit);
                 QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
             };

@@ -1,0 +1,27 @@
+#include "zorvdb/dbtracker/zorvmodalloop.h"
+
+namespace {
+
+bool ModalLoopIsInput(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
+
+} // namespace
+
+CZorvModalLoop::CZorvModalLoop(HWND window) : m_window(window), m_scope(window) {}
+
+bool CZorvModalLoop::Next(MSG& msg)
+{
+    const auto ends = [this] { return ZorvModalScopesEnding() || (m_window && !::IsWindow(m_window)); };
+    if (ends()) return false;
+    if (!::GetMessageW(&msg, nullptr, 0, 0)) {
+        ::PostQuitMessage(static_cast<int>(msg.wParam));
+        return false;
+    }
+    if (!ends()) return true;
+    // The message that woke the loop is not the loop's any more; what is not input still goes
+    // where it was sent.
+    if (!ModalLoopIsInput(msg.message)) ::DispatchMessageW(&msg);
+    return false;
+}
