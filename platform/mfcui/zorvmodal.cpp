@@ -198,7 +198,7 @@ void FitChooserColumns(QFileDialog* chooser)
     }
 }
 
-// A Qt chooser (not the desktop's own dialog, which could not live inside our frame) filling the// A Qt chooser (not the desktop's own dialog, which could not live inside our frame) filling the
+// A Qt chooser (not the desktop's own dialog, which could not live inside our frame) filling the
 // site's chooser window; the frame around it is shown as a dialog until the chooser finishes.
 bool RunChooserInFrame(const ZorvFileDialogRequest& request, std::string& path)
 {
