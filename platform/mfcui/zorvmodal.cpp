@@ -298,7 +298,8 @@ int ZorvFileChooserWidth()
     };
     // A column's padding and the list's and the dialog's margins, in average characters.
     const int pad = metrics.averageCharWidth() * 3;
-    const QString date = QLocale::system().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat);
+    const QString date =
+        QLocale::system().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat);
     const int places = wider({QStringLiteral("Computer"), QStringLiteral("root")}) + 6 * pad;
     const int names = metrics.averageCharWidth() * 30;
     const int size = wider({QStringLiteral("Size"), QStringLiteral("999.99 KiB")}) + pad;

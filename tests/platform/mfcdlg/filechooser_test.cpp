@@ -92,7 +92,9 @@ protected:
             seen.rows = rows;
             QHeaderView* header = view->header();
             for (int column = 1; column < header->count(); ++column) {
-                const int needed = std::max(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column), header->sectionSizeHint(column));
+                // (QTreeView hides the size hint of a column that its base class shows.)
+                const int entries = static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column);
+                const int needed = std::max(entries, header->sectionSizeHint(column));
                 if (header->isSectionHidden(column) || header->sectionSize(column) < needed)
                     seen.cut += header->model()->headerData(column, Qt::Horizontal).toString().toStdString() + " ";
             }

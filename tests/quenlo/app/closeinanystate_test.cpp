@@ -80,11 +80,13 @@ void KeepOpenGlDriverLoaded()
 
 class QuenloCloseInAnyStateTest;
 
+// The document a state is reached from: a new one (File > New), or a file opened (File > Open).
+enum class StartDocument { New, SmallModel, LargeModel, FaultyTemplate };
+
 // A state of the program: how a user gets there, and how the test sees that it is there.
 struct ProgramState {
     const char* name;
-    // The document the state is reached from (empty: a new document).
-    const char* model;
+    StartDocument document;
     std::function<void(QuenloCloseInAnyStateTest&)> enter;
     std::function<bool(QuenloCloseInAnyStateTest&)> reached;
     // The route is set going as the state's last command is chosen: it arrives while the program
@@ -357,7 +359,7 @@ std::function<bool(QuenloCloseInAnyStateTest&)> TemplateDialog(const wchar_t* ca
     };
 }
 
-std::function<bool(QuenloCloseInAnyStateTest&)> QtModal(const char* kind)
+std::function<bool(QuenloCloseInAnyStateTest&)> QtModalOfKind(const char* kind)
 {
     return [kind](QuenloCloseInAnyStateTest&) {
         QWidget* modal = QApplication::activeModalWidget();
@@ -365,61 +367,67 @@ std::function<bool(QuenloCloseInAnyStateTest&)> QtModal(const char* kind)
     };
 }
 
+using CloseStateTest = QuenloCloseInAnyStateTest;
+
 const ProgramState kStates[] = {
-    {"a model shown", "small", [](QuenloCloseInAnyStateTest&) {},
-     [](QuenloCloseInAnyStateTest& t) { return t.ActiveDocument() && t.ActiveDocument()->IsBuilt(); }},
-    {"a large model being read", "large", [](QuenloCloseInAnyStateTest&) {},
-     [](QuenloCloseInAnyStateTest& t) { return t.ActiveDocument() && t.ActiveDocument()->IsModelReadUnderWay(); }},
-    {"a template being built", "", [](QuenloCloseInAnyStateTest& t) { t.Menu(ID_UNIT_TEMPLATE_ZUD); },
-     [](QuenloCloseInAnyStateTest& t) { return t.m_menuDone == ID_UNIT_TEMPLATE_ZUD; }, true},
-    {"the Error box of a template opened with faulty parameters", "faulty", [](QuenloCloseInAnyStateTest&) {},
+    {"a model shown", StartDocument::SmallModel, [](CloseStateTest&) {},
+     [](CloseStateTest& t) { return t.ActiveDocument() && t.ActiveDocument()->IsBuilt(); }},
+    {"a large model being read", StartDocument::LargeModel, [](CloseStateTest&) {},
+     [](CloseStateTest& t) { return t.ActiveDocument() && t.ActiveDocument()->IsModelReadUnderWay(); }},
+    {"a template being built", StartDocument::New, [](CloseStateTest& t) { t.Menu(ID_UNIT_TEMPLATE_ZUD); },
+     [](CloseStateTest& t) { return t.m_menuDone == ID_UNIT_TEMPLATE_ZUD; }, true},
+    {"the Error box of a template opened with faulty parameters", StartDocument::FaultyTemplate, [](CloseStateTest&) {},
      TemplateDialog(L"Error")},
-    {"the Error box of a refused value", "", [](QuenloCloseInAnyStateTest& t) { t.RefuseValue(); },
+    {"the Error box of a refused value", StartDocument::New, [](CloseStateTest& t) { t.RefuseValue(); },
      TemplateDialog(L"Error")},
-    {"the about box", "small", [](QuenloCloseInAnyStateTest& t) { t.Menu(ID_APP_ABOUT); },
+    {"the about box", StartDocument::SmallModel, [](CloseStateTest& t) { t.Menu(ID_APP_ABOUT); },
      TemplateDialog(L"About Quenlo")},
-    {"the option dialog", "small", [](QuenloCloseInAnyStateTest& t) { t.ViewCommand(ID_OPTION_LANGUAGE_DIALOG); },
+    {"the option dialog", StartDocument::SmallModel, [](CloseStateTest& t) { t.ViewCommand(ID_OPTION_LANGUAGE_DIALOG); },
      TemplateDialog(L"Option")},
-    {"the template manager", "small", [](QuenloCloseInAnyStateTest& t) { t.ViewCommand(ID_TEMPLATE_MANAGER); },
+    {"the template manager", StartDocument::SmallModel, [](CloseStateTest& t) { t.ViewCommand(ID_TEMPLATE_MANAGER); },
      TemplateDialog(L"Template Manager")},
-    {"a new memo", "small", [](QuenloCloseInAnyStateTest& t) { t.Menu(ID_MEMO_ADD); }, TemplateDialog(L"Memo 추가")},
-    {"the windows list", "small", [](QuenloCloseInAnyStateTest& t) { t.Menu(ID_WINDOW_MANAGER); },
-     [](QuenloCloseInAnyStateTest&) {
+    {"a new memo", StartDocument::SmallModel, [](CloseStateTest& t) { t.Menu(ID_MEMO_ADD); }, TemplateDialog(L"Memo 추가")},
+    {"the windows list", StartDocument::SmallModel, [](CloseStateTest& t) { t.Menu(ID_WINDOW_MANAGER); },
+     [](CloseStateTest&) {
          QWidget* modal = QApplication::activeModalWidget();
          return modal && modal->objectName() == "ZorvWindowsDialog";
      }},
-    {"toolbar customisation", "small", [](QuenloCloseInAnyStateTest& t) { t.FrameCommand(ID_VIEW_CUSTOMIZE); },
-     [](QuenloCloseInAnyStateTest&) { return CMFCToolBarsCustomizeDialog::GetOpen() != nullptr; }},
-    {"the file dialog of File > Open", "small", [](QuenloCloseInAnyStateTest& t) { t.Menu(ID_FILE_OPEN); },
-     [](QuenloCloseInAnyStateTest&) {
+    {"toolbar customisation", StartDocument::SmallModel, [](CloseStateTest& t) { t.FrameCommand(ID_VIEW_CUSTOMIZE); },
+     [](CloseStateTest&) { return CMFCToolBarsCustomizeDialog::GetOpen() != nullptr; }},
+    {"the file dialog of File > Open", StartDocument::SmallModel, [](CloseStateTest& t) { t.Menu(ID_FILE_OPEN); },
+     [](CloseStateTest&) {
          QWidget* modal = QApplication::activeModalWidget();
          return modal && (qobject_cast<QFileDialog*>(modal) || modal->findChild<QFileDialog*>());
      }},
-    {"the colour dialog of the view's background", "small",
-     [](QuenloCloseInAnyStateTest& t) { t.ViewCommand(ID_BACKGROUND_CHANGE); }, QtModal("QColorDialog")},
-    {"the dimension tool waiting for an edge", "small",
-     [](QuenloCloseInAnyStateTest& t) { t.Menu(ID_UTIL_INSERT_DIMENSION); },
-     [](QuenloCloseInAnyStateTest& t) {
+    {"the colour dialog of the view's background", StartDocument::SmallModel,
+     [](CloseStateTest& t) { t.ViewCommand(ID_BACKGROUND_CHANGE); }, QtModalOfKind("QColorDialog")},
+    {"the dimension tool waiting for an edge", StartDocument::SmallModel,
+     [](CloseStateTest& t) { t.Menu(ID_UTIL_INSERT_DIMENSION); },
+     [](CloseStateTest& t) {
          return t.ActiveDocument() && t.ActiveDocument()->GetUtilityMode() == CQerdIfcBrowserDoc::kUtilityDimension;
      }},
-    {"the dimension tool's message box", "small",
-     [](QuenloCloseInAnyStateTest& t) {
+    {"the dimension tool's message box", StartDocument::SmallModel,
+     [](CloseStateTest& t) {
          t.Menu(ID_UTIL_INSERT_DIMENSION);
          t.ClickView(Qt::LeftButton);
      },
-     QtModal("QMessageBox")},
-    {"the view's context menu", "small", [](QuenloCloseInAnyStateTest& t) { t.ClickView(Qt::RightButton); },
-     [](QuenloCloseInAnyStateTest&) { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }},
+     QtModalOfKind("QMessageBox")},
+    {"the view's context menu", StartDocument::SmallModel, [](CloseStateTest& t) { t.ClickView(Qt::RightButton); },
+     [](CloseStateTest&) { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }},
 };
 
 TEST_P(QuenloCloseInAnyStateTest, EveryWayOfClosingEndsCleanly)
 {
     const ProgramState& state = GetParam();
-    const std::string faulty = std::string(ZORV_FIXTURES) + "/templates/faulty_parameter.xml";
-    const std::string model = std::string(state.model) == "small" ? m_small
-                              : std::string(state.model) == "large" ? m_large
-                              : std::string(state.model) == "faulty" ? faulty
-                                                                     : std::string();
+    std::string model;
+    switch (state.document) {
+    case StartDocument::New: break;
+    case StartDocument::SmallModel: model = m_small; break;
+    case StartDocument::LargeModel: model = m_large; break;
+    case StartDocument::FaultyTemplate:
+        model = std::string(ZORV_FIXTURES) + "/templates/faulty_parameter.xml";
+        break;
+    }
     for (CloseRoute route : kCloseRoutes) {
         SCOPED_TRACE(std::string(state.name) + ", closed by " + CloseRouteName(route));
         if (!Running())

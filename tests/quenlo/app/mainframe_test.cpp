@@ -827,13 +827,15 @@ TEST_F(QuenloStartTest, FileThatCannotBeReadAheadIsReportedOnce)
     CZorvModalScript script;
     script.AnswerBox(IDOK);
     ASSERT_TRUE(Start({corrupt}));
-    EXPECT_TRUE(QerdModelReadAheadTaken());
+    // No IFC file at all: the document reads nothing (what was read ahead is dropped) and says
+    // what the file is, once.
+    EXPECT_FALSE(QerdModelReadAheadTaken());
+    EXPECT_FALSE(QerdModelReadAheadRunning(corrupt.c_str()));
     auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
     doc->WaitForModel();
-    // The document read it again and said so, once.
     ASSERT_EQ(script.Boxes().size(), 1u);
-    EXPECT_NE(script.Boxes()[0].text.find("The IFC file cannot be opened"), std::string::npos) << script.Boxes()[0].text;
+    EXPECT_EQ(script.Boxes()[0].text, CQerdIfcBrowserDoc::NotIfcMessage(corrupt.c_str()));
     EXPECT_TRUE(doc->GetIfcModel().GetProjects().empty());
     EXPECT_TRUE(doc->IsBuilt());
     EXPECT_FALSE(doc->IsReadingModel());

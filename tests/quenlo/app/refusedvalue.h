@@ -63,7 +63,8 @@ inline void RefuseAValue(zorvtest::StepPlayer& player, std::function<CMainFrame*
                 EXPECT_TRUE(zorvtest::ChooseMenuCommand(frame()->QtWindow(), ID_TEMPLATE_STRUCTURE1));
             });
     });
-    player.WaitFor([frame] { return ParameterRow(frame(), "칸너비") != nullptr; }, "the structure template's parameters");
+    player.WaitFor([frame] { return ParameterRow(frame(), "칸너비") != nullptr; },
+                   "the structure template's parameters");
     player.Do([frame] {
         CPropertyGridCtrlXML* grid = IfcTreeGrid(frame());
         QTreeWidget* tree = grid->QtTree();
