@@ -62,9 +62,9 @@ namespace zorvclose {
 // The ways the user closes: the main window's close as the window manager sends it (Alt+F4, or
 // its title bar's X), the drawing window's title bar X, Ctrl+F4 on the drawing, File > Close,
 // File > Exit, and the end of the session.
-enum class Route { AltF4, ChildX, CtrlF4, FileClose, FileExit, Session };
-inline constexpr Route kRoutes[] = {Route::AltF4, Route::ChildX, Route::CtrlF4, Route::FileClose, Route::FileExit,
-    Route::Session};
+// Ctrl+F4 comes in two ways: pressed on the drawing (Qt's MDI area takes it as its shortcut) and
+// typed in the command line (the frame's shortcut, which reaches the queue as a key).
+enum class Route { AltF4, ChildX, CtrlF4, CtrlF4InCommandLine, FileClose, FileExit, Session };
 
 inline const char* RouteName(Route r)
 {
@@ -72,6 +72,7 @@ inline const char* RouteName(Route r)
     case Route::AltF4: return "Alt+F4";
     case Route::ChildX: return "the drawing's X";
     case Route::CtrlF4: return "Ctrl+F4";
+    case Route::CtrlF4InCommandLine: return "Ctrl+F4 in the command line";
     case Route::FileClose: return "File > Close";
     case Route::FileExit: return "File > Exit";
     case Route::Session: return "the end of the session";
@@ -257,6 +258,16 @@ protected:
                 if (!ModalDialogUp()) QApplication::setActiveWindow(window);
                 QTest::keyClick(sub->widget(), Qt::Key_F4, Qt::ControlModifier);
                 break;
+            case Route::CtrlF4InCommandLine: {
+                // The edit has the focus; the key goes to our queue as its host widget sends it.
+                const HWND edit = LiveFrame()->CommandEdit()->m_hWnd;
+                ::SetFocus(edit);
+                ZorvSetKeyHeld(VK_CONTROL, true);
+                ZorvInjectKey(edit, VK_F4, true);
+                ZorvInjectKey(edit, VK_F4, false);
+                ZorvSetKeyHeld(VK_CONTROL, false);
+                break;
+            }
             case Route::FileClose:
                 m_routeTaken = zorvtest::ChooseMenuCommand(window, ID_FILE_CLOSE);
                 break;
