@@ -135,12 +135,14 @@ protected:
 TEST_F(ZorvDrawCloseCommandsTest, AtTheFirstPromptByAltF4) { RunAll(false, Route::AltF4); }
 TEST_F(ZorvDrawCloseCommandsTest, AtTheFirstPromptByTheDrawingsX) { RunAll(false, Route::ChildX); }
 TEST_F(ZorvDrawCloseCommandsTest, AtTheFirstPromptByCtrlF4) { RunAll(false, Route::CtrlF4); }
+TEST_F(ZorvDrawCloseCommandsTest, AtTheFirstPromptByCtrlF4InTheCommandLine) { RunAll(false, Route::CtrlF4InCommandLine); }
 TEST_F(ZorvDrawCloseCommandsTest, AtTheFirstPromptByFileClose) { RunAll(false, Route::FileClose); }
 TEST_F(ZorvDrawCloseCommandsTest, AtTheFirstPromptByFileExit) { RunAll(false, Route::FileExit); }
 TEST_F(ZorvDrawCloseCommandsTest, AtTheFirstPromptByTheEndOfTheSession) { RunAll(false, Route::Session); }
 TEST_F(ZorvDrawCloseCommandsTest, AtTheSecondPromptByAltF4) { RunAll(true, Route::AltF4); }
 TEST_F(ZorvDrawCloseCommandsTest, AtTheSecondPromptByTheDrawingsX) { RunAll(true, Route::ChildX); }
 TEST_F(ZorvDrawCloseCommandsTest, AtTheSecondPromptByCtrlF4) { RunAll(true, Route::CtrlF4); }
+TEST_F(ZorvDrawCloseCommandsTest, AtTheSecondPromptByCtrlF4InTheCommandLine) { RunAll(true, Route::CtrlF4InCommandLine); }
 TEST_F(ZorvDrawCloseCommandsTest, AtTheSecondPromptByFileClose) { RunAll(true, Route::FileClose); }
 TEST_F(ZorvDrawCloseCommandsTest, AtTheSecondPromptByFileExit) { RunAll(true, Route::FileExit); }
 TEST_F(ZorvDrawCloseCommandsTest, AtTheSecondPromptByTheEndOfTheSession) { RunAll(true, Route::Session); }

@@ -13,7 +13,7 @@
 // The drawing file holds a line L from (20,20) to (80,20), a closed square polyline P from
 // (100,100) to (200,200) and a circle C of radius 30 about (300,200); the view shows (0,0) to
 // (400,300). A change is a line from (10,280) to (60,280) drawn with the line command.
-#include "../zorvdraw/zorvdrawhostfixture.h"
+#include "../zorvdraw_input/zorvdrawuser.h"
 #include "zorvdrawdoc.h"
 
 #include "support/dialogwatch.h"
@@ -62,9 +62,9 @@ namespace zorvclose {
 // The ways the user closes: the main window's close as the window manager sends it (Alt+F4, or
 // its title bar's X), the drawing window's title bar X, Ctrl+F4 on the drawing, File > Close,
 // File > Exit, and the end of the session.
-enum class Route { AltF4, ChildX, CtrlF4, FileClose, FileExit, Session };
-inline constexpr Route kRoutes[] = {Route::AltF4, Route::ChildX, Route::CtrlF4, Route::FileClose, Route::FileExit,
-    Route::Session};
+// Ctrl+F4 comes in two ways: pressed on the drawing (Qt's MDI area takes it as its shortcut) and
+// typed in the command line (the frame's shortcut, which reaches the queue as a key).
+enum class Route { AltF4, ChildX, CtrlF4, CtrlF4InCommandLine, FileClose, FileExit, Session };
 
 inline const char* RouteName(Route r)
 {
@@ -72,6 +72,7 @@ inline const char* RouteName(Route r)
     case Route::AltF4: return "Alt+F4";
     case Route::ChildX: return "the drawing's X";
     case Route::CtrlF4: return "Ctrl+F4";
+    case Route::CtrlF4InCommandLine: return "Ctrl+F4 in the command line";
     case Route::FileClose: return "File > Close";
     case Route::FileExit: return "File > Exit";
     case Route::Session: return "the end of the session";
@@ -98,10 +99,9 @@ inline const char* AnswerName(Answer a)
     return "?";
 }
 
-class ZorvDrawCloseFixture : public ZorvDrawHostFixture {
+class ZorvDrawCloseFixture : public ZorvDrawUserTest {
 protected:
-    using Step = std::function<void()>;
-
+    // The program is started by the first case (on the drawing file), not here.
     void SetUp() override
     {
         ZorvTestQtApp(false);
@@ -116,8 +116,10 @@ protected:
     void TearDown() override
     {
         m_steps.clear();
-        ZorvDrawHostFixture::TearDown();
+        ZorvDrawUserTest::TearDown();
     }
+    // The steps must not end while the live drawing's command waits (drawings come and go).
+    CZorvCommandHandler* WaitingHandler() const override { return LiveHandler(); }
 
     // The drawing file of every case.
     void WriteDrawingFile()
@@ -154,29 +156,12 @@ protected:
     // Whether a command's loop or a tracker waits for input.
     bool Waiting() const { return LiveHandler() && LiveHandler()->IsInputActive(); }
 
-    // The program started on the drawing file, the view showing (0,0) to (400,300).
-    void StartProgram()
-    {
-        Start({m_path});
-        if (HasFatalFailure()) return;
-        CWinApp* app = m_app.get();
-        CZorvQtPump::Install().SetPreTranslate([app](MSG& msg) { return app->PreTranslateMessage(&msg) != FALSE; });
-        frame->QtWindow()->resize(640, 480);
-        frame->QtWindow()->show();
-        QApplication::processEvents();
-        ShowPlan();
-    }
-    void ShowPlan()
-    {
-        CZorvDrawView* v = LiveView();
-        ASSERT_NE(v, nullptr);
-        v->Record()->ZoomWindow(v->DisplayDC(), CRect(0, 0, 40000, 30000));
-        v->Redraw();
-    }
+    // The program started on the drawing file in a small window, the view showing (0,0) to
+    // (400,300).
+    void StartProgram() { StartDrawing({m_path}, QSize(640, 480)); }
     void EndProgram()
     {
-        CZorvQtPump::Install().SetPreTranslate(nullptr);
-        ZorvDrawHostFixture::TearDown();
+        ZorvDrawUserTest::TearDown();
         m_app.reset();
         frame = nullptr;
         view = nullptr;
@@ -196,7 +181,10 @@ protected:
             ASSERT_TRUE(zorvtest::ChooseMenuCommand(LiveFrame()->QtWindow(), ID_FILE_OPEN));
             Settle();
             ASSERT_TRUE(script.Unanswered().empty());
-            ShowPlan();
+            view = LiveView();
+            handler = LiveHandler();
+            ASSERT_NE(view, nullptr);
+            ZoomTo(0, 0, 400, 300);
         }
         ASSERT_EQ(Drawings(), 1u);
         ASSERT_NE(LiveDrawing(), nullptr);
@@ -224,104 +212,17 @@ protected:
         zorvtest::ProcessWaitingEvents();
     }
 
-    // --- The user's hands: steps played from Qt's event loop, each once the input of the one before
-    // has been taken, so that a step acts while a command's loop waits.
-    void Do(Step step) { m_steps.push_back(std::move(step)); }
+    // --- The user's hands (ZorvDrawUserTest's steps), and two more.
     // A step whose action runs a loop of its own (a button that starts a selection): the action
     // runs from an event of its own, so that the next steps are played inside that loop.
     void DoInLoop(Step step)
     {
         Do([step = std::move(step)] { QTimer::singleShot(0, QCoreApplication::instance(), step); });
     }
-    QWidget* EditWidget() const { return ZorvEmbeddedWidgetOf(LiveFrame()->CommandEdit()->m_hWnd); }
-    QWidget* ViewWidget() const
-    {
-        CZorvDrawView* v = LiveView();
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* host = dynamic_cast<CZorvHostWidget*>(w); v && host && host->Window() == v->m_hWnd) return host;
-        return nullptr;
-    }
-    QPoint At(double x, double y) const
-    {
-        const CPoint p = LiveView()->Record()->GetDecivePoint(CZorvGePoint2d(x, y));
-        return QPoint(p.x, p.y);
-    }
-    // Keys typed into the command edit: "\n" Enter, "\x1b" Esc.
-    void Type(const std::string& text)
-    {
-        Do([this, text] {
-            for (char c : text) {
-                if (c == '\n') QTest::keyClick(EditWidget(), Qt::Key_Return);
-                else if (c == '\x1b') QTest::keyClick(EditWidget(), Qt::Key_Escape);
-                else QTest::keyClick(EditWidget(), c);
-            }
-        });
-    }
-    void Mouse(QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
-    {
-        QWidget* w = ViewWidget();
-        QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::NoButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
-    void MoveTo(double x, double y) { Do([this, x, y] { Mouse(QEvent::MouseMove, At(x, y), Qt::NoButton); }); }
-    void Click(double x, double y, Qt::MouseButton button = Qt::LeftButton)
-    {
-        MoveTo(x, y);
-        Do([this, x, y, button] {
-            QTest::mousePress(ViewWidget(), button, Qt::NoModifier, At(x, y));
-            QTest::mouseRelease(ViewWidget(), button, Qt::NoModifier, At(x, y));
-        });
-    }
-    void Press(double x, double y)
-    {
-        MoveTo(x, y);
-        Do([this, x, y] { QTest::mousePress(ViewWidget(), Qt::LeftButton, Qt::NoModifier, At(x, y)); });
-    }
-    void DragTo(double x, double y) { Do([this, x, y] { Mouse(QEvent::MouseMove, At(x, y), Qt::LeftButton); }); }
     // Waits (a few seconds at most) until `ready` holds before the next step.
     void WaitFor(std::function<bool()> ready, std::string what)
     {
         zorvtest::WaitStep(m_steps, std::move(ready), std::move(what), nullptr, 2000);
-    }
-
-    // Plays the steps; then the events the last one left. Fails after twenty seconds.
-    void Play()
-    {
-        bool finished = false;
-        QTimer tick;
-        tick.setInterval(0);
-        QElapsedTimer clock;
-        clock.start();
-        int busyTicks = 0;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            if (clock.elapsed() > 20000) {
-                ADD_FAILURE() << "the user's steps took too long";
-                m_steps.clear();
-                finished = true;
-                return;
-            }
-            if (ZorvQueueHasMessages() && ++busyTicks < 500) return;
-            busyTicks = 0;
-            if (!m_steps.empty()) {
-                Step step = std::move(m_steps.front());
-                m_steps.pop_front();
-                step();
-                return;
-            }
-            finished = true;
-        });
-        tick.start();
-        // A step stuck in a loop that plays no further steps cannot be given up: the run ends.
-        QTimer stuck;
-        stuck.setSingleShot(true);
-        QObject::connect(&stuck, &QTimer::timeout, [] {
-            std::fprintf(stderr, "the user's steps are stuck in a loop that does not end\n");
-            std::abort();
-        });
-        stuck.start(60000);
-        while (!finished) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        tick.stop();
-        Settle();
     }
 
     // --- The routes.
@@ -357,6 +258,16 @@ protected:
                 if (!ModalDialogUp()) QApplication::setActiveWindow(window);
                 QTest::keyClick(sub->widget(), Qt::Key_F4, Qt::ControlModifier);
                 break;
+            case Route::CtrlF4InCommandLine: {
+                // The edit has the focus; the key goes to our queue as its host widget sends it.
+                const HWND edit = LiveFrame()->CommandEdit()->m_hWnd;
+                ::SetFocus(edit);
+                ZorvSetKeyHeld(VK_CONTROL, true);
+                ZorvInjectKey(edit, VK_F4, true);
+                ZorvInjectKey(edit, VK_F4, false);
+                ZorvSetKeyHeld(VK_CONTROL, false);
+                break;
+            }
             case Route::FileClose:
                 m_routeTaken = zorvtest::ChooseMenuCommand(window, ID_FILE_CLOSE);
                 break;
@@ -543,6 +454,7 @@ protected:
         WaitFor([] { return !ZorvModalScopesEnding() && !SaveBoxUp(); }, "the close to be carried out");
         LeaveState();
         Play();
+        Settle();
         ASSERT_TRUE(held) << "the state was not reached";
         const bool asked = answer != Answer::Unchanged && !blocked && m_routeTaken;
         if (realDialogs) {
@@ -589,7 +501,6 @@ protected:
         DropDrawing();
     }
 
-    std::deque<Step> m_steps;
     // The dialogs from templates that run modally during a case (the user answers them).
     zorvtest::DialogWatch* m_watch = nullptr;
     std::string m_path;

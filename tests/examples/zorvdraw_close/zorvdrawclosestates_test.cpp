@@ -36,6 +36,7 @@ protected:
             {"a grip dragged",
                 [](T& t) {
                     t.Click(50, 20);
+                    t.MoveTo(20, 20);
                     t.Press(20, 20);
                     t.DragTo(40, 60);
                     t.DragTo(60, 90);

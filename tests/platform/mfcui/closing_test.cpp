@@ -27,27 +27,14 @@
 
 namespace {
 
-class ClosingTest : public ::testing::Test {
+class ClosingTest : public ZorvTestProgramTest {
 protected:
     void SetUp() override
     {
-        EnsureWidgetApp();
-        ASSERT_TRUE(m_dir.isValid());
-        RegSetRootFolder(HKEY_CURRENT_USER, m_dir.path().toStdString());
-        zorvres::Clear();
-        RegisterTestResources();
-        m_app = std::make_unique<CTestApp>();
-        ASSERT_TRUE(m_app->InitInstance());
+        ZorvTestProgramTest::SetUp();
+        if (HasFatalFailure()) return;
         Document()->SetModifiedFlag(TRUE);
     }
-    void TearDown() override
-    {
-        if (m_app) m_app->Shutdown();
-        m_app.reset();
-        ZorvResetWindowState();
-        RegSetRootFolder(HKEY_CURRENT_USER, "");
-    }
-    CTestMainFrame* Frame() const { return dynamic_cast<CTestMainFrame*>(m_app->m_pMainWnd); }
     CDocument* Document() const { return Frame() ? Frame()->GetActiveDocument() : nullptr; }
     std::size_t Documents() const { return m_app->DocTemplates().front()->Documents().size(); }
     // A small modal dialog over `parent`.
@@ -62,9 +49,6 @@ protected:
         t.items.push_back(ZorvDialogItem::PushButton("Cancel", IDCANCEL, 103, 40, 50, 14));
         return t;
     }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<CTestApp> m_app;
 };
 
 TEST_F(ClosingTest, TheProgramClosedFromInsideADialogEndsItAndThenAsks)

@@ -4,8 +4,9 @@
 // cannot be closed under it: closing that window, the frame around it or the program waits for
 // the loop (a modal scope of the platform) and asks it to end first.
 //
-// Next() answers false instead of a message when the loop is to end as cancelled (the path it
-// takes for Esc or for the program quitting):
+// Next() hands Ctrl+F4 (the MDI area's key that closes the drawing's window) to the frame, as the
+// program's own loop does, and answers false instead of a message when the loop is to end as
+// cancelled (the path it takes for Esc or for the program quitting):
 // - the program quits: WM_QUIT is put back, so that the loops outside end too and the program's
 //   own loop gets it last;
 // - the display window went (destroyed by its host while the loop waited);
