@@ -445,13 +445,22 @@ protected:
         m_routeTaken = true;
         enter();
         WaitFor(reached, "the state");
+        bool loopBefore = false;
         Do([&] {
             held = reached();
             blocked = ModalDialogUp() && route != Route::Session;
+            loopBefore = Waiting() || ModalDialogUp();
         });
         TakeRoute(route);
-        // The close carried out (or given up) before anything is cleared away by hand.
+        // The close carried out (or given up) before anything is cleared away by hand: what it
+        // left is taken down first (Esc, used by hand afterwards, may itself change the drawing).
         WaitFor([] { return !ZorvModalScopesEnding() && !SaveBoxUp(); }, "the close to be carried out");
+        Memory afterRoute;
+        bool loopAfterRoute = false;
+        Do([&] {
+            afterRoute = DrawingNow();
+            loopAfterRoute = Waiting() || ModalDialogUp();
+        });
         LeaveState();
         Play();
         Settle();
@@ -485,19 +494,26 @@ protected:
             }
             return;
         }
-        // Kept: the program and the drawing as they were; the state ended by the close (or, where
-        // the close did not reach it, by hand).
+        // Kept: the program and the drawing as they were. A close that reached the state ended it
+        // (a command waiting, a dialog up); the session's question, answered Cancel, leaves it as it
+        // was; a route kept from the windows by a modal dialog changed nothing.
         ASSERT_TRUE(Running());
         ASSERT_EQ(Drawings(), 1u);
         EXPECT_EQ(FileBytes(), m_original);
+        EXPECT_EQ(afterRoute, before) << "the close made no change to the drawing";
+        if (route == Route::Session) {
+            EXPECT_EQ(loopAfterRoute, loopBefore) << "the session going on leaves the state as it was";
+        } else if (!blocked && m_routeTaken) {
+            EXPECT_FALSE(loopAfterRoute) << "the close ended the state";
+        }
         EXPECT_FALSE(ModalDialogUp());
         EXPECT_FALSE(Waiting());
-        EXPECT_EQ(DrawingNow(), before) << "the close made no change to the drawing";
-        EXPECT_EQ(LiveDrawing()->IsModified() != FALSE, answer != Answer::Unchanged);
+        EXPECT_EQ(LiveDrawing()->IsModified() != FALSE, answer != Answer::Unchanged || DrawingNow() != before);
         // The program goes on as before: a line drawn now is drawn.
+        const std::size_t left = DrawingNow().entities;
         Type("l\n10,250\n60,250\n");
         Play();
-        EXPECT_EQ(DrawingNow().entities, before.entities + 1);
+        EXPECT_EQ(DrawingNow().entities, left + 1);
         DropDrawing();
     }
 
