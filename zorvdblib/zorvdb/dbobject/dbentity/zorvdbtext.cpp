@@ -139,7 +139,9 @@ CZorvDbText& CZorvDbText::operator=(const CZorvDbText& other)
     m_rect.left = other.m_rect.left;
     m_rect.right = other.m_rect.right;
     m_drawBox = other.m_drawBox;
-    setGripPoints();
+    // The grips are made when first asked for: a copy an insert makes of its block's text is
+    // placed at once, and the strokes of the text as copied would be made for nothing.
+    markGripsBehind();
     return *this;
 }
 
@@ -343,13 +345,14 @@ CZorvDbRect CZorvDbText::GetOutRect() { return GetTextBox().GetOutRect(); }
 
 void CZorvDbText::setGripPoints()
 {
+    gripsSettled();
     setRect();
     const double l = m_rect.left, r = m_rect.right, t = m_rect.top, b = m_rect.bottom;
     std::vector<CZorvGePoint2d> grips = {CZorvGePoint2d(l, t), CZorvGePoint2d(r, t), CZorvGePoint2d(r, b),
                                          CZorvGePoint2d(l, b)};
     for (CZorvGePoint2d& g : grips) g.rotateBy(m_rotation, m_position);
-    gripPoints() = grips;
-    *GetEntityRect() = static_cast<CRect>(GetOutRect());
+    gripStore() = grips;
+    rectStore() = static_cast<CRect>(GetOutRect());
 }
 
 void CZorvDbText::CreateTrueTypeFont()

@@ -17,6 +17,7 @@
 #include "zorvdb/zorvexport.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,9 +79,10 @@ public:
 
 private:
     int formPath(const wchar_t* name, std::wstring& path);
-    // Loads the font file at `path`; a file that is there but cannot be read (empty, no font,
-    // a pipe...) is named in a message, once for each font and reason.
-    static bool LoadFont(CZorvShxFont& font, const std::wstring& path, bool big);
+    // The font file at `path`, read once for as long as the file stays the same (null when it
+    // is missing or cannot be read); a file that is there but cannot be read (empty, no font, a
+    // pipe...) is named in a message, once for each font and reason.
+    static std::shared_ptr<const CZorvShxFont> LoadFont(const std::wstring& path, bool big);
     void drawCharacter(const CZorvShxFont& font, unsigned code, int depth);
     // One character of the text: drawn by its shape, or as the box when it runs past a bound.
     void drawBounded(const CZorvShxFont& font, unsigned code);
