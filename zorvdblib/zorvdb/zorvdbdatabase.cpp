@@ -4,6 +4,7 @@
 #include "mfc/carchive.h"
 #include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "zorvdb/dbobject/dbentity/zorvdbinsertcopies.h"
 #include "zorvdb/zorvdbfiler.h"
 #include "zorvdb/dbobject/zorvdbtable.h"
 #include "zorvdb/zorvdbreferencecache.h"
@@ -18,7 +19,7 @@
 
 CZorvDbDatabase* _gpDatabase = nullptr;
 
-CZorvDbDatabase::CZorvDbDatabase(bool withPaperSpace)
+CZorvDbDatabase::CZorvDbDatabase(bool withPaperSpace) : m_insertCopies(std::make_unique<CZorvDbInsertCopies>(*this))
 {
     m_commandHandler = ZorvDbHandlers::MakeCommandHandler(nullptr);
     m_undoHandler = ZorvDbHandlers::MakeUndoHandler();
@@ -462,36 +463,15 @@ bool CZorvDbDatabase::Read(CFile& file)
     CZorvDbEntityTableRecord* inserts = nullptr;
     const bool hasInserts =
         m_entityTable.has(ZorvDb::kBlockInsert, nullptr, inserts) && inserts && inserts->getNumEntity() > 0;
-    if (!f.failed() && hasInserts) checkInsertCopies();
+    if (!f.failed() && hasInserts) {
+        noteBlockDamage();
+        checkInsertCopies();
+    }
     if (!f.failed()) {
         restoreCurrentProperties();
         if (hasInserts) buildShownInserts(*inserts);
     }
     return endFile();
-}
-
-void CZorvDbDatabase::buildShownInserts(const CZorvDbEntityTableRecord& inserts)
-{
-    // The inserts of the spaces are built as entities added to the drawing are, now that every
-    // block is there; those inside block definitions are built when first used.
-    for (const CZorvDbObjectId& id : inserts.entities()) {
-        auto* insert = static_cast<CZorvDbEntity*>(id.getPObject());
-        const auto* owner = dynamic_cast<const CZorvDbBlockTableRecord*>(insert->ownerId().getPObject());
-        if (owner && owner->isSpace()) insert->setGripPoints();
-    }
-}
-
-void CZorvDbDatabase::checkInsertCopies()
-{
-    std::uint64_t copies = 0;
-    const CZorvDbBlockTableRecord* largest = nullptr;
-    if (CZorvDbBlockInsert::CountDrawingCopies(*this, kMaxInsertCopies, copies, largest)) return;
-    std::wstring reason = L"the drawing is too large to show: its block inserts would make more than " +
-                          std::to_wstring(kMaxInsertCopies) +
-                          L" copies of entities (blocks inserted many times inside blocks inserted many times";
-    if (largest) reason += std::wstring(L", block \"") + largest->getName() + L"\" the largest";
-    reason += L")";
-    m_filer->fail(reason.c_str());
 }
 
 void CZorvDbDatabase::restoreCurrentProperties()

@@ -3,6 +3,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityroles.h"
+#include "zorvdb/dbobject/dbentity/zorvdbinsertcopies.h"
 #include "zorvdb/dbobject/zorvdbentitytable.h"
 #include "zorvdb/dbobject/zorvdbblocktable.h"
 #include "zorvdb/dbobject/zorvdbdisplaytable.h"
@@ -86,6 +87,12 @@ void CZorvDbBlockTableRecord::initDisplayRec()
         table->setCurrentRecord(rec);
 }
 
+void CZorvDbBlockTableRecord::contentChanged()
+{
+    ++m_contentRevision;
+    ZorvDbNoteBlocksChanged();
+}
+
 bool CZorvDbBlockTableRecord::isSpace() const
 {
     const std::wstring name = getName();
@@ -95,7 +102,7 @@ bool CZorvDbBlockTableRecord::isSpace() const
 int CZorvDbBlockTableRecord::addEntity(const CZorvDbObjectId& id)
 {
     if (id.isNull()) return getNumEntity();
-    ++m_contentRevision;
+    contentChanged();
     CZorvDbObject* object = id.getPObject();
     if (object->classType() == ZorvDb::kAttribDefinition) m_attdefs.add(id);
     else m_entities.add(id);
@@ -106,7 +113,7 @@ int CZorvDbBlockTableRecord::addEntity(const CZorvDbObjectId& id)
 
 void CZorvDbBlockTableRecord::addEntities(const CZorvDbObjectId* ids, std::size_t count, bool ascending)
 {
-    ++m_contentRevision;
+    contentChanged();
     std::size_t start = 0;
     while (start < count) {
         if (ids[start].isNull() || ids[start].getPObject()->classType() == ZorvDb::kAttribDefinition) {
@@ -133,7 +140,7 @@ int CZorvDbBlockTableRecord::removeEntity(const CZorvDbObjectId& id)
     auto it = set.find(id);
     if (it != set.end() && *it == id) {
         set.erase(it);
-        ++m_contentRevision;
+        contentChanged();
         if (m_display) m_display->removeEntity(id);
     }
     return getNumEntity();
@@ -148,7 +155,7 @@ bool CZorvDbBlockTableRecord::newIterator(CZorvDbEntSetIterator*& it, bool atSta
 int CZorvDbBlockTableRecord::ClearEntity()
 {
     if (m_entities.empty()) return -1;
-    ++m_contentRevision;
+    contentChanged();
     CZorvDbDatabase* db = database();
     const ZorvDbIdSet ids = m_entities;
     removeHatchesFirst(ids);
@@ -164,7 +171,7 @@ int CZorvDbBlockTableRecord::ClearEntity()
 
 void CZorvDbBlockTableRecord::releaseEntities()
 {
-    ++m_contentRevision;
+    contentChanged();
     CZorvDbDatabase* db = database();
     ZorvDbIdSet ids = m_entities;
     ids.insert(m_attdefs.begin(), m_attdefs.end());

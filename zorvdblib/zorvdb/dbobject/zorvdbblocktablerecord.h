@@ -45,7 +45,7 @@ public:
     // Grows whenever an entity joins or leaves the record or is erased or brought back: an insert
     // of the block rebuilds its copies once it has moved on since they were made.
     std::uint64_t contentRevision() const { return m_contentRevision; }
-    void ownedObjectErasedChanged(CZorvDbObject*) override { ++m_contentRevision; }
+    void ownedObjectErasedChanged(CZorvDbObject*) override { contentChanged(); }
     const ZorvDbIdSet& entities() const { return m_entities; }
     const ZorvDbIdSet& attributeDefinitions() const { return m_attdefs; }
     bool newIterator(CZorvDbEntSetIterator*& it, bool atStart = true) const;
@@ -72,6 +72,8 @@ public:
     void read() override;
 
 private:
+    // An entity joined or left the record, or was erased or brought back.
+    void contentChanged();
     // When a live hatch of the record still has erased curves as its boundaries: stores in
     // `kept` the live entities and those curves, in set order (the file keeps the curves with
     // their erased mark), and answers true. Answers false, leaving `kept` alone, otherwise.
