@@ -145,7 +145,7 @@ void CZorvDbBlockInsert::ClearInsertEntitySet()
     m_insertSet.clear();
 }
 
-void CZorvDbBlockInsert::placeCopy(CZorvDbEntity& copy)
+void CZorvDbBlockInsert::placeCopy(CZorvDbEntity& copy, CZorvDbEntity& source)
 {
     if (copy.classType() == ZorvDb::kText) {
         // A text keeps its shape: it lands where the block's geometry goes, turned with the
@@ -164,6 +164,9 @@ void CZorvDbBlockInsert::placeCopy(CZorvDbEntity& copy)
         text.setRotation(rotation);
         text.setHeight(text.height() * std::fabs(m_scale.x));
         text.setAlignPoint(CZorvGePoint2d());
+        // Not mirrored, the copy's strokes are the source's, moved, turned and scaled (an
+        // oblique text mirrored is slanted the other way): made once for all the copies.
+        if (det > 0) text.TakeStrokesOf(static_cast<CZorvDbText&>(source));
         return;
     }
     if (copy.classType() == ZorvDb::kBlockInsert) {
@@ -226,7 +229,7 @@ void CZorvDbBlockInsert::SetInsertEntity()
         // drawing being read, another open drawing being drawn), where nested inserts find
         // their blocks.
         if (copy->database() != database()) copy->CZorvDbObject::setDatabase(database());
-        placeCopy(*copy);
+        placeCopy(*copy, *entity);
         copy->setGripPoints();
         // A part of the insert, not an entity of the drawing (see CZorvDbEntity::Erase).
         copy->setOwnerId(objectId());

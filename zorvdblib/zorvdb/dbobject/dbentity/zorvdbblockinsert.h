@@ -132,8 +132,8 @@ public:
 
 private:
     void setClassInfo();
-    // Places a copy of a block entity by the insert.
-    void placeCopy(CZorvDbEntity& copy);
+    // Places a copy of a block entity (`source`) by the insert.
+    void placeCopy(CZorvDbEntity& copy, CZorvDbEntity& source);
 
     bool m_dirty = true;
     CZorvGeMatrix2d m_transform{true};

@@ -173,6 +173,14 @@ void CZorvExplodText::SetBase(double x, double y, int mode, int backwards, int u
     m_upsideDown = upsideDown;
 }
 
+void CZorvExplodText::SetStrokes(std::vector<CZorvPolyData> strokes, double textLength)
+{
+    m_output = std::move(strokes);
+    m_textLength = textLength;
+    m_strokesMade = static_cast<int>(m_output.size());
+    m_boxed = 0;
+}
+
 void CZorvExplodText::SetArcResAngle(double angle) { m_arcRes = std::tan(angle / 4); }
 
 std::vector<CZorvPolyData>* CZorvExplodText::Explode(const wchar_t* text, double height, double widthFactor,

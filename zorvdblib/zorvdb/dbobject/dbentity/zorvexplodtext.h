@@ -61,6 +61,10 @@ public:
     std::vector<CZorvPolyData>* ExplodeBytes(const std::string& text, const CZorvShxFont* normal,
                                              const CZorvShxFont* big, double height, double widthFactor,
                                              double rotation, double oblique);
+    // Takes `strokes` as the output of an explosion whose pen travelled `textLength` (the
+    // strokes of the same text exploded elsewhere, moved).
+    void SetStrokes(std::vector<CZorvPolyData> strokes, double textLength);
+    std::vector<CZorvPolyData>* Strokes() { return &m_output; }
     // The pen's horizontal travel from the base point after the last character.
     double getTextLength() const { return m_textLength; }
     int strokeCount() const { return m_strokesMade; }
