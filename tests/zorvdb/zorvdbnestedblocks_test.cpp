@@ -34,15 +34,6 @@ void CountHeld(CZorvDbBlockInsert& insert, std::uint64_t& copies, std::uint64_t&
     }
 }
 
-std::vector<CZorvDbBlockInsert*> Inserts(CZorvDbDatabase& d)
-{
-    std::vector<CZorvDbBlockInsert*> out;
-    d.forEachEntity([&](CZorvDbEntity* e) {
-        if (auto* insert = dynamic_cast<CZorvDbBlockInsert*>(e)) out.push_back(insert);
-    });
-    return out;
-}
-
 // The lines the current space shows, its own and those its inserts hold at every level, as
 // their end points (rounded, sorted): what the window draws.
 using ShownLine = std::array<long long, 4>;

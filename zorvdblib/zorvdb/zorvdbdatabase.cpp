@@ -488,14 +488,21 @@ void CZorvDbDatabase::restoreCurrentProperties()
 bool CZorvDbDatabase::SaveAs(const CStringW& path)
 {
     const std::string target(CStringA(path).GetString());
-    const bool existed = CFile::Exists(target.c_str());
-    // Whatever failed, the user learns that nothing was saved and whether the previous file is
-    // still there (it always is: only a complete save replaces it); a folder of that name is
-    // never touched.
+    CZorvAtomicFile file;
+    // Whatever failed, the user learns that nothing was saved and what became of the previous
+    // file: only a complete save replaces it, but its folder may have been removed or moved
+    // meanwhile; a folder of that name is never touched.
     const auto failed = [&](FileFailure kind, const std::wstring& reason) {
-        setFileFailure(kind, reason + (kind == FileFailure::kNotAFile ? L": the drawing was not saved; it was left as it was"
-                                       : existed ? L": the drawing was not saved; the previous file is kept"
-                                                 : L": the drawing was not saved"));
+        std::wstring told = reason + L": the drawing was not saved";
+        if (kind == FileFailure::kNotAFile) told += L"; it was left as it was";
+        else
+            switch (file.PreviousFile()) {
+            case CZorvAtomicFile::kPreviousKept: told += L"; the previous file is kept"; break;
+            case CZorvAtomicFile::kPreviousMoved: told += L"; the previous file went with its folder"; break;
+            case CZorvAtomicFile::kPreviousGone: told += L"; the previous file is no longer there either"; break;
+            case CZorvAtomicFile::kNoPrevious: break;
+            }
+        setFileFailure(kind, told);
         return false;
     };
     const auto failureOf = [](const CZorvAtomicFile& f) {
@@ -508,7 +515,6 @@ bool CZorvDbDatabase::SaveAs(const CStringW& path)
         default: return FileFailure::kOther;
         }
     };
-    CZorvAtomicFile file;
     if (!file.OpenFor(target)) return failed(failureOf(file), Utf8ToWide(file.FailureReason()));
     if (!Save(file)) {
         file.Discard();
