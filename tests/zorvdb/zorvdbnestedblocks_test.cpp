@@ -11,6 +11,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbinsertcopies.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
+#include "zorvdb/zorvdblog.h"
 
 #include <algorithm>
 #include <array>
@@ -317,5 +318,170 @@ TEST_F(NestedBlocksTest, AVertexWeighsWhatItsCopiesHold)
     };
     walk(*top);
     EXPECT_EQ(copies * per + vertices, model);
+    _gpDatabase = db.get();
+}
+
+namespace {
+// Adds to `block` an insert bound to `named` (or, when null, naming `name`, which the drawing
+// may not hold).
+CZorvDbBlockInsert* InsertInto(CZorvDbDatabase& d, CZorvDbBlockTableRecord* block, CZorvDbBlockTableRecord* named,
+                               const wchar_t* name = L"")
+{
+    auto* insert = new CZorvDbBlockInsert(&d);
+    CZorvDbObjectId id;
+    d.addEntityToBlock(block, insert, id);
+    if (named) {
+        insert->SetBlockTableRecord(named);
+        return insert;
+    }
+    // The name of a block that is then renamed: the insert keeps the name, which the drawing
+    // read back does not hold.
+    static int renamed = 0;
+    CZorvDbBlockTableRecord* stand = nestedblocks::NewBlock(d, name);
+    insert->SetBlockTableRecord(stand);
+    d.blockTable()->reName(stand, (std::wstring(name) + L" renamed " + std::to_wstring(++renamed)).c_str());
+    return insert;
+}
+
+std::vector<std::wstring>& LoggedNotes()
+{
+    static std::vector<std::wstring> notes;
+    return notes;
+}
+void LogNote(const wchar_t* text) { LoggedNotes().push_back(text); }
+} // namespace
+
+TEST_F(NestedBlocksTest, RingsAndMissingBlocksAreNamedWhenRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CZorvDbDatabase&)> build;
+        std::vector<std::wstring> damage;
+    } cases[] = {
+        {"a block inserting itself",
+         [](CZorvDbDatabase& d) {
+             CZorvDbBlockTableRecord* self = nestedblocks::NewBlock(d, L"SELF");
+             nestedblocks::Fill(d, self, {});
+             InsertInto(d, self, self);
+             InsertInto(d, d.blockTable()->currentSpace(), self);
+         },
+         {L"Block \"SELF\" inserts itself: that insert shows nothing where the block is shown (it saves again as it "
+          L"was read)"}},
+        {"a ring of three",
+         [](CZorvDbDatabase& d) {
+             CZorvDbBlockTableRecord* b1 = nestedblocks::NewBlock(d, L"B1");
+             CZorvDbBlockTableRecord* b2 = nestedblocks::NewBlock(d, L"B2");
+             CZorvDbBlockTableRecord* b3 = nestedblocks::NewBlock(d, L"B3");
+             nestedblocks::Fill(d, b1, {});
+             InsertInto(d, b3, b2);
+             InsertInto(d, b2, b1);
+             InsertInto(d, b1, b3);
+             InsertInto(d, d.blockTable()->currentSpace(), b3);
+         },
+         {L"Blocks insert one another in a ring, B1 > B3 > B2 > B1: an insert of a block inside its own copies shows "
+          L"nothing, so the ring is shown once round (the inserts save again as they were read)"}},
+        {"inserts of blocks the drawing does not hold",
+         [](CZorvDbDatabase& d) {
+             CZorvDbBlockTableRecord* door = nestedblocks::NewBlock(d, L"DOOR");
+             nestedblocks::Fill(d, door, {});
+             InsertInto(d, door, nullptr, L"HINGE");
+             InsertInto(d, d.blockTable()->currentSpace(), nullptr, L"WINDOW");
+             InsertInto(d, d.blockTable()->currentSpace(), nullptr, L"WINDOW");
+             InsertInto(d, d.blockTable()->currentSpace(), door);
+         },
+         {L"An insert in block \"DOOR\" names block \"HINGE\", which the drawing does not hold: it shows nothing (it "
+          L"keeps the name and saves it again)",
+          L"2 inserts in model space name block \"WINDOW\", which the drawing does not hold: they show nothing (they "
+          L"keep the name and save it again)"}},
+    };
+    const ZorvDbLogSink oldLog = ZorvDbSetLogSink(&LogNote);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZorvDbDatabase source;
+        _gpDatabase = &source;
+        c.build(source);
+        const std::vector<unsigned char> bytes = saveBytes(source);
+        LoggedNotes().clear();
+        CZorvDbDatabase back;
+        _gpDatabase = &back;
+        CMemFile in(bytes);
+        ASSERT_TRUE(back.Read(in)) << CStringA(back.LastFileError().c_str()).GetString();
+        // Named where a host finds it, and in the library's log.
+        EXPECT_EQ(back.ReadDamage(), c.damage);
+        EXPECT_EQ(LoggedNotes(), c.damage);
+        // The drawing is the file it was read from.
+        EXPECT_TRUE(saveBytes(back) == bytes);
+        _gpDatabase = db.get();
+    }
+    ZorvDbSetLogSink(oldLog);
+}
+
+TEST_F(NestedBlocksTest, ADefinitionInsertedLaterIsBoundedTheSameWay)
+{
+    using nestedblocks::Content;
+    // The 917 KB drawing with only its last block shown reads; an insert of its first block
+    // would make 100 million copies of the polyline's worth: the routes that add one refuse it
+    // or leave it empty, and say why through the chain of blocks.
+    auto source = nestedblocks::Drawing(5, 10, false, L"L", {Content::kPolyline, 20000}, 5);
+    auto d = readBack(saveBytes(*source));
+    _gpDatabase = d.get();
+    CZorvDbBlockTableRecord* first = nullptr;
+    ASSERT_TRUE(d->blockTable()->getRecord(L"L1", first));
+    CZorvDbBlockTableRecord* model = d->blockTable()->currentSpace();
+    const int before = model->getNumEntity();
+    // (The drawing holds the insert itself once it is added.)
+    const auto reason = [](int own) {
+        return L"blocks inserted inside blocks would make 100021100 copies of entities, more than 500 times the " +
+               std::to_wstring(own) + L" the drawing itself holds (the most through L1 > L2 > L3 > L4 > L5)";
+    };
+    {
+        SCOPED_TRACE("added as a command adds it");
+        messages().clear();
+        undos().clear();
+        auto* insert = new CZorvDbBlockInsert(d.get());
+        insert->SetBlockTableRecord(first);
+        EXPECT_TRUE(ZorvDbAddEntityWithUndo(*d, insert, false).isNull());
+        EXPECT_EQ(model->getNumEntity(), before);
+        EXPECT_TRUE(undos().empty());
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0], L"Block \"L1\" was not inserted: " + reason(10042) + L".");
+    }
+    {
+        SCOPED_TRACE("added by the public call");
+        const ZorvDbLogSink oldLog = ZorvDbSetLogSink(&LogNote);
+        LoggedNotes().clear();
+        auto* insert = new CZorvDbBlockInsert(d.get());
+        CZorvDbObjectId id;
+        d->addEntity(insert, id);
+        insert->SetBlockTableRecord(first);
+        insert->setGripPoints();
+        EXPECT_TRUE(insert->GetInsertEntity()->empty());
+        EXPECT_TRUE(insert->isDirty());
+        ASSERT_EQ(LoggedNotes().size(), 1u);
+        EXPECT_EQ(LoggedNotes()[0], L"An insert of block \"L1\" is not shown: " + reason(10043) + L".");
+        // Drawn again, it says nothing more.
+        insert->setGripPoints();
+        EXPECT_EQ(LoggedNotes().size(), 1u);
+        ZorvDbSetLogSink(oldLog);
+        // Saved, the drawing is refused as the hostile file is.
+        CZorvDbDatabase again;
+        _gpDatabase = &again;
+        CMemFile in(saveBytes(*d));
+        EXPECT_FALSE(again.Read(in));
+        EXPECT_EQ(again.LastFileError(), L"the drawing is too large to show: " + reason(10043));
+        _gpDatabase = d.get();
+        insert->Erase();
+        delete insert;
+    }
+    {
+        SCOPED_TRACE("an insert of the last block, copied by a command");
+        messages().clear();
+        CZorvDbBlockInsert* shown = ModelInsert(*d);
+        ASSERT_NE(shown, nullptr);
+        auto* copy = static_cast<CZorvDbBlockInsert*>(shown->CopyEntity());
+        EXPECT_FALSE(ZorvDbAddEntityWithUndo(*d, copy, false).isNull());
+        EXPECT_TRUE(messages().empty());
+        EXPECT_FALSE(copy->GetInsertEntity()->empty());
+    }
     _gpDatabase = db.get();
 }

@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cmath>
 #include <cwchar>
+#include <iterator>
 
 namespace {
 
@@ -286,8 +287,9 @@ std::uint64_t CZorvDbInsertCopies::nestedCopies(Block block, double stretch)
     return sum;
 }
 
-std::uint64_t CZorvDbInsertCopies::shownNested(Block& heaviest, double& stretch, std::uint64_t& most)
+std::uint64_t CZorvDbInsertCopies::shownNested(Block& heaviest, double& stretch, std::uint64_t& most, bool& complete)
 {
+    complete = true;
     heaviest = nullptr;
     stretch = 1.0;
     most = 0;
@@ -295,8 +297,9 @@ std::uint64_t CZorvDbInsertCopies::shownNested(Block& heaviest, double& stretch,
     CZorvDbEntityTableRecord* inserts = nullptr;
     if (!m_db.entityTable()->has(ZorvDb::kBlockInsert, nullptr, inserts) || !inserts) return 0;
     const std::uint64_t limit = InsertTimes(m_limit, kInsertPerCopy);
-    for (const CZorvDbObjectId& id : inserts->entities()) {
-        const auto* insert = dynamic_cast<const CZorvDbBlockInsert*>(static_cast<CZorvDbEntity*>(id.getPObject()));
+    const ZorvDbIdSet& ids = inserts->entities();
+    for (auto it = ids.begin(); it != ids.end(); ++it) {
+        const auto* insert = dynamic_cast<const CZorvDbBlockInsert*>(static_cast<CZorvDbEntity*>(it->getPObject()));
         if (!insert || !InsertIsShown(*insert, m_db)) continue;
         const Block block = CZorvDbBlockInsert::blockOf(*insert);
         if (!block) continue;
@@ -308,9 +311,14 @@ std::uint64_t CZorvDbInsertCopies::shownNested(Block& heaviest, double& stretch,
             stretch = s;
         }
         total = InsertAdd(total, n);
-        // Counted far enough: the drawing is refused.
-        if (total > limit) break;
+        // Counted far enough: the drawing is refused (what the inserts left would add is not
+        // known).
+        if (total > limit) {
+            complete = std::next(it) == ids.end();
+            break;
+        }
     }
+    if (total == UINT64_MAX) complete = false;
     return total;
 }
 
@@ -352,11 +360,12 @@ CZorvDbInsertCopies::Count CZorvDbInsertCopies::Drawing()
     startCount();
     if (!m_shownKnown) {
         m_visits = 0;
-        m_shownNested = shownNested(m_shownHeaviest, m_shownStretch, m_shownMost);
+        m_shownNested = shownNested(m_shownHeaviest, m_shownStretch, m_shownMost, m_shownComplete);
         m_shownKnown = true;
     }
     Count count;
     count.nested = InsertInCopies(m_shownNested);
+    count.complete = m_shownComplete;
     finish(count, m_shownHeaviest, m_shownStretch);
     return count;
 }
@@ -370,6 +379,7 @@ CZorvDbInsertCopies::Count CZorvDbInsertCopies::DrawingWith(const CZorvDbBlockIn
     const double s = InsertStretch(insert);
     const std::uint64_t n = nestedCopies(block, s);
     count.nested = InsertInCopies(InsertAdd(m_shownNested, n));
+    count.complete = count.complete && n != UINT64_MAX;
     if (n > m_shownMost) finish(count, block, s);
     return count;
 }
@@ -415,13 +425,15 @@ bool CZorvDbInsertCopies::Nests(const CZorvDbBlockInsert& insert)
 
 std::wstring ZorvDbNestedCopiesReason(const CZorvDbInsertCopies::Count& count)
 {
-    std::wstring text = L"blocks inserted inside blocks would make " + std::to_wstring(count.nested) +
-                        L" copies of entities, more than ";
+    // (Counting stops once past the limit: then only that is known.)
+    std::wstring text = L"blocks inserted inside blocks would make ";
+    if (count.complete) text += std::to_wstring(count.nested) + L" copies of entities, ";
+    text += L"more than ";
     if (count.limit > CZorvDbInsertCopies::kFreeCopies)
         text += std::to_wstring(CZorvDbInsertCopies::kTimesOwn) + L" times the " + std::to_wstring(count.own) +
-                L" the drawing itself holds";
+                (count.complete ? L" the drawing itself holds" : L" copies of entities the drawing itself holds");
     else
-        text += std::to_wstring(CZorvDbInsertCopies::kFreeCopies);
+        text += std::to_wstring(CZorvDbInsertCopies::kFreeCopies) + (count.complete ? L"" : L" copies of entities");
     if (!count.chain.empty()) text += L" (the most through " + count.chainText() + L")";
     return text;
 }

@@ -51,6 +51,8 @@ public:
         // Copies the inserts nested in the shown inserts' blocks make, at every level (as far
         // as counting went: it stops once past the limit).
         std::uint64_t nested = 0;
+        // Whether `nested` is all of them (counting did not stop early).
+        bool complete = true;
         // What the drawing holds itself, in copies.
         std::uint64_t own = 0;
         // The most `nested` may be.
@@ -103,7 +105,7 @@ private:
     // Finishes `count` (own, limit, chain) from the insert that made the most.
     void finish(Count& count, Block heaviest, double stretch);
     // The shown inserts' nested copies, in vertices, and the one that made the most.
-    std::uint64_t shownNested(Block& heaviest, double& stretch, std::uint64_t& most);
+    std::uint64_t shownNested(Block& heaviest, double& stretch, std::uint64_t& most, bool& complete);
 
     CZorvDbDatabase& m_db;
     std::unordered_map<Block, std::unique_ptr<BlockWeights>> m_weights;
@@ -118,6 +120,7 @@ private:
     // The shown inserts' count of this revision.
     bool m_shownKnown = false;
     std::uint64_t m_shownNested = 0, m_shownMost = 0;
+    bool m_shownComplete = true;
     Block m_shownHeaviest = nullptr;
     double m_shownStretch = 1.0;
     // While counting: the blocks being expanded, calls made and the most they may be.
