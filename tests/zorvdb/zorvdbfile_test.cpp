@@ -997,9 +997,11 @@ TEST_F(FileTest, AFolderRenamedOrRemovedMidSaveIsToldAndLeavesNoTemporaryFile)
             for (const auto& entry : std::filesystem::directory_iterator(where))
                 EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
         }
-        if (c.previous && std::filesystem::exists(moved)) EXPECT_EQ(fileBytes(moved + "/house.qdx"), before);
-        if (c.previous && !std::filesystem::exists(moved) && std::filesystem::exists(folder))
+        if (c.previous && std::filesystem::exists(moved)) {
+            EXPECT_EQ(fileBytes(moved + "/house.qdx"), before);
+        } else if (c.previous && std::filesystem::exists(folder)) {
             EXPECT_EQ(fileBytes(file), before);
+        }
         EXPECT_EQ(fileBytes(victim).size(), 9u);
     }
     ZorvDbHost::SetActiveViewSource(oldSource);

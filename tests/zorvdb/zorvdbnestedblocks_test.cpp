@@ -142,7 +142,7 @@ TEST_F(NestedBlocksTest, CopiesAreCountedAsTheInsertsMakeThem)
         const CZorvDbInsertCopies::Count count = d->insertCopies().Drawing();
         EXPECT_EQ(count.nested, c.nested);
         EXPECT_FALSE(count.refused());
-        EXPECT_EQ(count.chain.front(), L"L1");
+        EXPECT_TRUE(count.chain.empty());
         _gpDatabase = db.get();
     }
 }

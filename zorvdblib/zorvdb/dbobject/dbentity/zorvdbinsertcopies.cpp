@@ -178,6 +178,32 @@ const CZorvDbInsertCopies::BlockWeights& CZorvDbInsertCopies::weightsOf(Block bl
     return w;
 }
 
+std::vector<CZorvDbInsertCopies::Block> CZorvDbInsertCopies::stackReachedFrom(Block block)
+{
+    if (m_stack.empty()) return {};
+    auto [at, added] = m_reachable.try_emplace(block);
+    std::vector<Block>& reached = at->second;
+    if (added) {
+        // The blocks inserts below `block` reach, sorted.
+        std::vector<Block> todo{block};
+        while (!todo.empty()) {
+            const Block from = todo.back();
+            todo.pop_back();
+            for (const BlockWeights::Nested& n : weightsOf(from).nested)
+                if (std::find(reached.begin(), reached.end(), n.block) == reached.end()) {
+                    reached.push_back(n.block);
+                    todo.push_back(n.block);
+                }
+        }
+        std::sort(reached.begin(), reached.end());
+    }
+    std::vector<Block> found;
+    for (Block on : m_stack)
+        if (std::binary_search(reached.begin(), reached.end(), on)) found.push_back(on);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 bool CZorvDbInsertCopies::hatchesBelow(Block block)
 {
     const auto known = m_hatchesBelow.find(block);
@@ -201,36 +227,12 @@ void CZorvDbInsertCopies::startCount()
     m_memo.clear();
     m_nestedMemo.clear();
     m_hatchesBelow.clear();
+    m_reachable.clear();
     m_shownKnown = false;
-    // Blocks that insert themselves, through others or not, are counted path by path (as they
-    // are built), not by block.
-    m_rings = false;
-    std::unordered_map<Block, int> state;
-    std::vector<std::pair<Block, std::size_t>> walk;
     m_own = 0;
-    for (const auto& [name, id] : m_db.blockTable()->nameMap()) {
-        const auto* root = static_cast<const CZorvDbBlockTableRecord*>(id.getPObject());
-        if (!root) continue;
-        m_own = InsertAdd(m_own, weightsOf(root).own);
-        if (state[root] != 0) continue;
-        state[root] = 1;
-        walk.emplace_back(root, 0);
-        while (!walk.empty()) {
-            auto& [block, next] = walk.back();
-            const BlockWeights& w = weightsOf(block);
-            if (next == w.nested.size()) {
-                state[block] = 2;
-                walk.pop_back();
-                continue;
-            }
-            const Block inner = w.nested[next++].block;
-            int& seen = state[inner];
-            if (seen == 1) m_rings = true;
-            if (seen != 0) continue;
-            seen = 1;
-            walk.emplace_back(inner, 0);
-        }
-    }
+    for (const auto& [name, id] : m_db.blockTable()->nameMap())
+        if (const auto* block = static_cast<const CZorvDbBlockTableRecord*>(id.getPObject()))
+            m_own = InsertAdd(m_own, weightsOf(block).own);
     const std::uint64_t ownCopies = InsertInCopies(m_own);
     m_limit = std::max(kFreeCopies, InsertTimes(kTimesOwn, ownCopies));
     m_maxVisits = m_limit;
@@ -238,15 +240,17 @@ void CZorvDbInsertCopies::startCount()
 
 std::uint64_t CZorvDbInsertCopies::copies(Block block, double stretch, std::size_t depth)
 {
-    if (!block || depth >= CZorvDbBlockInsert::kMaxNesting || std::find(m_stack.begin(), m_stack.end(), block) != m_stack.end())
+    // A block being expanded further out gives nothing.
+    if (!block || depth >= CZorvDbBlockInsert::kMaxNesting ||
+        std::find(m_stack.begin(), m_stack.end(), block) != m_stack.end())
         return 0;
     const BlockWeights& w = weightsOf(block);
     const bool growing = hatchesBelow(block);
-    const auto key = std::make_tuple(block, depth, growing ? stretch : 0.0);
-    if (!m_rings) {
-        const auto it = m_memo.find(key);
-        if (it != m_memo.end()) return it->second;
-    }
+    // What is counted below the block depends on the blocks further out only through those of
+    // them it reaches (in a ring), which cut it short there: they are part of the key.
+    auto key = std::make_tuple(block, depth, growing ? stretch : 0.0, stackReachedFrom(block));
+    const auto known = m_memo.find(key);
+    if (known != m_memo.end()) return known->second;
     // Each count made here stands for at least one insert nested two levels deep or more, whose
     // copy the nested share counts: past the limit, the drawing is refused whatever the rest.
     if (depth >= 2 && ++m_visits > m_maxVisits) return UINT64_MAX;
@@ -265,7 +269,7 @@ std::uint64_t CZorvDbInsertCopies::copies(Block block, double stretch, std::size
     for (std::size_t i = 0; i < w.nested.size() && sum != UINT64_MAX; ++i)
         sum = InsertAdd(sum, copies(w.nested[i].block, stretch * w.nested[i].stretch, depth + 1));
     m_stack.pop_back();
-    if (!m_rings) m_memo.emplace(key, sum);
+    if (sum != UINT64_MAX) m_memo.emplace(std::move(key), sum);
     return sum;
 }
 
@@ -273,17 +277,15 @@ std::uint64_t CZorvDbInsertCopies::nestedCopies(Block block, double stretch)
 {
     if (!block) return 0;
     const auto key = std::make_pair(block, hatchesBelow(block) ? stretch : 0.0);
-    if (!m_rings) {
-        const auto it = m_nestedMemo.find(key);
-        if (it != m_nestedMemo.end()) return it->second;
-    }
+    const auto known = m_nestedMemo.find(key);
+    if (known != m_nestedMemo.end()) return known->second;
     const BlockWeights& w = weightsOf(block);
     std::uint64_t sum = 0;
     m_stack.assign(1, block);
     for (std::size_t i = 0; i < w.nested.size() && sum != UINT64_MAX; ++i)
         sum = InsertAdd(sum, copies(w.nested[i].block, stretch * w.nested[i].stretch, 1));
     m_stack.clear();
-    if (!m_rings) m_nestedMemo.emplace(key, sum);
+    if (sum != UINT64_MAX) m_nestedMemo.emplace(key, sum);
     return sum;
 }
 
@@ -327,6 +329,13 @@ void CZorvDbInsertCopies::finish(Count& count, Block heaviest, double stretch)
     count.own = InsertInCopies(m_own);
     count.limit = m_limit;
     count.chain.clear();
+    // The chain tells why a drawing is refused; one that is not needs none. (Found by the counts
+    // made, and a few more: blocks in rings are counted path by path.)
+    if (!count.refused()) return;
+    constexpr std::uint64_t kChainVisits = 50'000;
+    const std::uint64_t maxVisits = m_maxVisits;
+    m_visits = 0;
+    m_maxVisits = kChainVisits;
     // From the block that made the most, inward by the block whose inserts make the most.
     std::vector<Block> chain;
     std::size_t depth = 0;
@@ -353,6 +362,7 @@ void CZorvDbInsertCopies::finish(Count& count, Block heaviest, double stretch)
         block = next;
         stretch = nextStretch;
     }
+    m_maxVisits = maxVisits;
 }
 
 CZorvDbInsertCopies::Count CZorvDbInsertCopies::Drawing()

@@ -57,8 +57,8 @@ public:
         std::uint64_t own = 0;
         // The most `nested` may be.
         std::uint64_t limit = kFreeCopies;
-        // The blocks through which the most is made, from a shown insert's block inward
-        // ("B3 > B2 > B1").
+        // When refused: the blocks through which the most is made, from a shown insert's block
+        // inward ("B3 > B2 > B1").
         std::vector<std::wstring> chain;
         bool refused() const { return nested > limit; }
         // The chain as "B3 > B2 > B1".
@@ -96,9 +96,12 @@ private:
     const BlockWeights& weightsOf(Block block);
     // Whether inserts below `block` copy a hatch (whose lines grow with the size).
     bool hatchesBelow(Block block);
+    // The blocks being expanded further out (on m_stack) that inserts below `block` reach, in
+    // the order of their addresses.
+    std::vector<Block> stackReachedFrom(Block block);
     void startCount();
     // The weighed copies that an insert of `block` enlarging by `stretch` makes when built
-    // `depth` levels inside other inserts.
+    // `depth` levels inside the inserts of the blocks on m_stack.
     std::uint64_t copies(Block block, double stretch, std::size_t depth);
     // The nested share of an insert of `block`: the copies made by the inserts in it.
     std::uint64_t nestedCopies(Block block, double stretch);
@@ -109,14 +112,15 @@ private:
 
     CZorvDbDatabase& m_db;
     std::unordered_map<Block, std::unique_ptr<BlockWeights>> m_weights;
-    // Counts of this revision: per block, depth and size (the size only where hatches grow).
+    // Counts of this revision: per block, depth, size (only where hatches grow) and the blocks
+    // further out that it reaches (in a ring).
     std::uint64_t m_revision = ~std::uint64_t(0);
-    std::map<std::tuple<Block, std::size_t, double>, std::uint64_t> m_memo;
+    std::map<std::tuple<Block, std::size_t, double, std::vector<Block>>, std::uint64_t> m_memo;
     std::map<std::pair<Block, double>, std::uint64_t> m_nestedMemo;
     // What the drawing holds (in vertices) and the most its nested copies may be (in copies).
     std::uint64_t m_own = 0, m_limit = kFreeCopies;
     std::unordered_map<Block, bool> m_hatchesBelow;
-    bool m_rings = false;
+    std::unordered_map<Block, std::vector<Block>> m_reachable;
     // The shown inserts' count of this revision.
     bool m_shownKnown = false;
     std::uint64_t m_shownNested = 0, m_shownMost = 0;
