@@ -79,6 +79,8 @@ const Shape kShapes[] = {
     {"25,000 boxes", "flat-25k", [] { return nestedblocks::FlatDrawing(25000); }},
     {"100,000 boxes", "flat-100k", [] { return nestedblocks::FlatDrawing(100000); }},
     {"pline 2,000,001", "big-pline", [] { return nestedblocks::BigBlockDrawing(2000001); }},
+    {"4 x 10 pline 300", "pline300-4x10", Nested(4, 10, false, {Content::kPolyline, 300})},
+    {"rings, missing", "rings-missing", [] { return nestedblocks::RingsAndMissingDrawing(); }},
 };
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }

@@ -167,4 +167,39 @@ inline std::unique_ptr<CZorvDbDatabase> BigBlockDrawing(int vertices)
     return db;
 }
 
+// A drawing whose blocks insert one another in a ring (B1 > B2 > B3 > B1, each holding a short
+// line), a block that inserts itself, and inserts of blocks the drawing does not hold (one in
+// model space, one in a block): model space shows an insert of each of its blocks.
+inline std::unique_ptr<CZorvDbDatabase> RingsAndMissingDrawing()
+{
+    auto db = std::make_unique<CZorvDbDatabase>();
+    CZorvDbDatabase* previous = _gpDatabase;
+    _gpDatabase = db.get();
+    CZorvDbBlockTableRecord* model = db->blockTable()->currentSpace();
+    const auto insert = [&](CZorvDbBlockTableRecord* into, CZorvDbBlockTableRecord* block, double x) {
+        auto* i = new CZorvDbBlockInsert(db.get());
+        CZorvDbObjectId id;
+        db->addEntityToBlock(into, i, id);
+        i->SetBlockTableRecord(block);
+        i->SetPosition(CZorvGePoint2d(x, 0));
+    };
+    CZorvDbBlockTableRecord* ring[3] = {NewBlock(*db, L"B1"), NewBlock(*db, L"B2"), NewBlock(*db, L"B3")};
+    for (int i = 0; i < 3; ++i) {
+        Fill(*db, ring[i], {});
+        insert(ring[i], ring[(i + 1) % 3], 1.0);
+    }
+    CZorvDbBlockTableRecord* self = NewBlock(*db, L"SELF");
+    Fill(*db, self, {});
+    insert(self, self, 1.0);
+    // Inserts of a block that is then renamed keep the name, which the drawing then lacks.
+    CZorvDbBlockTableRecord* gone = NewBlock(*db, L"GONE");
+    insert(model, gone, 10.0);
+    insert(self, gone, 2.0);
+    db->blockTable()->reName(gone, L"UNUSED");
+    insert(model, ring[0], 0.0);
+    insert(model, self, 5.0);
+    _gpDatabase = previous;
+    return db;
+}
+
 } // namespace nestedblocks

@@ -1,8 +1,9 @@
 // ZorvDraw with hostile files, as a user meets them: a pipe, a folder or a device named as the
 // drawing (on the command line or in File > Open) or lying in the font folder is refused at once
 // with its reason; a drawing whose nested blocks would make too much is refused with the reason;
-// a drawing with a hatch whose boundary is missing opens, says so, and saves that hatch as it was
-// read; a font that cannot be read is named once; names of the longest legal length are saved.
+// a drawing with a hatch whose boundary is missing, or with blocks in a ring or inserts of blocks
+// it does not hold, opens, says so, and saves as it was read; a font that cannot be read is named
+// once; names of the longest legal length are saved.
 #include "zorvdrawhostfixture.h"
 #include "zorvdrawdoc.h"
 
@@ -156,9 +157,42 @@ TEST_F(ZorvDrawHostileTest, NestedBlocksThatWouldMakeTooMuchAreRefusedWithTheRea
     script.AnswerBox(IDOK);
     StartRefused(file);
     ASSERT_EQ(script.Boxes().size(), 1u);
-    EXPECT_NE(script.Boxes()[0].text.find("the drawing is too large to show"), std::string::npos)
+    EXPECT_NE(script.Boxes()[0].text.find("the drawing is too large to show: blocks inserted inside blocks would make "
+                                          "100021100 copies of entities"),
+              std::string::npos)
         << script.Boxes()[0].text;
-    EXPECT_NE(script.Boxes()[0].text.find("block \"L1\" the largest"), std::string::npos);
+    EXPECT_NE(script.Boxes()[0].text.find("(the most through L1 > L2 > L3 > L4 > L5)"), std::string::npos);
+}
+
+TEST_F(ZorvDrawHostileTest, BlockRingsAndMissingBlocksOpenAndAreNamed)
+{
+    const std::string file = File("rings.qdx");
+    {
+        auto db = nestedblocks::RingsAndMissingDrawing();
+        CZorvDbDatabase* previous = _gpDatabase;
+        _gpDatabase = db.get();
+        ASSERT_TRUE(db->SaveAs(CStringW(file.c_str())));
+        _gpDatabase = previous;
+    }
+    const std::string before = HostileBytes(file);
+    CZorvModalScript script;
+    script.AnswerBox(IDOK);
+    Start({file});
+    ASSERT_EQ(script.Boxes().size(), 1u);
+    const std::string& text = script.Boxes()[0].text;
+    EXPECT_NE(text.find("The drawing was opened, but it is damaged: " + file), std::string::npos) << text;
+    for (const char* named :
+         {"An insert in model space names block \"GONE\", which the drawing does not hold",
+          "An insert in block \"SELF\" names block \"GONE\", which the drawing does not hold",
+          "Blocks insert one another in a ring, B1 > B2 > B3 > B1", "Block \"SELF\" inserts itself"})
+        EXPECT_NE(text.find(named), std::string::npos) << named << "\n" << text;
+    // Saved, it is the file it was read from (but for the date and place of saving).
+    auto* doc = dynamic_cast<CZorvDrawDoc*>(view->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    doc->SetModifiedFlag(TRUE);
+    ASSERT_TRUE(doc->DoSave(file.c_str()));
+    EXPECT_EQ(HostileBytes(file).size(), before.size());
+    EXPECT_EQ(HostileBytes(file).substr(22998), before.substr(22998));
 }
 
 TEST_F(ZorvDrawHostileTest, AHatchWhoseBoundaryIsMissingOpensSaysSoAndIsSavedAsItWasRead)
