@@ -57,7 +57,15 @@ std::function<std::unique_ptr<CZorvDbDatabase>()> Nested(int levels, int fanout,
     return [=] { return nestedblocks::Drawing(levels, fanout, linePerBlock, L"L", last, shown); };
 }
 
-// (comment to come)
+// The nested drawings around the limit: 5 and 6 levels of 8 read, 7 levels of 8 (the 42 KB
+// drawing) and more are refused, as are 5 levels of 22; 2 levels of 45 holding a polyline of
+// 20,000 vertices and 4 levels of 10 holding one of 300 read, 4 and 5 levels of 10 holding the
+// long one (the 917 KB drawing) are refused by what the drawing holds itself, and read when only
+// the last block is shown; a hatch of about 4,000 lines in 2 levels of 110 or one of 700 in 4
+// levels of 10, and a text of 250 characters in 3 levels of 30 or 4 of 10, are refused. The flat
+// drawings (5,000 to 100,000 inserts of a labelled box, one insert of a block holding a polyline
+// of 2,000,001 vertices) always read, in time in proportion to their bytes; the last drawing
+// holds blocks in a ring and inserts of a block it does not hold.
 const Shape kShapes[] = {
     {"5 levels x 8", "nested-5x8", Nested(5, 8, false)},
     {"6 levels x 8", "nested-6x8", Nested(6, 8, false)},
