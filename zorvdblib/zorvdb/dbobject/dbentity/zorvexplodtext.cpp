@@ -85,20 +85,22 @@ struct ShapeReader {
 };
 } // namespace
 
-bool CZorvExplodText::LoadFont(CZorvShxFont& font, const std::wstring& path, bool big)
+std::shared_ptr<const CZorvShxFont> CZorvExplodText::LoadFont(const std::wstring& path, bool big)
 {
     const std::string file = Utf8(path);
-    if (font.Load(file, big)) return true;
+    std::string failure;
+    std::shared_ptr<const CZorvShxFont> font = CZorvShxFont::Shared(file, big, failure);
+    if (font) return font;
     // A font that is not there is absent (its texts are not drawn, as the style wants); one
     // that is there but cannot be read is named, once.
-    if (CZorvShxFont::ResolvePath(file).empty()) return false;
-    const std::wstring reason(CStringW(font.LoadFailure().c_str()).GetString());
+    if (CZorvShxFont::ResolvePath(file).empty()) return nullptr;
+    const std::wstring reason(CStringW(failure.c_str()).GetString());
     wchar_t message[900];
     std::swprintf(message, sizeof(message) / sizeof(message[0]),
                   L"The stroke font \"%ls\" cannot be read: %ls. Texts that use it are not drawn.", path.c_str(),
                   reason.c_str());
     ShowOnce(message);
-    return false;
+    return nullptr;
 }
 
 void CZorvExplodText::ForgetShownMessages()
@@ -171,6 +173,14 @@ void CZorvExplodText::SetBase(double x, double y, int mode, int backwards, int u
     m_upsideDown = upsideDown;
 }
 
+void CZorvExplodText::SetStrokes(std::vector<CZorvPolyData> strokes, double textLength)
+{
+    m_output = std::move(strokes);
+    m_textLength = textLength;
+    m_strokesMade = static_cast<int>(m_output.size());
+    m_boxed = 0;
+}
+
 void CZorvExplodText::SetArcResAngle(double angle) { m_arcRes = std::tan(angle / 4); }
 
 std::vector<CZorvPolyData>* CZorvExplodText::Explode(const wchar_t* text, double height, double widthFactor,
@@ -184,11 +194,12 @@ std::vector<CZorvPolyData>* CZorvExplodText::Explode(const wchar_t* text, double
         return nullptr;
     }
     std::unique_ptr<char[]> mb(_ConvertUnicodeToAnsi(text ? text : L"", 949));
-    CZorvShxFont normal, big;
-    if (!m_normalPath.empty()) LoadFont(normal, m_normalPath, false);
-    if (!m_bigPath.empty()) LoadFont(big, m_bigPath, true);
-    return ExplodeBytes(mb ? std::string(mb.get()) : std::string(), &normal, &big, height, widthFactor, rotation,
-                        oblique);
+    // (A font that is missing or cannot be read is an empty one.)
+    static const CZorvShxFont kNoFont;
+    const std::shared_ptr<const CZorvShxFont> normal = m_normalPath.empty() ? nullptr : LoadFont(m_normalPath, false);
+    const std::shared_ptr<const CZorvShxFont> big = m_bigPath.empty() ? nullptr : LoadFont(m_bigPath, true);
+    return ExplodeBytes(mb ? std::string(mb.get()) : std::string(), normal ? normal.get() : &kNoFont,
+                        big ? big.get() : &kNoFont, height, widthFactor, rotation, oblique);
 }
 
 std::vector<CZorvPolyData>* CZorvExplodText::ExplodeBytes(const std::string& text, const CZorvShxFont* normal,

@@ -17,6 +17,7 @@
 #include "zorvdb/zorvexport.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ public:
     std::vector<CZorvPolyData>* ExplodeBytes(const std::string& text, const CZorvShxFont* normal,
                                              const CZorvShxFont* big, double height, double widthFactor,
                                              double rotation, double oblique);
+    // Takes `strokes` as the output of an explosion whose pen travelled `textLength` (the
+    // strokes of the same text exploded elsewhere, moved).
+    void SetStrokes(std::vector<CZorvPolyData> strokes, double textLength);
+    std::vector<CZorvPolyData>* Strokes() { return &m_output; }
     // The pen's horizontal travel from the base point after the last character.
     double getTextLength() const { return m_textLength; }
     int strokeCount() const { return m_strokesMade; }
@@ -78,9 +83,10 @@ public:
 
 private:
     int formPath(const wchar_t* name, std::wstring& path);
-    // Loads the font file at `path`; a file that is there but cannot be read (empty, no font,
-    // a pipe...) is named in a message, once for each font and reason.
-    static bool LoadFont(CZorvShxFont& font, const std::wstring& path, bool big);
+    // The font file at `path`, read once for as long as the file stays the same (null when it
+    // is missing or cannot be read); a file that is there but cannot be read (empty, no font, a
+    // pipe...) is named in a message, once for each font and reason.
+    static std::shared_ptr<const CZorvShxFont> LoadFont(const std::wstring& path, bool big);
     void drawCharacter(const CZorvShxFont& font, unsigned code, int depth);
     // One character of the text: drawn by its shape, or as the box when it runs past a bound.
     void drawBounded(const CZorvShxFont& font, unsigned code);
