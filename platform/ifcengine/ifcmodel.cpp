@@ -425,7 +425,8 @@ const std::vector<std::uint32_t>& CIfcModel::Extent(std::uint32_t entity)
     std::vector<std::int8_t> member(EntityCount(), -1);
     for (std::uint32_t i = 0; i < m_index.Count(); ++i) {
         const std::uint32_t e = EntityOf(i);
-        if (e >= member.size())
+        // A number defined twice is the first record's: the later one is no instance.
+        if (e >= member.size() || !m_index.IsFirstOfItsNumber(i))
             continue;
         if (member[e] < 0)
             member[e] = IsKindOf(e, entity) ? 1 : 0;

@@ -102,7 +102,8 @@ public:
     // Members of the list whose '(' is at `offset` (a small cache keeps recent lists).
     // The reference stays valid until the same thread's next call.
     const Members& ListMembers(std::uint64_t offset);
-    // All instances of `entity` and its subtypes, in file order.
+    // All instances of `entity` and its subtypes, in file order (of a number defined twice, the
+    // first record only).
     const std::vector<std::uint32_t>& Extent(std::uint32_t entity);
     // Id of the table of the inverse attribute `inverse` (index into the entity's inverses) of
     // `entity`, for Inverse(id); kNone when there is no such inverse.

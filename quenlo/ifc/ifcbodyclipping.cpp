@@ -68,6 +68,10 @@ TopoDS_Shape Placed(const TopoDS_Shape& shape, const gp_Trsf& trsf)
 
 bool CIfcBodyBuilder::BuildOperand(SdaiInstance item, TopoDS_Shape& out)
 {
+    if (item == 0) {
+        Note("operand not given");
+        return false;
+    }
     if (IfcRead::IsKindOf(item, "IfcExtrudedAreaSolid") || IfcRead::IsEntity(item, "IFCEXTRUDE"))
         return BuildExtrudedAreaSolid(item, out);
     if (IfcRead::IsKindOf(item, "IfcBooleanClippingResult"))
@@ -106,6 +110,14 @@ bool CIfcBodyBuilder::BuildGeneralClipping(SdaiInstance item, TopoDS_Shape& out)
     const std::string op = IfcRead::Text(item, "Operator");
     const SdaiInstance firstItem = IfcRead::Instance(item, "FirstOperand");
     const SdaiInstance secondItem = IfcRead::Instance(item, "SecondOperand");
+    // An operand the file names but that cannot be followed is told as such.
+    for (const char* operand : {"FirstOperand", "SecondOperand"}) {
+        if (IfcRead::IsUnresolved(item, operand)) {
+            Note("clipping operand refers to a missing instance");
+            if (operand[0] == 'F')
+                return false;
+        }
+    }
 
     ++m_depth;
     TopoDS_Shape first;
@@ -206,8 +218,12 @@ bool CIfcBodyBuilder::ShortensExtrusionBy(SdaiInstance extrusion, SdaiInstance h
     if (positionItem != 0)
         position.Read(positionItem);
     CZorvGeVector3d along;
-    ReadIfcDirection(IfcRead::Instance(extrusion, "ExtrudedDirection"), along);
+    const std::string direction = ReadDirectionOf(extrusion, "ExtrudedDirection", "direction", along);
     const double depth = IfcRead::Real(extrusion, "Depth");
+    // What cannot be read is left to the extrusion's build, which names it.
+    if (!planePosition.GetFault().empty() || !position.GetFault().empty() || !direction.empty() ||
+        IfcRead::NumberFault(depth) != nullptr)
+        return false;
     const gp_Vec vector(along.x * depth, along.y * depth, along.z * depth);
     // The plane in the extrusion's own system, where the profile lies in the XY plane.
     const gp_Pln local = gp_Pln(planePosition.GetAx3()).Transformed(position.GetTrsf().Inverted());
@@ -272,12 +288,28 @@ bool CIfcBodyBuilder::MakeClipped(const std::string& op, const TopoDS_Shape& fir
 bool CIfcBodyBuilder::BuildHalfSpace(SdaiInstance item, const Bnd_Box& around, TopoDS_Shape& out)
 {
     const SdaiInstance plane = IfcRead::Instance(item, "BaseSurface");
+    if (const std::string fault = IfcRead::ReferenceFault(item, "BaseSurface", "IfcSurface", "base surface", "a surface");
+        !fault.empty()) {
+        Note("half-space " + fault);
+        return false;
+    }
     if (!IfcRead::IsEntity(plane, "IfcPlane")) {
         Note("half-space base surface " + IfcRead::EntityName(plane) + " not supported");
         return false;
     }
     CIfcAxis2Placement3D planePosition;
     planePosition.Read(IfcRead::Instance(plane, "Position"));
+    std::string fault = PlacementFault(plane, "Position", "plane position", planePosition);
+    CIfcAxis2Placement3D position;
+    const bool bounded = IfcRead::IsKindOf(item, "IfcPolygonalBoundedHalfSpace");
+    if (bounded && fault.empty()) {
+        position.Read(IfcRead::Instance(item, "Position"));
+        fault = PlacementFault(item, "Position", "boundary position", position);
+    }
+    if (!fault.empty()) {
+        Note("half-space " + fault);
+        return false;
+    }
     const gp_Trsf planeTrsf = planePosition.GetTrsf();
     // The agreement flag is true when the plane's normal points away from the half-space.
     const bool below = IfcRead::Text(item, "AgreementFlag") == ".T.";
@@ -294,13 +326,11 @@ bool CIfcBodyBuilder::BuildHalfSpace(SdaiInstance item, const Bnd_Box& around, T
         const gp_Pnt high(e.max[0] + margin, e.max[1] + margin, zHigh);
         return Placed(BRepPrimAPI_MakeBox(low, high).Shape(), planeTrsf);
     };
-    if (!IfcRead::IsKindOf(item, "IfcPolygonalBoundedHalfSpace")) {
+    if (!bounded) {
         out = box();
         return true;
     }
     // Bounded: only the part inside the boundary polygon, swept along the position's Z axis.
-    CIfcAxis2Placement3D position;
-    position.Read(IfcRead::Instance(item, "Position"));
     const gp_Trsf positionTrsf = position.GetTrsf();
     CIfcCompositeCurve curves;
     std::string reason;

@@ -4,6 +4,7 @@
 #include "ifc/ifcloadreport.h"
 #include "ifc/ifcread.h"
 #include "ifc/ifcrelcontainedinspatialstructure.h"
+#include "ifc/stepstring.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ std::shared_ptr<CIfcRelContainedInSpatialStructure> ReadUnplacedElements(SdaiMod
             continue;
         if (IfcRead::IsUnresolved(element, "ObjectPlacement") || IfcRead::IsUnresolved(element, "Representation")) {
             ++report.withBody;
-            ++report.leftOut["not in a spatial structure, and its placement or body is missing from the file"];
+            report.LeaveOut(static_cast<long>(engiGetInstanceLocalId(element)), ProductLabel(element),
+                            "not in a spatial structure, and its placement or body is missing from the file");
             continue;
         }
         if (!builder.ClaimProduct(element))
