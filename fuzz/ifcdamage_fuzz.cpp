@@ -4,8 +4,10 @@
 // the whole file shows them, or named as left out. A broken promise aborts with the damage, so
 // the input that found it is kept as a crash.
 //
-// The samples are the IFC fixtures and the smaller shared sample files (ZORV_SHARED_DATA, given by
-// fuzz/run_ifc_damage_fuzz.sh); each whole file is opened once, at start.
+// The samples are those of the mutation test (ifcdamage::kSampleFiles: the IFC fixtures and the
+// smaller shared sample files, ZORV_SHARED_DATA given by fuzz/run_ifc_damage_fuzz.sh); each whole
+// file is opened once, at start. An input that broke the promise becomes a row of
+// DamagesFoundByFuzzing in tests/quenlo/ifc/ifcdamagemutation_test.cpp.
 #include "../tests/quenlo/ifc/ifcdamage.h"
 #include "../tests/quenlo/ifc/ifcdamageoracle.h"
 
@@ -69,25 +71,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const std::string fixtures = std::string(ZORV_FIXTURES) + "/ifc/";
     const char* shared = std::getenv("ZORV_SHARED_DATA");
     const std::string sharedIfc = std::string(shared != nullptr ? shared : ZORV_SHARED_DATA_DEFAULT) + "/ifc/";
-    const std::vector<std::string> paths = {
-        fixtures + "four_products.ifc",   fixtures + "model_building.ifc",
-        fixtures + "geom_bodies.ifc",     fixtures + "geom_profiles.ifc",
-        fixtures + "mapped_chairs.ifc",   sharedIfc + "BathroomWindow.ifc",
-        sharedIfc + "revit2011_wall1.ifc", sharedIfc + "revit2014_multiple_bounded_halfspaces.ifc",
-        sharedIfc + "acad2010_walls.ifc", sharedIfc + "TST.ifc",
-        sharedIfc + "WallStandardCase-01A.ifc",
-    };
-    for (const std::string& path : paths) {
+    // Every sample is needed: an input picks one by its place in the list.
+    for (const ifcdamage::SampleFile& file : ifcdamage::kSampleFiles) {
+        const std::string path = (file.shared ? sharedIfc : fixtures) + file.name;
         DamageSample sample;
         sample.text = DamageReadFile(path);
-        if (sample.text.empty())
-            continue;
-        sample.name = path.substr(path.rfind('/') + 1);
+        if (sample.text.empty()) {
+            std::fprintf(stderr, "ifc damage fuzz: %s cannot be read\n", path.c_str());
+            std::exit(1);
+        }
+        sample.name = file.name;
         sample.whole = ifcdamage::ReadState(*DamageOpen(path));
         DamageSamples().push_back(std::move(sample));
     }
     std::fprintf(stderr, "ifc damage fuzz: %zu sample files\n", DamageSamples().size());
-    return DamageSamples().empty() ? 1 : 0;
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace {
 
 // Why the list `listName` of `holder` holds no two or three usable numbers (each within
@@ -36,7 +35,7 @@ std::string Axis2ListFault(SdaiInstance holder, const char* listName, const std:
 std::string ReadCheckedPoint(SdaiInstance point, const std::string& what, CZorvGePoint3d& p)
 {
     if (!IfcRead::IsKindOf(point, "IfcCartesianPoint"))
-        return point == 0 ? what + " is not given" : IfcRead::WrongKindReason(what, "a " + IfcRead::EntityName(point), "a point");
+        return point == 0 ? what + " is not given" : IfcRead::WrongKindReason(what, IfcRead::WithArticle(IfcRead::EntityName(point)), "a point");
     double c[3];
     std::string fault = Axis2ListFault(point, "Coordinates", what, "coordinate", c);
     if (fault.empty())
@@ -48,7 +47,7 @@ std::string ReadCheckedDirection(SdaiInstance direction, const std::string& what
 {
     if (!IfcRead::IsKindOf(direction, "IfcDirection"))
         return direction == 0 ? what + " is not given"
-                              : IfcRead::WrongKindReason(what, "a " + IfcRead::EntityName(direction), "a direction");
+                              : IfcRead::WrongKindReason(what, IfcRead::WithArticle(IfcRead::EntityName(direction)), "a direction");
     double c[3];
     std::string fault = Axis2ListFault(direction, "DirectionRatios", what, "direction ratio", c);
     if (!fault.empty())

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <limits>
 
 namespace {
 
@@ -497,12 +496,11 @@ void CIfcBodyBuilder::ReadSurfaceColour(SdaiInstance item)
     const SdaiInstance colour = IfcRead::Instance(rendering, "SurfaceColour");
     if (colour == 0)
         return;
-    // A component that is no number is out of range too (never read as 0).
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    double r = nan, g = nan, b = nan;
-    IfcRead::TryReal(colour, "Red", r);
-    IfcRead::TryReal(colour, "Green", g);
-    IfcRead::TryReal(colour, "Blue", b);
+    // A component that is no number is out of range too (never read as 0); one not given is 0.
+    double r = 0.0, g = 0.0, b = 0.0;
+    IfcRead::GivenReal(colour, "Red", r);
+    IfcRead::GivenReal(colour, "Green", g);
+    IfcRead::GivenReal(colour, "Blue", b);
     const auto inRange = [](double v) { return v >= 0.0 && v <= 1.0; };
     if (!inRange(r) || !inRange(g) || !inRange(b)) {
         Note("surface colour outside 0..1 or no number: ignored");

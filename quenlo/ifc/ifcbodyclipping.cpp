@@ -95,7 +95,7 @@ bool CIfcBodyBuilder::BuildClippingResult(SdaiInstance item, TopoDS_Shape& out)
            IfcRead::IsKindOf(base, "IfcBooleanClippingResult") &&
            IfcRead::EqualNoCase(IfcRead::Text(base, "Operator"), ".DIFFERENCE.")) {
         const SdaiInstance second = IfcRead::Instance(base, "SecondOperand");
-        if (!IfcRead::IsKindOf(second, "IfcHalfSpaceSolid"))
+        if (!IfcRead::IsKindOf(second, "IfcHalfSpaceSolid") || IfcRead::IsUnresolved(base, "FirstOperand"))
             break;
         halfSpaces.insert(halfSpaces.begin(), second);
         base = IfcRead::Instance(base, "FirstOperand");
@@ -110,13 +110,9 @@ bool CIfcBodyBuilder::BuildGeneralClipping(SdaiInstance item, TopoDS_Shape& out)
     const std::string op = IfcRead::Text(item, "Operator");
     const SdaiInstance firstItem = IfcRead::Instance(item, "FirstOperand");
     const SdaiInstance secondItem = IfcRead::Instance(item, "SecondOperand");
-    // An operand the file names but that cannot be followed is told as such.
-    for (const char* operand : {"FirstOperand", "SecondOperand"}) {
-        if (IfcRead::IsUnresolved(item, operand)) {
-            Note("clipping operand refers to a missing instance");
-            if (operand[0] == 'F')
-                return false;
-        }
+    if (IfcRead::IsUnresolved(item, "FirstOperand")) {
+        Note("clipping operand refers to a missing instance");
+        return false;
     }
 
     ++m_depth;
@@ -128,7 +124,9 @@ bool CIfcBodyBuilder::BuildGeneralClipping(SdaiInstance item, TopoDS_Shape& out)
 
     TopoDS_Shape second;
     bool secondBuilt = false;
-    if (IfcRead::IsKindOf(secondItem, "IfcHalfSpaceSolid")) {
+    if (IfcRead::IsUnresolved(item, "SecondOperand")) {
+        Note("clipping operand refers to a missing instance");
+    } else if (IfcRead::IsKindOf(secondItem, "IfcHalfSpaceSolid")) {
         Bnd_Box box;
         BRepBndLib::Add(first, box);
         secondBuilt = !box.IsVoid() && BuildHalfSpace(secondItem, box, second);

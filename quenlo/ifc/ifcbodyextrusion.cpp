@@ -68,9 +68,7 @@ bool CIfcBodyBuilder::BuildExtrusionStretch(SdaiInstance item, double from, doub
     if (fault.empty())
         fault = ReadDirectionOf(item, "ExtrudedDirection", "direction", along);
     double depth = 0.0;
-    if (fault.empty() && !IfcRead::TryReal(item, "Depth", depth) &&
-        engiGetAttrValueKind(item, "Depth") != engiVALUE_UNSET && engiGetAttrValueKind(item, "Depth") != engiVALUE_ABSENT)
-        fault = "depth is no finite number";
+    IfcRead::GivenReal(item, "Depth", depth);
     if (fault.empty()) {
         if (const char* number = IfcRead::NumberFault(depth))
             fault = std::string("depth ") + number;

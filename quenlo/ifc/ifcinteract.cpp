@@ -41,7 +41,6 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <limits>
 #include <numbers>
 #include <set>
 #include <string>
@@ -300,8 +299,7 @@ void CIfcInteract::ReadBoundingBox()
     std::array<double, 3> dimensions = {0.0, 0.0, 0.0};
     for (int k = 0; k < 3 && fault.empty(); ++k) {
         double& value = dimensions[static_cast<std::size_t>(k)];
-        if (!IfcRead::TryReal(box, names[k], value) && engiGetAttrValueKind(box, names[k]) != engiVALUE_UNSET)
-            value = std::numeric_limits<double>::quiet_NaN();
+        IfcRead::GivenReal(box, names[k], value);
         if (const char* number = IfcRead::NumberFault(value))
             fault = std::string(names[k]) + " " + number;
     }

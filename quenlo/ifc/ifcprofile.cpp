@@ -69,8 +69,8 @@ bool ReadSize(SdaiInstance profile, const char* attribute, double& value, std::s
 {
     value = 0.0;
     const char* fault = nullptr;
-    if (!IfcRead::TryReal(profile, attribute, value))
-        fault = engiGetAttrValueKind(profile, attribute) == engiVALUE_NUMBER ? "is no finite number" : "is not given";
+    if (!IfcRead::GivenReal(profile, attribute, value))
+        fault = "is not given";
     else if (IfcRead::NumberFault(value) != nullptr)
         fault = IfcRead::NumberFault(value);
     else if (!(value > 0.0))

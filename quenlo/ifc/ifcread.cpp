@@ -38,6 +38,21 @@ bool TryReal(SdaiInstance instance, const char* attribute, double& value)
     return true;
 }
 
+bool GivenReal(SdaiInstance instance, const char* attribute, double& value)
+{
+    if (TryReal(instance, attribute, value))
+        return true;
+    switch (engiGetAttrValueKind(instance, attribute)) {
+    case engiVALUE_NONE:
+    case engiVALUE_UNSET:
+    case engiVALUE_ABSENT:
+        return false;
+    default:
+        value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+}
+
 std::string Text(SdaiInstance instance, const char* attribute)
 {
     std::string text;
@@ -149,24 +164,13 @@ bool IsUnresolvedElement(SdaiAggr aggregate, SdaiInteger index)
     return engiIsUnresolvedAggrElement(aggregate, index) != 0;
 }
 
-namespace {
-
-// The entity name with its article ("an IFCWALL").
-std::string Article(const std::string& name)
-{
-    const bool vowel = !name.empty() && std::strchr("AEIOU", name[0]) != nullptr;
-    return (vowel ? "an " : "a ") + name;
-}
-
-} // namespace
-
 std::string WrongKind(SdaiInstance instance, const char* attribute, const char* entityName)
 {
     // Most values are references to what they should be: those are told first.
     if (const SdaiInstance target = Instance(instance, attribute); target != 0) {
         if (IsKindOf(target, entityName))
             return std::string();
-        return Article(EntityName(target));
+        return WithArticle(EntityName(target));
     }
     switch (engiGetAttrValueKind(instance, attribute)) {
     case engiVALUE_NONE:
@@ -183,6 +187,12 @@ std::string WrongKind(SdaiInstance instance, const char* attribute, const char* 
     case engiVALUE_TYPED: return "a typed value";
     default: return "unreadable";
     }
+}
+
+std::string WithArticle(const std::string& entityName)
+{
+    const bool vowel = !entityName.empty() && std::strchr("AEIOU", entityName[0]) != nullptr;
+    return (vowel ? "an " : "a ") + entityName;
 }
 
 std::string WrongKindReason(const std::string& what, const std::string& wrong, const std::string& expected)
@@ -206,7 +216,7 @@ std::string ElementFault(SdaiAggr aggregate, SdaiInteger index, const char* enti
 {
     const SdaiInstance member = Element(aggregate, index);
     if (member != 0)
-        return IsKindOf(member, entityName) ? std::string() : WrongKindReason(what, Article(EntityName(member)), expected);
+        return IsKindOf(member, entityName) ? std::string() : WrongKindReason(what, WithArticle(EntityName(member)), expected);
     if (IsUnresolvedElement(aggregate, index))
         return what + " refers to a missing instance";
     return what + " is no reference to " + expected;

@@ -17,6 +17,10 @@ SdaiAggr Aggregate(SdaiInstance instance, const char* attribute);
 double Real(SdaiInstance instance, const char* attribute);
 // False (value untouched) when the attribute gives no number.
 bool TryReal(SdaiInstance instance, const char* attribute, double& value);
+// The real the attribute gives: false (value untouched) when it is not given (unset, a record
+// too short, an attribute the entity does not have); a value that is there but is no number the
+// reader can hold (1.E999, a text, a list) is NaN, never 0.
+bool GivenReal(SdaiInstance instance, const char* attribute, double& value);
 // The raw text as the file writes it (enumerations with their dots); empty when unset.
 std::string Text(SdaiInstance instance, const char* attribute);
 // False when the attribute gives no text (unset, or a reference).
@@ -62,6 +66,8 @@ std::string WrongKind(SdaiInstance instance, const char* attribute, const char* 
 inline constexpr const char* kRecordTooShort = "missing";
 // "<what> is a text, not <expected>", or "<what> is missing: its record is too short".
 std::string WrongKindReason(const std::string& what, const std::string& wrong, const std::string& expected);
+// The entity name with its article ("an IFCWALL").
+std::string WithArticle(const std::string& entityName);
 // Why the attribute is no reference the reader can follow to an instance of `entityName` (or
 // of a subtype): it refers to an instance the file does not define ("<what> refers to a missing
 // instance") or holds something else ("<what> is an IFCDIRECTION, not <expected>"). Empty when

@@ -17,10 +17,33 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 namespace ifcdamage {
+
+// The files damaged, the same for the tests and the fuzz target (a fuzz input picks one by its
+// place in this list): the IFC fixtures and the smaller shared samples, with the number of
+// damages the test opens of each.
+struct SampleFile {
+    const char* name;
+    bool shared; // one of the shared samples, else a fixture
+    int damages;
+};
+inline constexpr SampleFile kSampleFiles[] = {
+    {"four_products.ifc", false, 30},
+    {"model_building.ifc", false, 40},
+    {"geom_bodies.ifc", false, 30},
+    {"geom_profiles.ifc", false, 30},
+    {"mapped_chairs.ifc", false, 20},
+    {"BathroomWindow.ifc", true, 40},
+    {"revit2011_wall1.ifc", true, 40},
+    {"revit2014_multiple_bounded_halfspaces.ifc", true, 30},
+    {"acad2010_walls.ifc", true, 30},
+    {"TST.ifc", true, 30},
+    {"WallStandardCase-01A.ifc", true, 30},
+};
 
 // Where the choices come from.
 class Chooser {
@@ -75,10 +98,14 @@ struct Record {
     std::vector<Token> tokens;
 };
 
-// A damaged copy of the text and what was done to it.
+// A damaged copy of the text and what was done to it: the text now at [begin, end) stands where
+// [begin, end - grown) stood.
 struct Damage {
     std::string text;
     std::string what;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::ptrdiff_t grown = 0;
 };
 
 class Damager {
@@ -104,24 +131,36 @@ public:
     const std::string& Text() const { return m_text; }
 
     // Applies `count` damages, each chosen by `choose`, one after the other (later ones on the
-    // text the earlier ones left; each is parsed anew). `deepest` bounds the nesting depth of
-    // the nesting damages.
+    // text the earlier ones left; each is parsed anew), never one on what an earlier one wrote:
+    // a second damage could turn the first back into a sound value, one the file never held (a
+    // placement pointed at a local placement, then at another placement). `deepest` bounds the
+    // nesting depth of the nesting damages.
     static Damage Apply(const std::string& text, Chooser& choose, int count, std::size_t deepest)
     {
         Damage out{text, ""};
+        std::vector<std::pair<std::size_t, std::size_t>> written;
         for (int i = 0; i < count; ++i) {
             const Damager damager(out.text);
-            const Damage one = damager.Make(choose, deepest);
+            const Damage one = damager.Make(choose, deepest, written);
             if (one.what.empty())
                 break;
+            const std::size_t oldEnd = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(one.end) - one.grown);
+            for (auto& range : written)
+                if (range.first >= oldEnd) {
+                    range.first = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(range.first) + one.grown);
+                    range.second = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(range.second) + one.grown);
+                }
+            written.emplace_back(one.begin, one.end);
             out.what += (out.what.empty() ? "" : "; ") + one.what;
             out.text = one.text;
         }
         return out;
     }
 
-    // One damage; an empty `what` when the text gives nothing to damage.
-    Damage Make(Chooser& choose, std::size_t deepest) const
+    // One damage, touching nothing within `avoid`; an empty `what` when the text gives nothing
+    // to damage.
+    Damage Make(Chooser& choose, std::size_t deepest,
+                const std::vector<std::pair<std::size_t, std::size_t>>& avoid = {}) const
     {
         const Kind kind = static_cast<Kind>(choose.Pick(kKindCount));
         switch (kind) {
@@ -136,6 +175,12 @@ public:
                                    : kind <= kReferenceRing ? Token::kReference
                                    : choose.Pick(2) == 0    ? Token::kNumber
                                                             : Token::kList;
+        const auto untouched = [&](const Token& token) {
+            for (const auto& [begin, end] : avoid)
+                if (token.begin < end && begin < token.end)
+                    return false;
+            return true;
+        };
         std::vector<std::pair<std::size_t, std::size_t>> candidates; // (record, token)
         for (std::size_t r = 0; r < m_records.size(); ++r)
             for (std::size_t t = 0; t < m_records[r].tokens.size(); ++t)
@@ -143,7 +188,13 @@ public:
                     candidates.emplace_back(r, t);
         if (candidates.empty())
             return Damage{m_text, ""};
-        const auto [r, t] = candidates[choose.Pick(candidates.size())];
+        // A token an earlier damage wrote is chosen again, a few times at most.
+        auto [r, t] = candidates[choose.Pick(candidates.size())];
+        for (int tries = 0; !untouched(m_records[r].tokens[t]); ++tries) {
+            if (tries == 8)
+                return Damage{m_text, ""};
+            std::tie(r, t) = candidates[choose.Pick(candidates.size())];
+        }
         const Record& record = m_records[r];
         const Token& token = record.tokens[t];
         const std::string old = m_text.substr(token.begin, token.end - token.begin);
@@ -175,8 +226,11 @@ public:
         const std::string shown = replacement.size() > 40 ? replacement.substr(0, 12) + "…(" +
                                                                 std::to_string(replacement.size()) + " bytes)"
                                                           : replacement;
-        return Damage{text, "#" + std::to_string(record.id) + " " + record.entity + ": " +
-                                (old.size() > 40 ? old.substr(0, 40) + "…" : old) + " -> " + shown};
+        return Damage{text,
+                      "#" + std::to_string(record.id) + " " + record.entity + ": " +
+                          (old.size() > 40 ? old.substr(0, 40) + "…" : old) + " -> " + shown,
+                      token.begin, token.begin + replacement.size(),
+                      static_cast<std::ptrdiff_t>(replacement.size()) - static_cast<std::ptrdiff_t>(old.size())};
     }
 
 private:
@@ -212,7 +266,8 @@ private:
         }
         std::string text = m_text;
         text.insert(record.end, "\n" + copy);
-        return Damage{text, what};
+        return Damage{text, what, record.end, record.end + copy.size() + 1,
+                      static_cast<std::ptrdiff_t>(copy.size() + 1)};
     }
 
     // A record whose entity no attribute takes where a reference to `target` stands: records

@@ -39,12 +39,6 @@ std::string DamagePath(const std::string& file, bool shared)
 // Nesting of the generated damages; deeper ones have rows of their own.
 constexpr std::size_t kDamageDeepest = 100000;
 
-struct DamageFile {
-    const char* name;
-    bool shared;
-    int damages;
-};
-
 std::uint64_t DamageFirstSeed()
 {
     const char* seed = std::getenv("ZORV_DAMAGE_SEED");
@@ -57,14 +51,11 @@ double DamageCountFactor()
     return factor != nullptr ? std::max(0.0, std::atof(factor)) : 1.0;
 }
 
-// Opens the damage of `seed` (one to three damages) to the file and compares; empty when it
-// keeps the promise, else a message naming the file, the seed and the damage.
-std::string CheckDamage(const std::string& file, const std::string& whole, const ifcdamage::ModelState& wholeState,
-                        std::uint64_t seed, std::size_t deepest)
+// Opens the damaged text and compares; empty when it keeps the promise, else a message naming
+// the file, the damage and what broke (`which` tells the seed or the input).
+std::string CheckDamagedText(const std::string& file, const ifcdamage::Damage& damage,
+                             const ifcdamage::ModelState& wholeState, const std::string& which)
 {
-    ifcdamage::SeededChooser choose(seed);
-    const int count = 1 + static_cast<int>(choose.Pick(4) / 3); // mostly one, sometimes two
-    const ifcdamage::Damage damage = ifcdamage::Damager::Apply(whole, choose, count, deepest);
     if (damage.what.empty())
         return std::string();
     const std::string path = (zorvtest::TempDir() / ("damaged_" + file)).string();
@@ -79,32 +70,29 @@ std::string CheckDamage(const std::string& file, const std::string& whole, const
         broken = "a message box: " + boxes.Boxes().front().text;
     if (broken.empty())
         return std::string();
-    return file + " seed " + std::to_string(seed) + " (" + damage.what + "): " + broken;
+    return file + " " + which + " (" + damage.what + "): " + broken;
+}
+
+// The damage of `seed` (one damage, sometimes two) to the file, checked.
+std::string CheckDamage(const std::string& file, const std::string& whole, const ifcdamage::ModelState& wholeState,
+                        std::uint64_t seed, std::size_t deepest)
+{
+    ifcdamage::SeededChooser choose(seed);
+    const int count = 1 + static_cast<int>(choose.Pick(4) / 3); // mostly one, sometimes two
+    return CheckDamagedText(file, ifcdamage::Damager::Apply(whole, choose, count, deepest), wholeState,
+                            "seed " + std::to_string(seed));
 }
 
 } // namespace
 
 TEST(IfcDamageMutation, EveryProductShownInPlaceOrNamed)
 {
-    const DamageFile files[] = {
-        {"four_products.ifc", false, 30},
-        {"model_building.ifc", false, 40},
-        {"geom_bodies.ifc", false, 30},
-        {"geom_profiles.ifc", false, 30},
-        {"mapped_chairs.ifc", false, 20},
-        {"BathroomWindow.ifc", true, 40},
-        {"revit2011_wall1.ifc", true, 40},
-        {"revit2014_multiple_bounded_halfspaces.ifc", true, 30},
-        {"acad2010_walls.ifc", true, 30},
-        {"TST.ifc", true, 30},
-        {"WallStandardCase-01A.ifc", true, 30},
-    };
     const std::uint64_t first = DamageFirstSeed();
     const double factor = DamageCountFactor();
     int tried = 0;
     int skipped = 0;
     const auto started = std::chrono::steady_clock::now();
-    for (const DamageFile& file : files) {
+    for (const ifcdamage::SampleFile& file : ifcdamage::kSampleFiles) {
         const std::string whole = DamageReadAll(DamagePath(file.name, file.shared));
         if (whole.empty()) {
             ++skipped;
@@ -193,5 +181,42 @@ TEST(IfcDamageMutation, DamagesThatOnceFailed)
             continue; // a shared sample that is not there
         SCOPED_TRACE(row.then);
         EXPECT_EQ(CheckDamage(row.file, found->second.first, found->second.second, row.seed, kDamageDeepest), "");
+    }
+}
+
+// Inputs of the damage fuzz target (fuzz/ifcdamage_fuzz.cpp) that once broke the promise, as
+// hexadecimal bytes, replayed as the target reads them: the sample file, the number of damages
+// and each damage.
+TEST(IfcDamageMutation, DamagesFoundByFuzzing)
+{
+    const struct {
+        const char* bytes;
+        const char* then;
+    } rows[] = {
+        {"ddbc9c1a1a1a1a1a1a1a1a1a1a1a1a",
+         "a second damage on the token the first one wrote, a placement pointed at a local placement and then at "
+         "another placement: a sound file, the chair moved (the damages now keep off what they wrote)"},
+    };
+    std::vector<std::pair<std::string, ifcdamage::ModelState>> samples;
+    for (const ifcdamage::SampleFile& file : ifcdamage::kSampleFiles) {
+        const std::string path = DamagePath(file.name, file.shared);
+        std::string text = DamageReadAll(path);
+        if (text.empty())
+            GTEST_SKIP() << "shared sample missing: " << file.name;
+        MessageBoxRecorder boxes;
+        samples.emplace_back(std::move(text), ifcdamage::ReadState(*modeltest::OpenModel(path)));
+    }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.then);
+        std::vector<std::uint8_t> bytes;
+        for (const char* p = row.bytes; p[0] != '\0' && p[1] != '\0'; p += 2)
+            bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
+        ifcdamage::ByteChooser choose(bytes.data(), bytes.size());
+        const std::size_t sample = choose.Pick(samples.size());
+        const int count = 1 + static_cast<int>(choose.Pick(3));
+        const ifcdamage::Damage damage = ifcdamage::Damager::Apply(samples[sample].first, choose, count, 1000000);
+        EXPECT_EQ(CheckDamagedText(ifcdamage::kSampleFiles[sample].name, damage, samples[sample].second,
+                                   std::string("input ") + row.bytes),
+                  "");
     }
 }
