@@ -58,22 +58,31 @@ std::string ReadCheckedDirection(SdaiInstance direction, const std::string& what
     return std::string();
 }
 
+namespace {
+
+// Reads the instance of `entityName` that `attribute` of `owner` names with `read`; the reason
+// it cannot be followed or read, empty when it is read or unset.
+template <class Value>
+std::string Axis2ReadReferenced(SdaiInstance owner, const char* attribute, const std::string& what,
+                                const char* entityName, const char* expected,
+                                std::string (*read)(SdaiInstance, const std::string&, Value&), Value& value)
+{
+    if (std::string fault = IfcRead::ReferenceFault(owner, attribute, entityName, what, expected); !fault.empty())
+        return fault;
+    const SdaiInstance instance = IfcRead::Instance(owner, attribute);
+    return instance == 0 ? std::string() : read(instance, what, value);
+}
+
+} // namespace
+
 std::string ReadPointOf(SdaiInstance owner, const char* attribute, const std::string& what, CZorvGePoint3d& p)
 {
-    if (std::string fault = IfcRead::ReferenceFault(owner, attribute, "IfcCartesianPoint", what, "a point");
-        !fault.empty())
-        return fault;
-    const SdaiInstance point = IfcRead::Instance(owner, attribute);
-    return point == 0 ? std::string() : ReadCheckedPoint(point, what, p);
+    return Axis2ReadReferenced(owner, attribute, what, "IfcCartesianPoint", "a point", &ReadCheckedPoint, p);
 }
 
 std::string ReadDirectionOf(SdaiInstance owner, const char* attribute, const std::string& what, CZorvGeVector3d& v)
 {
-    if (std::string fault = IfcRead::ReferenceFault(owner, attribute, "IfcDirection", what, "a direction");
-        !fault.empty())
-        return fault;
-    const SdaiInstance direction = IfcRead::Instance(owner, attribute);
-    return direction == 0 ? std::string() : ReadCheckedDirection(direction, what, v);
+    return Axis2ReadReferenced(owner, attribute, what, "IfcDirection", "a direction", &ReadCheckedDirection, v);
 }
 
 std::string PlacementFault(SdaiInstance owner, const char* attribute, const std::string& what,

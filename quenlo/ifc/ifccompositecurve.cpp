@@ -3,7 +3,6 @@
 #include "ifc/ifcaxis2placement3d.h"
 #include "ifc/ifcread.h"
 #include "ifc/ifcunits.h"
-#include "shell/numbertext.h"
 #include "ifc/sketchwires.h"
 #include "ifc/wirechain.h"
 #include "zorvge/gemath/zorvgevector2d.h"
@@ -14,6 +13,7 @@
 #include <TopoDS_Iterator.hxx>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -31,7 +31,14 @@ bool TrimAngle(SdaiAggr trim, const CIfcUnits& units, const CZorvGePoint2d& cent
 {
     std::string text;
     if (IfcRead::TryTextElement(trim, 0, text) || IfcRead::TryTextElement(trim, 1, text)) {
-        angle = units.AngleToRadians(CNumberText::ToDouble(text));
+        // The whole text is the number: a list or a text where it stands is none (read as far as
+        // it goes, it gave 0).
+        const char* begin = text.data() + (text.rfind('+', 0) == 0 ? 1 : 0);
+        const char* end = text.data() + text.size();
+        double value = std::numeric_limits<double>::quiet_NaN();
+        if (const auto read = std::from_chars(begin, end, value); read.ec != std::errc() || read.ptr != end)
+            value = std::numeric_limits<double>::quiet_NaN();
+        angle = units.AngleToRadians(value);
         if (const char* number = IfcRead::NumberFault(angle))
             fault = std::string("trimming parameter ") + number;
         return true;

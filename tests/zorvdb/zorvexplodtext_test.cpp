@@ -121,6 +121,18 @@ protected:
         EXPECT_TRUE(normal.LoadBytes(ShapeFile(10, glyphs), false));
         return *x.ExplodeBytes(text, &normal, nullptr, height, wf, rot, obl);
     }
+    // Explodes `text` (height 10, from the origin) with the font file at `fontPath`, the
+    // messages shown before forgotten.
+    const std::vector<CZorvPolyData>* explodeFile(CZorvExplodText& x, const std::string& fontPath,
+                                                  const std::string& text)
+    {
+        CZorvExplodText::ForgetShownMessages();
+        messages().clear();
+        x.SetBase(0, 0, 0, 0, 0);
+        x.SetFontPaths(CStringW(fontPath.c_str()), CStringW(L""));
+        const std::wstring wide(text.begin(), text.end());
+        return x.Explode(wide.c_str(), 10, 1, 0, 0);
+    }
 };
 
 const std::string kHershey = std::string(ZORV_SHARED_DATA) + "/shx/hershey/";
@@ -504,13 +516,8 @@ TEST_F(ExplodTextTest, CharactersPastTheirBoundAreBoxesAndTheFontIsReportedOnce)
                  {"between good characters", "SAS", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CZorvExplodText::ForgetShownMessages();
-        messages().clear();
         CZorvExplodText x;
-        x.SetBase(0, 0, 0, 0, 0);
-        x.SetFontPaths(CStringW(path.c_str()), CStringW(L""));
-        const std::wstring text(c.text.begin(), c.text.end());
-        const auto* out = x.Explode(text.c_str(), 10, 1, 0, 0);
+        const auto* out = explodeFile(x, path, c.text);
         ASSERT_NE(out, nullptr);
         EXPECT_TRUE(AllFinite(*out));
         EXPECT_EQ(x.boxedCharacters(), c.boxes);
@@ -559,14 +566,8 @@ TEST_F(ExplodTextTest, SubshapesInARingAreBoxesAndTheFontIsNamedOnce)
                  {"nested without a ring", "F", 0, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CZorvExplodText::ForgetShownMessages();
-        messages().clear();
         CZorvExplodText x;
-        x.SetBase(0, 0, 0, 0, 0);
-        x.SetFontPaths(CStringW(path.c_str()), CStringW(L""));
-        const std::string text = c.text;
-        const std::wstring wide(text.begin(), text.end());
-        const auto* out = x.Explode(wide.c_str(), 10, 1, 0, 0);
+        const auto* out = explodeFile(x, path, c.text);
         ASSERT_NE(out, nullptr);
         EXPECT_EQ(x.boxedCharacters(), c.boxes);
         EXPECT_EQ(static_cast<int>(out->size()), c.strokes);

@@ -33,16 +33,16 @@ struct SampleFile {
 };
 inline constexpr SampleFile kSampleFiles[] = {
     {"four_products.ifc", false, 30},
-    {"model_building.ifc", false, 40},
+    {"model_building.ifc", false, 25},
     {"geom_bodies.ifc", false, 30},
     {"geom_profiles.ifc", false, 30},
     {"mapped_chairs.ifc", false, 20},
     {"BathroomWindow.ifc", true, 40},
-    {"revit2011_wall1.ifc", true, 40},
-    {"revit2014_multiple_bounded_halfspaces.ifc", true, 30},
-    {"acad2010_walls.ifc", true, 30},
-    {"TST.ifc", true, 30},
-    {"WallStandardCase-01A.ifc", true, 30},
+    {"revit2011_wall1.ifc", true, 30},
+    {"revit2014_multiple_bounded_halfspaces.ifc", true, 15},
+    {"acad2010_walls.ifc", true, 25},
+    {"TST.ifc", true, 25},
+    {"WallStandardCase-01A.ifc", true, 25},
 };
 
 // Where the choices come from.

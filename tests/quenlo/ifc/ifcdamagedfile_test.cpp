@@ -21,7 +21,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,14 +29,6 @@ using modeltest::DumpTree;
 using modeltest::OpenModel;
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string WriteTemp(const std::string& name, const std::string& text)
 {
@@ -223,7 +214,7 @@ class IfcCutFile : public testing::TestWithParam<DamageCase> {};
 TEST_P(IfcCutFile, ShowsTheProductsBeforeTheCut)
 {
     const DamageCase c = GetParam();
-    const std::string whole = ReadAll(modeltest::SharedIfc(c.file));
+    const std::string whole = modeltest::ReadBytes(modeltest::SharedIfc(c.file));
     if (whole.empty())
         GTEST_SKIP() << "shared sample missing: " << c.file;
     const std::string cutText = whole.substr(0, whole.size() * static_cast<std::size_t>(c.percent) / 100);
@@ -296,7 +287,7 @@ TEST(IfcDamagedFile, AWholeFileHasNoUnplacedGroup)
 // that string starts, not an early end.
 TEST(IfcDamagedFile, AMissingQuoteIsNamedByItsLine)
 {
-    std::string text = ReadAll(modeltest::SharedIfc("duplex.ifc"));
+    std::string text = modeltest::ReadBytes(modeltest::SharedIfc("duplex.ifc"));
     if (text.empty())
         GTEST_SKIP() << "shared sample missing";
     // The closing quote of the Name of the first wall in the second half of the file.
@@ -355,6 +346,22 @@ TEST(IfcDamagedFile, StatusLineCountsBodyPartsLeftOut)
     }
 }
 
+// The log names the products left out for each reason: number and name, ten at most, then how
+// many more.
+TEST(IfcDamagedFile, ProductsLeftOutAreNamedTenAtMost)
+{
+    CIfcLoadReport report;
+    for (long i = 1; i <= 12; ++i)
+        report.LeaveOut(100 + i, i == 2 ? std::string() : "Beam " + std::to_string(i), "far");
+    report.LeaveOut(7, "Wall", "near");
+    EXPECT_EQ(report.LeftOutCount(), 13);
+    EXPECT_EQ(report.leftOut.at("far"), 12);
+    EXPECT_EQ(report.NamesLeftOutFor("near"), "#7 Wall");
+    EXPECT_EQ(report.NamesLeftOutFor("far"), "#101 Beam 1, #102, #103 Beam 3, #104 Beam 4, #105 Beam 5, #106 Beam 6, "
+                                             "#107 Beam 7, #108 Beam 8, #109 Beam 9, #110 Beam 10 and 2 more");
+    EXPECT_EQ(report.NamesLeftOutFor("none"), "");
+}
+
 // A wall whose body has two extrusions, one of a profile the program does not read: the wall is
 // shown (in the group of unplaced elements: the file places nothing) and the status line counts
 // the one body part left out.
@@ -394,7 +401,7 @@ TEST(IfcDamagedFile, ABodyPartLeftOutOfAShownWallIsCounted)
 // rings leave the columns that use them out, named in the program's own words.
 TEST(IfcDamagedFile, UnreadablePlacementsAndRepresentationsAreCountedAndNamed)
 {
-    const std::string base = ReadAll(modeltest::Fixture("four_products.ifc"));
+    const std::string base = modeltest::ReadBytes(modeltest::Fixture("four_products.ifc"));
     ASSERT_FALSE(base.empty());
     const std::string column4 = "#44=IFCCOLUMN('COL4',$,'Column 4',$,$,#39,#24,$);";
     const std::string shape4 = "#24=IFCPRODUCTDEFINITIONSHAPE($,$,(#18));";

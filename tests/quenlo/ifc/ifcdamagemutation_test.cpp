@@ -18,18 +18,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::string DamageReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string DamagePath(const std::string& file, bool shared)
 {
@@ -93,7 +84,7 @@ TEST(IfcDamageMutation, EveryProductShownInPlaceOrNamed)
     int skipped = 0;
     const auto started = std::chrono::steady_clock::now();
     for (const ifcdamage::SampleFile& file : ifcdamage::kSampleFiles) {
-        const std::string whole = DamageReadAll(DamagePath(file.name, file.shared));
+        const std::string whole = modeltest::ReadBytes(DamagePath(file.name, file.shared));
         if (whole.empty()) {
             ++skipped;
             continue;
@@ -103,11 +94,14 @@ TEST(IfcDamageMutation, EveryProductShownInPlaceOrNamed)
         ASSERT_TRUE(wholeState.opened) << file.name;
         ASSERT_EQ(ifcdamage::Compare(wholeState, wholeState), "") << file.name;
         const int damages = static_cast<int>(file.damages * factor);
+        const auto fileStarted = std::chrono::steady_clock::now();
         for (int i = 0; i < damages; ++i, ++tried) {
             const std::string broken = CheckDamage(file.name, whole, wholeState, first + static_cast<std::uint64_t>(i),
                                                    kDamageDeepest);
             EXPECT_EQ(broken, "");
         }
+        std::printf("%-45s %4d damages in %5.1f s\n", file.name, damages,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - fileStarted).count());
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -173,7 +167,7 @@ TEST(IfcDamageMutation, DamagesThatOnceFailed)
         if (found == wholes.end()) {
             const std::string path = DamagePath(row.file, row.shared);
             MessageBoxRecorder boxes;
-            found = wholes.emplace(row.file, std::make_pair(DamageReadAll(path),
+            found = wholes.emplace(row.file, std::make_pair(modeltest::ReadBytes(path),
                                                             ifcdamage::ReadState(*modeltest::OpenModel(path))))
                         .first;
         }
@@ -196,11 +190,13 @@ TEST(IfcDamageMutation, DamagesFoundByFuzzing)
         {"ddbc9c1a1a1a1a1a1a1a1a1a1a1a1a",
          "a second damage on the token the first one wrote, a placement pointed at a local placement and then at "
          "another placement: a sound file, the chair moved (the damages now keep off what they wrote)"},
+        {"a393494649503258434c53413d434e54344c062666",
+         "a circle's trimming parameter nested 200,000 lists deep read as 0: a wall's arc cut short"},
     };
     std::vector<std::pair<std::string, ifcdamage::ModelState>> samples;
     for (const ifcdamage::SampleFile& file : ifcdamage::kSampleFiles) {
         const std::string path = DamagePath(file.name, file.shared);
-        std::string text = DamageReadAll(path);
+        std::string text = modeltest::ReadBytes(path);
         if (text.empty())
             GTEST_SKIP() << "shared sample missing: " << file.name;
         MessageBoxRecorder boxes;
