@@ -192,6 +192,9 @@ TEST(IfcDamageMutation, DamagesFoundByFuzzing)
          "another placement: a sound file, the chair moved (the damages now keep off what they wrote)"},
         {"a393494649503258434c53413d434e54344c062666",
          "a circle's trimming parameter nested 200,000 lists deep read as 0: a wall's arc cut short"},
+        {"c4c04baa622b2b2b39000008b4aa62410000000008b4aa624158eb",
+         "the parts of a wall nested a list deeper in their aggregation: the wall could not read them, and they "
+         "were taken for its parts all the same, shown by nothing and named by nothing"},
     };
     std::vector<std::pair<std::string, ifcdamage::ModelState>> samples;
     for (const ifcdamage::SampleFile& file : ifcdamage::kSampleFiles) {
