@@ -82,10 +82,30 @@ bool CIfcBodyBuilder::BuildOperand(SdaiInstance item, TopoDS_Shape& out)
 
 bool CIfcBodyBuilder::BuildClippingResult(SdaiInstance item, TopoDS_Shape& out)
 {
+    if (m_clippingPath.empty())
+        m_clippingRing = false;
+    // A clipping result that is an operand of itself, directly or not, has no shape: built as
+    // far as the nesting bound, it gave whatever the levels left (an empty solid, say).
+    const auto ring = [&](SdaiInstance result) {
+        if (std::find(m_clippingPath.begin(), m_clippingPath.end(), result) == m_clippingPath.end())
+            return false;
+        Note("clipping results refer to each other in a ring");
+        m_clippingRing = true;
+        return true;
+    };
+    if (ring(item))
+        return false;
     if (m_depth >= kMaxClippingDepth) {
         Note("clipping results nested too deep");
         return false;
     }
+    const std::size_t pathSize = m_clippingPath.size();
+    struct PathLeave {
+        std::vector<SdaiInstance>& path;
+        std::size_t size;
+        ~PathLeave() { path.resize(size); }
+    } leave{m_clippingPath, pathSize};
+    m_clippingPath.push_back(item);
     // Half-spaces taken away one after the other: the innermost first operand is built once,
     // those that only shorten an extrusion shorten it without a boolean, and the others are
     // cut from it.
@@ -99,9 +119,13 @@ bool CIfcBodyBuilder::BuildClippingResult(SdaiInstance item, TopoDS_Shape& out)
             break;
         halfSpaces.insert(halfSpaces.begin(), second);
         base = IfcRead::Instance(base, "FirstOperand");
+        if (ring(base))
+            return false;
+        m_clippingPath.push_back(base);
     }
     if (halfSpaces.empty())
         return BuildGeneralClipping(item, out);
+    m_clippingPath.pop_back(); // the base is built next, as an operand
     return BuildHalfSpaceClipping(base, halfSpaces, out);
 }
 
@@ -136,7 +160,9 @@ bool CIfcBodyBuilder::BuildGeneralClipping(SdaiInstance item, TopoDS_Shape& out)
         --m_depth;
     }
     if (!secondBuilt) {
-        // Without a second operand the first stays whole.
+        // Without a second operand the first stays whole (but a ring is no operand at all).
+        if (m_clippingRing)
+            return false;
         out = first;
         return true;
     }

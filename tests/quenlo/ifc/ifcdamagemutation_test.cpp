@@ -195,6 +195,9 @@ TEST(IfcDamageMutation, DamagesFoundByFuzzing)
         {"c4c04baa622b2b2b39000008b4aa62410000000008b4aa624158eb",
          "the parts of a wall nested a list deeper in their aggregation: the wall could not read them, and they "
          "were taken for its parts all the same, shown by nothing and named by nothing"},
+        {"6ace348fa2513e1d396c6eb5d9",
+         "a clipping result made an operand of a clipping of itself: built down to the nesting bound, the slab "
+         "came out an empty shape, counted as shown"},
     };
     std::vector<std::pair<std::string, ifcdamage::ModelState>> samples;
     for (const ifcdamage::SampleFile& file : ifcdamage::kSampleFiles) {
