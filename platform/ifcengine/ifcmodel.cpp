@@ -76,6 +76,7 @@ struct CIfcModel::ThreadCaches {
     // slots above any of those could push it out, to be scanned again from its start.
     ListCache longList;
     std::array<NameCache, 64> names;
+    std::array<NameCache, 64> entities;
     std::array<std::string, 256> texts;
     std::size_t nextText = 0;
 };
@@ -242,6 +243,23 @@ std::uint32_t CIfcModel::FindName(const char* name)
     if (c.text == name && strcasecmp(name, m_schema->NameOf(c.id).c_str()) == 0)
         return c.id;
     const std::uint32_t id = m_schema->FindName(name);
+    if (id != kNone) {
+        c.text = name;
+        c.id = id;
+    }
+    return id;
+}
+
+std::uint32_t CIfcModel::FindEntityByLiteral(const char* name)
+{
+    // Entity names asked for by kind (sdaiIsKindOfBN) are literals, asked for again and again: a
+    // small cache keyed by the address, checked against the name found, spares looking the name
+    // up in capitals each time.
+    const auto key = reinterpret_cast<std::uintptr_t>(name);
+    NameCache& c = Caches().entities[(key ^ (key >> 7)) & 63];
+    if (c.text == name && strcasecmp(name, EntityName(c.id)) == 0)
+        return c.id;
+    const std::uint32_t id = FindEntity(name);
     if (id != kNone) {
         c.text = name;
         c.id = id;

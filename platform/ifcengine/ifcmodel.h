@@ -81,6 +81,9 @@ public:
     std::uint32_t EntityOf(std::uint32_t instance) const { return m_index.At(instance).entity; }
     const char* EntityName(std::uint32_t entity) const;
     std::uint32_t FindEntity(std::string_view name) const;
+    // The same for a zero-terminated name, quicker when the same text is asked for again (a
+    // literal): the calling thread keeps the last names found by their address.
+    std::uint32_t FindEntityByLiteral(const char* name);
     bool IsKindOf(std::uint32_t entity, std::uint32_t ancestor) const;
     // The schema's id of an attribute name (any case); kNone when no entity has it.
     std::uint32_t FindName(const char* name);

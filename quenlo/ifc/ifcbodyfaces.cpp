@@ -39,10 +39,10 @@ std::vector<gp_Pnt> PolygonPoints(SdaiInstance loop, double merge, std::string& 
     kept.reserve(polygon.size());
     for (std::size_t i = 0; i < polygon.size(); ++i) {
         const std::string what = "polygon point " + std::to_string(i + 1);
-        fault = IfcRead::ElementFault(list, static_cast<SdaiInteger>(i), "IfcCartesianPoint", what, "a point");
         CZorvGePoint3d c;
-        if (fault.empty())
-            fault = ReadCheckedPoint(polygon[i], what, c);
+        fault = polygon[i] != 0
+                    ? ReadCheckedPoint(polygon[i], what, c)
+                    : IfcRead::ElementFault(list, static_cast<SdaiInteger>(i), "IfcCartesianPoint", what, "a point");
         if (!fault.empty())
             return std::vector<gp_Pnt>();
         const gp_Pnt q(c.x, c.y, c.z);

@@ -65,11 +65,11 @@ std::string PolylinePoints(SdaiInstance polyline, Add add)
     const std::vector<SdaiInstance> instances = IfcRead::Instances(points);
     for (std::size_t i = 0; i < instances.size(); ++i) {
         const std::string what = "polyline point " + std::to_string(i + 1);
-        std::string fault = IfcRead::ElementFault(points, static_cast<SdaiInteger>(i), "IfcCartesianPoint", what,
-                                                  "a point");
         CZorvGePoint3d p;
-        if (fault.empty())
-            fault = ReadCheckedPoint(instances[i], what, p);
+        const std::string fault =
+            instances[i] != 0 ? ReadCheckedPoint(instances[i], what, p)
+                              : IfcRead::ElementFault(points, static_cast<SdaiInteger>(i), "IfcCartesianPoint", what,
+                                                      "a point");
         if (!fault.empty())
             return fault;
         add(p);

@@ -205,6 +205,9 @@ std::string WrongKindReason(const std::string& what, const std::string& wrong, c
 std::string ReferenceFault(SdaiInstance instance, const char* attribute, const char* entityName,
                            const std::string& what, const std::string& expected)
 {
+    // Most attributes are references to what they should be: told first, with one read.
+    if (const SdaiInstance target = Instance(instance, attribute); target != 0 && IsKindOf(target, entityName))
+        return std::string();
     if (IsUnresolved(instance, attribute))
         return what + " refers to a missing instance";
     const std::string wrong = WrongKind(instance, attribute, entityName);
