@@ -277,7 +277,9 @@ void CZorvExplodText::drawCharacter(const CZorvShxFont& font, unsigned code, int
 {
     CZorvShxFont::Shape shape;
     if (!font.Find(code, shape)) return;
+    m_shapePath.push_back(code);
     interpret(font, shape.offset, shape.count, depth);
+    m_shapePath.pop_back();
 }
 
 void CZorvExplodText::drawBounded(const CZorvShxFont& font, unsigned code)
@@ -291,6 +293,8 @@ void CZorvExplodText::drawBounded(const CZorvShxFont& font, unsigned code)
     const bool penDown = m_penDown;
 
     m_charVertices = m_charSteps = 0;
+    m_ring = false;
+    m_shapePath.clear();
     m_overrun = m_textSteps >= kMaxTextSteps || m_textVertices >= kMaxTextVertices;
     if (!m_overrun) drawCharacter(font, code, 0);
     if (!m_overrun) return;
@@ -327,8 +331,11 @@ void CZorvExplodText::drawBounded(const CZorvShxFont& font, unsigned code)
                                                   : std::wstring(CStringW(font.name().c_str()).GetString());
     wchar_t text[600];
     std::swprintf(text, sizeof(text) / sizeof(text[0]),
-                  L"The stroke font \"%ls\" holds characters too complex to draw; they are shown as boxes.",
+                  m_ring ? L"The stroke font \"%ls\" holds characters whose shapes call each other in a ring; they "
+                           L"are shown as boxes."
+                         : L"The stroke font \"%ls\" holds characters too complex to draw; they are shown as boxes.",
                   name.c_str());
+    m_ring = false;
     ShowOnce(text);
 }
 
@@ -434,6 +441,13 @@ void CZorvExplodText::interpret(const CZorvShxFont& font, std::size_t offset, st
             } else {
                 if (!in.next(c1)) return;
                 code = c1;
+            }
+            // A subshape that calls a shape it is part of has no end: the character is a box
+            // (stopped at the nesting bound, each level drew a stroke of it and no word was said).
+            if (std::find(m_shapePath.begin(), m_shapePath.end(), code) != m_shapePath.end()) {
+                m_ring = true;
+                m_overrun = true;
+                return;
             }
             if (depth + 1 >= kMaxSubshapeDepth) break;
             const double savedX = m_savedX, savedY = m_savedY, fontScale = m_fontScale, shapeScale = m_shapeScale;

@@ -10,8 +10,9 @@
 // files are outside input: bad counts or offsets make the font (or the glyph) missing, nested
 // subshapes, arc subdivision and the shape scale are bounded, so no font makes the explosion
 // crash or hang. The work of one character and of one text is bounded too: a character that
-// runs past its limit (or would leave the finite numbers) is drawn as the missing-character
-// box instead, and its font is reported once. No stroke ever holds a point that is not finite.
+// runs past its limit (or would leave the finite numbers), or whose subshapes call each other
+// in a ring, is drawn as the missing-character box instead, and its font is reported once, with
+// the cause. No stroke ever holds a point that is not finite.
 #include "mfc/cstring.h"
 #include "zorvdb/dbobject/dbentity/zorvpolydata.h"
 #include "zorvdb/zorvexport.h"
@@ -130,5 +131,9 @@ private:
     std::size_t m_charVertices = 0, m_charSteps = 0;
     std::size_t m_textVertices = 0, m_textSteps = 0;
     bool m_overrun = false;
+    // The codes of the shapes being interpreted, outermost first, and whether a subshape called
+    // one of them (a ring).
+    std::vector<unsigned> m_shapePath;
+    bool m_ring = false;
     int m_boxed = 0;
 };
