@@ -81,6 +81,7 @@ ZORVDB_EXPORT int ZorvDbAddUndo(tagUndoEditEntity& record);
 ZORVDB_EXPORT int ZorvDbAddUndo(CZorvDbDatabase* db, tagUndoEditEntity& record);
 // Adds `entity` to the current space of `db` and records it (kind kAddedEntity: undo erases it;
 // kAddEntity: undo takes it out of its owner), bContinue as given, the record naming the entity's
-// class. Returns the entity's id.
+// class; the boundaries a hatch brings into the drawing with it are recorded in the same step.
+// Returns the entity's id.
 ZORVDB_EXPORT CZorvDbObjectId ZorvDbAddEntityWithUndo(CZorvDbDatabase& db, CZorvDbEntity* entity, bool bContinue,
                                                       int editKind = ZorvDbUndo::kAddedEntity);
