@@ -14,5 +14,10 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DZORV_BUILD_FUZZ=ON -DZORV_BUILD_TESTS=OFF -DZORV_SANITIZE=OFF > /dev/null
 cmake --build "$BUILD_DIR" --target fuzz_drawingmodel runtime_data -j "${JOBS:-3}" > /dev/null
 mkdir -p fuzz/corpus-drawingmodel "$BUILD_DIR/artifacts"
+# Any bytes are a drawing and its actions: a first corpus of a few random inputs long enough for
+# forty actions saves the fuzzer growing them from nothing.
+if [ -z "$(ls -A fuzz/corpus-drawingmodel)" ]; then
+    for i in 1 2 3 4 5 6 7 8; do head -c 3000 /dev/urandom > "fuzz/corpus-drawingmodel/random-$i"; done
+fi
 QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bin/fuzz_drawingmodel" fuzz/corpus-drawingmodel -max_total_time="$SECONDS_TO_RUN" \
     -max_len=4096 -rss_limit_mb=4096 -artifact_prefix="$BUILD_DIR/artifacts/" -print_final_stats=1

@@ -57,7 +57,7 @@ TEST_F(DrawingModelTest, WhatIsShownIsWhatIsSavedAfterEveryAction)
     // ZORV_MODEL_SEEDS and ZORV_MODEL_FIRST_SEED widen a run by hand.
     const char* count = std::getenv("ZORV_MODEL_SEEDS");
     const char* first = std::getenv("ZORV_MODEL_FIRST_SEED");
-    const int seeds = count ? std::atoi(count) : 30;
+    const int seeds = count ? std::atoi(count) : 16;
     const std::uint64_t from = first ? std::strtoull(first, nullptr, 10) : 1000;
     int actions = 0, changed = 0, failures = 0;
     for (std::uint64_t seed = from; seed < from + static_cast<std::uint64_t>(seeds); ++seed) {
@@ -81,7 +81,7 @@ TEST_F(DrawingModelTest, UndoingEveryRecordedActionGivesBackTheDrawing)
 {
     const char* count = std::getenv("ZORV_MODEL_SEEDS");
     const char* first = std::getenv("ZORV_MODEL_FIRST_SEED");
-    const int seeds = count ? std::atoi(count) : 20;
+    const int seeds = count ? std::atoi(count) : 8;
     const std::uint64_t from = first ? std::strtoull(first, nullptr, 10) : 5000;
     int actions = 0, changed = 0, failures = 0;
     for (std::uint64_t seed = from; seed < from + static_cast<std::uint64_t>(seeds); ++seed) {

@@ -4,6 +4,7 @@
 
 #include "mfc/afxfile.h"
 #include "win/zorvinput.h"
+#include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/dbentity/zorvdbhatchpattern.h"
 #include "zorvdb/dbobject/zorvdbdisplaytable.h"
 #include "zorvdb/dbobject/zorvdbdisplaytablerecord.h"
@@ -44,13 +45,22 @@ int ModelHostKeyOf(wchar_t c)
     return 0xBC;
 }
 
-// Binds the drawing's current display record to the view, on the world window (0,0)-(40,30).
-void ModelHostBind(CZorvDbDatabase& db, CView* view, CDC& dc)
+// The world window (0,0)-(40,30) in logical units.
+const CRect kModelHostWindow(0, 0, 4000, 3000);
+
+// Binds the drawing's current display record to the view, on the world window (as a zoom to
+// that window gives it; `draw`: and drawn, as the zoom does).
+void ModelHostBind(CZorvDbDatabase& db, CView* view, CDC& dc, bool draw)
 {
     CZorvDbDisplayTableRecord* rec = db.displayTable()->getCurrentRecord();
     rec->setView(view, &dc);
     rec->MakeUpDisplayWindow(&dc);
-    rec->ZoomWindow(&dc, CRect(0, 0, 4000, 3000));
+    if (draw) {
+        rec->ZoomWindow(&dc, kModelHostWindow);
+        return;
+    }
+    rec->setLogicalWindow(kModelHostWindow);
+    rec->MakeUpDisplayWindow(&dc);
 }
 
 std::string ModelHostNarrow(const std::wstring& w) { return std::string(CStringA(CStringW(w.c_str())).GetString()); }
@@ -82,7 +92,7 @@ ZorvModelHost::ZorvModelHost(const std::string& sourceDir)
     m_view->Create(nullptr, L"view", WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0);
     m_dc = std::make_unique<CClientDC>(m_view);
     m_db->setViewDC(m_dc.get());
-    ModelHostBind(*m_db, m_view, *m_dc);
+    ModelHostBind(*m_db, m_view, *m_dc, true);
     m_readView = new CTestDrawView;
     m_readView->Create(nullptr, L"read", WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0);
     m_readDc = std::make_unique<CClientDC>(m_readView);
@@ -213,7 +223,7 @@ ZorvModelHost::RoundTrip ZorvModelHost::SaveAndRead()
     if (!fresh->Read(in)) {
         out.failure = "reading failed: " + ModelHostNarrow(fresh->LastFileError());
     } else {
-        ModelHostBind(*fresh, m_readView, *m_readDc);
+        ModelHostBind(*fresh, m_readView, *m_readDc, false);
         out.ok = true;
         out.shown = ZorvModelShown(*fresh);
         fresh->displayTable()->getCurrentRecord()->setView(nullptr, nullptr);
