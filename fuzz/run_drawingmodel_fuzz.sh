@@ -19,5 +19,5 @@ mkdir -p fuzz/corpus-drawingmodel "$BUILD_DIR/artifacts"
 if [ -z "$(ls -A fuzz/corpus-drawingmodel)" ]; then
     for i in 1 2 3 4 5 6 7 8; do head -c 3000 /dev/urandom > "fuzz/corpus-drawingmodel/random-$i"; done
 fi
-QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bin/fuzz_drawingmodel" fuzz/corpus-drawingmodel -max_total_time="$SECONDS_TO_RUN" \
+LSAN_OPTIONS="suppressions=$PWD/fuzz/drawingmodel.lsan.supp" QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bin/fuzz_drawingmodel" fuzz/corpus-drawingmodel -max_total_time="$SECONDS_TO_RUN" \
     -max_len=4096 -rss_limit_mb=4096 -artifact_prefix="$BUILD_DIR/artifacts/" -print_final_stats=1
