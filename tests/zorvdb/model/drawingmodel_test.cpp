@@ -19,12 +19,31 @@ struct ModelCase {
     const char* name;
     std::uint64_t seed;
     int steps;
+    bool recordedOnly;
 };
 
-// Seeds that once showed a difference, with what they showed.
+// Seeds that once showed a difference, with what they showed; each runs up to the action that
+// showed it.
 const ModelCase kModelRows[] = {
-    {"placeholder", 1, 30},
+    {"a hatch moved with its grip selection, undone, moved its boundary back twice", 6031, 6, true},
+    {"exploding a hatch with no lines joined the step before; one undo took back both", 7050, 12, true},
+    {"the polyline editing command's Open after an explode, undone, kept the new closing arc", 7107, 24, true},
+    {"the polyline editing command's Open, undone, kept the new closing arc", 7116, 9, true},
+    {"the library's explode of a polyline after an extend, undone", 3039, 19, true},
+    {"undoing all 25 actions (break, trim, join, hatches) missed the first drawing", 3052, 25, true},
 };
+
+// Seeds of faults not mended yet, kept to be run by hand (--gtest_also_run_disabled_tests).
+const ModelCase kOpenModelRows[] = {
+    // The context menu's Mirror by Line, ended by a click, leaves the polyline as it was but
+    // records a mirror, which its undo then makes.
+    {"Mirror by Line from the context menu of an extended polyline, undone", 3080, 12, true},
+    {"Mirror by Line from the context menu of a hatched boundary after Open, undone", 3134, 25, true},
+    // A box mirrored and the mirror undone draws its corner one logical unit away from the box
+    // read back from its saved record (3499 against 3500).
+    {"a mirror after the explode of an insert, undone: a box off by one unit", 3043, 22, true},
+};
+
 
 std::string ModelRunSeed(std::uint64_t seed, int steps, int* actions = nullptr, int* changed = nullptr,
                          bool recordedOnly = false)
@@ -47,8 +66,19 @@ TEST_F(DrawingModelTest, SeedsThatOnceFailed)
 {
     for (const ModelCase& c : kModelRows) {
         SCOPED_TRACE(c.name);
-        const std::string failed = ModelRunSeed(c.seed, c.steps);
-        EXPECT_TRUE(failed.empty()) << "seed " << c.seed << " " << failed;
+        const std::string failed = ModelRunSeed(c.seed, c.steps, nullptr, nullptr, c.recordedOnly);
+        EXPECT_TRUE(failed.empty()) << "seed " << c.seed << (c.recordedOnly ? " (recorded actions only) " : " ")
+                                    << failed;
+    }
+}
+
+TEST_F(DrawingModelTest, DISABLED_SeedsOfFaultsNotMendedYet)
+{
+    for (const ModelCase& c : kOpenModelRows) {
+        SCOPED_TRACE(c.name);
+        const std::string failed = ModelRunSeed(c.seed, c.steps, nullptr, nullptr, c.recordedOnly);
+        EXPECT_TRUE(failed.empty()) << "seed " << c.seed << (c.recordedOnly ? " (recorded actions only) " : " ")
+                                    << failed;
     }
 }
 
