@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
@@ -44,7 +45,6 @@ const ModelCase kOpenModelRows[] = {
     {"a mirror after the explode of an insert, undone: a box off by one unit", 3043, 22, true},
 };
 
-
 std::string ModelRunSeed(std::uint64_t seed, int steps, int* actions = nullptr, int* changed = nullptr,
                          bool recordedOnly = false)
 {
@@ -57,14 +57,10 @@ std::string ModelRunSeed(std::uint64_t seed, int steps, int* actions = nullptr, 
     return failed;
 }
 
-class DrawingModelTest : public ::testing::Test {
-protected:
-    void SetUp() override { ZorvTestQtApp(true); }
-};
-
-TEST_F(DrawingModelTest, SeedsThatOnceFailed)
+template <std::size_t N>
+void ModelRunRows(const ModelCase (&rows)[N])
 {
-    for (const ModelCase& c : kModelRows) {
+    for (const ModelCase& c : rows) {
         SCOPED_TRACE(c.name);
         const std::string failed = ModelRunSeed(c.seed, c.steps, nullptr, nullptr, c.recordedOnly);
         EXPECT_TRUE(failed.empty()) << "seed " << c.seed << (c.recordedOnly ? " (recorded actions only) " : " ")
@@ -72,14 +68,19 @@ TEST_F(DrawingModelTest, SeedsThatOnceFailed)
     }
 }
 
+class DrawingModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { ZorvTestQtApp(true); }
+};
+
+TEST_F(DrawingModelTest, SeedsThatOnceFailed)
+{
+    ModelRunRows(kModelRows);
+}
+
 TEST_F(DrawingModelTest, DISABLED_SeedsOfFaultsNotMendedYet)
 {
-    for (const ModelCase& c : kOpenModelRows) {
-        SCOPED_TRACE(c.name);
-        const std::string failed = ModelRunSeed(c.seed, c.steps, nullptr, nullptr, c.recordedOnly);
-        EXPECT_TRUE(failed.empty()) << "seed " << c.seed << (c.recordedOnly ? " (recorded actions only) " : " ")
-                                    << failed;
-    }
+    ModelRunRows(kOpenModelRows);
 }
 
 TEST_F(DrawingModelTest, WhatIsShownIsWhatIsSavedAfterEveryAction)
