@@ -32,14 +32,14 @@ const ModelCase kModelRows[] = {
     {"the polyline editing command's Open, undone, kept the new closing arc", 7116, 9, true},
     {"the library's explode of a polyline after an extend, undone", 3039, 19, true},
     {"undoing all 25 actions (break, trim, join, hatches) missed the first drawing", 3052, 25, true},
+    // The context menu's Mirror by Line clicked where it started mirrored nothing and recorded a
+    // mirror without a direction, which undo made about a vertical line.
+    {"Mirror by Line from the context menu of an extended polyline, undone", 3080, 12, true},
+    {"Mirror by Line from the context menu of a hatched boundary after Open, undone", 3134, 25, true},
 };
 
 // Seeds of faults not mended yet, kept to be run by hand (--gtest_also_run_disabled_tests).
 const ModelCase kOpenModelRows[] = {
-    // The context menu's Mirror by Line, ended by a click, leaves the polyline as it was but
-    // records a mirror, which its undo then makes.
-    {"Mirror by Line from the context menu of an extended polyline, undone", 3080, 12, true},
-    {"Mirror by Line from the context menu of a hatched boundary after Open, undone", 3134, 25, true},
     // A box mirrored and the mirror undone draws its corner one logical unit away from the box
     // read back from its saved record (3499 against 3500).
     {"a mirror after the explode of an insert, undone: a box off by one unit", 3043, 22, true},

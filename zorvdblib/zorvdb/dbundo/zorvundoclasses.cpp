@@ -304,7 +304,8 @@ bool CZorvUndoHandler::UndoRect(bool redo)
     case ZorvDbUndo::kMirror:
     case ZorvDbUndo::kRotate:
         TransformEntity(e, redo, true);
-        e->setMatrix(AppliedTransform(r, redo));
+        if (r.nEditKind != ZorvDbUndo::kMirror || r.xyValue.x != 0.0 || r.xyValue.y != 0.0)
+            e->setMatrix(AppliedTransform(r, redo));
         break;
     case ZorvDbUndo::kScale:
         if (r.nIndex == -1) {

@@ -362,6 +362,8 @@ void CZorvUndoHandler::TransformEntity(CZorvDbEntity* e, bool redo, bool oneFact
         e->TranslateBy(redo ? CZorvGeVector2d(v.x, v.y) : CZorvGeVector2d(-v.x, -v.y));
         break;
     case ZorvDbUndo::kMirror:
+        // A mirror line without a direction mirrored nothing.
+        if (v.x == 0.0 && v.y == 0.0) break;
         e->Mirror(CZorvGeLine2d(m_Current.ptBase, CZorvGeVector2d(v.x, v.y)));
         break;
     case ZorvDbUndo::kRotate: {
