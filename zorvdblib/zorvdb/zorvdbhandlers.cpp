@@ -4,8 +4,12 @@
 #include "zorvdb/zorvdbundoedit.h"
 #include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "zorvdb/dbobject/dbentity/zorvdbentityroles.h"
 #include "zorvdb/dbobject/dbentity/zorvdbinsertcopies.h"
 #include "zorvdb/zorvdbhost.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -84,16 +88,31 @@ CZorvDbObjectId ZorvDbAddEntityWithUndo(CZorvDbDatabase& db, CZorvDbEntity* enti
         delete entity;
         return id;
     }
+    // A hatch brings the boundaries the drawing does not hold yet with it (AddBoundaryToDb):
+    // those it shows are recorded in the same step, so that undo takes them away with the hatch
+    // (a hatch made with a new outline, undone, left its outline behind). One that joins erased
+    // (the unseen copy of an erased boundary) stays unseen: a redo would bring it to light.
+    std::vector<CZorvDbEntity*> joining;
+    if (const auto* owner = dynamic_cast<const IZorvDbBoundaryOwner*>(entity))
+        for (CZorvDbEntity* b : owner->Boundaries())
+            if (b && !b->IsDbEntity() && !b->isErased() &&
+                std::find(joining.begin(), joining.end(), b) == joining.end())
+                joining.push_back(b);
     db.addEntity(entity, id);
-    tagUndoEditEntity record;
+    const auto record = [&db, editKind](CZorvDbEntity* e, bool chained) {
+        tagUndoEditEntity r;
+        r.bContinue = chained;
+        r.nEditKind = editKind;
+        r.nClassType = e->classType();
+        r.idEntity = e->objectId();
+        r.idOther = e->ownerId();
+        ZorvDbAddUndo(&db, r);
+    };
     // (A step whose first entity was refused starts with the next one.)
-    record.bContinue = bContinue && !group.startRefused;
+    record(entity, bContinue && !group.startRefused);
     group.startRefused = false;
-    record.nEditKind = editKind;
-    record.nClassType = entity->classType();
-    record.idEntity = id;
-    record.idOther = entity->ownerId();
-    ZorvDbAddUndo(&db, record);
+    for (CZorvDbEntity* b : joining)
+        if (b->IsDbEntity()) record(b, true);
     return id;
 }
 
