@@ -99,7 +99,7 @@ TEST_F(HonestDrawingsTest, LargeDrawingsReadBackWholeThroughEveryFileAndHostileO
         SCOPED_TRACE(c.name);
         auto source = c.make();
         _gpDatabase = source.get();
-        const std::vector<unsigned char> saved = SaveToMemory(*source);
+        const std::vector<unsigned char> saved = drawingsaves::SaveToMemory(*source);
         if (c.refusal) {
             CZorvDbDatabase target;
             _gpDatabase = &target;
@@ -123,7 +123,7 @@ TEST_F(HonestDrawingsTest, LargeDrawingsReadBackWholeThroughEveryFileAndHostileO
         ASSERT_TRUE(back.ReadFrom(CStringW(path.c_str()))) << CStringA(back.LastFileError().c_str()).GetString();
         EXPECT_TRUE(back.ReadDamage().empty());
         EXPECT_EQ(LiveByBlock(back), LiveByBlock(*source));
-        EXPECT_TRUE(SameSave(SaveToMemory(back), onDisk));
+        EXPECT_TRUE(SameSave(drawingsaves::SaveToMemory(back), onDisk));
         for (const CZorvDbObjectId& id : back.blockTable()->currentSpace()->entities())
             if (auto* insert = dynamic_cast<CZorvDbBlockInsert*>(static_cast<CZorvDbEntity*>(id.getPObject()))) {
                 EXPECT_FALSE(insert->isDirty());
