@@ -190,7 +190,7 @@ bool CZorvDrawView::UndoStep()
     if (h) h->ClearTracker(false);
     u->m_pWnd = this;
     const bool done = u->Undo();
-    if (done) Redraw();
+    if (done) AfterUndoStep();
     return done;
 }
 
@@ -203,8 +203,16 @@ bool CZorvDrawView::RedoStep()
     if (h) h->ClearTracker(false);
     u->m_pWnd = this;
     const bool done = u->Redo();
-    if (done) Redraw();
+    if (done) AfterUndoStep();
     return done;
+}
+
+void CZorvDrawView::AfterUndoStep()
+{
+    // A step taken back or done again leaves the drawing other than the file: saved, then undone,
+    // it is asked about on closing like any other change.
+    if (CZorvDrawDoc* doc = GetDocument()) doc->SetModifiedFlag(TRUE);
+    Redraw();
 }
 
 void CZorvDrawView::OnEditUndo() { UndoStep(); }

@@ -72,6 +72,8 @@ public:
     bool OpenEntityMenu(CPoint point);
 
 protected:
+    // The drawing after an undo or redo step: marked changed and drawn anew.
+    void AfterUndoStep();
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint);
     afx_msg void OnMouseMove(UINT flags, CPoint point);

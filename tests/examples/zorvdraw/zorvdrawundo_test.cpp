@@ -3,12 +3,14 @@
 // $ZORV_SCREENSHOT at each stage when set).
 #include "zorvdrawhostfixture.h"
 #include "zorvdrawapp.h"
+#include "zorvdrawdoc.h"
 #include "zorvdrawframes.h"
 #include "zorvdrawresources.h"
 #include "zorvdrawview.h"
 
 #include "support/qttestapp.h"
 
+#include "mfcui/afxres.h"
 #include "registry/registry.h"
 #include "win/zorvinputscript.h"
 #include "zorvdb/dbcommand/zorvcommandhandler.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -116,6 +119,48 @@ TEST_F(ZorvDrawUndoTest, DrawThreeLinesMoveTwoUndoRedo)
     view->Redraw();
     Shot("zorvdraw-undo-6-all-undone.png");
     (void)db;
+}
+
+TEST_F(ZorvDrawUndoTest, AStepTakenBackOrDoneAgainAfterASaveIsAChangeToSave)
+{
+    // Saved, then undone: the drawing on the screen is no longer the file's, and closing asks.
+    // Each route (the Edit menu's command, which Ctrl+Z and Ctrl+Y send, and the view's own call).
+    auto* doc = dynamic_cast<CZorvDrawDoc*>(view->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    HWND w = view->m_hWnd;
+    RECT client{};
+    ::GetClientRect(w, &client);
+    const int cx = client.right / 2, cy = client.bottom / 2;
+    {
+        CZorvInputScript script;
+        script.MouseMove(w, cx - 100, cy).ButtonDown(w, cx - 100, cy).ButtonUp(w, cx - 100, cy);
+        script.MouseMove(w, cx + 100, cy).ButtonDown(w, cx + 100, cy).ButtonUp(w, cx + 100, cy);
+        view->RunLibraryCommand(ZorvDb::kCmdLine);
+    }
+    ASSERT_TRUE(doc->IsModified());
+    const std::string path = m_dir.filePath("undo.qdx").toStdString();
+    struct Route {
+        const char* what;
+        std::function<void()> undo, redo;
+    } routes[] = {
+        {"menu command", [&] { frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0); },
+         [&] { frame->SendMessage(WM_COMMAND, ID_EDIT_REDO, 0); }},
+        {"the view's call", [&] { EXPECT_TRUE(view->UndoStep()); }, [&] { EXPECT_TRUE(view->RedoStep()); }},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(doc->DoSave(path.c_str()));
+        ASSERT_FALSE(doc->IsModified());
+        r.undo();
+        EXPECT_TRUE(doc->IsModified());
+        ASSERT_TRUE(doc->DoSave(path.c_str()));
+        r.redo();
+        EXPECT_TRUE(doc->IsModified());
+    }
+    // Nothing to take back changes nothing.
+    ASSERT_TRUE(doc->DoSave(path.c_str()));
+    EXPECT_FALSE(view->RedoStep());
+    EXPECT_FALSE(doc->IsModified());
 }
 
 } // namespace
