@@ -13,6 +13,7 @@
 #include "parametric/sketch.h"
 #include "parametric/solid.h"
 #include "parametric/spline3d.h"
+#include "parametric/templateloadchain.h"
 #include "parametric/xmlbase.h"
 #include "shell/xmlnodeaccess.h"
 #include "msxml/msxml6.h"
@@ -168,9 +169,10 @@ void CBuJea::LoadPartTemplate(CBuJea* member, const CStringA& folder, const CStr
     }
 
     member->m_table = table;
-    XMLBase xml;
     const std::string xmlPath = pathutil::Resolve(pathutil::Join(folder.Str(), pathutil::ToSlashes(member->m_xmlName.Str())));
-    if (!xml.Load(CStringA(xmlPath.c_str()), "Zed-Ev_PARAMETRICS")) {
+    // Parsed once for all the members a template load inserts from it.
+    const std::shared_ptr<const XMLBase> xml = CTemplateLoadChain::LoadDocument(xmlPath);
+    if (!xml) {
         CStringA text;
         text.Format(kPartFileMissingFormat, fileName.GetString());
         ShowMessageBox(text.Str(), std::string(), MB_OK);
@@ -179,12 +181,12 @@ void CBuJea::LoadPartTemplate(CBuJea* member, const CStringA& folder, const CStr
     {
         // The part's expressions are checked against the table its parameters go into.
         const CTemplateFaults::Reading reading(member->m_xmlName.Str(), table);
-        RunCommands(member, xml.GetChildren());
+        RunCommands(member, xml->GetChildren());
     }
 
     if (table) {
         // The first child element named exactly "ATTRIBUTE" holds the part's parameters.
-        const IXMLDOMNodeListPtr children = xml.GetRoot()->childNodes();
+        const IXMLDOMNodeListPtr children = xml->GetRoot()->childNodes();
         for (long i = 0; i < children->length(); ++i) {
             const IXMLDOMNodePtr node = children->item(i);
             if (XmlNodeAccess::IsElement(node) && node->nodeName() == "ATTRIBUTE") {

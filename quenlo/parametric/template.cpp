@@ -84,15 +84,16 @@ bool CTemplate::Load(CTemplate* tpl, const CStringA& folder, const CStringA& fil
 {
     if (!tpl)
         return false;
-    XMLBase xml;
     const std::string path = pathutil::Resolve(pathutil::Join(folder.Str(), pathutil::ToSlashes(fileName.Str())));
-    // An insert of a file that is being read already, or one too deep, is refused (and reported).
-    const CTemplateLoadChain link(path);
+    // An insert of a file that is being read already, or one too deep, is refused (and
+    // reported), and so is a template (read first) that makes too many parts.
+    const CTemplateLoadChain link(path, folder.Str());
     if (link.IsRefused())
         return false;
-    if (!xml.Load(CStringA(path.c_str()), "Zed-Ev_PARAMETRICS"))
+    const std::shared_ptr<const XMLBase> xml = CTemplateLoadChain::LoadDocument(path);
+    if (!xml)
         return false;
-    tpl->ReadElements(xml.GetChildren(), folder, tables);
+    tpl->ReadElements(xml->GetChildren(), folder, tables);
     return true;
 }
 
