@@ -22,6 +22,9 @@
 #include "shell/templatefaults.h"
 
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <TopLoc_Location.hxx>
+#include <gp_Vec.hxx>
 #include <Standard_Failure.hxx>
 
 #include <fstream>
@@ -334,8 +337,36 @@ CSketch* CBuJea::FindSketch(const CStringA& name) const
     return sketch == m_sketches.end() ? nullptr : sketch->second.get();
 }
 
-void CBuJea::Build(Handle(AIS_InteractiveContext) context)
+std::string CBuJea::GeometryKey() const
 {
+    std::string key;
+    for (std::size_t i = 0; i < m_solids.size(); ++i) {
+        const CSolid* previous = m_solids[i]->GetPreviousSolid();
+        int at = -1;
+        for (std::size_t k = 0; k < m_solids.size() && previous; ++k)
+            if (m_solids[k].get() == previous)
+                at = static_cast<int>(k);
+        if (!m_solids[i]->AppendGeometryKey(key, at))
+            return std::string();
+    }
+    return key;
+}
+
+gp_Trsf CBuJea::InsertionTranslation() const
+{
+    const CParamPoint point = GetInsertPoint();
+    gp_Trsf translation;
+    translation.SetTranslation(gp_Vec(point.x, point.y, point.z));
+    return translation;
+}
+
+CSharedMemberShapes::Built CBuJea::BuildWherePartPutsIt(const Handle(AIS_InteractiveContext)& context, bool* own)
+{
+    // A solid whose build makes nothing keeps the shape an earlier build placed: taken back to
+    // where the part file puts it, it is placed again with the rest (and is this member's own).
+    std::vector<TopoDS_Shape> before;
+    for (const auto& solid : m_solids)
+        before.push_back(solid->GetShape());
     for (auto& solid : m_solids) {
         switch (solid->GetKind()) {
         case kExtrude:
@@ -346,6 +377,16 @@ void CBuJea::Build(Handle(AIS_InteractiveContext) context)
         default:
             break;
         }
+    }
+    CSharedMemberShapes::Built built;
+    for (std::size_t i = 0; i < m_solids.size(); ++i) {
+        TopoDS_Shape shape = m_solids[i]->GetShape();
+        if (!shape.IsNull() && shape.IsSame(before[i])) {
+            shape = shape.Moved(TopLoc_Location(m_placedBy.Inverted()));
+            m_solids[i]->SetShape(shape);
+            *own = true;
+        }
+        built.solids.push_back({shape, m_solids[i]->IsActive(), !m_solids[i]->GetPresentation().IsNull()});
     }
     TopoDS_Shape running;
     for (auto& solid : m_solids) {
@@ -364,8 +405,31 @@ void CBuJea::Build(Handle(AIS_InteractiveContext) context)
             // The running shape stays without this solid.
         }
     }
-    if (!running.IsNull())
-        m_fusedShape = running;
+    built.fused = running;
+    return built;
+}
+
+void CBuJea::Build(Handle(AIS_InteractiveContext) context)
+{
+    // The solids are built where the part file puts them, and then placed at the insertion
+    // point: members of one part with equal values share the shapes the first of them made.
+    CSharedMemberShapes* shared = CSharedMemberShapes::Current();
+    const std::string key = shared ? GeometryKey() : std::string();
+    const CSharedMemberShapes::Built* built = key.empty() ? nullptr : shared->Find(key);
+    CSharedMemberShapes::Built made;
+    if (!built) {
+        bool own = false;
+        made = BuildWherePartPutsIt(context, &own);
+        built = key.empty() || own ? &made : &shared->Add(key, std::move(made));
+    }
+    const gp_Trsf insertion = InsertionTranslation();
+    for (std::size_t i = 0; i < m_solids.size() && i < built->solids.size(); ++i) {
+        const CSharedMemberShapes::Solid& solid = built->solids[i];
+        m_solids[i]->Place(solid.shape, solid.active, solid.presented, insertion, context);
+    }
+    m_placedBy = insertion;
+    if (!built->fused.IsNull())
+        m_fusedShape = BRepBuilderAPI_Transform(built->fused, insertion, Standard_False).Shape();
     m_displayShape = m_fusedShape;
 }
 

@@ -63,6 +63,17 @@ void CExtrude::Update(CStringA /*name*/, CParameterTable* table)
         m_depth = depth;
 }
 
+bool CExtrude::AppendGeometryKey(std::string& key, int previous) const
+{
+    const CSketch* sketch = m_member ? m_member->FindSketch(m_profileSketch) : nullptr;
+    if (!CSolid::AppendGeometryKey(key, previous) || (sketch && !sketch->AppendGeometryKey(key)))
+        return false;
+    key += sketch ? '|' : '-';
+    AppendGeometryKeyNumber(key, m_depth);
+    AppendGeometryKeyNumber(key, m_flip);
+    return true;
+}
+
 void CExtrude::Build(Handle(AIS_InteractiveContext) context)
 {
     RemovePresentation(context);
@@ -83,8 +94,7 @@ void CExtrude::Build(Handle(AIS_InteractiveContext) context)
         if (!prism.IsDone())
             return;
         BRepBuilderAPI_Transform placed(prism.Shape(), displacement, Standard_False);
-        BRepBuilderAPI_Transform inserted(placed.Shape(), InsertionTranslation(), Standard_False);
-        m_shape = inserted.Shape();
+        m_shape = placed.Shape();
     } catch (const Standard_Failure&) {
         return;
     }

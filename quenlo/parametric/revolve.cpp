@@ -64,6 +64,17 @@ void CRevolve::Update(CStringA /*name*/, CParameterTable* table)
         table->EvaluateInto(m_endAngleExpression, m_endAngle, std::numbers::pi / 180.0);
 }
 
+bool CRevolve::AppendGeometryKey(std::string& key, int previous) const
+{
+    const CSketch* sketch = m_member ? m_member->FindSketch(m_profileSketch) : nullptr;
+    if (!CSolid::AppendGeometryKey(key, previous) || (sketch && !sketch->AppendGeometryKey(key)))
+        return false;
+    key += sketch ? '|' : '-';
+    AppendGeometryKeyNumber(key, m_startAngle);
+    AppendGeometryKeyNumber(key, m_endAngle);
+    return true;
+}
+
 void CRevolve::Build(Handle(AIS_InteractiveContext) context)
 {
     RemovePresentation(context);
@@ -84,8 +95,7 @@ void CRevolve::Build(Handle(AIS_InteractiveContext) context)
                                     Standard_False);
         if (!revol.IsDone())
             return;
-        BRepBuilderAPI_Transform inserted(revol.Shape(), InsertionTranslation(), Standard_False);
-        m_shape = inserted.Shape();
+        m_shape = revol.Shape();
     } catch (const Standard_Failure&) {
         return;
     }

@@ -6,6 +6,7 @@
 #include "shell/parametertable.h"
 #include "ifc/parampointread.h"
 #include "parametric/rotate.h"
+#include "parametric/sharedmembershapes.h"
 #include "parametric/templateloadchain.h"
 #include "parametric/xmlbase.h"
 #include "shell/xmlnodeaccess.h"
@@ -392,6 +393,8 @@ void CTemplate::RemoveAll()
 
 void CTemplate::Build(Handle(AIS_InteractiveContext) context)
 {
+    // Members of one part with equal values share their shapes while the template builds.
+    const CSharedMemberShapes::Scope sharing;
     for (const auto& entry : m_templates)
         static_cast<CTemplate*>(entry.value)->Build(context);
     for (const auto& entry : m_members)
@@ -424,6 +427,8 @@ void CTemplate::Update(CStringA name, CParameterTable* table)
 
 void CTemplate::Display(Handle(AIS_InteractiveContext) context)
 {
+    // The members are shown together once the walk is done, sharing their drawings.
+    CSharedMemberShapes::DisplayScope sharing;
     for (const auto& entry : m_templates)
         static_cast<CTemplate*>(entry.value)->Display(context);
     for (const auto& entry : m_members)
@@ -436,6 +441,7 @@ void CTemplate::Display(Handle(AIS_InteractiveContext) context)
         static_cast<CModifyArray*>(entry.value)->Display(context);
     for (const auto& entry : m_rotations)
         static_cast<CRotate*>(entry.value)->Display(context);
+    sharing.Show();
 }
 
 void CTemplate::Rotate(CParamPoint p, double angleX, double angleY, double angleZ)

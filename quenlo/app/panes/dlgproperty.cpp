@@ -66,15 +66,6 @@ void RelabelSubItems(CMFCPropertyGridProperty* prop, int language)
     }
 }
 
-void DeleteSubItems(CMFCPropertyGridProperty* prop)
-{
-    while (prop->GetSubItemsCount() > 0) {
-        CMFCPropertyGridProperty* sub = prop->GetSubItem(prop->GetSubItemsCount() - 1);
-        DeleteSubItems(sub);
-        prop->RemoveSubItem(sub, TRUE);
-    }
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDlgProperty, CDialog)
@@ -327,11 +318,10 @@ void CDlgProperty::LookupTerm(CParameter* parameter)
 
 void CDlgProperty::ClearGrid()
 {
-    while (m_pGrid->GetPropertyCount() > 0) {
-        CMFCPropertyGridProperty* prop = m_pGrid->GetProperty(m_pGrid->GetPropertyCount() - 1);
-        DeleteSubItems(prop);
-        m_pGrid->DeleteProperty(prop, FALSE, FALSE);
-    }
+    // Every property goes, its sub-properties with it; each top-level property takes its rows
+    // out of the grid in one step (one at a time, a grid of a thousand parameter tables took
+    // seconds to empty).
+    m_pGrid->RemoveAll();
     m_pGrid->AdjustLayout();
 }
 
