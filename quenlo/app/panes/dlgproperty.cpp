@@ -343,19 +343,19 @@ void CDlgProperty::FillTemplateProperties()
     m_groupLabels.clear();
 
     auto* attributes = new CMFCPropertyGridProperty("Attributes");
+    // One connection to the term database serves every file's group (opened for each, a
+    // template of a thousand sub-templates opened the database a thousand times).
+    OpenTermDatabase();
     for (const auto& entry : *m_pParameterTables) {
         // A sub-template's table key also names where it sits; the group shows its file.
         CStringA label = CTemplate::FileNameOfTableKey(entry.key);
         label.Replace("_Template.xml", "");
         auto* fileGroup = new CMFCPropertyGridProperty(label);
         attributes->AddSubItem(fileGroup);
-        OpenTermDatabase();
 
         const auto* table = static_cast<const CParameterTable*>(entry.value);
-        if (!table) {
-            CloseTermDatabase();
+        if (!table)
             continue;
-        }
         void* own = nullptr;
         if (table->GetGroups().Lookup(CStringA("Template"), own) && own) {
             for (const auto& p : *static_cast<CMapStringToPtr*>(own))
@@ -374,8 +374,8 @@ void CDlgProperty::FillTemplateProperties()
                 AddParameterRow(group, static_cast<CParameter*>(p.value));
             if (group->GetSubItemsCount() > 0) group->Expand(FALSE);
         }
-        CloseTermDatabase();
     }
+    CloseTermDatabase();
     // Added once every file has its group (the original added it after the first file and let
     // later files join it there: the same content).
     if (attributes->GetSubItemsCount() > 0)
