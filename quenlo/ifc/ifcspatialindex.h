@@ -8,7 +8,10 @@
 //
 // It also keeps which parts each whole has been given: a relation that names again the parts
 // an earlier one gave the same whole (a file that repeats a relation, or one relation of each
-// export pass) makes no second child.
+// export pass) makes no second child. Made one child per relation, a building that aggregates
+// its storey through the relation written twice was listed twice, the second time with a second
+// storey item holding none of the storey's elements (each element is placed once); a file of a
+// million such repeats listed a million building and storey items.
 #include "ifcengine/ifcengine.h"
 
 #include <cstddef>

@@ -65,13 +65,7 @@ void CExtrude::Update(CStringA /*name*/, CParameterTable* table)
 
 bool CExtrude::AppendGeometryKey(std::string& key, int previous) const
 {
-    const CSketch* sketch = m_member ? m_member->FindSketch(m_profileSketch) : nullptr;
-    if (!CSolid::AppendGeometryKey(key, previous) || (sketch && !sketch->AppendGeometryKey(key)))
-        return false;
-    key += sketch ? '|' : '-';
-    AppendGeometryKeyNumber(key, m_depth);
-    AppendGeometryKeyNumber(key, m_flip);
-    return true;
+    return AppendProfileKey(key, previous, m_profileSketch, m_depth, m_flip);
 }
 
 void CExtrude::Build(Handle(AIS_InteractiveContext) context)

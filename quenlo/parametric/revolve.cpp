@@ -66,13 +66,7 @@ void CRevolve::Update(CStringA /*name*/, CParameterTable* table)
 
 bool CRevolve::AppendGeometryKey(std::string& key, int previous) const
 {
-    const CSketch* sketch = m_member ? m_member->FindSketch(m_profileSketch) : nullptr;
-    if (!CSolid::AppendGeometryKey(key, previous) || (sketch && !sketch->AppendGeometryKey(key)))
-        return false;
-    key += sketch ? '|' : '-';
-    AppendGeometryKeyNumber(key, m_startAngle);
-    AppendGeometryKeyNumber(key, m_endAngle);
-    return true;
+    return AppendProfileKey(key, previous, m_profileSketch, m_startAngle, m_endAngle);
 }
 
 void CRevolve::Build(Handle(AIS_InteractiveContext) context)

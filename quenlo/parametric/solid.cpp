@@ -46,6 +46,18 @@ bool CSolid::AppendGeometryKey(std::string& key, int previous) const
     return true;
 }
 
+bool CSolid::AppendProfileKey(std::string& key, int previous, const CStringA& profile, double first,
+                              double second) const
+{
+    const CSketch* sketch = m_member ? m_member->FindSketch(profile) : nullptr;
+    if (!CSolid::AppendGeometryKey(key, previous) || (sketch && !sketch->AppendGeometryKey(key)))
+        return false;
+    key += sketch ? '|' : '-';
+    AppendGeometryKeyNumber(key, first);
+    AppendGeometryKeyNumber(key, second);
+    return true;
+}
+
 void CSolid::Place(const TopoDS_Shape& built, bool active, bool presented, const gp_Trsf& insertion,
                    const Handle(AIS_InteractiveContext)& context)
 {

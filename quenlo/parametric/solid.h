@@ -54,6 +54,9 @@ public:
                const Handle(AIS_InteractiveContext)& context);
 
 protected:
+    // The key of a solid built on one profile sketch: the base's, the sketch's (or a mark that
+    // there is none) and the two values the build takes besides.
+    bool AppendProfileKey(std::string& key, int previous, const CStringA& profile, double first, double second) const;
     // Removes the current presentation from the context, when there are both.
     void RemovePresentation(const Handle(AIS_InteractiveContext)& context);
     // The end every build shares, once the shape is made: not a cut: a new presentation of the
