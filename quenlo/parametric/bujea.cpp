@@ -362,12 +362,8 @@ gp_Trsf CBuJea::InsertionTranslation() const
 
 CSharedMemberShapes::Built CBuJea::BuildWherePartPutsIt(const Handle(AIS_InteractiveContext)& context, bool* own)
 {
-    // A solid whose build makes nothing keeps the shape an earlier build placed: taken back to
-    // where the part file puts it, it is placed again with the rest (and is this member's own).
-    std::vector<TopoDS_Shape> before;
-    for (const auto& solid : m_solids)
-        before.push_back(solid->GetShape());
     for (auto& solid : m_solids) {
+        const TopoDS_Shape before = solid->GetShape();
         switch (solid->GetKind()) {
         case kExtrude:
         case kLoft:
@@ -377,17 +373,17 @@ CSharedMemberShapes::Built CBuJea::BuildWherePartPutsIt(const Handle(AIS_Interac
         default:
             break;
         }
-    }
-    CSharedMemberShapes::Built built;
-    for (std::size_t i = 0; i < m_solids.size(); ++i) {
-        TopoDS_Shape shape = m_solids[i]->GetShape();
-        if (!shape.IsNull() && shape.IsSame(before[i])) {
-            shape = shape.Moved(TopLoc_Location(m_placedBy.Inverted()));
-            m_solids[i]->SetShape(shape);
+        // A solid whose build makes nothing keeps the shape an earlier build placed: taken back
+        // to where the part file puts it (before a later cut uses it), it is placed again with
+        // the rest, and is this member's own.
+        if (!before.IsNull() && solid->GetShape().IsSame(before)) {
+            solid->SetShape(before.Moved(TopLoc_Location(m_placedBy.Inverted())));
             *own = true;
         }
-        built.solids.push_back({shape, m_solids[i]->IsActive(), !m_solids[i]->GetPresentation().IsNull()});
     }
+    CSharedMemberShapes::Built built;
+    for (const auto& solid : m_solids)
+        built.solids.push_back({solid->GetShape(), solid->IsActive(), !solid->GetPresentation().IsNull()});
     TopoDS_Shape running;
     for (auto& solid : m_solids) {
         // A solid that a cut consumed, or whose build made nothing, takes no part.

@@ -12,12 +12,14 @@
 #include "parametric/solid.h"
 #include "parametric/template.h"
 #include "shell/messagebox.h"
+#include "shell/parametertable.h"
 #include "support/testtempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -136,5 +138,35 @@ TEST(SharedMemberShapes, GeneratedTemplatesBuildAsEveryMemberAlone)
             }
         }
         EXPECT_TRUE(boxes.Boxes().empty());
+    }
+}
+
+// A solid whose build makes nothing (its depth became 0) keeps the shape it had, where it stood,
+// built alone or in a template.
+TEST(SharedMemberShapes, ASolidThatBuildsNothingKeepsItsShapeInPlace)
+{
+    for (const bool inTemplate : {false, true}) {
+        SCOPED_TRACE(inTemplate ? "in a template" : "alone");
+        MessageBoxRecorder boxes;
+        CParameterTable table;
+        CBuJea member;
+        CBuJea::LoadPartTemplate(&member, membertest::PartsFolder().c_str(), "cylinder.xml", &table);
+        CParamPoint at(1000.0, 0.0, 0.0);
+        member.SetInsertPoint(at);
+        const auto build = [&] {
+            const std::optional<CSharedMemberShapes::Scope> sharing =
+                inTemplate ? std::optional<CSharedMemberShapes::Scope>(std::in_place) : std::nullopt;
+            member.Build(nullptr);
+        };
+        build();
+        const auto placed = membertest::Box(member.GetFusedShape());
+        ASSERT_TRUE(table.SetValue("H", "0"));
+        table.CommitValues();
+        member.Update("H", &table);
+        build();
+        const auto kept = membertest::Box(member.GetFusedShape());
+        for (int c = 0; c < 6; ++c)
+            EXPECT_NEAR(kept[static_cast<std::size_t>(c)], placed[static_cast<std::size_t>(c)], 1e-6);
+        EXPECT_NEAR(membertest::Box(member.GetSolids()[0]->GetShape())[0], placed[0], 1e-6);
     }
 }
