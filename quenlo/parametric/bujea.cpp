@@ -172,9 +172,9 @@ void CBuJea::LoadPartTemplate(CBuJea* member, const CStringA& folder, const CStr
     }
 
     member->m_table = table;
-    const std::string xmlPath = pathutil::Resolve(pathutil::Join(folder.Str(), pathutil::ToSlashes(member->m_xmlName.Str())));
     // Parsed once for all the members a template load inserts from it.
-    const std::shared_ptr<const XMLBase> xml = CTemplateLoadChain::LoadDocument(xmlPath);
+    const std::shared_ptr<const XMLBase> xml =
+        CTemplateLoadChain::LoadDocument(pathutil::Join(folder.Str(), pathutil::ToSlashes(member->m_xmlName.Str())));
     if (!xml) {
         CStringA text;
         text.Format(kPartFileMissingFormat, fileName.GetString());

@@ -57,8 +57,10 @@ std::shared_ptr<const XMLBase> LoadChainDocument(const std::string& path, bool t
         if (found != load.documents.end())
             return found->second;
     }
+    // Kept under the path as given: a part inserted again is found without asking the file
+    // system for the path's components once more.
     auto document = std::make_shared<XMLBase>();
-    if (!document->Load(CStringA(path.c_str()), "Zed-Ev_PARAMETRICS", tell))
+    if (!document->Load(CStringA(pathutil::Resolve(path).c_str()), "Zed-Ev_PARAMETRICS", tell))
         return nullptr;
     if (load.active)
         load.documents.emplace(path, document);

@@ -47,9 +47,9 @@ public:
     // "a.xml → b.xml → a.xml": the file names of the chain followed by `path`'s.
     static std::string DescribeChain(const std::string& path);
 
-    // The document of the template or part file `path` with the root "Zed-Ev_PARAMETRICS", as
-    // XMLBase::Load gives it (a file that does not parse is reported, and gives null); parsed
-    // once while a load lasts, each time outside one.
+    // The document of the template or part file `path` (resolved as pathutil::Resolve does)
+    // with the root "Zed-Ev_PARAMETRICS", as XMLBase::Load gives it (a file that does not parse
+    // is reported, and gives null); parsed once while a load lasts, each time outside one.
     static std::shared_ptr<const XMLBase> LoadDocument(const std::string& path);
     // How many parts the template of `path` makes (inserts found in `folder`), at most
     // kMaxParts + 1; `over`, when given, is set to the chain of files where the count went over
