@@ -2,7 +2,10 @@
 
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbundoedit.h"
+#include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "zorvdb/dbobject/dbentity/zorvdbinsertcopies.h"
+#include "zorvdb/zorvdbhost.h"
 
 namespace {
 
@@ -66,9 +69,26 @@ CZorvDbObjectId ZorvDbAddEntityWithUndo(CZorvDbDatabase& db, CZorvDbEntity* enti
 {
     CZorvDbObjectId id;
     if (!entity) return id;
+    CZorvDbDatabase::AddGroup& group = db.addGroup();
+    if (!bContinue) group = CZorvDbDatabase::AddGroup();
+    // An insert whose nested blocks would multiply the drawing far past what it holds is not
+    // added (a copy an exploded insert hands over is not new to the drawing: it is let through).
+    auto* insert = dynamic_cast<CZorvDbBlockInsert*>(entity);
+    std::wstring why;
+    if (insert && !dynamic_cast<CZorvDbBlockInsert*>(entity->ownerId().getPObject()) &&
+        !db.insertCopies().Allows(*insert, why)) {
+        if (!group.told)
+            ZorvDbHost::MessageBox((L"Block \"" + std::wstring(insert->BlockName()) + L"\" was not inserted: " + why + L".").c_str());
+        group.told = true;
+        if (!bContinue) group.startRefused = true;
+        delete entity;
+        return id;
+    }
     db.addEntity(entity, id);
     tagUndoEditEntity record;
-    record.bContinue = bContinue;
+    // (A step whose first entity was refused starts with the next one.)
+    record.bContinue = bContinue && !group.startRefused;
+    group.startRefused = false;
     record.nEditKind = editKind;
     record.nClassType = entity->classType();
     record.idEntity = id;

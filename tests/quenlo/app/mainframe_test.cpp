@@ -551,7 +551,7 @@ TEST_F(QuenloStartTest, DamagedFileIsToldOnTheStatusBar)
 }
 
 // One-line edits of a file of four columns, each losing one column: the status bar counts the
-// loss and names it, and so does the log (no box is raised).
+// loss and names it, and so does the log, with the column's number and name (no box is raised).
 TEST_F(QuenloStartTest, DamageThatLosesAProductIsToldOnTheStatusBarAndInTheLog)
 {
     struct Case {
@@ -561,9 +561,9 @@ TEST_F(QuenloStartTest, DamageThatLosesAProductIsToldOnTheStatusBarAndInTheLog)
     } cases[] = {
         {"four_products.ifc", ": 4 products shown", nullptr},
         {"four_products_missing_representation.ifc", ": 3 products shown, 1 left out (see the log)",
-         ": 1 product(s) left out: representation list refers to a missing instance"},
+         ": 1 product(s) left out: representation list refers to a missing instance (#44 Column 4)"},
         {"four_products_wrong_types.ifc", ": 3 products shown, 1 left out (see the log)",
-         ": 1 product(s) left out: placement is a text, not a placement"},
+         ": 1 product(s) left out: placement is a text, not a placement (#44 Column 4)"},
         {"four_products_nul_byte.ifc",
          ": 3 products shown; the file is damaged: 1 record(s) do not parse (the first on line 41) (see the log)",
          ": 1 record(s) do not parse and were skipped (the first on line 41)"},
