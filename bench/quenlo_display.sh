@@ -5,7 +5,8 @@
 # without sanitizers in BUILD_DIR
 # (build-bench by default), makes a temporary folder WORK that goes at exit with the display, and
 # defines start_display, which starts Xvfb on a free display number, pinned to CPUS, with any extra
-# arguments given (e.g. -fbdir), exports DISPLAY and waits until the server answers.
+# arguments given (e.g. -fbdir), exports DISPLAY and waits until the server answers; quenlo_run,
+# which times one unattended run; and median.
 CPUS=${BENCH_CPUS:-$(taskset -cp $$ | sed 's/.*: *//')}
 . bench/benchbuild.sh
 bench_build Quenlo runtime_data
@@ -17,6 +18,30 @@ cleanup() {
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# "wall cpu peak" of one unattended run of the Quenlo executable $1 on the file $2, pinned to CPUS:
+# seconds from start to exit, seconds of CPU (user + system), peak memory in MB; its output is
+# left in $WORK/run.log. A run that fails stops the benchmark; one still going after BOUND_SECONDS
+# (600 by default) is stopped and given as ">BOUND - -".
+quenlo_run() {
+    local start end status=0
+    start=$(date +%s.%N)
+    QUENLO_EXIT_AFTER_OPEN=1 ZORV_REGISTRY_HKCU="$WORK/profile" taskset -c "$CPUS" \
+        /usr/bin/time -f "%U %S %M" -o "$WORK/time" timeout "${BOUND_SECONDS:-600}" \
+        "$1" --no-splash "$2" > "$WORK/run.log" 2>&1 || status=$?
+    end=$(date +%s.%N)
+    if [ "$status" -eq 124 ]; then
+        echo ">${BOUND_SECONDS:-600} - -"
+        return
+    elif [ "$status" -ne 0 ]; then
+        echo "$1 on $2: the program ended with status $status:" >&2
+        tail -20 "$WORK/run.log" >&2
+        exit 1
+    fi
+    awk -v wall="$(echo "$end - $start" | bc)" 'END { printf "%.2f %.2f %d\n", wall, $1 + $2, $3 / 1024 }' "$WORK/time"
+}
 
 start_display() {
     local n=90

@@ -17,8 +17,6 @@ BOUND=${BOUND_SECONDS:-30}
 python3 bench/make_hostile_templates.py "$WORK/template"
 start_display
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
 for name in sixteen chain deep_parameter deep_sqrt deep_element; do
     times=""
     for _ in $(seq "$RUNS"); do

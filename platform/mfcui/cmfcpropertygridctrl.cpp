@@ -315,9 +315,16 @@ void CMFCPropertyGridCtrl::DropItems(CMFCPropertyGridProperty* prop)
     if (!prop->m_item)
         return;
     QTreeWidgetItem* item = prop->m_item;
-    prop->m_item = nullptr;
-    for (CMFCPropertyGridProperty* sub : prop->m_subItems)
-        DropItems(sub);
+    // The rows below go with this one: the tree deletes an item's children with it and tells
+    // its view of one row only (a view told of every row, one at a time, took time in the
+    // square of the rows to empty a grid of thousands).
+    std::vector<CMFCPropertyGridProperty*> pending{prop};
+    while (!pending.empty()) {
+        CMFCPropertyGridProperty* p = pending.back();
+        pending.pop_back();
+        p->m_item = nullptr;
+        pending.insert(pending.end(), p->m_subItems.begin(), p->m_subItems.end());
+    }
     if (m_tree) {
         QSignalBlocker block(m_tree.data());
         delete item;

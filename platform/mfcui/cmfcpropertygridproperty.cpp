@@ -20,15 +20,15 @@ CMFCPropertyGridProperty::~CMFCPropertyGridProperty()
 {
     if (m_pWndList)
         m_pWndList->Forget(this);
-    // Sub-items first, each taking its own row with it.
+    // The rows go first, this one's with every one below it in one step; then the sub-items.
+    if (m_pWndList)
+        m_pWndList->DropItems(this);
     std::vector<CMFCPropertyGridProperty*> subs;
     subs.swap(m_subItems);
     for (CMFCPropertyGridProperty* sub : subs) {
         sub->m_pParent = nullptr;
         delete sub;
     }
-    if (m_pWndList)
-        m_pWndList->DropItems(this);
     if (m_pParent)
         std::erase(m_pParent->m_subItems, this);
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 #include <vector>
 
 #include "mfcui/cimagelist.h"
@@ -140,6 +141,7 @@ void CZorvTreeViewWidget::Unbind()
         m_model->ZorvPresenterGone(this);
     m_model = nullptr;
     m_items.clear();
+    m_pending.clear();
     clear();
 }
 
@@ -148,6 +150,7 @@ void CZorvTreeViewWidget::OnTreeDetached(CTreeCtrl* tree)
     if (tree == m_model) {
         m_model = nullptr;
         m_items.clear();
+        m_pending.clear();
         clear();
     }
 }
@@ -175,30 +178,114 @@ void CZorvTreeViewWidget::Rebuild()
 {
     m_syncing = true;
     m_items.clear();
+    m_pending.clear();
     clear();
     SyncStyle();
     if (m_model) {
-        int index = 0;
-        for (HTREEITEM h = m_model->GetRootItem(); h; h = m_model->GetNextSiblingItem(h))
-            MakeItem(h, invisibleRootItem(), index++);
+        AddMissingRows(nullptr, true);
         if (QTreeWidgetItem* sel = ItemOf(m_model->GetSelectedItem()))
             setCurrentItem(sel);
     }
     m_syncing = false;
 }
 
-QTreeWidgetItem* CZorvTreeViewWidget::MakeItem(HTREEITEM handle, QTreeWidgetItem* parent, int index)
+QTreeWidgetItem* CZorvTreeViewWidget::MakeItem(HTREEITEM handle)
 {
+    // Made whole before it joins the tree: an item outside the tree tells no view of its changes.
     auto* item = new QTreeWidgetItem();
     item->setData(0, kHandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(handle)));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     m_items[handle] = item;
-    parent->insertChild(std::min(index, parent->childCount()), item);
-    int childIndex = 0;
-    for (HTREEITEM c = m_model->GetChildItem(handle); c; c = m_model->GetNextSiblingItem(c))
-        MakeItem(c, item, childIndex++);
     UpdateItem(handle, item);
+    QList<QTreeWidgetItem*> children;
+    for (HTREEITEM c = m_model->GetChildItem(handle); c; c = m_model->GetNextSiblingItem(c))
+        children.append(MakeItem(c));
+    item->addChildren(children);
     return item;
+}
+
+void CZorvTreeViewWidget::AddMissingRows(HTREEITEM parent, bool appendOnly)
+{
+    QTreeWidgetItem* parentItem = parent ? ItemOf(parent) : invisibleRootItem();
+    if (!parentItem)
+        return;
+    QList<QTreeWidgetItem*> made;
+    if (appendOnly) {
+        // The items without a row are the parent's last children: their rows go in at the end,
+        // in one step.
+        std::vector<HTREEITEM> missing;
+        HTREEITEM c = parent ? m_model->GetChildItem(parent) : m_model->GetRootItem();
+        HTREEITEM last = nullptr;
+        for (HTREEITEM h = c; h; h = m_model->GetNextSiblingItem(h))
+            last = h;
+        for (HTREEITEM h = last; h && !ItemOf(h); h = m_model->GetPrevSiblingItem(h))
+            missing.push_back(h);
+        for (auto h = missing.rbegin(); h != missing.rend(); ++h)
+            made.append(MakeItem(*h));
+        parentItem->insertChildren(parentItem->childCount(), made);
+    } else {
+        int index = 0;
+        HTREEITEM c = parent ? m_model->GetChildItem(parent) : m_model->GetRootItem();
+        for (; c; c = m_model->GetNextSiblingItem(c), ++index) {
+            if (ItemOf(c))
+                continue;
+            made.append(MakeItem(c));
+            parentItem->insertChild(std::min(index, parentItem->childCount()), made.back());
+        }
+    }
+    for (QTreeWidgetItem* item : made)
+        FollowExpansion(item);
+    if (parent)
+        UpdateItem(parent, parentItem);
+}
+
+void CZorvTreeViewWidget::FollowExpansion(QTreeWidgetItem* top)
+{
+    std::vector<QTreeWidgetItem*> pending{top};
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        const HTREEITEM handle = HandleOf(item);
+        if (m_model->GetItemState(handle, TVIS_EXPANDED) == 0)
+            continue;
+        item->setExpanded(true);
+        for (int i = 0; i < item->childCount(); ++i)
+            pending.push_back(item->child(i));
+    }
+}
+
+void CZorvTreeViewWidget::ShowPending()
+{
+    m_showQueued = false;
+    if (!m_model) {
+        m_pending.clear();
+        return;
+    }
+    if (m_pending.empty())
+        return;
+    std::vector<std::pair<HTREEITEM, bool>> pending;
+    pending.swap(m_pending);
+    const bool wasSyncing = m_syncing;
+    m_syncing = true;
+    // The parents whose children need rows, in the order first met, and whether every such
+    // child was inserted last. An item whose parent has no row yet gets its row with its parent's.
+    std::vector<std::pair<HTREEITEM, bool>> parents;
+    std::unordered_map<HTREEITEM, std::size_t> parentIndex;
+    for (const auto& [handle, appended] : pending) {
+        if (!m_model->IsItem(handle) || ItemOf(handle))
+            continue;
+        const HTREEITEM parent = m_model->GetParentItem(handle);
+        if (parent && !ItemOf(parent))
+            continue;
+        const auto [at, added] = parentIndex.emplace(parent, parents.size());
+        if (added)
+            parents.emplace_back(parent, appended);
+        else
+            parents[at->second].second = parents[at->second].second && appended;
+    }
+    for (const auto& [parent, appendOnly] : parents)
+        AddMissingRows(parent, appendOnly);
+    m_syncing = wasSyncing;
 }
 
 void CZorvTreeViewWidget::UpdateItem(HTREEITEM handle, QTreeWidgetItem* item)
@@ -212,9 +299,15 @@ void CZorvTreeViewWidget::UpdateItem(HTREEITEM handle, QTreeWidgetItem* item)
         item->setData(0, Qt::CheckStateRole, m_model->GetCheck(handle) ? Qt::Checked : Qt::Unchecked);
     else
         item->setData(0, Qt::CheckStateRole, QVariant());
-    QFont f = font();
-    f.setBold(m_model->GetItemState(handle, TVIS_BOLD) != 0);
-    item->setFont(0, f);
+    // A row keeps a font and an icon only when it needs them (a tree of a million rows would
+    // otherwise keep a million copies of the same font).
+    if (m_model->GetItemState(handle, TVIS_BOLD) != 0) {
+        QFont f = font();
+        f.setBold(true);
+        item->setFont(0, f);
+    } else if (item->data(0, Qt::FontRole).isValid()) {
+        item->setData(0, Qt::FontRole, QVariant());
+    }
     int image = 0;
     int selectedImage = 0;
     m_model->GetItemImage(handle, image, selectedImage);
@@ -228,7 +321,8 @@ void CZorvTreeViewWidget::UpdateItem(HTREEITEM handle, QTreeWidgetItem* item)
                 icon.addPixmap(QPixmap::fromImage(selected), QIcon::Selected);
         }
     }
-    item->setIcon(0, icon);
+    if (!icon.isNull() || item->data(0, Qt::DecorationRole).isValid())
+        item->setIcon(0, icon);
     const bool flag = m_model->GetHasChildrenFlag(handle) != FALSE;
     item->setChildIndicatorPolicy(flag ? QTreeWidgetItem::ShowIndicator
                                        : QTreeWidgetItem::DontShowIndicatorWhenChildless);
@@ -254,21 +348,13 @@ void CZorvTreeViewWidget::OnTreeChanged(int change, HTREEITEM handle)
     const bool wasSyncing = m_syncing;
     m_syncing = true;
     switch (static_cast<C>(change)) {
-    case C::Inserted: {
-        HTREEITEM parent = m_model->GetParentItem(handle);
-        QTreeWidgetItem* parentItem = parent ? ItemOf(parent) : invisibleRootItem();
-        if (!parentItem)
-            break;
-        int index = parentItem->childCount();
-        if (m_model->GetNextSiblingItem(handle)) {
-            auto siblings = m_model->GetChildren(parent ? parent : TVI_ROOT);
-            index = static_cast<int>(std::find(siblings.begin(), siblings.end(), handle) - siblings.begin());
+    case C::Inserted:
+        m_pending.emplace_back(handle, m_model->GetNextSiblingItem(handle) == nullptr);
+        if (!m_showQueued) {
+            m_showQueued = true;
+            QMetaObject::invokeMethod(this, [this] { ShowPending(); }, Qt::QueuedConnection);
         }
-        MakeItem(handle, parentItem, index);
-        if (parent)
-            UpdateItem(parent, parentItem);
         break;
-    }
     case C::Deleting: {
         QTreeWidgetItem* item = ItemOf(handle);
         Forget(handle);
@@ -277,9 +363,11 @@ void CZorvTreeViewWidget::OnTreeChanged(int change, HTREEITEM handle)
     }
     case C::AllDeleted:
         m_items.clear();
+        m_pending.clear();
         clear();
         break;
     case C::Selected: {
+        ShowPending();
         QTreeWidgetItem* item = ItemOf(handle);
         setCurrentItem(item);
         if (!item)
@@ -294,7 +382,12 @@ void CZorvTreeViewWidget::OnTreeChanged(int change, HTREEITEM handle)
         break;
     case C::DataChanged:
         break;
+    case C::Expanded:
+        ShowPending();
+        UpdateItem(handle, ItemOf(handle));
+        break;
     default:
+        // An item still without a row takes its state when the row is made.
         UpdateItem(handle, ItemOf(handle));
         break;
     }
@@ -313,6 +406,9 @@ void CZorvTreeViewWidget::paintEvent(QPaintEvent* event)
 
 void CZorvTreeViewWidget::FollowStyle()
 {
+    // Every question about the rows comes here first: the rows of items inserted meanwhile are
+    // made now.
+    ShowPending();
     // ModifyStyle changes the window's style without telling the control.
     if (static_cast<DWORD>(GetWindowLongPtrW(m_hwnd, GWL_STYLE)) != m_style && m_model)
         Rebuild();
@@ -455,12 +551,14 @@ bool CZorvTreeViewWidget::ItemRect(HTREEITEM handle, RECT* rect, bool textOnly)
 
 void CZorvTreeViewWidget::EnsureVisible(HTREEITEM handle)
 {
+    ShowPending();
     if (QTreeWidgetItem* item = ItemOf(handle))
         scrollToItem(item);
 }
 
 HTREEITEM CZorvTreeViewWidget::FirstVisible()
 {
+    ShowPending();
     QTreeWidgetItem* item = itemAt(QPoint(1, 1));
     if (!item && topLevelItemCount() > 0)
         item = topLevelItem(0);

@@ -14,10 +14,18 @@
 //
 // A label too long for the window ends in an ellipsis; resting the mouse on it shows the whole
 // label in a tip (unless the window has TVS_NOTOOLTIPS), as a tree control's label tips do.
+//
+// Rows for inserted items are made in batches: an insert only notes the item, and the rows of
+// all items noted are made together, a parent's new last rows in one step, when the event loop
+// next turns or as soon as the window is asked about its rows (painted, hit-tested, scrolled,
+// selected in, unfolded). Filling a tree of a million items so costs the same per item as
+// filling one of ten.
 #include <QPointer>
 #include <QTreeWidget>
 
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "mfcwnd/ctreectrl.h"
 
@@ -28,6 +36,8 @@ public:
 
     // Shows `model` (null: nothing) from now on.
     void Bind(CTreeCtrl* model);
+    // Makes the rows of the items inserted since rows were last made (see above).
+    void ShowPending();
     void Unbind();
     CTreeCtrl* Model() const { return m_model; }
 
@@ -63,7 +73,13 @@ private:
     // Unfolds `item` and every item below it.
     void ExpandSubtree(HTREEITEM item);
     void Rebuild();
-    QTreeWidgetItem* MakeItem(HTREEITEM handle, QTreeWidgetItem* parent, int index);
+    // The row of `handle` and the rows below it, not yet in the tree.
+    QTreeWidgetItem* MakeItem(HTREEITEM handle);
+    // Gives the rows under `parent` (null: the top) the items that have none, in the model's
+    // order; `appendOnly`: every such item was inserted as the parent's last child.
+    void AddMissingRows(HTREEITEM parent, bool appendOnly);
+    // Unfolds the rows below `item` (made just now) that the model has unfolded.
+    void FollowExpansion(QTreeWidgetItem* item);
     void UpdateItem(HTREEITEM handle, QTreeWidgetItem* item);
     void Forget(HTREEITEM handle);
     void SyncStyle();
@@ -81,6 +97,9 @@ private:
     HWND m_hwnd;
     CTreeCtrl* m_model = nullptr;
     std::unordered_map<HTREEITEM, QTreeWidgetItem*> m_items;
+    // Items inserted and not yet given a row, each with whether it came last among its siblings.
+    std::vector<std::pair<HTREEITEM, bool>> m_pending;
+    bool m_showQueued = false;
     DWORD m_style = 0;
     bool m_syncing = false;
     // The press that a release completes.

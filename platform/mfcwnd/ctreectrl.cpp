@@ -1,9 +1,13 @@
 #include "mfcwnd/ctreectrl.h"
 
-#include <algorithm>
-
 struct CTreeCtrl::Item {
-    HTREEITEM parent = nullptr; // null for a top-level item
+    std::uintptr_t id = 0;      // the handle's number; 0 for the invisible root
+    Item* parent = nullptr;     // the invisible root for a top-level item
+    Item* firstChild = nullptr;
+    Item* lastChild = nullptr;
+    Item* prev = nullptr;
+    Item* next = nullptr;
+    std::size_t childCount = 0;
     CStringA text;
     DWORD_PTR data = 0;
     bool checked = false;
@@ -12,14 +16,13 @@ struct CTreeCtrl::Item {
     bool bold = false;
     int image = 0;
     int selectedImage = 0;
-    std::vector<HTREEITEM> children;
 };
 
 namespace {
 constexpr UINT kStateImageMask = TVIS_STATEIMAGEMASK;
 }
 
-CTreeCtrl::CTreeCtrl() = default;
+CTreeCtrl::CTreeCtrl() : m_root(std::make_unique<Item>()) {}
 
 CTreeCtrl::~CTreeCtrl()
 {
@@ -77,25 +80,45 @@ LRESULT CTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 CTreeCtrl::Item* CTreeCtrl::Find(HTREEITEM item) const
 {
-    if (item == nullptr)
+    const auto id = reinterpret_cast<std::uintptr_t>(item);
+    // The special handles (TVI_ROOT and the like) lie far above every number given out.
+    if (id < m_firstId || id - m_firstId >= m_items.size())
         return nullptr;
-    const auto it = m_items.find(item);
-    return it == m_items.end() ? nullptr : it->second.get();
+    return m_items[id - m_firstId].get();
+}
+
+HTREEITEM CTreeCtrl::HandleOf(const Item* item)
+{
+    return item && item->id != 0 ? reinterpret_cast<HTREEITEM>(item->id) : nullptr;
 }
 
 BOOL CTreeCtrl::IsItem(HTREEITEM item) const { return Find(item) != nullptr; }
 
-std::vector<HTREEITEM>* CTreeCtrl::ChildList(HTREEITEM parent)
+CTreeCtrl::Item* CTreeCtrl::Container(HTREEITEM parent) const
 {
     if (parent == TVI_ROOT || parent == nullptr)
-        return &m_top;
-    Item* p = Find(parent);
-    return p ? &p->children : nullptr;
+        return m_root.get();
+    return Find(parent);
 }
 
-const std::vector<HTREEITEM>* CTreeCtrl::ChildList(HTREEITEM parent) const
+void CTreeCtrl::Link(Item* item, Item* parent, Item* after)
 {
-    return const_cast<CTreeCtrl*>(this)->ChildList(parent);
+    // After `after` among the parent's children; first when `after` is null.
+    item->parent = parent;
+    item->prev = after;
+    item->next = after ? after->next : parent->firstChild;
+    (item->prev ? item->prev->next : parent->firstChild) = item;
+    (item->next ? item->next->prev : parent->lastChild) = item;
+    ++parent->childCount;
+}
+
+void CTreeCtrl::Unlink(Item* item)
+{
+    Item* parent = item->parent;
+    (item->prev ? item->prev->next : parent->firstChild) = item->next;
+    (item->next ? item->next->prev : parent->lastChild) = item->prev;
+    --parent->childCount;
+    item->prev = item->next = nullptr;
 }
 
 void CTreeCtrl::Notify(Change change, HTREEITEM item) const
@@ -147,11 +170,10 @@ HTREEITEM CTreeCtrl::InsertItem(LPCSTR text, int image, int selectedImage, HTREE
 HTREEITEM CTreeCtrl::InsertItem(UINT mask, LPCSTR text, int image, int selectedImage, UINT state, UINT stateMask,
                                 LPARAM data, HTREEITEM parent, HTREEITEM insertAfter, int children)
 {
-    std::vector<HTREEITEM>* siblings = ChildList(parent);
-    if (siblings == nullptr)
+    Item* container = Container(parent);
+    if (container == nullptr)
         return nullptr;
     auto item = std::make_unique<Item>();
-    item->parent = (parent == TVI_ROOT) ? nullptr : parent;
     if ((mask & TVIF_TEXT) && text != nullptr)
         item->text = text;
     if (mask & TVIF_IMAGE)
@@ -171,41 +193,76 @@ HTREEITEM CTreeCtrl::InsertItem(UINT mask, LPCSTR text, int image, int selectedI
     }
     item->childrenFlag = children != 0;
 
-    std::size_t at = siblings->size();
+    Item* after = container->lastChild;
     if (insertAfter == TVI_FIRST) {
-        at = 0;
+        after = nullptr;
     } else if (insertAfter == TVI_SORT) {
-        at = 0;
-        while (at < siblings->size() && Find((*siblings)[at])->text.CompareNoCase(item->text) <= 0)
-            ++at;
+        after = nullptr;
+        for (Item* c = container->firstChild; c && c->text.CompareNoCase(item->text) <= 0; c = c->next)
+            after = c;
     } else if (insertAfter != TVI_LAST && insertAfter != nullptr) {
-        const auto it = std::find(siblings->begin(), siblings->end(), insertAfter);
-        if (it == siblings->end())
+        after = Find(insertAfter);
+        if (after == nullptr || after->parent != container)
             return nullptr;
-        at = static_cast<std::size_t>(it - siblings->begin()) + 1;
     }
-    const HTREEITEM handle = reinterpret_cast<HTREEITEM>(++m_nextId);
-    m_items.emplace(handle, std::move(item));
-    siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(at), handle);
+    if (m_items.empty())
+        m_firstId = m_nextId + 1;
+    item->id = ++m_nextId;
+    Item* raw = item.get();
+    m_items.push_back(std::move(item));
+    ++m_count;
+    Link(raw, container, after);
+    const HTREEITEM handle = HandleOf(raw);
     Notify(Change::Inserted, handle);
     return handle;
 }
 
-void CTreeCtrl::DeleteSubtree(HTREEITEM item, bool notify)
+void CTreeCtrl::DeleteSubtree(Item* top, bool notify)
 {
-    Item* it = Find(item);
-    if (it == nullptr)
-        return;
-    for (HTREEITEM child : std::vector<HTREEITEM>(it->children))
-        DeleteSubtree(child, notify);
-    if (notify) {
-        NMTREEVIEW nm{};
-        FillItem(item, nm.itemOld);
-        SendNotify(&nm.hdr, TVN_DELETEITEM);
+    // The subtree's items, each after its children (a walk without recursion: a deep tree would
+    // exhaust the stack). The parent hears of each while it is still there, and may change the
+    // tree meanwhile: each handle is looked up again.
+    std::vector<HTREEITEM> order;
+    Item* at = top;
+    while (at->firstChild)
+        at = at->firstChild;
+    for (;;) {
+        order.push_back(HandleOf(at));
+        if (at == top)
+            break;
+        if (at->next) {
+            at = at->next;
+            while (at->firstChild)
+                at = at->firstChild;
+        } else {
+            at = at->parent;
+        }
     }
-    if (m_selected == item)
-        m_selected = nullptr;
-    m_items.erase(item);
+    for (const HTREEITEM handle : order) {
+        if (notify && Find(handle)) {
+            NMTREEVIEW nm{};
+            FillItem(handle, nm.itemOld);
+            SendNotify(&nm.hdr, TVN_DELETEITEM);
+        }
+        Item* it = Find(handle);
+        if (it == nullptr)
+            continue;
+        // Children a listener added meanwhile go first.
+        while (Item* child = it->firstChild) {
+            Unlink(child);
+            DeleteSubtree(child, notify);
+        }
+        if (m_selected == handle)
+            m_selected = nullptr;
+        if (it != top)
+            Unlink(it);
+        m_items[it->id - m_firstId].reset();
+        --m_count;
+    }
+    while (!m_items.empty() && !m_items.front()) {
+        m_items.pop_front();
+        ++m_firstId;
+    }
 }
 
 BOOL CTreeCtrl::DeleteItem(HTREEITEM item)
@@ -216,21 +273,27 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM item)
     if (it == nullptr)
         return FALSE;
     Notify(Change::Deleting, item);
-    std::vector<HTREEITEM>* siblings = ChildList(it->parent ? it->parent : TVI_ROOT);
-    if (siblings)
-        siblings->erase(std::remove(siblings->begin(), siblings->end(), item), siblings->end());
-    DeleteSubtree(item, m_hWnd != nullptr);
+    // The parent may have deleted it while it was told.
+    it = Find(item);
+    if (it == nullptr)
+        return TRUE;
+    Unlink(it);
+    DeleteSubtree(it, m_hWnd != nullptr);
     return TRUE;
 }
 
 BOOL CTreeCtrl::DeleteAllItems()
 {
     if (m_hWnd) {
-        for (HTREEITEM top : std::vector<HTREEITEM>(m_top))
+        while (Item* top = m_root->firstChild) {
+            Unlink(top);
             DeleteSubtree(top, true);
+        }
     }
     m_items.clear();
-    m_top.clear();
+    m_firstId = m_nextId + 1;
+    m_count = 0;
+    *m_root = Item();
     m_selected = nullptr;
     Notify(Change::AllDeleted, nullptr);
     return TRUE;
@@ -293,7 +356,7 @@ BOOL CTreeCtrl::SetCheck(HTREEITEM item, BOOL check)
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const
 {
     const Item* it = Find(item);
-    return it && (it->childrenFlag || !it->children.empty()) ? TRUE : FALSE;
+    return it && (it->childrenFlag || it->firstChild) ? TRUE : FALSE;
 }
 
 BOOL CTreeCtrl::GetHasChildrenFlag(HTREEITEM item) const
@@ -376,38 +439,30 @@ BOOL CTreeCtrl::SetItemState(HTREEITEM item, UINT state, UINT mask)
     return TRUE;
 }
 
-HTREEITEM CTreeCtrl::GetRootItem() const { return m_top.empty() ? nullptr : m_top.front(); }
+HTREEITEM CTreeCtrl::GetRootItem() const { return HandleOf(m_root->firstChild); }
 
 HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM item) const
 {
-    const std::vector<HTREEITEM>* children = ChildList(item);
-    return children && !children->empty() ? children->front() : nullptr;
+    const Item* container = Container(item);
+    return container ? HandleOf(container->firstChild) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const
 {
     const Item* it = Find(item);
-    return it ? it->parent : nullptr;
+    return it ? HandleOf(it->parent) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const
 {
     const Item* it = Find(item);
-    if (it == nullptr)
-        return nullptr;
-    const std::vector<HTREEITEM>* siblings = ChildList(it->parent ? it->parent : TVI_ROOT);
-    const auto pos = std::find(siblings->begin(), siblings->end(), item);
-    return (pos == siblings->end() || pos + 1 == siblings->end()) ? nullptr : *(pos + 1);
+    return it ? HandleOf(it->next) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM item) const
 {
     const Item* it = Find(item);
-    if (it == nullptr)
-        return nullptr;
-    const std::vector<HTREEITEM>* siblings = ChildList(it->parent ? it->parent : TVI_ROOT);
-    const auto pos = std::find(siblings->begin(), siblings->end(), item);
-    return (pos == siblings->end() || pos == siblings->begin()) ? nullptr : *(pos - 1);
+    return it ? HandleOf(it->prev) : nullptr;
 }
 
 bool CTreeCtrl::IsShown(HTREEITEM item) const
@@ -415,8 +470,8 @@ bool CTreeCtrl::IsShown(HTREEITEM item) const
     const Item* it = Find(item);
     if (!it)
         return false;
-    for (HTREEITEM p = it->parent; p; p = Find(p)->parent)
-        if (!Find(p)->expanded)
+    for (const Item* p = it->parent; p != m_root.get(); p = p->parent)
+        if (!p->expanded)
             return false;
     return true;
 }
@@ -424,11 +479,9 @@ bool CTreeCtrl::IsShown(HTREEITEM item) const
 HTREEITEM CTreeCtrl::LastShownDescendant(HTREEITEM item) const
 {
     const Item* it = Find(item);
-    while (it && it->expanded && !it->children.empty()) {
-        item = it->children.back();
-        it = Find(item);
-    }
-    return item;
+    while (it && it->expanded && it->lastChild)
+        it = it->lastChild;
+    return it ? HandleOf(it) : item;
 }
 
 HTREEITEM CTreeCtrl::GetNextVisibleItem(HTREEITEM item) const
@@ -436,8 +489,8 @@ HTREEITEM CTreeCtrl::GetNextVisibleItem(HTREEITEM item) const
     const Item* it = Find(item);
     if (!it || !IsShown(item))
         return nullptr;
-    if (it->expanded && !it->children.empty())
-        return it->children.front();
+    if (it->expanded && it->firstChild)
+        return HandleOf(it->firstChild);
     for (HTREEITEM at = item; at; at = GetParentItem(at))
         if (HTREEITEM next = GetNextSiblingItem(at))
             return next;
@@ -478,8 +531,13 @@ HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM item, UINT code) const
 
 std::vector<HTREEITEM> CTreeCtrl::GetChildren(HTREEITEM item) const
 {
-    const std::vector<HTREEITEM>* children = ChildList(item);
-    return children ? *children : std::vector<HTREEITEM>();
+    std::vector<HTREEITEM> children;
+    if (const Item* container = Container(item)) {
+        children.reserve(container->childCount);
+        for (const Item* c = container->firstChild; c; c = c->next)
+            children.push_back(HandleOf(c));
+    }
+    return children;
 }
 
 BOOL CTreeCtrl::SelectItem(HTREEITEM item)
@@ -545,11 +603,11 @@ BOOL CTreeCtrl::Expand(HTREEITEM item, UINT code)
     case TVE_TOGGLE: expand = !it->expanded; break;
     default: return FALSE;
     }
-    if (expand && !it->childrenFlag && it->children.empty())
+    if (expand && !it->childrenFlag && !it->firstChild)
         return FALSE;
     if (expand == it->expanded) {
         if (!expand && (code & TVE_COLLAPSERESET)) {
-            for (HTREEITEM child : std::vector<HTREEITEM>(it->children))
+            for (HTREEITEM child : GetChildren(item))
                 DeleteItem(child);
         }
         return TRUE;
@@ -570,11 +628,11 @@ BOOL CTreeCtrl::Expand(HTREEITEM item, UINT code)
             return FALSE;
     }
     // The children may have been filled only now; nothing to show still means no change.
-    if (expand && !it->childrenFlag && it->children.empty())
+    if (expand && !it->childrenFlag && !it->firstChild)
         return FALSE;
     it->expanded = expand;
     if (!expand && (code & TVE_COLLAPSERESET)) {
-        for (HTREEITEM child : std::vector<HTREEITEM>(it->children))
+        for (HTREEITEM child : GetChildren(item))
             DeleteItem(child);
     }
     // A caret inside a collapsed branch moves up to the collapsed item.

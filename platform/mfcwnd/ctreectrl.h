@@ -12,13 +12,18 @@
 // stay valid until the item is deleted; a deleted item's handle is never reused, and every call
 // given a handle that is not (or no longer) an item does nothing and gives the call's failure
 // value.
+//
+// An item is found from its handle, and its parent, first and last child and its siblings from
+// the item, in constant time: inserting at either end of a parent's children, deleting, and every
+// step of a walk cost the same with a million siblings as with ten (TVI_SORT looks for its
+// place among the siblings).
 #include "mfcwnd/wnd.h"
 #include "win/commctrl.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class CImageList;
@@ -110,7 +115,7 @@ public:
     BOOL DeleteItem(HTREEITEM item);
     BOOL DeleteAllItems();
 
-    UINT GetCount() const { return static_cast<UINT>(m_items.size()); }
+    UINT GetCount() const { return static_cast<UINT>(m_count); }
     BOOL IsItem(HTREEITEM item) const;
 
     CStringA GetItemText(HTREEITEM item) const;
@@ -208,15 +213,24 @@ protected:
 private:
     struct Item;
     Item* Find(HTREEITEM item) const;
-    std::vector<HTREEITEM>* ChildList(HTREEITEM parent);
-    const std::vector<HTREEITEM>* ChildList(HTREEITEM parent) const;
-    void DeleteSubtree(HTREEITEM item, bool notify);
+    // The item whose children `parent` names: the invisible root for TVI_ROOT or null.
+    Item* Container(HTREEITEM parent) const;
+    static HTREEITEM HandleOf(const Item* item);
+    void Link(Item* item, Item* parent, Item* after);
+    void Unlink(Item* item);
+    // Deletes the item and its subtree, children first; with `notify` the parent hears
+    // TVN_DELETEITEM for each.
+    void DeleteSubtree(Item* item, bool notify);
     void Notify(Change change, HTREEITEM item) const;
     bool IsShown(HTREEITEM item) const;
     HTREEITEM LastShownDescendant(HTREEITEM item) const;
 
-    std::unordered_map<HTREEITEM, std::unique_ptr<Item>> m_items;
-    std::vector<HTREEITEM> m_top;
+    // Items by handle: the handle is the item's number, m_items[number - m_firstId] the item
+    // (null once deleted); the deleted ones at the front are let go.
+    std::deque<std::unique_ptr<Item>> m_items;
+    std::uintptr_t m_firstId = 1;
+    std::size_t m_count = 0;
+    std::unique_ptr<Item> m_root;
     HTREEITEM m_selected = nullptr;
     std::uintptr_t m_nextId = 0;
     Listener m_listener;

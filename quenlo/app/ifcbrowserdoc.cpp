@@ -35,6 +35,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string>
 
 IMPLEMENT_DYNCREATE(CQerdIfcBrowserDoc, CDocument)
@@ -322,28 +325,41 @@ bool CQerdIfcBrowserDoc::LoadTemplate(CString folder, CString fileName)
     // and changes nothing.
     const bool partTextFile = EndsWithNoCase(fileName.Str(), "ifc");
     const std::string path = pathutil::Resolve(pathutil::Join(folder.Str(), pathutil::ToSlashes(fileName.Str())));
-    XMLBase xml;
-    if (!partTextFile && !xml.Load(CStringA(path.c_str()), "Zed-Ev_PARAMETRICS")) return false;
+    // The document's file heads the chain of files being read, so an insert of it is refused;
+    // a template that makes too many parts is refused here, whole, before anything changes.
+    std::optional<CTemplateLoadChain> link;
+    std::shared_ptr<const XMLBase> xml;
+    if (!partTextFile) {
+        link.emplace(path, folder.Str());
+        if (link->IsRefused()) return false;
+        xml = CTemplateLoadChain::LoadDocument(path);
+        if (!xml) return false;
+    }
 
     auto* table = new CParameterTable();
     EnterTable(fileName, table);
 
     m_pTemplate->SetName(fileName);
     m_pTemplate->SetTableKey(fileName);
-    if (!partTextFile) {
-        // The document's file heads the chain of files being read, so an insert of it is refused.
-        const CTemplateLoadChain link(path);
-        m_pTemplate->ReadElements(xml.GetChildren(), folder, m_pParameterTables.get());
-    }
+    try {
+        if (xml) m_pTemplate->ReadElements(xml->GetChildren(), folder, m_pParameterTables.get());
+        link.reset();
+        xml.reset();
 
-    if (m_pTemplate->IsEmpty()) {
-        // The file was a part: one member named after the file (up to its first ".").
-        auto* member = new CBuJea();
-        const int dot = fileName.Find('.');
-        member->SetName(dot >= 0 ? fileName.Left(dot) : fileName);
-        CBuJea::LoadPartTemplate(member, folder, fileName, table);
-        member->ReadInsertPoint();
-        m_pTemplate->AddMember(member);
+        if (m_pTemplate->IsEmpty()) {
+            // The file was a part: one member named after the file (up to its first ".").
+            auto member = std::make_unique<CBuJea>();
+            const int dot = fileName.Find('.');
+            member->SetName(dot >= 0 ? fileName.Left(dot) : fileName);
+            CBuJea::LoadPartTemplate(member.get(), folder, fileName, table);
+            member->ReadInsertPoint();
+            m_pTemplate->AddMember(member.release());
+        }
+    } catch (const std::bad_alloc&) {
+        // What was read before memory ran out stays; the file is not taken as read.
+        ShowMessageBox(std::string("There is not enough memory to read the template ") + path, "Quenlo",
+                       MB_OK | MB_ICONERROR);
+        return false;
     }
     ReportParameterFaults(faults);
 
@@ -434,14 +450,22 @@ void CQerdIfcBrowserDoc::BuildModel()
         }
         return;
     }
+    BuildTemplate();
+    FinishBuild();
+}
+
+void CQerdIfcBrowserDoc::BuildTemplate()
+{
     try {
         m_pTemplate->Build(m_hAISContext);
         m_pTemplate->Display(m_hAISContext);
     } catch (const Standard_Failure& failure) {
         ShowMessageBox(std::string("The model could not be built: ") + failure.GetMessageString(), "Quenlo",
                        MB_OK | MB_ICONERROR);
+    } catch (const std::bad_alloc&) {
+        // What was built and shown before memory ran out stays.
+        ShowMessageBox("There is not enough memory to build the model", "Quenlo", MB_OK | MB_ICONERROR);
     }
-    FinishBuild();
 }
 
 int CQerdIfcBrowserDoc::ReadsUnderWay() { return g_readsUnderWay; }
@@ -612,15 +636,7 @@ void CQerdIfcBrowserDoc::RedisplayTemplate()
 {
     // The view is drawn once, when the template is shown again.
     if (!m_hAISContext.IsNull()) m_hAISContext->RemoveAll(Standard_False);
-    if (m_pTemplate) {
-        try {
-            m_pTemplate->Build(m_hAISContext);
-            m_pTemplate->Display(m_hAISContext);
-        } catch (const Standard_Failure& failure) {
-            ShowMessageBox(std::string("The model could not be built: ") + failure.GetMessageString(), "Quenlo",
-                           MB_OK | MB_ICONERROR);
-        }
-    }
+    if (m_pTemplate) BuildTemplate();
     if (CQerdIfcBrowserView* view = GetActiveBrowserView()) view->OnDraw(nullptr);
 }
 

@@ -221,6 +221,9 @@ private:
     void FollowModelRead();
     void FinishModelRead();
     void ShowModel(std::unique_ptr<CIfcInteract> model);
+    // Builds and shows the template; a failure of Open CASCADE or of memory is told in a message
+    // box, and what was built before it stays.
+    void BuildTemplate();
     // What every first build ends with: built, the view fitted, the tree filled, the memos read.
     void FinishBuild();
     // Reads the memo file beside the model into the memo store (none: nothing).

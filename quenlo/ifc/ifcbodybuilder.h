@@ -30,6 +30,7 @@
 #include "ifc/ifcbuildlog.h"
 #include "ifc/ifccompositecurve.h"
 #include "ifc/ifcprofilesweep.h"
+#include "ifc/ifcspatialindex.h"
 #include "ifc/madeoncemap.h"
 #include "ifc/ifcunits.h"
 
@@ -84,6 +85,16 @@ public:
     // makes it; false when it was claimed before.
     bool ClaimProduct(SdaiInstance product) { return m_claimed.insert(product).second; }
     bool IsClaimed(SdaiInstance product) const { return m_claimed.count(product) != 0; }
+    // The relations of the model the spatial structure is read from, by what they hang below,
+    // and the parts each whole was given (ifcspatialindex.h): made on first use for `model`.
+    CIfcSpatialIndex& GetSpatialIndex(SdaiModel model)
+    {
+        if (!m_spatialIndex || m_spatialModel != model) {
+            m_spatialIndex = std::make_unique<CIfcSpatialIndex>(model);
+            m_spatialModel = model;
+        }
+        return *m_spatialIndex;
+    }
 
     // Openings cut one boolean per element (all openings at once); counts the booleans run.
     int GetCutOperations() const { return m_cutOperations; }
@@ -235,6 +246,8 @@ private:
     bool m_clippingRing = false;
     std::string m_lastFailure;
     std::unordered_set<SdaiInstance> m_claimed;
+    std::unique_ptr<CIfcSpatialIndex> m_spatialIndex;
+    SdaiModel m_spatialModel = 0;
     int m_cutOperations = 0;
     bool m_deferBodies = false;
     bool m_parallelCuts = true;

@@ -4,13 +4,14 @@
 #include "ifc/ifctreeitem.h"
 #include "ifc/stepstring.h"
 
-CIfcBuilding::CIfcBuilding(SdaiModel model, SdaiInstance relation, CIfcBodyBuilder* builder)
+CIfcBuilding::CIfcBuilding(SdaiModel model, SdaiInstance relation, const std::vector<SdaiInstance>& parts,
+                           CIfcBodyBuilder* builder)
     : m_model(model), m_relation(relation)
 {
-    Read(builder);
+    Read(parts, builder);
 }
 
-void CIfcBuilding::Read(CIfcBodyBuilder* builder)
+void CIfcBuilding::Read(const std::vector<SdaiInstance>& parts, CIfcBodyBuilder* builder)
 {
     if (m_relation == 0 || m_model == 0)
         return;
@@ -21,12 +22,7 @@ void CIfcBuilding::Read(CIfcBodyBuilder* builder)
     // Every containment relation that names a storey counts, not only the first, and so do
     // those of the spaces (and other structures) the storey aggregates: their elements are
     // listed under the storey.
-    SdaiAggr related = 0;
-    sdaiGetAttrBN(m_relation, "RelatedObjects", sdaiAGGR, &related);
-    const SdaiInteger n = sdaiGetMemberCount(related);
-    for (SdaiInteger i = 0; i < n; ++i) {
-        SdaiInstance storey = 0;
-        engiGetAggrElement(related, i, sdaiINSTANCE, &storey);
+    for (const SdaiInstance storey : parts) {
         const std::vector<SdaiInstance> relations = ContainmentsBelow(storey);
         if (!relations.empty())
             m_storeys.push_back(std::make_shared<CIfcBuildingStorey>(m_model, storey, relations, builder));

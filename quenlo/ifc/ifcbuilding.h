@@ -1,7 +1,7 @@
 #pragma once
 // CIfcBuilding: a building below a site, made from the aggregation relation whose relating
-// object it is. Its storeys are its related objects that some containment relation names as
-// their structure.
+// object it is. Its storeys are its related objects (those the relation gives it for the first
+// time) that some containment relation names as their structure.
 #include "ifcengine/ifcengine.h"
 #include "mfc/ctreectrl.h"
 #include "mfc/cstring.h"
@@ -16,7 +16,9 @@ class CIfcBodyBuilder;
 
 class CIfcBuilding {
 public:
-    CIfcBuilding(SdaiModel model, SdaiInstance relation, CIfcBodyBuilder* builder = nullptr);
+    // `parts`: the objects the relation gives the building (CIfcSpatialIndex::ClaimParts).
+    CIfcBuilding(SdaiModel model, SdaiInstance relation, const std::vector<SdaiInstance>& parts,
+                 CIfcBodyBuilder* builder = nullptr);
     CIfcBuilding(const CIfcBuilding&) = delete;
     CIfcBuilding& operator=(const CIfcBuilding&) = delete;
 
@@ -39,7 +41,7 @@ public:
     const std::vector<std::shared_ptr<CIfcBuildingStorey>>& GetStoreys() const { return m_storeys; }
 
 private:
-    void Read(CIfcBodyBuilder* builder);
+    void Read(const std::vector<SdaiInstance>& parts, CIfcBodyBuilder* builder);
 
     SdaiModel m_model = 0;
     SdaiInstance m_instance = 0;

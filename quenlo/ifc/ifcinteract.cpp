@@ -151,14 +151,20 @@ bool CIfcInteract::Read(CStringA path, CIfcReadProgress* progress)
         SdaiInstance object = 0;
         sdaiGetAttrBN(relation, "RelatingObject", sdaiINSTANCE, &object);
         const CStringA entity = engiGetInstanceClassInfoUC(object);
-        if (entity.CompareNoCase("IFCPROJECT") == 0)
-            m_projects.push_back(std::make_shared<CIfcProject>(m_model, relation, &builder));
+        if (entity.CompareNoCase("IFCPROJECT") != 0)
+            continue;
+        // A relation that gives the project only what an earlier one gave it makes no second
+        // project (a file of a million repeats would otherwise list a million).
+        bool named = false;
+        const std::vector<SdaiInstance> parts = builder.GetSpatialIndex(m_model).ClaimParts(relation, &named);
+        if (!named || !parts.empty())
+            m_projects.push_back(std::make_shared<CIfcProject>(m_model, relation, parts, &builder));
     }
     AddFillingElements(builder);
     // What the spatial structure did not reach is shown under the (first) project all the same.
     if (auto unplaced = ReadUnplacedElements(m_model, builder, m_report)) {
         if (m_projects.empty())
-            m_projects.push_back(std::make_shared<CIfcProject>(m_model, 0));
+            m_projects.push_back(std::make_shared<CIfcProject>(m_model));
         m_projects.front()->SetUnplaced(std::move(unplaced));
     }
     if (progress != nullptr)

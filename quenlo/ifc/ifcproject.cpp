@@ -2,24 +2,27 @@
 
 #include "ifc/ifcread.h"
 
-CIfcProject::CIfcProject(SdaiModel model, SdaiInstance relation, CIfcBodyBuilder* builder)
+CIfcProject::CIfcProject(SdaiModel model, SdaiInstance relation, const std::vector<SdaiInstance>& parts,
+                         CIfcBodyBuilder* builder)
     : CIfcSpatialNode(model, relation, "Project")
 {
     // A building the project aggregates directly is read as a building, below a site level of
     // its own (one for all such buildings of the project).
     std::shared_ptr<CIfcSite> siteLevel;
-    ReadNode([&](SdaiInstance aggregation) {
+    ReadNode(parts, [&](SdaiInstance aggregation, const std::vector<SdaiInstance>& below) {
         if (IfcRead::IsKindOf(IfcRead::Instance(aggregation, "RelatingObject"), "IfcBuilding")) {
             if (!siteLevel) {
                 siteLevel = std::make_shared<CIfcSite>(m_model);
                 m_sites.push_back(siteLevel);
             }
-            siteLevel->AddBuilding(aggregation, builder);
+            siteLevel->AddBuilding(aggregation, below, builder);
             return;
         }
-        m_sites.push_back(std::make_shared<CIfcSite>(m_model, aggregation, builder));
+        m_sites.push_back(std::make_shared<CIfcSite>(m_model, aggregation, below, builder));
     }, builder);
 }
+
+CIfcProject::CIfcProject(SdaiModel model) : CIfcSpatialNode(model, 0, "Project") {}
 
 void CIfcProject::SetUnplaced(std::shared_ptr<CIfcRelContainedInSpatialStructure> group)
 {

@@ -7,7 +7,11 @@
 
 class CIfcProject : public CIfcSpatialNode {
 public:
-    CIfcProject(SdaiModel model, SdaiInstance relation, CIfcBodyBuilder* builder = nullptr);
+    // `parts`: the objects the relation gives the project (CIfcSpatialIndex::ClaimParts).
+    CIfcProject(SdaiModel model, SdaiInstance relation, const std::vector<SdaiInstance>& parts,
+                CIfcBodyBuilder* builder = nullptr);
+    // A project of no relation (it holds the elements no spatial structure places).
+    explicit CIfcProject(SdaiModel model);
 
     void Build(Handle(AIS_InteractiveContext) context, CParamPoint point, CZorvGeVector3d scale,
                CZorvGeVector3d referenceDirection, CZorvGeVector3d axis, double angle);

@@ -2,11 +2,12 @@
 
 #include "ifc/ifcbodybuilder.h"
 
-CIfcSite::CIfcSite(SdaiModel model, SdaiInstance relation, CIfcBodyBuilder* builder)
+CIfcSite::CIfcSite(SdaiModel model, SdaiInstance relation, const std::vector<SdaiInstance>& parts,
+                   CIfcBodyBuilder* builder)
     : CIfcSpatialNode(model, relation, "Site")
 {
-    ReadNode([&](SdaiInstance aggregation) {
-        m_buildings.push_back(std::make_shared<CIfcBuilding>(m_model, aggregation, builder));
+    ReadNode(parts, [&](SdaiInstance aggregation, const std::vector<SdaiInstance>& below) {
+        m_buildings.push_back(std::make_shared<CIfcBuilding>(m_model, aggregation, below, builder));
     }, builder);
     ReadOwnBody(builder);
 }
@@ -25,9 +26,9 @@ void CIfcSite::ReadOwnBody(CIfcBodyBuilder* builder)
 
 CIfcSite::CIfcSite(SdaiModel model) : CIfcSpatialNode(model, 0, "Site") {}
 
-void CIfcSite::AddBuilding(SdaiInstance aggregation, CIfcBodyBuilder* builder)
+void CIfcSite::AddBuilding(SdaiInstance aggregation, const std::vector<SdaiInstance>& parts, CIfcBodyBuilder* builder)
 {
-    m_buildings.push_back(std::make_shared<CIfcBuilding>(m_model, aggregation, builder));
+    m_buildings.push_back(std::make_shared<CIfcBuilding>(m_model, aggregation, parts, builder));
 }
 
 void CIfcSite::Build(Handle(AIS_InteractiveContext) context, CParamPoint point, CZorvGeVector3d scale,

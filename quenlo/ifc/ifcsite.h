@@ -10,12 +10,15 @@
 
 class CIfcSite : public CIfcSpatialNode {
 public:
-    CIfcSite(SdaiModel model, SdaiInstance relation, CIfcBodyBuilder* builder = nullptr);
+    // `parts`: the objects the relation gives the site (CIfcSpatialIndex::ClaimParts).
+    CIfcSite(SdaiModel model, SdaiInstance relation, const std::vector<SdaiInstance>& parts,
+             CIfcBodyBuilder* builder = nullptr);
     // The site level of a project that aggregates its buildings directly (no site in the
     // file): no instance, no relation, the label "Site"; AddBuilding gives it its buildings.
     explicit CIfcSite(SdaiModel model);
-    // A building made from the aggregation relation whose relating object it is.
-    void AddBuilding(SdaiInstance aggregation, CIfcBodyBuilder* builder);
+    // A building made from the aggregation relation whose relating object it is, with the
+    // objects the relation gives it.
+    void AddBuilding(SdaiInstance aggregation, const std::vector<SdaiInstance>& parts, CIfcBodyBuilder* builder);
 
     void Build(Handle(AIS_InteractiveContext) context, CParamPoint point, CZorvGeVector3d scale,
                CZorvGeVector3d referenceDirection, CZorvGeVector3d axis, double angle);

@@ -2,7 +2,8 @@
 // CIfcSpatialNode: what a project and a site share. Both stand for the relating object of one
 // aggregation relation; their children are made from the aggregations of the related
 // objects, and they hold the containment relations whose structure is one of the related
-// objects.
+// objects. The related objects are those the relation gives its relating object for the first
+// time (CIfcSpatialIndex::ClaimParts): a relation repeated in the file adds nothing.
 #include "ifcengine/ifcengine.h"
 #include "mfc/cstring.h"
 #include "ifc/ifcrelcontainedinspatialstructure.h"
@@ -41,9 +42,14 @@ protected:
         : m_model(model), m_relation(relation), m_label(label)
     {
     }
-    // Reads the texts, calls `makeChild` with every aggregation below a related object, and
-    // makes the containment relations.
-    void ReadNode(const std::function<void(SdaiInstance aggregation)>& makeChild, CIfcBodyBuilder* builder);
+    // Reads the texts, calls `makeChild` with every aggregation below one of `parts` (the
+    // related objects the node was given) and the parts that aggregation gives for the first
+    // time, and makes the containment relations below them. An aggregation that gives only
+    // parts an earlier one gave makes no child; a containment relation that gives no element
+    // not placed before is not kept (it would be built, shown and listed as nothing).
+    void ReadNode(const std::vector<SdaiInstance>& parts,
+                  const std::function<void(SdaiInstance aggregation, const std::vector<SdaiInstance>& parts)>& makeChild,
+                  CIfcBodyBuilder* builder);
 
     SdaiModel m_model = 0;
     SdaiInstance m_instance = 0;

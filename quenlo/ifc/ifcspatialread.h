@@ -1,18 +1,9 @@
 #pragma once
-// Helpers of the spatial structure readers: which relations of the model hang below the
-// objects an aggregation relates.
+// Helpers of the spatial structure readers (the relations below an object in general: see
+// ifcspatialindex.h).
 #include "ifcengine/ifcengine.h"
 
 #include <vector>
-
-// For each object related by `aggregation` ("RelatedObjects", in order), every relation of
-// the entity `relationEntity` (in file order) whose `relatingAttribute` is that object.
-std::vector<SdaiInstance> RelationsBelowRelatedObjects(SdaiModel model, SdaiInstance aggregation,
-                                                       const char* relationEntity, const char* relatingAttribute);
-// The same, grouped per related object (objects without such relations are left out).
-std::vector<std::vector<SdaiInstance>> RelationsPerRelatedObject(SdaiModel model, SdaiInstance aggregation,
-                                                                 const char* relationEntity,
-                                                                 const char* relatingAttribute);
 
 // The containment relations of a spatial structure and, after them, those of the structures
 // it aggregates (spaces below a storey, and so on down), each in file order.

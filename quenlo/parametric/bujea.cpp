@@ -13,6 +13,7 @@
 #include "parametric/sketch.h"
 #include "parametric/solid.h"
 #include "parametric/spline3d.h"
+#include "parametric/templateloadchain.h"
 #include "parametric/xmlbase.h"
 #include "shell/xmlnodeaccess.h"
 #include "msxml/msxml6.h"
@@ -21,6 +22,9 @@
 #include "shell/templatefaults.h"
 
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <TopLoc_Location.hxx>
+#include <gp_Vec.hxx>
 #include <Standard_Failure.hxx>
 
 #include <fstream>
@@ -168,9 +172,10 @@ void CBuJea::LoadPartTemplate(CBuJea* member, const CStringA& folder, const CStr
     }
 
     member->m_table = table;
-    XMLBase xml;
-    const std::string xmlPath = pathutil::Resolve(pathutil::Join(folder.Str(), pathutil::ToSlashes(member->m_xmlName.Str())));
-    if (!xml.Load(CStringA(xmlPath.c_str()), "Zed-Ev_PARAMETRICS")) {
+    // Parsed once for all the members a template load inserts from it.
+    const std::shared_ptr<const XMLBase> xml =
+        CTemplateLoadChain::LoadDocument(pathutil::Join(folder.Str(), pathutil::ToSlashes(member->m_xmlName.Str())));
+    if (!xml) {
         CStringA text;
         text.Format(kPartFileMissingFormat, fileName.GetString());
         ShowMessageBox(text.Str(), std::string(), MB_OK);
@@ -179,12 +184,12 @@ void CBuJea::LoadPartTemplate(CBuJea* member, const CStringA& folder, const CStr
     {
         // The part's expressions are checked against the table its parameters go into.
         const CTemplateFaults::Reading reading(member->m_xmlName.Str(), table);
-        RunCommands(member, xml.GetChildren());
+        RunCommands(member, xml->GetChildren());
     }
 
     if (table) {
         // The first child element named exactly "ATTRIBUTE" holds the part's parameters.
-        const IXMLDOMNodeListPtr children = xml.GetRoot()->childNodes();
+        const IXMLDOMNodeListPtr children = xml->GetRoot()->childNodes();
         for (long i = 0; i < children->length(); ++i) {
             const IXMLDOMNodePtr node = children->item(i);
             if (XmlNodeAccess::IsElement(node) && node->nodeName() == "ATTRIBUTE") {
@@ -332,9 +337,33 @@ CSketch* CBuJea::FindSketch(const CStringA& name) const
     return sketch == m_sketches.end() ? nullptr : sketch->second.get();
 }
 
-void CBuJea::Build(Handle(AIS_InteractiveContext) context)
+std::string CBuJea::GeometryKey() const
+{
+    std::string key;
+    for (std::size_t i = 0; i < m_solids.size(); ++i) {
+        const CSolid* previous = m_solids[i]->GetPreviousSolid();
+        int at = -1;
+        for (std::size_t k = 0; k < m_solids.size() && previous; ++k)
+            if (m_solids[k].get() == previous)
+                at = static_cast<int>(k);
+        if (!m_solids[i]->AppendGeometryKey(key, at))
+            return std::string();
+    }
+    return key;
+}
+
+gp_Trsf CBuJea::InsertionTranslation() const
+{
+    const CParamPoint point = GetInsertPoint();
+    gp_Trsf translation;
+    translation.SetTranslation(gp_Vec(point.x, point.y, point.z));
+    return translation;
+}
+
+CSharedMemberShapes::Built CBuJea::BuildWherePartPutsIt(const Handle(AIS_InteractiveContext)& context, bool* own)
 {
     for (auto& solid : m_solids) {
+        const TopoDS_Shape before = solid->GetShape();
         switch (solid->GetKind()) {
         case kExtrude:
         case kLoft:
@@ -344,7 +373,17 @@ void CBuJea::Build(Handle(AIS_InteractiveContext) context)
         default:
             break;
         }
+        // A solid whose build makes nothing keeps the shape an earlier build placed: taken back
+        // to where the part file puts it (before a later cut uses it), it is placed again with
+        // the rest, and is this member's own.
+        if (!before.IsNull() && solid->GetShape().IsSame(before)) {
+            solid->SetShape(before.Moved(TopLoc_Location(m_placedBy.Inverted())));
+            *own = true;
+        }
     }
+    CSharedMemberShapes::Built built;
+    for (const auto& solid : m_solids)
+        built.solids.push_back({solid->GetShape(), solid->IsActive(), !solid->GetPresentation().IsNull()});
     TopoDS_Shape running;
     for (auto& solid : m_solids) {
         // A solid that a cut consumed, or whose build made nothing, takes no part.
@@ -362,8 +401,31 @@ void CBuJea::Build(Handle(AIS_InteractiveContext) context)
             // The running shape stays without this solid.
         }
     }
-    if (!running.IsNull())
-        m_fusedShape = running;
+    built.fused = running;
+    return built;
+}
+
+void CBuJea::Build(Handle(AIS_InteractiveContext) context)
+{
+    // The solids are built where the part file puts them, and then placed at the insertion
+    // point: members of one part with equal values share the shapes the first of them made.
+    CSharedMemberShapes* shared = CSharedMemberShapes::Current();
+    const std::string key = shared ? GeometryKey() : std::string();
+    const CSharedMemberShapes::Built* built = key.empty() ? nullptr : shared->Find(key);
+    CSharedMemberShapes::Built made;
+    if (!built) {
+        bool own = false;
+        made = BuildWherePartPutsIt(context, &own);
+        built = key.empty() || own ? &made : &shared->Add(key, std::move(made));
+    }
+    const gp_Trsf insertion = InsertionTranslation();
+    for (std::size_t i = 0; i < m_solids.size() && i < built->solids.size(); ++i) {
+        const CSharedMemberShapes::Solid& solid = built->solids[i];
+        m_solids[i]->Place(solid.shape, solid.active, solid.presented, insertion, context);
+    }
+    m_placedBy = insertion;
+    if (!built->fused.IsNull())
+        m_fusedShape = BRepBuilderAPI_Transform(built->fused, insertion, Standard_False).Shape();
     m_displayShape = m_fusedShape;
 }
 

@@ -14,17 +14,20 @@
 #include "ifc/parampoint.h"
 #include "mfc/cstring.h"
 #include "msxml/xmldomtypes.h"
+#include "parametric/sharedmembershapes.h"
 #include "zorvge/gemath/zorvgevector3d.h"
 
 #include <AIS_Shape.hxx>
 #include <AIS_TexturedShape.hxx>
 #include <Quantity_Color.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Trsf.hxx>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CParameterTable;
@@ -69,15 +72,24 @@ public:
     CSketch* FindSketch(const CStringA& name) const;
 
     // Builds every solid (by kind) and fuses the active ones into the fused shape; the display
-    // shape becomes the fused shape.
+    // shape becomes the fused shape. The solids are built where the part file puts them and
+    // then moved to the insertion point; while a template is built, members of equal geometry
+    // keys share the shapes the first of them made (sharedmembershapes.h).
     void Build(Handle(AIS_InteractiveContext) context) override;
+    // What the member's solids are made of (see CSolid::AppendGeometryKey), in order; empty
+    // when a solid's cannot be told.
+    std::string GeometryKey() const;
     // Re-evaluates the insertion point, every sketch and every solid against `table`.
     void Update(CStringA name, CParameterTable* table) override;
 
     // Shows a new presentation of the display shape in the member's colour, with a plastic
     // material, then prepares the textured presentation. A member without a display shape is
-    // not shown. The view is not drawn: whoever shows the model draws it once.
+    // not shown. The view is not drawn: whoever shows the model draws it once. While a template
+    // is shown, the presentation is shown with the template's other members, at the end
+    // (CSharedMemberShapes::DisplayScope).
     void Display(Handle(AIS_InteractiveContext) context);
+    // Shows the presentation Display made in `context`, in the member's colour and material.
+    void ShowIn(const Handle(AIS_InteractiveContext)& context);
     // False without a texture. Otherwise makes the textured presentation once after each Update
     // and answers true.
     bool DisplayTexture();
@@ -129,6 +141,13 @@ private:
     void ReadSelectObject(const IXMLDOMNodeListPtr& list);
     void ReadColor(const IXMLDOMNodeListPtr& list);
     void ApplyTextureSetup(const Handle(AIS_TexturedShape)& shape) const;
+    // Every face of the shape has its triangles (an earlier presentation made them).
+    static bool IsTriangulated(const TopoDS_Shape& shape);
+    // The translation by the insertion point.
+    gp_Trsf InsertionTranslation() const;
+    // Builds the solids and fuses them where the part file puts them; `own` is set when a
+    // solid kept a shape of this member's (its build made nothing).
+    CSharedMemberShapes::Built BuildWherePartPutsIt(const Handle(AIS_InteractiveContext)& context, bool* own);
 
     std::optional<double> m_partScale;
     CStringA m_xmlName;
@@ -156,6 +175,8 @@ private:
     CStringA m_rotationExprY;
     CStringA m_rotationExprZ;
     TopoDS_Shape m_fusedShape;
+    // The move that placed the solids last (the insertion point then).
+    gp_Trsf m_placedBy;
     TopoDS_Shape m_displayShape;
     Handle(AIS_TexturedShape) m_texturedShape;
     Quantity_Color m_color;

@@ -1,7 +1,12 @@
 // The member's display, its textured presentation and the turning of its display shape.
 #include "parametric/bujea.h"
 
+#include "ifc/ifcelementshape.h"
 #include "win/pathutil.h"
+
+#include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 
 #include <BRepBuilderAPI_Transform.hxx>
 #include <Graphic3d_NameOfMaterial.hxx>
@@ -15,14 +20,40 @@ void CBuJea::Display(Handle(AIS_InteractiveContext) context)
     // A member whose solids made nothing has nothing to show.
     if (m_displayShape.IsNull())
         return;
-    m_aisShape = new AIS_Shape(m_displayShape);
-    if (!context.IsNull()) {
-        context->SetColor(m_aisShape, m_color, Standard_False);
-        context->SetMaterial(m_aisShape, Graphic3d_NameOfMaterial_Plastified, Standard_False);
-        // Nothing is drawn here: the model is drawn once, when it is all shown.
-        context->Display(m_aisShape, Standard_False);
-    }
+    // Picked whole as an IFC element is: by its box until a pick comes near, then by its
+    // triangles (not a search tree for every face made when it is shown).
+    m_aisShape = new CIfcElementShape(m_displayShape);
+    // Members of one part share their solid (sharedmembershapes.h): the one shown first
+    // triangulated it, and the others are drawn from those triangles without checking each face
+    // against the deflection again.
+    if (IsTriangulated(m_displayShape))
+        m_aisShape->Attributes()->SetAutoTriangulation(Standard_False);
+    // While a template is shown, its members are shown together at its end (sharing drawings).
+    if (!context.IsNull() && !CSharedMemberShapes::DeferDisplay(this, context))
+        ShowIn(context);
     DisplayTexture();
+}
+
+void CBuJea::ShowIn(const Handle(AIS_InteractiveContext)& context)
+{
+    if (m_aisShape.IsNull() || context.IsNull())
+        return;
+    context->SetColor(m_aisShape, m_color, Standard_False);
+    context->SetMaterial(m_aisShape, Graphic3d_NameOfMaterial_Plastified, Standard_False);
+    // Nothing is drawn here: the model is drawn once, when it is all shown.
+    context->Display(m_aisShape, Standard_False);
+}
+
+bool CBuJea::IsTriangulated(const TopoDS_Shape& shape)
+{
+    bool any = false;
+    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next()) {
+        TopLoc_Location location;
+        if (BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location).IsNull())
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 void CBuJea::ApplyTextureSetup(const Handle(AIS_TexturedShape)& shape) const

@@ -63,6 +63,11 @@ void CExtrude::Update(CStringA /*name*/, CParameterTable* table)
         m_depth = depth;
 }
 
+bool CExtrude::AppendGeometryKey(std::string& key, int previous) const
+{
+    return AppendProfileKey(key, previous, m_profileSketch, m_depth, m_flip);
+}
+
 void CExtrude::Build(Handle(AIS_InteractiveContext) context)
 {
     RemovePresentation(context);
@@ -83,8 +88,7 @@ void CExtrude::Build(Handle(AIS_InteractiveContext) context)
         if (!prism.IsDone())
             return;
         BRepBuilderAPI_Transform placed(prism.Shape(), displacement, Standard_False);
-        BRepBuilderAPI_Transform inserted(placed.Shape(), InsertionTranslation(), Standard_False);
-        m_shape = inserted.Shape();
+        m_shape = placed.Shape();
     } catch (const Standard_Failure&) {
         return;
     }

@@ -21,6 +21,7 @@ public:
     // that gives no wire, or a sketch without a usable normal, leaves shape and presentation
     // as they were.
     void Build(Handle(AIS_InteractiveContext) context) override;
+    bool AppendGeometryKey(std::string& key, int previous) const override;
 
     const CStringA& GetName() const { return m_name; }
     const CStringA& GetProfileSketch() const { return m_profileSketch; }

@@ -31,6 +31,19 @@ void CLoft::Read(const IXMLDOMNodeListPtr& list)
     }
 }
 
+bool CLoft::AppendGeometryKey(std::string& key, int previous) const
+{
+    if (!CSolid::AppendGeometryKey(key, previous))
+        return false;
+    for (INT_PTR i = 0; i < m_sections.GetSize(); ++i) {
+        const CSketch* sketch = m_member ? m_member->FindSketch(m_sections[i]) : nullptr;
+        key += sketch ? '|' : '-';
+        if (sketch && !sketch->AppendGeometryKey(key))
+            return false;
+    }
+    return true;
+}
+
 void CLoft::Build(Handle(AIS_InteractiveContext) context)
 {
     RemovePresentation(context);
@@ -53,8 +66,7 @@ void CLoft::Build(Handle(AIS_InteractiveContext) context)
         loft.Build();
         if (!loft.IsDone())
             return;
-        BRepBuilderAPI_Transform inserted(loft.Shape(), InsertionTranslation(), Standard_False);
-        m_shape = inserted.Shape();
+        m_shape = loft.Shape();
     } catch (const Standard_Failure&) {
         return;
     }

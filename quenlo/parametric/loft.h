@@ -16,6 +16,7 @@ public:
     // then moved to the insertion point, and ends as every solid build does. With fewer than
     // two usable sections there is no solid: shape and presentation stay as they were.
     void Build(Handle(AIS_InteractiveContext) context) override;
+    bool AppendGeometryKey(std::string& key, int previous) const override;
 
     const CStringA& GetName() const { return m_name; }
     const CStringArray& GetSections() const { return m_sections; }

@@ -97,6 +97,24 @@ void CModifyArray::Read(const IXMLDOMNodeListPtr& list)
         CTemplateFaults::Note("MODIFY_ARRAY \"" + std::string(m_name.Str()) + "\": its " + bad + ": no copies are made");
 }
 
+long long CModifyArray::CopiesRead(const IXMLDOMNodeListPtr& list)
+{
+    long long columns = 0;
+    long long rows = 0;
+    for (long i = 0, n = XmlNodeAccess::Length(list); i < n; ++i) {
+        const IXMLDOMNodePtr node = list->item(i);
+        if (!XmlNodeAccess::IsElement(node))
+            continue;
+        if (XmlNodeAccess::NameIs(node, "column") || XmlNodeAccess::NameIs(node, "x"))
+            columns = XmlNodeAccess::Integer(node);
+        else if (XmlNodeAccess::NameIs(node, "row") || XmlNodeAccess::NameIs(node, "y"))
+            rows = XmlNodeAccess::Integer(node);
+    }
+    if (columns <= 0 || rows <= 0 || columns * rows > kMaxArrayCopies)
+        return 0;
+    return columns * rows;
+}
+
 CBuJea* CModifyArray::SourceMember() const
 {
     if (m_member)

@@ -36,6 +36,9 @@ public:
     // "column"/"x", "row"/"y", "column_offset"/"x_offset" and "row_offset"/"y_offset" are
     // synonyms; a first attribute is the value's expression).
     void Read(const IXMLDOMNodeListPtr& list);
+    // How many copies the array those children describe lays out as read: columns × rows; none
+    // when a count is below one or the copies would be more than one array lays out.
+    static long long CopiesRead(const IXMLDOMNodeListPtr& list);
     void Build(Handle(AIS_InteractiveContext) context) override;
     // Counts from expressions are truncated toward zero (not-a-number gives 0).
     void Update(CStringA name, CParameterTable* table) override;

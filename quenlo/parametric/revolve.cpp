@@ -64,6 +64,11 @@ void CRevolve::Update(CStringA /*name*/, CParameterTable* table)
         table->EvaluateInto(m_endAngleExpression, m_endAngle, std::numbers::pi / 180.0);
 }
 
+bool CRevolve::AppendGeometryKey(std::string& key, int previous) const
+{
+    return AppendProfileKey(key, previous, m_profileSketch, m_startAngle, m_endAngle);
+}
+
 void CRevolve::Build(Handle(AIS_InteractiveContext) context)
 {
     RemovePresentation(context);
@@ -84,8 +89,7 @@ void CRevolve::Build(Handle(AIS_InteractiveContext) context)
                                     Standard_False);
         if (!revol.IsDone())
             return;
-        BRepBuilderAPI_Transform inserted(revol.Shape(), InsertionTranslation(), Standard_False);
-        m_shape = inserted.Shape();
+        m_shape = revol.Shape();
     } catch (const Standard_Failure&) {
         return;
     }

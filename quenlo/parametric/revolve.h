@@ -22,6 +22,7 @@ public:
     // normal, or a turn Open CASCADE cannot make (a zero angle) leaves shape and presentation
     // as they were.
     void Build(Handle(AIS_InteractiveContext) context) override;
+    bool AppendGeometryKey(std::string& key, int previous) const override;
 
     const CStringA& GetName() const { return m_name; }
     const CStringA& GetProfileSketch() const { return m_profileSketch; }

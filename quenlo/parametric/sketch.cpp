@@ -118,6 +118,72 @@ void CSketch::Update(const CStringA& name, CParameterTable* table)
     }
 }
 
+void AppendGeometryKeyNumber(std::string& key, double value)
+{
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+bool CSketch::AppendGeometryKey(std::string& key) const
+{
+    const auto point = [&key](const CParamPoint& p) {
+        for (const double v : {p.x, p.y, p.z})
+            AppendGeometryKeyNumber(key, v);
+    };
+    key += 'K';
+    point(m_origin);
+    for (const CZorvGeVector3d* d : {&m_firstDirection, &m_secondDirection})
+        for (const double v : {d->x, d->y, d->z})
+            AppendGeometryKeyNumber(key, v);
+    for (const CSktech2D* curve : m_curves) {
+        key += static_cast<char>(curve->GetSketchKind());
+        switch (curve->GetSketchKind()) {
+        case CSktech2D::kCircleArc: {
+            const auto* arc = static_cast<const CCircleArc*>(curve);
+            point(arc->GetCenter());
+            for (const double v : {arc->GetRadius(), arc->GetStartAngle(), arc->GetEndAngle()})
+                AppendGeometryKeyNumber(key, v);
+            key += arc->IsArc() ? 'a' : 'c';
+            break;
+        }
+        case CSktech2D::kPolyline: {
+            // Its vertices (a profile's) or its points (a sketch's); bulges are not drawn.
+            const auto* polyline = static_cast<const CPolyline3D*>(curve);
+            AppendGeometryKeyNumber(key, polyline->numVerts());
+            for (unsigned int i = 0; i < polyline->numVerts(); ++i) {
+                CZorvGePoint3d p;
+                polyline->getPointAt(i, p);
+                for (const double v : {p.x, p.y, p.z})
+                    AppendGeometryKeyNumber(key, v);
+            }
+            AppendGeometryKeyNumber(key, static_cast<double>(polyline->GetPoints().size()));
+            for (const auto& p : polyline->GetPoints())
+                point(*p);
+            break;
+        }
+        case CSktech2D::kLine: {
+            const auto* line = static_cast<const CLine3D*>(curve);
+            for (const CParamPoint* p : {line->GetStartPoint(), line->GetEndPoint()}) {
+                key += p ? 'p' : '-';
+                if (p)
+                    point(*p);
+            }
+            break;
+        }
+        case CSktech2D::kSpline: {
+            const auto* spline = static_cast<const CSpline3D*>(curve);
+            AppendGeometryKeyNumber(key, static_cast<double>(spline->GetNodes().size()));
+            for (const auto& p : spline->GetNodes())
+                point(*p);
+            key += spline->GetClosed() != 0 ? 'c' : 'o';
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 bool BuildSketchWire(const CSketch* sketch, TopoDS_Wire& wire)
 {
     if (!sketch || sketch->GetCurves().empty())

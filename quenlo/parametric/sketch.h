@@ -13,11 +13,15 @@
 
 #include <TopoDS_Wire.hxx>
 
+#include <string>
 #include <vector>
 
 class CBuJea;
 class CParameterTable;
 class CSktech2D;
+
+// Appends the value's bytes to a geometry key (equal keys: equal values, to the last bit).
+void AppendGeometryKeyNumber(std::string& key, double value);
 
 class CSketch {
 public:
@@ -35,6 +39,10 @@ public:
     CZorvGeVector3d Normal() const;
     // Re-evaluates the origin and every curve.
     void Update(const CStringA& name, CParameterTable* table);
+    // Appends what the sketch's wire and placement are made of (its origin, directions and
+    // every curve's numbers) to a geometry key: sketches of equal keys give equal wires, placed
+    // alike. False when a curve is of a kind the key does not tell.
+    bool AppendGeometryKey(std::string& key) const;
 
     // Takes ownership of a curve of one of the four kinds (anything else is refused and freed
     // by the caller: false).

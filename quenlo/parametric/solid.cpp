@@ -5,6 +5,7 @@
 
 #include <AIS_Shape.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <Standard_Failure.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_Vec.hxx>
@@ -36,14 +37,36 @@ bool CSolid::ProfileDisplacement(const CSketch& sketch, gp_Trsf& displacement)
     }
 }
 
-gp_Trsf CSolid::InsertionTranslation() const
+bool CSolid::AppendGeometryKey(std::string& key, int previous) const
 {
-    gp_Trsf translation;
-    if (m_member) {
-        const CParamPoint point = m_member->GetInsertPoint();
-        translation.SetTranslation(gp_Vec(point.x, point.y, point.z));
-    }
-    return translation;
+    key += 'S';
+    key += static_cast<char>('0' + m_kind);
+    key += m_cut ? 'c' : 'p';
+    AppendGeometryKeyNumber(key, previous);
+    return true;
+}
+
+bool CSolid::AppendProfileKey(std::string& key, int previous, const CStringA& profile, double first,
+                              double second) const
+{
+    const CSketch* sketch = m_member ? m_member->FindSketch(profile) : nullptr;
+    if (!CSolid::AppendGeometryKey(key, previous) || (sketch && !sketch->AppendGeometryKey(key)))
+        return false;
+    key += sketch ? '|' : '-';
+    AppendGeometryKeyNumber(key, first);
+    AppendGeometryKeyNumber(key, second);
+    return true;
+}
+
+void CSolid::Place(const TopoDS_Shape& built, bool active, bool presented, const gp_Trsf& insertion,
+                   const Handle(AIS_InteractiveContext)& context)
+{
+    RemovePresentation(context);
+    m_shape = built.IsNull() ? TopoDS_Shape() : BRepBuilderAPI_Transform(built, insertion, Standard_False).Shape();
+    m_active = active;
+    m_presentation.Nullify();
+    if (presented && !m_shape.IsNull())
+        m_presentation = new AIS_Shape(m_shape);
 }
 
 void CSolid::RemovePresentation(const Handle(AIS_InteractiveContext)& context)

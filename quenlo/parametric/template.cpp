@@ -6,6 +6,7 @@
 #include "shell/parametertable.h"
 #include "ifc/parampointread.h"
 #include "parametric/rotate.h"
+#include "parametric/sharedmembershapes.h"
 #include "parametric/templateloadchain.h"
 #include "parametric/xmlbase.h"
 #include "shell/xmlnodeaccess.h"
@@ -84,15 +85,16 @@ bool CTemplate::Load(CTemplate* tpl, const CStringA& folder, const CStringA& fil
 {
     if (!tpl)
         return false;
-    XMLBase xml;
     const std::string path = pathutil::Resolve(pathutil::Join(folder.Str(), pathutil::ToSlashes(fileName.Str())));
-    // An insert of a file that is being read already, or one too deep, is refused (and reported).
-    const CTemplateLoadChain link(path);
+    // An insert of a file that is being read already, or one too deep, is refused (and
+    // reported), and so is a template (read first) that makes too many parts.
+    const CTemplateLoadChain link(path, folder.Str());
     if (link.IsRefused())
         return false;
-    if (!xml.Load(CStringA(path.c_str()), "Zed-Ev_PARAMETRICS"))
+    const std::shared_ptr<const XMLBase> xml = CTemplateLoadChain::LoadDocument(path);
+    if (!xml)
         return false;
-    tpl->ReadElements(xml.GetChildren(), folder, tables);
+    tpl->ReadElements(xml->GetChildren(), folder, tables);
     return true;
 }
 
@@ -391,6 +393,8 @@ void CTemplate::RemoveAll()
 
 void CTemplate::Build(Handle(AIS_InteractiveContext) context)
 {
+    // Members of one part with equal values share their shapes while the template builds.
+    const CSharedMemberShapes::Scope sharing;
     for (const auto& entry : m_templates)
         static_cast<CTemplate*>(entry.value)->Build(context);
     for (const auto& entry : m_members)
@@ -423,6 +427,8 @@ void CTemplate::Update(CStringA name, CParameterTable* table)
 
 void CTemplate::Display(Handle(AIS_InteractiveContext) context)
 {
+    // The members are shown together once the walk is done, sharing their drawings.
+    CSharedMemberShapes::DisplayScope sharing;
     for (const auto& entry : m_templates)
         static_cast<CTemplate*>(entry.value)->Display(context);
     for (const auto& entry : m_members)
@@ -435,6 +441,7 @@ void CTemplate::Display(Handle(AIS_InteractiveContext) context)
         static_cast<CModifyArray*>(entry.value)->Display(context);
     for (const auto& entry : m_rotations)
         static_cast<CRotate*>(entry.value)->Display(context);
+    sharing.Show();
 }
 
 void CTemplate::Rotate(CParamPoint p, double angleX, double angleY, double angleZ)

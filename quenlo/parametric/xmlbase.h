@@ -18,8 +18,9 @@ public:
     // A file that does not parse (a missing file included) is reported in a message box and
     // gives false. A well-formed file whose document element has another name gives false
     // with a message box that names both; its document is kept, root and children are not.
-    // A second Load replaces what the first one held.
-    bool Load(const CStringA& path, const CStringA& rootName);
+    // A second Load replaces what the first one held. Without `tell` nothing is shown (a reader
+    // that only looks ahead: the one that reads the file tells).
+    bool Load(const CStringA& path, const CStringA& rootName, bool tell = true);
 
     const IXMLDOMDocument2Ptr& GetDocument() const { return m_document; }
     const IXMLDOMNodePtr& GetRoot() const { return m_root; }

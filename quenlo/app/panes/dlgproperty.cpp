@@ -66,15 +66,6 @@ void RelabelSubItems(CMFCPropertyGridProperty* prop, int language)
     }
 }
 
-void DeleteSubItems(CMFCPropertyGridProperty* prop)
-{
-    while (prop->GetSubItemsCount() > 0) {
-        CMFCPropertyGridProperty* sub = prop->GetSubItem(prop->GetSubItemsCount() - 1);
-        DeleteSubItems(sub);
-        prop->RemoveSubItem(sub, TRUE);
-    }
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDlgProperty, CDialog)
@@ -327,11 +318,10 @@ void CDlgProperty::LookupTerm(CParameter* parameter)
 
 void CDlgProperty::ClearGrid()
 {
-    while (m_pGrid->GetPropertyCount() > 0) {
-        CMFCPropertyGridProperty* prop = m_pGrid->GetProperty(m_pGrid->GetPropertyCount() - 1);
-        DeleteSubItems(prop);
-        m_pGrid->DeleteProperty(prop, FALSE, FALSE);
-    }
+    // Every property goes, its sub-properties with it; each top-level property takes its rows
+    // out of the grid in one step (one at a time, a grid of a thousand parameter tables took
+    // seconds to empty).
+    m_pGrid->RemoveAll();
     m_pGrid->AdjustLayout();
 }
 
@@ -353,19 +343,19 @@ void CDlgProperty::FillTemplateProperties()
     m_groupLabels.clear();
 
     auto* attributes = new CMFCPropertyGridProperty("Attributes");
+    // One connection to the term database serves every file's group (opened for each, a
+    // template of a thousand sub-templates opened the database a thousand times).
+    OpenTermDatabase();
     for (const auto& entry : *m_pParameterTables) {
         // A sub-template's table key also names where it sits; the group shows its file.
         CStringA label = CTemplate::FileNameOfTableKey(entry.key);
         label.Replace("_Template.xml", "");
         auto* fileGroup = new CMFCPropertyGridProperty(label);
         attributes->AddSubItem(fileGroup);
-        OpenTermDatabase();
 
         const auto* table = static_cast<const CParameterTable*>(entry.value);
-        if (!table) {
-            CloseTermDatabase();
+        if (!table)
             continue;
-        }
         void* own = nullptr;
         if (table->GetGroups().Lookup(CStringA("Template"), own) && own) {
             for (const auto& p : *static_cast<CMapStringToPtr*>(own))
@@ -384,8 +374,8 @@ void CDlgProperty::FillTemplateProperties()
                 AddParameterRow(group, static_cast<CParameter*>(p.value));
             if (group->GetSubItemsCount() > 0) group->Expand(FALSE);
         }
-        CloseTermDatabase();
     }
+    CloseTermDatabase();
     // Added once every file has its group (the original added it after the first file and let
     // later files join it there: the same content).
     if (attributes->GetSubItemsCount() > 0)

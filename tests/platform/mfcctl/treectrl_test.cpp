@@ -7,7 +7,9 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,12 @@ protected:
     }
 
     CZorvTreeViewWidget* Widget() const { return ZorvTreeViewWidgetOf(m_tree->GetSafeHwnd()); }
+    // The widget with a row for every item inserted so far.
+    CZorvTreeViewWidget* Rows() const
+    {
+        Widget()->ShowPending();
+        return Widget();
+    }
 
     // A client point of the tree whose hit test gives `wanted` on `item` (scanning the row).
     POINT PointOn(HTREEITEM item, UINT wanted)
@@ -87,9 +95,12 @@ protected:
     std::unique_ptr<CZorvHostWidget> m_host;
 };
 
-// Texts of a widget item's children, with "[x]" / "[ ]" for check boxes.
+// Texts of a widget item's children, with "[x]" / "[ ]" for check boxes (the rows of items
+// inserted just now included).
 std::vector<std::string> Shown(QTreeWidgetItem* parent)
 {
+    if (auto* widget = dynamic_cast<CZorvTreeViewWidget*>(parent->treeWidget()))
+        widget->ShowPending();
     std::vector<std::string> out;
     for (int i = 0; i < parent->childCount(); ++i) {
         QTreeWidgetItem* c = parent->child(i);
@@ -174,12 +185,12 @@ TEST_F(TreeCtrlTest, StyleChangedAfterCreationShowsAtTheNextPaint)
     Show();
     HTREEITEM a = m_tree->InsertItem("A");
     m_tree->SetCheck(a, TRUE);
-    EXPECT_FALSE(Widget()->topLevelItem(0)->data(0, Qt::CheckStateRole).isValid());
+    EXPECT_FALSE(Rows()->topLevelItem(0)->data(0, Qt::CheckStateRole).isValid());
     m_tree->ModifyStyle(0, TVS_CHECKBOXES);
     UINT flags = 0;
     EXPECT_EQ(m_tree->HitTest(PointOn(a, TVHT_ONITEMSTATEICON), &flags), a); // no paint needed first
     Widget()->grab();
-    EXPECT_EQ(Widget()->topLevelItem(0)->data(0, Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(Rows()->topLevelItem(0)->data(0, Qt::CheckStateRole).toInt(), Qt::Checked);
 }
 
 TEST_F(TreeCtrlTest, ModelTestsStillWorkWithoutAnyWindow)
@@ -238,7 +249,7 @@ TEST_F(TreeCtrlTest, CheckBoxClickNotifiesBeforeTheToggleAndChangesOnce)
     EXPECT_EQ(stateDuringClick, TRUE); // not toggled yet while the parent hears the click
     EXPECT_FALSE(m_tree->GetCheck(storey));
     EXPECT_EQ(checkChanges, 1);
-    EXPECT_EQ(Widget()->topLevelItem(0)->data(0, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(Rows()->topLevelItem(0)->data(0, Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_TRUE(m_tree->GetCheck(wall)); // children are the parent's business
 
     // The same click through our queue (scripted input) toggles it back, once.
@@ -293,8 +304,8 @@ TEST_F(TreeCtrlTest, ClickOnLabelSelectsThenNotifiesAndDoubleClickExpands)
                                                "expanding", "expanded"}));
     EXPECT_EQ(m_tree->GetSelectedItem(), b);
     EXPECT_TRUE(m_tree->GetItemState(b, TVIS_EXPANDED));
-    EXPECT_TRUE(Widget()->topLevelItem(1)->isExpanded());
-    EXPECT_TRUE(Widget()->topLevelItem(1)->isSelected());
+    EXPECT_TRUE(Rows()->topLevelItem(1)->isExpanded());
+    EXPECT_TRUE(Rows()->topLevelItem(1)->isSelected());
 
     // A parent refusing the selection keeps the old caret.
     heard.clear();
@@ -364,7 +375,7 @@ TEST_F(TreeCtrlTest, ACutLabelShowsWholeInATipWhereTheMouseRests)
         EXPECT_EQ(rest(cut), tips ? whole : std::string());
         // The tree draws the cut label ending in an ellipsis, the whole of it wider than its row.
         EXPECT_EQ(Widget()->textElideMode(), Qt::ElideRight);
-        QTreeWidgetItem* row = Widget()->topLevelItem(0);
+        QTreeWidgetItem* row = Rows()->topLevelItem(0);
         ASSERT_NE(row, nullptr);
         EXPECT_GT(Widget()->fontMetrics().horizontalAdvance(row->text(0)), Widget()->visualItemRect(row).width());
         m_host.reset();
@@ -409,4 +420,127 @@ TEST_F(TreeCtrlTest, DeletingNotifiesEachItemChildrenFirst)
     EXPECT_EQ(deleted, (std::vector<HTREEITEM>{a1, a}));
     EXPECT_EQ(m_tree->GetSelectedItem(), nullptr);
     EXPECT_EQ(Widget()->topLevelItemCount(), 0);
+}
+
+namespace {
+
+// "text[x]" with "+" for an unfolded row (that has rows below it), then the rows below, one
+// line each, indented.
+void TreeRowsDump(QTreeWidgetItem* parent, const std::string& indent, std::vector<std::string>& out)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QTreeWidgetItem* c = parent->child(i);
+        const bool checked = c->data(0, Qt::CheckStateRole).toInt() == Qt::Checked;
+        out.push_back(indent + c->text(0).toStdString() + (checked ? "[x]" : "[ ]") + (c->isExpanded() && c->childCount() > 0 ? "+" : ""));
+        TreeRowsDump(c, indent + "  ", out);
+    }
+}
+
+void TreeModelDump(const CTreeCtrl& tree, HTREEITEM parent, const std::string& indent, std::vector<std::string>& out)
+{
+    for (HTREEITEM c = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); c; c = tree.GetNextSiblingItem(c)) {
+        // A row unfolds only when it has rows below it.
+        const bool expanded = tree.GetItemState(c, TVIS_EXPANDED) != 0 && tree.GetChildItem(c) != nullptr;
+        out.push_back(indent + tree.GetItemText(c).GetString() + (tree.GetCheck(c) ? "[x]" : "[ ]") +
+                      (expanded ? "+" : ""));
+        TreeModelDump(tree, c, indent + "  ", out);
+    }
+}
+
+} // namespace
+
+// Generated fills and edits of a tree with a window (inserts at every place, deletes, texts,
+// checks, unfolding, selection, everything deleted): whenever the rows are asked for, directly,
+// by a paint or by a hit test, they are the control's items, in order, with their texts, check
+// boxes and unfolding.
+TEST_F(TreeCtrlTest, GeneratedEditsShowAsTheControlHoldsThem)
+{
+    Create();
+    Show();
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+        m_tree->DeleteAllItems();
+        std::vector<HTREEITEM> items;
+        for (int step = 0; step < 300; ++step) {
+            // Drop the handles of deleted items.
+            items.erase(std::remove_if(items.begin(), items.end(), [this](HTREEITEM h) { return !m_tree->IsItem(h); }),
+                        items.end());
+            const std::size_t action = pick(24);
+            const HTREEITEM some = items.empty() ? nullptr : items[pick(items.size())];
+            if (action < 14 || !some) {
+                const HTREEITEM parent = some && pick(3) != 0 ? some : TVI_ROOT;
+                const HTREEITEM places[] = {TVI_LAST, TVI_LAST, TVI_FIRST, TVI_SORT};
+                HTREEITEM after = places[pick(4)];
+                if (pick(5) == 0 && m_tree->GetChildItem(parent == TVI_ROOT ? nullptr : parent))
+                    after = m_tree->GetChildItem(parent == TVI_ROOT ? nullptr : parent);
+                const std::string text = std::string(1, static_cast<char>('a' + pick(26))) + std::to_string(step);
+                items.push_back(m_tree->InsertItem(text.c_str(), parent, after));
+                if (pick(2) == 0)
+                    m_tree->SetCheck(items.back(), TRUE);
+            } else if (action < 16) {
+                m_tree->DeleteItem(some);
+            } else if (action < 18) {
+                m_tree->SetItemText(some, ("t" + std::to_string(step)).c_str());
+            } else if (action < 20) {
+                m_tree->SetCheck(some, !m_tree->GetCheck(some));
+            } else if (action < 22) {
+                m_tree->Expand(some, TVE_TOGGLE);
+            } else if (action < 23) {
+                m_tree->SelectItem(some);
+            } else if (pick(8) == 0) {
+                m_tree->DeleteAllItems();
+            }
+            // The rows are asked for now and then, in the ways a program and a user ask.
+            const std::size_t ask = pick(40);
+            if (ask == 0) {
+                Widget()->grab();
+            } else if (ask < 4) {
+                UINT flags = 0;
+                m_tree->HitTest(POINT{20, 5}, &flags);
+            } else if (ask < 7) {
+                QCoreApplication::processEvents();
+            } else if (ask < 10) {
+                Widget()->ShowPending();
+            } else {
+                continue;
+            }
+            std::vector<std::string> rows;
+            std::vector<std::string> model;
+            TreeRowsDump(Widget()->invisibleRootItem(), "", rows);
+            TreeModelDump(*m_tree, nullptr, "", model);
+            ASSERT_EQ(rows, model) << "after step " << step;
+            if (const HTREEITEM caret = m_tree->GetSelectedItem()) {
+                ASSERT_NE(Widget()->currentItem(), nullptr) << "after step " << step;
+                ASSERT_EQ(Widget()->currentItem()->text(0).toStdString(), m_tree->GetItemText(caret).GetString());
+            }
+        }
+    }
+}
+
+// Twenty thousand items under one parent, then two hundred under each of a hundred parents:
+// every one has its row, and filling them took one insertion of rows per parent.
+TEST_F(TreeCtrlTest, ManyItemsGetTheirRowsInOneStepPerParent)
+{
+    Create();
+    Show();
+    int rowInserts = 0;
+    QObject::connect(Widget()->model(), &QAbstractItemModel::rowsInserted, [&rowInserts] { ++rowInserts; });
+    const HTREEITEM wide = m_tree->InsertItem("wide");
+    for (int i = 0; i < 20000; ++i)
+        m_tree->SetCheck(m_tree->InsertItem("w", wide), TRUE);
+    const HTREEITEM groups = m_tree->InsertItem("groups");
+    for (int g = 0; g < 100; ++g) {
+        const HTREEITEM group = m_tree->InsertItem("g", groups);
+        for (int i = 0; i < 200; ++i)
+            m_tree->InsertItem("i", group);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Widget()->topLevelItemCount(), 2);
+    EXPECT_EQ(Widget()->topLevelItem(0)->childCount(), 20000);
+    EXPECT_EQ(Widget()->topLevelItem(0)->child(19999)->data(0, Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(Widget()->topLevelItem(1)->childCount(), 100);
+    EXPECT_EQ(Widget()->topLevelItem(1)->child(99)->childCount(), 200);
+    EXPECT_EQ(rowInserts, 1);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -106,4 +107,204 @@ TEST(CTreeCtrl, ListenerHearsEveryChange)
     tree.DeleteAllItems();
     using C = CTreeCtrl::Change;
     EXPECT_EQ(heard, (std::vector<C>{C::Inserted, C::CheckChanged, C::TextChanged, C::AllDeleted}));
+}
+
+namespace {
+
+// A plain tree to hold the control against: each node's children in order, every lookup by a
+// walk over plain vectors.
+struct CTreeRefNode {
+    HTREEITEM handle = nullptr; // null for the root
+    std::string text;
+    bool expanded = false;
+    std::vector<CTreeRefNode> children;
+};
+
+CTreeRefNode* CTreeRefFind(CTreeRefNode& node, HTREEITEM handle, CTreeRefNode** parent)
+{
+    for (CTreeRefNode& child : node.children) {
+        if (child.handle == handle) {
+            *parent = &node;
+            return &child;
+        }
+        if (CTreeRefNode* found = CTreeRefFind(child, handle, parent))
+            return found;
+    }
+    return nullptr;
+}
+
+void CTreeRefCollect(const CTreeRefNode& node, std::vector<const CTreeRefNode*>& out)
+{
+    for (const CTreeRefNode& child : node.children) {
+        out.push_back(&child);
+        CTreeRefCollect(child, out);
+    }
+}
+
+// The items shown in order (those whose ancestors are all unfolded).
+void CTreeRefVisible(const CTreeRefNode& node, std::vector<HTREEITEM>& out)
+{
+    for (const CTreeRefNode& child : node.children) {
+        out.push_back(child.handle);
+        if (child.expanded)
+            CTreeRefVisible(child, out);
+    }
+}
+
+// Every question the control answers about the structure, asked of every item, against the
+// plain tree. Returns the first difference, or an empty text.
+std::string CTreeRefCompare(const CTreeCtrl& tree, const CTreeRefNode& root)
+{
+    std::vector<const CTreeRefNode*> all;
+    CTreeRefCollect(root, all);
+    if (tree.GetCount() != all.size())
+        return "count " + std::to_string(tree.GetCount()) + " against " + std::to_string(all.size());
+    std::vector<const CTreeRefNode*> parents{&root};
+    for (const CTreeRefNode* node : all)
+        parents.push_back(node);
+    for (const CTreeRefNode* parent : parents) {
+        const HTREEITEM p = parent->handle;
+        std::vector<HTREEITEM> expected;
+        for (const CTreeRefNode& c : parent->children)
+            expected.push_back(c.handle);
+        if (tree.GetChildren(p ? p : TVI_ROOT) != expected)
+            return "children of " + parent->text;
+        HTREEITEM walked = p ? tree.GetChildItem(p) : tree.GetRootItem();
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (walked != expected[i])
+                return "sibling walk under " + parent->text;
+            if (tree.GetParentItem(walked) != p || tree.GetItemText(walked) != CStringA(parent->children[i].text.c_str()))
+                return "parent or text of " + parent->children[i].text;
+            if (tree.GetPrevSiblingItem(walked) != (i == 0 ? nullptr : expected[i - 1]))
+                return "previous sibling of " + parent->children[i].text;
+            walked = tree.GetNextSiblingItem(walked);
+        }
+        if (walked != nullptr)
+            return "walk past the last child of " + parent->text;
+    }
+    std::vector<HTREEITEM> visible;
+    CTreeRefVisible(root, visible);
+    std::vector<HTREEITEM> walked;
+    for (HTREEITEM h = tree.GetRootItem(); h; h = tree.GetNextVisibleItem(h))
+        walked.push_back(h);
+    if (walked != visible)
+        return "visible walk down";
+    std::vector<HTREEITEM> back;
+    for (HTREEITEM h = visible.empty() ? nullptr : visible.back(); h; h = tree.GetPrevVisibleItem(h))
+        back.insert(back.begin(), h);
+    if (back != visible)
+        return "visible walk up";
+    return std::string();
+}
+
+} // namespace
+
+// Generated edits (inserts first, last, sorted and after a sibling; deletes of whole subtrees;
+// unfolding; now and then everything deleted) on a plain tree and on the control: after each,
+// every item's children, parent, siblings and the walk over the shown items are the same.
+TEST(CTreeCtrl, GeneratedEditsKeepTheStructureOfAPlainTree)
+{
+    std::vector<unsigned> seeds = {1u, 2u, 3u};
+    for (unsigned s = 100; s < 160; ++s)
+        seeds.push_back(s);
+    for (const unsigned seed : seeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+        CTreeCtrl tree;
+        CTreeRefNode root;
+        root.text = "(root)";
+        std::vector<HTREEITEM> gone;
+        for (int step = 0; step < 150; ++step) {
+            std::vector<const CTreeRefNode*> all;
+            CTreeRefCollect(root, all);
+            const std::size_t action = pick(20);
+            if (action < 12 || all.empty()) {
+                // Insert under the root or an item, at one of the four places.
+                CTreeRefNode* parent = &root;
+                if (!all.empty() && pick(4) != 0) {
+                    CTreeRefNode* unused = nullptr;
+                    parent = CTreeRefFind(root, all[pick(all.size())]->handle, &unused);
+                }
+                const std::string text = std::string(1, static_cast<char>('a' + pick(26))) + std::to_string(step);
+                const std::size_t where = pick(4);
+                HTREEITEM after = TVI_LAST;
+                std::size_t at = parent->children.size();
+                if (where == 1) {
+                    after = TVI_FIRST;
+                    at = 0;
+                } else if (where == 2) {
+                    after = TVI_SORT;
+                    at = 0;
+                    while (at < parent->children.size() &&
+                           CStringA(parent->children[at].text.c_str()).CompareNoCase(text.c_str()) <= 0)
+                        ++at;
+                } else if (where == 3 && !parent->children.empty()) {
+                    at = pick(parent->children.size());
+                    after = parent->children[at].handle;
+                    ++at;
+                }
+                const HTREEITEM h = tree.InsertItem(text.c_str(), parent->handle ? parent->handle : TVI_ROOT, after);
+                ASSERT_NE(h, nullptr);
+                CTreeRefNode node;
+                node.handle = h;
+                node.text = text;
+                parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(at), node);
+            } else if (action < 16) {
+                CTreeRefNode* parent = nullptr;
+                const HTREEITEM h = all[pick(all.size())]->handle;
+                CTreeRefNode* node = CTreeRefFind(root, h, &parent);
+                std::vector<const CTreeRefNode*> subtree{node};
+                CTreeRefCollect(*node, subtree);
+                for (const CTreeRefNode* n : subtree)
+                    gone.push_back(n->handle);
+                ASSERT_TRUE(tree.DeleteItem(h));
+                parent->children.erase(parent->children.begin() + (node - parent->children.data()));
+            } else if (action < 19) {
+                CTreeRefNode* parent = nullptr;
+                CTreeRefNode* node = CTreeRefFind(root, all[pick(all.size())]->handle, &parent);
+                const bool expand = !node->expanded;
+                const BOOL done = tree.Expand(node->handle, expand ? TVE_EXPAND : TVE_COLLAPSE);
+                // An item without children does not unfold.
+                if (done && (!expand || !node->children.empty()))
+                    node->expanded = expand;
+            } else {
+                for (const CTreeRefNode* n : all)
+                    gone.push_back(n->handle);
+                tree.DeleteAllItems();
+                root.children.clear();
+            }
+            const std::string difference = CTreeRefCompare(tree, root);
+            ASSERT_EQ(difference, "") << "after step " << step;
+            for (const HTREEITEM h : gone)
+                ASSERT_FALSE(tree.IsItem(h)) << "after step " << step;
+        }
+    }
+}
+
+// A chain a hundred thousand deep and a hundred thousand siblings: built, walked and deleted
+// without exhausting the stack, each in a time that grows with the items.
+TEST(CTreeCtrl, DeepAndWideTreesAreBuiltWalkedAndDeleted)
+{
+    constexpr int kItems = 100000;
+    CTreeCtrl tree;
+    HTREEITEM deep = TVI_ROOT;
+    const HTREEITEM top = tree.InsertItem("deep");
+    deep = top;
+    for (int i = 0; i < kItems; ++i)
+        deep = tree.InsertItem("d", deep);
+    const HTREEITEM wide = tree.InsertItem("wide");
+    for (int i = 0; i < kItems; ++i)
+        tree.InsertItem("w", wide);
+    EXPECT_EQ(tree.GetCount(), static_cast<UINT>(2 * kItems + 2));
+    int siblings = 0;
+    for (HTREEITEM h = tree.GetChildItem(wide); h; h = tree.GetNextSiblingItem(h))
+        ++siblings;
+    EXPECT_EQ(siblings, kItems);
+    EXPECT_TRUE(tree.DeleteItem(top));
+    EXPECT_FALSE(tree.IsItem(deep));
+    EXPECT_EQ(tree.GetCount(), static_cast<UINT>(kItems + 1));
+    EXPECT_EQ(tree.GetRootItem(), wide);
+    EXPECT_TRUE(tree.DeleteAllItems());
+    EXPECT_EQ(tree.GetCount(), 0u);
 }

@@ -93,9 +93,11 @@ TEST(LoadTemplate, PartTextFileIsLoadedAsAPartWithoutBeingReadAsXml)
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes().front().text;
 }
 
+// A file that cannot be read, and a template that makes more parts than one may, give one
+// message and change nothing: a document that held a template keeps it as it was.
 TEST(LoadTemplate, UnreadableFileGivesOneMessageAndEntersNothing)
 {
-    const char* files[] = {"broken.xml", "missing.xml"};
+    const char* files[] = {"broken.xml", "missing.xml", "parts_fan_0.xml", "parts_array.xml"};
     for (const char* file : files) {
         HeadlessTemplateDoc h;
         MessageBoxRecorder boxes;
@@ -104,6 +106,16 @@ TEST(LoadTemplate, UnreadableFileGivesOneMessageAndEntersNothing)
         ASSERT_NE(h.doc.GetTemplate(), nullptr);
         EXPECT_TRUE(h.doc.GetTemplate()->IsEmpty()) << file;
         EXPECT_FALSE(HasTable(h.doc, file)) << file;
+
+        HeadlessTemplateDoc held;
+        ASSERT_TRUE(held.doc.LoadTemplate(kTemplateFolder.c_str(), "assembly.xml"));
+        const int members = held.doc.GetTemplate()->GetMembers().GetCount();
+        const int tables = held.doc.GetParameterTables()->GetCount();
+        EXPECT_FALSE(held.doc.LoadTemplate(kTemplateFolder.c_str(), file)) << file;
+        EXPECT_EQ(held.doc.GetTemplate()->GetName().Str(), "assembly.xml") << file;
+        EXPECT_EQ(held.doc.GetTemplate()->GetMembers().GetCount(), members) << file;
+        EXPECT_EQ(held.doc.GetParameterTables()->GetCount(), tables) << file;
+        EXPECT_FALSE(HasTable(held.doc, file)) << file;
     }
 }
 

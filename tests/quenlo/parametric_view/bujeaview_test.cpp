@@ -1,6 +1,10 @@
 // A member shown in an interactive context (needs an X display: run under Xvfb).
+#include "ifc/ifcelementshape.h"
 #include "parametric/bujea.h"
 #include "parametric/solid.h"
+#include "parametric/template.h"
+#include "quenlo/ifc_view/pickentity.h"
+#include "quenlo/parametric/templatetesthelpers.h"
 #include "shell/messagebox.h"
 #include "quenlo/ifc_view/viewscene.h"
 
@@ -59,4 +63,43 @@ TEST(BuJeaView, CutErasesTheConsumedSolidsPresentation)
     EXPECT_FALSE(body->IsActive());
     member.Display(context);
     EXPECT_TRUE(context->IsDisplayed(member.GetAisShape()));
+}
+
+// Ten posts of one part, shown by their template: one solid, drawn as placed instances of one
+// drawing, each post where it is inserted (400 apart) and each picked on its own.
+TEST(BuJeaView, PostsOfOnePartShareOneDrawingAndArePickedEachInPlace)
+{
+    viewtest::Scene scene = viewtest::MakeScene();
+    if (scene.context.IsNull())
+        GTEST_SKIP() << "no X display";
+    MessageBoxRecorder boxes;
+    templatetest::Tables tables;
+    CTemplate tpl;
+    tpl.SetName("parts_fan_4.xml");
+    ASSERT_TRUE(CTemplate::Load(&tpl, templatetest::TemplatesFolder(), "parts_fan_4.xml", &tables.map));
+    tpl.Build(scene.context);
+    tpl.Display(scene.context);
+    scene.view->FitAll();
+    scene.view->Redraw();
+    TopoDS_Shape first;
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        auto* post = templatetest::Get<CBuJea>(tpl.GetMembers(), ("P" + std::to_string(i)).c_str());
+        ASSERT_NE(post, nullptr);
+        const Handle(CIfcElementShape) shape = Handle(CIfcElementShape)::DownCast(post->GetAisShape());
+        ASSERT_FALSE(shape.IsNull());
+        EXPECT_TRUE(scene.context->IsDisplayed(shape));
+        EXPECT_TRUE(shape->SharesShading());
+        if (i == 0)
+            first = post->GetDisplayShape();
+        EXPECT_EQ(post->GetDisplayShape().TShape(), first.TShape());
+        EXPECT_NEAR(viewtest::BoxMiddle(shape).X(), 400.0 * i, 1e-6);
+
+        const gp_Pnt middle = viewtest::BoxMiddle(shape);
+        Standard_Integer x = 0, y = 0;
+        scene.view->Convert(middle.X(), middle.Y(), middle.Z(), x, y);
+        scene.context->MoveTo(x, y, scene.view, false);
+        ASSERT_TRUE(scene.context->HasDetected());
+        EXPECT_EQ(scene.context->DetectedInteractive(), shape);
+    }
 }
