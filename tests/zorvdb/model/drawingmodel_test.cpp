@@ -36,12 +36,8 @@ const ModelCase kModelRows[] = {
     // mirror without a direction, which undo made about a vertical line.
     {"Mirror by Line from the context menu of an extended polyline, undone", 3080, 12, true},
     {"Mirror by Line from the context menu of a hatched boundary after Open, undone", 3134, 25, true},
-};
-
-// Seeds of faults not mended yet, kept to be run by hand (--gtest_also_run_disabled_tests).
-const ModelCase kOpenModelRows[] = {
-    // A box mirrored and the mirror undone draws its corner one logical unit away from the box
-    // read back from its saved record (3499 against 3500).
+    // A box mirrored and the mirror undone drew its corner one logical unit away from the box
+    // read back from its saved record (3499 against 3500): the corner was mirrored on its own.
     {"a mirror after the explode of an insert, undone: a box off by one unit", 3043, 22, true},
 };
 
@@ -76,11 +72,6 @@ protected:
 TEST_F(DrawingModelTest, SeedsThatOnceFailed)
 {
     ModelRunRows(kModelRows);
-}
-
-TEST_F(DrawingModelTest, DISABLED_SeedsOfFaultsNotMendedYet)
-{
-    ModelRunRows(kOpenModelRows);
 }
 
 TEST_F(DrawingModelTest, WhatIsShownIsWhatIsSavedAfterEveryAction)

@@ -88,15 +88,15 @@ CZorvGeRect2d& CZorvGeRect2d::setHeight(double height)
 
 CZorvGeRect2d& CZorvGeRect2d::setRotation(double rotation)
 {
-    m_corner.rotateBy(rotation - m_rotation, m_base);
     m_rotation = rotation;
+    rebuildCorner();
     return *this;
 }
 
 CZorvGeRect2d& CZorvGeRect2d::setBasePoint(CZorvGePoint2d& p)
 {
-    m_corner += p - m_base;
     m_base = p;
+    rebuildCorner();
     return *this;
 }
 
@@ -203,9 +203,9 @@ CZorvGeEntity2d& CZorvGeRect2d::mirror(CZorvGeLine2d const& axis)
     xDir.rotateBy(m_rotation);
     xDir.mirror(axis.endPoint() - axis.startPoint());
     m_base.mirror(axis);
-    m_corner.mirror(axis);
     m_rotation = xDir.angle();
     m_height = -m_height;
+    rebuildCorner();
     return *this;
 }
 
@@ -215,13 +215,14 @@ CZorvGeEntity2d& CZorvGeRect2d::rotateBy(double angle, CZorvGePoint2d const& cen
     m_base.rotateBy(angle, centre);
     m_corner.rotateBy(angle, centre);
     m_rotation += (m_corner - m_base).angle() - before;
+    rebuildCorner();
     return *this;
 }
 
 CZorvGeEntity2d& CZorvGeRect2d::translateBy(CZorvGeVector2d const& v)
 {
     m_base += v;
-    m_corner += v;
+    rebuildCorner();
     return *this;
 }
 

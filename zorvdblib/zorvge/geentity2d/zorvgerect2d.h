@@ -114,6 +114,9 @@ public:
 
 private:
     CZorvGePolyline2d outline() const;
+    // The corner from base, width, height and rotation, as a read rebuilds it: every change
+    // ends with it, so that the rectangle drawn is the one its saved record gives back (a
+    // corner mirrored on its own lay a rounding away, one logical unit on the screen).
     void rebuildCorner();
 
     CZorvGePoint2d m_base;
