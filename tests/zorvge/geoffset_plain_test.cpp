@@ -1,0 +1,125 @@
+// The polyline offset's shortcuts against its plain path (zorvgeoffsetplain.h): every generated
+// input (tests/support/offsetgenerator.h, weighted to the tolerances and to the edges of each
+// shortcut) offset with the shortcuts and on the plain path gives the same polylines to the last
+// bit. The plain path asks every segment of every polyline, so the inputs of more than 64
+// vertices are left to the fuzz target (fuzz/run_offset_fuzz.sh), but for the side's search on
+// long polylines, the one shortcut that only they take. A seed that once gave two answers is kept
+// as a row.
+#include "geoffset_helpers.h"
+#include "support/offsetgenerator.h"
+#include "zorvge/geoffset/zorvgeoffsetplain.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+// The offset's polylines (the list form, both sides where asked), their closed flags, vertices
+// and bulges as exact numbers.
+std::string plainTestResults(ZorvOffsetInput const& in)
+{
+    CZorvGePolyline2d const pl = in.polyline();
+    std::vector<void*> list;
+    CZorvGePoint2d side = in.side;
+    pl.offset(side, in.dist, list, in.both);
+    std::ostringstream out;
+    out << std::hexfloat;
+    for (auto const& r : zorvtest::owned(list)) {
+        out << (r->isClosed() ? "closed" : "open") << ' ' << r->numVerts() << ':';
+        for (unsigned int i = 0; i < r->numVerts(); ++i) {
+            CZorvGePoint2d p;
+            r->getPointAt(i, p);
+            out << ' ' << p.x << ',' << p.y << ',' << r->getBulgeAt(i);
+        }
+        out << '\n';
+    }
+    return out.str();
+}
+
+// "" when the shortcuts and the plain path agree on the input, else what differs.
+std::string plainTestDiffer(ZorvOffsetInput const& in, std::uint64_t seed)
+{
+    std::string const quick = plainTestResults(in);
+    std::string plain;
+    {
+        ZorvGeOffsetPlainPath const path;
+        plain = plainTestResults(in);
+    }
+    if (quick == plain)
+        return "";
+    std::size_t at = 0;
+    while (at < quick.size() && at < plain.size() && quick[at] == plain[at])
+        ++at;
+    std::size_t const from = at > 200 ? at - 200 : 0;
+    return "seed " + std::to_string(seed) + " (" + in.kind + ", " + std::to_string(in.pts.size()) +
+           " vertices, distance " + std::to_string(in.dist) + "): shortcuts ..." + quick.substr(from, 400) +
+           "\nplain ..." + plain.substr(from, 400);
+}
+
+constexpr std::size_t kPlainTestMostVertices = 64;
+
+} // namespace
+
+// Seeds that once gave two answers, each with the fault it showed: a flat arc far out turned the
+// long way round (175), an arc's end taken for a crossing 0.00089 from another's (2303, 2893), a
+// line met with a circle 2.5 from its centre (1938), a crossing beside a vertex kept or not by
+// the last bits of the kernel's joint (2542, 7016), neighbours across a segment too short to count
+// taken to meet at a vertex one of them does not reach (7138), a point's direction within an arc's
+// sweep taken for a point on it (554), lengths of arcs from their bulges (232), the quick test
+// whether an arc cuts back through the one before it (19, 40, 71).
+TEST(PolylineOffsetPlain, SeedsOnceDiffering)
+{
+    for (std::uint64_t seed : {19, 40, 71, 175, 232, 554, 1938, 2303, 2542, 2893, 7016, 7138}) {
+        ZorvOffsetInput const in = zorvOffsetGenerated(seed);
+        EXPECT_EQ(plainTestDiffer(in, seed), "");
+    }
+}
+
+TEST(PolylineOffsetPlain, ShortcutsGiveThePlainPathsDoubles)
+{
+    constexpr std::uint64_t kSeeds = 20000;
+    int failures = 0, compared = 0;
+    for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+        ZorvOffsetInput const in = zorvOffsetGenerated(seed);
+        if (in.pts.size() > kPlainTestMostVertices)
+            continue;
+        ++compared;
+        std::string const fault = plainTestDiffer(in, seed);
+        if (!fault.empty() && ++failures <= 10)
+            ADD_FAILURE() << fault;
+    }
+    EXPECT_EQ(failures, 0) << "of " << compared << " inputs";
+    EXPECT_GT(compared, 15000);
+}
+
+// The side of the offset on long polylines, where the search for the nearest segment passes far
+// segments over: the side the plain path finds, for side points about every vertex, near and far.
+TEST(PolylineOffsetPlain, LongPolylinesTakeThePlainPathsSide)
+{
+    int failures = 0, asked = 0, longOnes = 0;
+    for (std::uint64_t seed = 1; longOnes < 150; ++seed) {
+        ZorvOffsetInput const in = zorvOffsetGenerated(seed);
+        if (in.pts.size() < 256)
+            continue;
+        ++longOnes;
+        CZorvGePolyline2d const pl = in.polyline();
+        ZorvOffsetDraw draw(seed);
+        double const across = std::max(in.extent(), 1e-9);
+        for (std::size_t k = 0; k < in.pts.size(); k += 3) {
+            double const reach = across * (draw.chance(0.5) ? 0.01 : 0.5);
+            CZorvGePoint2d side(in.pts[k].x + (draw.unit() - 0.5) * reach, in.pts[k].y + (draw.unit() - 0.5) * reach);
+            int const quick = pl.getoffsetDirection(side, in.dist);
+            int plain = 0;
+            {
+                ZorvGeOffsetPlainPath const path;
+                plain = pl.getoffsetDirection(side, in.dist);
+            }
+            ++asked;
+            if (quick != plain && ++failures <= 10)
+                ADD_FAILURE() << "seed " << seed << " side (" << side.x << ", " << side.y << ")";
+        }
+    }
+    EXPECT_EQ(failures, 0) << "of " << asked << " sides";
+}
