@@ -163,9 +163,11 @@ void CZorvDrawView::RunLibraryCommandWith(unsigned long id, unsigned long& optio
     if (!h->MessageText().IsEmpty()) h->setMsg();
     // An editing command returns an entity of the drawing, or nothing: it recorded its own
     // changes. The library records no undo for a created entity: the host does, so that Undo
-    // erases it.
-    if (entity && !entity->IsDbEntity()) ZorvDbAddEntityWithUndo(*db, entity, false);
-    if (entity || (undo && undo->UndoList().size() != steps))
+    // erases it. The drawing changed when an entity was added or a step recorded (the polyline
+    // edit returns its polyline also when it was left with Esc, which changes nothing).
+    const bool added = entity && !entity->IsDbEntity();
+    if (added) ZorvDbAddEntityWithUndo(*db, entity, false);
+    if (added || (undo && undo->UndoList().size() != steps))
         if (CZorvDrawDoc* doc = GetDocument()) doc->SetModifiedFlag(TRUE);
     // Every command ends with the drawing drawn anew from the database, so that what it erased,
     // moved or highlighted while it ran leaves no trace on the view.
@@ -563,6 +565,8 @@ void CZorvDrawView::OnPrintPdf()
 {
     ZorvFileDialogRequest request;
     request.open = false;
+    // Titled for what it does, as the menu names it (a save dialog without a title says "Save As").
+    request.title = "Print to PDF";
     request.filter = "PDF (*.pdf)|*.pdf||";
     request.defaultExt = "pdf";
     request.initialName = ZorvDrawDefaultPdfPath(GetDocument());

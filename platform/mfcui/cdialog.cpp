@@ -27,6 +27,7 @@
 #include "mfcui/zorvwindowflags.h"
 #include "win/unicodeconv.h"
 #include "win/zorvinput.h"
+#include "win/zorvmodalscope.h"
 #include "winhost/zorvembeddedwidget.h"
 #include "winhost/zorvhostwidget.h"
 
@@ -389,6 +390,12 @@ INT_PTR CDialog::DoModal()
         std::fprintf(stderr, "dialog template %u is not registered\n", m_nIDTemplate);
         return -1;
     }
+    // Asked for while a window is being closed: the dialog is not shown, and ends as cancelled.
+    if (ZorvModalScopesEnding())
+        return IDCANCEL;
+    // Closing the window the dialog works on (its parent) waits until it has ended; a close that
+    // cannot wait ends it as Cancel does.
+    CZorvModalScope scope(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, [this] { EndDialog(IDCANCEL); });
     HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
     if (!owner) {
         if (CWnd* main = AfxGetMainWnd())

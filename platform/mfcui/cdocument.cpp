@@ -9,6 +9,7 @@
 #include "mfcui/cwinapp.h"
 #include "mfcui/zorvmodal.h"
 #include "mfcui/zorvresources.h"
+#include "win/zorvmodalscope.h"
 
 #include <algorithm>
 
@@ -235,6 +236,20 @@ BOOL CDocument::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* han
 
 void CDocument::OnFileClose()
 {
+    // Chosen from inside a modal loop that works on one of the document's windows (a command
+    // waiting in its view): the loops end as cancelled first, and the command goes to that
+    // window's frame again from the program's loop.
+    for (CView* v : m_views) {
+        CFrameWnd* frame = v->GetParentFrame();
+        const HWND window = frame ? frame->m_hWnd : v->m_hWnd;
+        if (!ZorvModalScopeOpenIn(window))
+            continue;
+        ZorvEndModalScopesThen([window] {
+            if (::IsWindow(window))
+                ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(ID_FILE_CLOSE, 0), 0);
+        });
+        return;
+    }
     if (!SaveModified())
         return;
     OnCloseDocument();

@@ -13,6 +13,7 @@
 #include "mfcui/zorvfirstpanelayout.h"
 #include "mfcui/zorvqtmenu.h"
 #include "win/unicodeconv.h"
+#include "win/zorvmodalscope.h"
 #include "winhost/zorvembeddedwidget.h"
 #include "winhost/zorvhostwidget.h"
 
@@ -47,7 +48,8 @@ protected:
     {
         event->ignore();
         CZorvEmbeddedNotifyScope scope;
-        if (m_frame && m_frame->m_hWnd)
+        // Behind a modal dialog the frame is disabled and takes no close, as in Win32.
+        if (m_frame && m_frame->m_hWnd && ::IsWindowEnabled(m_frame->m_hWnd))
             m_frame->SendMessage(WM_CLOSE);
     }
     // A key nothing inside the window took (the focus on the MDI area, a bar, or nowhere at all,
@@ -105,6 +107,8 @@ IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
+    ON_WM_QUERYENDSESSION()
+    ON_WM_ENDSESSION()
     ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_SHOWWINDOW()
@@ -157,7 +161,8 @@ void CFrameWnd::CreateQtWindow()
     m_pMainWindow->resize(1024, 768);
     QObject::connect(m_pMainWindow->menuBar(), &QMenuBar::triggered, m_qtSignals.get(), [this](QAction* action) {
         CZorvEmbeddedNotifyScope scope;
-        if (action->data().isValid() && action->data().toUInt() != 0 && m_hWnd)
+        // A disabled frame (behind a modal dialog) takes no menu command, as in Win32.
+        if (action->data().isValid() && action->data().toUInt() != 0 && m_hWnd && ::IsWindowEnabled(m_hWnd))
             SendMessage(WM_COMMAND, MAKEWPARAM(action->data().toUInt(), 0), 0);
     });
 }
@@ -241,8 +246,27 @@ CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id)
     return view;
 }
 
+namespace {
+
+// Whether the frame's close has to wait for the modal loops working on it; if so they are asked
+// to end and `message` goes to the frame again once they have.
+bool FrameWaitsForModalLoops(HWND frame, UINT message, WPARAM wParam = 0)
+{
+    if (!ZorvModalScopeOpenIn(frame))
+        return false;
+    ZorvEndModalScopesThen([frame, message, wParam] {
+        if (::IsWindow(frame))
+            ::SendMessageW(frame, message, wParam, 0);
+    });
+    return true;
+}
+
+} // namespace
+
 void CFrameWnd::OnClose()
 {
+    if (FrameWaitsForModalLoops(m_hWnd, WM_CLOSE))
+        return;
     CWinApp* app = AfxGetApp();
     if (IsMainWindow()) {
         if (app && !app->SaveAllModified())
@@ -255,6 +279,22 @@ void CFrameWnd::OnClose()
         if (!doc->CanCloseFrame(this))
             return;
     }
+    DestroyWindow();
+}
+
+BOOL CFrameWnd::OnQueryEndSession()
+{
+    CWinApp* app = AfxGetApp();
+    return app && IsMainWindow() ? app->SaveAllModified() : TRUE;
+}
+
+void CFrameWnd::OnEndSession(BOOL ending)
+{
+    CWinApp* app = AfxGetApp();
+    if (!ending || !app || !IsMainWindow() || FrameWaitsForModalLoops(m_hWnd, WM_ENDSESSION, TRUE))
+        return;
+    app->CloseAllDocuments(TRUE);
+    app->OnMainFrameClosing(this);
     DestroyWindow();
 }
 

@@ -117,8 +117,17 @@ public:
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
+    // Closed from inside a modal loop that works on the frame (a command waiting for a point in
+    // its view, a dialog over it, a box): the loops end as cancelled first and the close is asked
+    // again from the program's loop (zorvmodalscope.h), "Save changes?" then as usual.
     afx_msg void OnClose();
     afx_msg void OnDestroy();
+    // The end of the session, as the main window hears of it: the query asks "Save changes?" for
+    // every changed document (FALSE: the user cancelled, the session goes on); the end itself
+    // (TRUE) closes every document without asking again and the window with them, once the
+    // modal loops running have ended as cancelled.
+    afx_msg BOOL OnQueryEndSession();
+    afx_msg void OnEndSession(BOOL ending);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnShowWindow(BOOL show, UINT status);
     afx_msg void OnUpdateKeyIndicator(CCmdUI* ui);

@@ -35,9 +35,11 @@ protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
-        // Its title bar's X, its system menu or the Ctrl+F4 of Qt: the frame may go in answer.
+        // Its title bar's X, its system menu or the Ctrl+F4 of Qt: the frame may go in answer,
+        // unless the main frame is disabled behind a modal dialog (as in Win32, it takes no close).
         CZorvEmbeddedNotifyScope scope;
-        if (m_child && m_child->m_hWnd)
+        CWnd* main = m_child ? m_child->GetParent() : nullptr;
+        if (m_child && m_child->m_hWnd && (!main || ::IsWindowEnabled(main->m_hWnd)))
             m_child->SendMessage(WM_CLOSE);
     }
 

@@ -251,18 +251,32 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* 
     return app && app->OnCmdMsg(id, code, extra, handlerInfo);
 }
 
+BOOL CMDIFrameWnd::TranslateMDISysAccel(MSG* msg)
+{
+    // The MDI area's own key: Ctrl+F4 closes the active document window (as its X does). A
+    // disabled frame (behind a modal dialog) closes nothing.
+    if (!msg || !m_pActiveChild || msg->message != WM_KEYDOWN || msg->wParam != VK_F4 || ::GetKeyState(VK_CONTROL) >= 0
+        || ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_MENU) < 0)
+        return FALSE;
+    if (::IsWindowEnabled(m_hWnd))
+        m_pActiveChild->SendMessage(WM_CLOSE);
+    return TRUE;
+}
+
+BOOL TranslateMDISysAccel(HWND window, LPMSG msg)
+{
+    for (HWND h = window; h; h = ::GetParent(h))
+        if (auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(h)))
+            return frame->TranslateMDISysAccel(msg);
+    return FALSE;
+}
+
 BOOL CMDIFrameWnd::TranslateAccelerators(MSG* msg)
 {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
-    // The MDI area's own key: Ctrl+F4 closes the active document window (as its X does). A
-    // disabled frame (behind a modal dialog) closes nothing.
-    if (m_pActiveChild && msg->message == WM_KEYDOWN && msg->wParam == VK_F4 && ::GetKeyState(VK_CONTROL) < 0
-        && ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
-        if (::IsWindowEnabled(m_hWnd))
-            m_pActiveChild->SendMessage(WM_CLOSE);
+    if (TranslateMDISysAccel(msg))
         return TRUE;
-    }
     // The active document's table first, then the frame's own.
     if (m_pActiveChild) {
         CDocument* doc = m_pActiveChild->GetActiveDocument();

@@ -33,6 +33,8 @@ public:
     CDocument* GetActiveDocument() override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
     BOOL TranslateAccelerators(MSG* msg) override;
+    // The MDI area's own keys (Ctrl+F4 closes the active document window); TRUE: the key was one.
+    BOOL TranslateMDISysAccel(MSG* msg);
     void OnUpdateFrameTitle(BOOL addToTitle) override;
     // Shows the frame; its views hear of activation through their child frames.
     void ActivateFrame(int showCommand = -1) override { ShowWindow(showCommand == -1 ? SW_SHOW : showCommand); }
@@ -57,6 +59,11 @@ protected:
     bool m_bActivating = false;
     DECLARE_MESSAGE_MAP()
 };
+
+// The MDI area's own keys for a loop that takes its keys itself (a command's input loop): the MDI
+// frame that `window` lies in (or is) translates them, as Win32's TranslateMDISysAccel does for
+// its MDI client. TRUE: the key was one of them.
+BOOL TranslateMDISysAccel(HWND window, LPMSG msg);
 
 // The framework's announcement that a user-defined toolbar is wanted (lParam: its UTF-8 name).
 // The frame answers the new bar (a CToolBar*) or 0.

@@ -7,6 +7,7 @@
 #include "mfcui/cframewnd.h"
 #include "mfcui/cview.h"
 #include "mfcui/zorvmodal.h"
+#include "mfcui/zorvsessionend.h"
 #include "registry/registry.h"
 #include "win/unicodeconv.h"
 #include "winhost/zorvqtpump.h"
@@ -79,6 +80,7 @@ CWinApp::CWinApp(const char* appName)
     ZorvSetWndMessageBoxHook([](HWND, const char* text, const char* caption, UINT type) {
         return CZorvModal::MessageBox(text, caption, type);
     });
+    m_sessionEnd = std::make_unique<CZorvSessionEnd>(this);
 }
 
 CWinApp::CWinApp(ZorvLibraryModuleTag, const char* moduleName) : m_libraryModule(true)
@@ -236,6 +238,18 @@ void CWinApp::OnAppExit()
 {
     if (m_pMainWnd && m_pMainWnd->m_hWnd)
         m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+BOOL CWinApp::QueryEndSession()
+{
+    m_sessionEnding = !m_pMainWnd || !m_pMainWnd->m_hWnd || m_pMainWnd->SendMessage(WM_QUERYENDSESSION) != 0;
+    return m_sessionEnding ? TRUE : FALSE;
+}
+
+void CWinApp::EndSession()
+{
+    if (m_pMainWnd && m_pMainWnd->m_hWnd)
+        m_pMainWnd->SendMessage(WM_ENDSESSION, TRUE);
 }
 
 BOOL CWinApp::OnOpenRecentFile(UINT id)

@@ -18,6 +18,7 @@
 class CDocTemplate;
 class CDocument;
 class CFrameWnd;
+class CZorvSessionEnd;
 
 // Marks the application object of a shared library (its module object): see CWinApp below.
 struct ZorvLibraryModuleTag {
@@ -60,6 +61,13 @@ public:
     afx_msg void OnFileOpen();
     afx_msg void OnAppExit();
     afx_msg BOOL OnOpenRecentFile(UINT id);
+    // The end of the session (zorvsessionend.h): the main window is asked whether the program may
+    // end (WM_QUERYENDSESSION; FALSE when the user cancelled), then ended without asking again
+    // (WM_ENDSESSION). TRUE / nothing without a main window.
+    BOOL QueryEndSession();
+    void EndSession();
+    // Whether the user let the session end (QueryEndSession answered TRUE last).
+    bool SessionEnding() const { return m_sessionEnding; }
     // Asks for a file name with the templates' filters; FALSE when cancelled.
     virtual BOOL DoPromptFileName(CStringA& fileName, const char* title, DWORD flags, BOOL open, CDocTemplate* tmpl);
 
@@ -106,6 +114,8 @@ protected:
 
 private:
     bool m_libraryModule = false;
+    std::unique_ptr<CZorvSessionEnd> m_sessionEnd;
+    bool m_sessionEnding = false;
 };
 
 // The feature pack's application: its saved window state (bar layout) in the profile section

@@ -9,6 +9,7 @@
 #include "mfcui/zorvwindowflags.h"
 #include "mfcui/zorvresources.h"
 #include "win/unicodeconv.h"
+#include "win/zorvmodalscope.h"
 #include "winhost/zorvembeddedwidget.h"
 #include "winhost/zorvhostwidget.h"
 
@@ -207,6 +208,11 @@ bool RunChooserInFrame(const ZorvFileDialogRequest& request, std::string& path)
     host->show();
     chooser->show();
 
+    // Until the window under the chooser has been drawn again, closing the program waits.
+    CZorvModalScope scope(nullptr, [guard] {
+        if (guard)
+            guard->reject();
+    });
     QEventLoop loop;
     QObject::connect(chooser, &QDialog::finished, &loop, &QEventLoop::quit);
     loop.exec();
@@ -221,6 +227,16 @@ bool RunChooserInFrame(const ZorvFileDialogRequest& request, std::string& path)
     delete host;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return accepted;
+}
+
+// Ends the Qt dialog or popup menu shown last as its Cancel or Esc would (a window is being
+// closed while it is up).
+void EndShownQtModal()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        dialog->reject();
 }
 
 // A box as wide as its caption needs in the title bar beside the window's buttons, as the
@@ -252,6 +268,18 @@ int ZorvDefaultMessageBoxButton(UINT type)
     const int* buttons = kButtons[set < 6 ? set : 0];
     const UINT which = (type & 0x300) >> 8; // MB_DEFBUTTON1..3
     return which < 3 && buttons[which] ? buttons[which] : buttons[0];
+}
+
+int ZorvClosedMessageBoxAnswer(UINT type)
+{
+    switch (type & 0x0F) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL: return IDCANCEL;
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDOK;
+    }
 }
 
 ZorvModalHandlers CZorvModal::AnswerBoxesOnStandardError()
@@ -330,6 +358,9 @@ bool CZorvModal::AnswerTemplateDialog(CDialog& dialog, INT_PTR& result)
 
 int CZorvModal::MessageBox(const std::string& text, const std::string& caption, UINT type)
 {
+    // Asked while a window is being closed: nobody is asked; the box answers as closed.
+    if (ZorvModalScopesEnding())
+        return ZorvClosedMessageBoxAnswer(type);
     const std::string& title = caption.empty() ? Caption() : caption;
     if (Current().messageBox)
         return Current().messageBox(text, title, type);
@@ -352,6 +383,12 @@ int CZorvModal::MessageBox(const std::string& text, const std::string& caption, 
     for (QAbstractButton* button : box.buttons())
         if (IdFor(box.standardButton(button)) == defaultId)
             box.setDefaultButton(qobject_cast<QPushButton*>(button));
+    // A window closed meanwhile answers the box as its close box would.
+    int closedAnswer = QMessageBox::Ok;
+    for (QAbstractButton* button : box.buttons())
+        if (IdFor(box.standardButton(button)) == ZorvClosedMessageBoxAnswer(type))
+            closedAnswer = box.standardButton(button);
+    CZorvModalScope scope(nullptr, [&box, closedAnswer] { box.done(closedAnswer); });
     return IdFor(box.exec());
 }
 
@@ -369,6 +406,8 @@ bool CZorvModal::FileDialog(const ZorvFileDialogRequest& asked, std::string& pat
 
 bool CZorvModal::AskFileName(const ZorvFileDialogRequest& request, std::string& path)
 {
+    if (ZorvModalScopesEnding())
+        return false;
     if (Current().fileDialog)
         return Current().fileDialog(request, path);
     if (!CanShowDialogs()) {
@@ -378,6 +417,7 @@ bool CZorvModal::AskFileName(const ZorvFileDialogRequest& request, std::string& 
     if (request.site && request.site->ChooserWindow() && IsWindow(request.site->ChooserWindow()))
         return RunChooserInFrame(request, path);
     const QString start = StartingPath(request);
+    CZorvModalScope scope(nullptr, &EndShownQtModal);
     QString chosen = request.open
         ? QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromUtf8(request.title), start,
               ZorvQtFileFilter(request.filter), nullptr, QFileDialog::HideNameFilterDetails)
@@ -395,12 +435,15 @@ bool CZorvModal::AskFileName(const ZorvFileDialogRequest& request, std::string& 
 
 bool CZorvModal::ColorDialog(COLORREF initial, COLORREF& chosen)
 {
+    if (ZorvModalScopesEnding())
+        return false;
     if (Current().colorDialog)
         return Current().colorDialog(initial, chosen);
     if (!CanShowDialogs()) {
         Unattended("colour dialog", "");
         return false;
     }
+    CZorvModalScope scope(nullptr, &EndShownQtModal);
     QColor c = QColorDialog::getColor(QColor(GetRValue(initial), GetGValue(initial), GetBValue(initial)),
         QApplication::activeWindow());
     if (!c.isValid())
@@ -411,6 +454,8 @@ bool CZorvModal::ColorDialog(COLORREF initial, COLORREF& chosen)
 
 UINT CZorvModal::PopupMenu(HMENU menu, POINT screen)
 {
+    if (ZorvModalScopesEnding())
+        return 0;
     if (Current().popupMenu)
         return Current().popupMenu(menu, screen);
     if (!CanShowDialogs()) {
@@ -419,12 +464,15 @@ UINT CZorvModal::PopupMenu(HMENU menu, POINT screen)
     }
     QMenu qmenu;
     ZorvFillQMenu(&qmenu, menu);
+    CZorvModalScope scope(nullptr, [&qmenu] { qmenu.close(); });
     QAction* chosen = qmenu.exec(QPoint(screen.x, screen.y));
     return chosen ? chosen->data().toUInt() : 0;
 }
 
 bool CZorvModal::TextInput(const std::string& title, const std::string& label, std::string& text)
 {
+    if (ZorvModalScopesEnding())
+        return false;
     if (Current().textInput)
         return Current().textInput(title, label, text);
     if (!CanShowDialogs()) {
@@ -432,6 +480,7 @@ bool CZorvModal::TextInput(const std::string& title, const std::string& label, s
         return false;
     }
     bool ok = false;
+    CZorvModalScope scope(nullptr, &EndShownQtModal);
     const QString answer = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(title),
         QString::fromStdString(label), QLineEdit::Normal, QString::fromStdString(text), &ok);
     if (!ok)
@@ -442,12 +491,15 @@ bool CZorvModal::TextInput(const std::string& title, const std::string& label, s
 
 int CZorvModal::RunDialog(QDialog& dialog)
 {
+    if (ZorvModalScopesEnding())
+        return QDialog::Rejected;
     if (Current().dialog)
         return Current().dialog(dialog);
     if (!CanShowDialogs()) {
         Unattended("dialog", dialog.windowTitle().toStdString());
         return QDialog::Rejected;
     }
+    CZorvModalScope scope(nullptr, [&dialog] { dialog.reject(); });
     return dialog.exec();
 }
 

@@ -4,6 +4,8 @@
 // a CZorvModalScript that answers each request from its list and records it. Without a display
 // of its own (offscreen platform) and without a script, the seam answers as a user who cancels
 // (a message box: its first button) and says so on standard error, so nothing blocks.
+// While a window of the program is being closed (zorvmodalscope.h) nobody is asked: a request
+// answers as cancelled (a box as its close box would) and one that is up is ended so.
 #include "win/windef.h"
 #include "win/winmsgbox.h"
 #include "win/winuser.h"
@@ -102,6 +104,9 @@ private:
 // The default button of a box type (what Enter or a closed box gives): the one MB_DEFBUTTON2
 // or MB_DEFBUTTON3 names when the box has it, else the first.
 int ZorvDefaultMessageBoxButton(UINT type);
+// What a box answers when it is closed without a choice (a window of the program was closed
+// while it was up): Cancel where it has one, else No, else Abort, else OK.
+int ZorvClosedMessageBoxAnswer(UINT type);
 
 // For tests: answers requests from lists, in order, and records every request. A request with
 // no answer left fails the test's expectation (recorded in Unanswered()) and is cancelled.

@@ -16,6 +16,8 @@
     ZORV_ON_WM(WM_CREATE, call.result = self->OnCreate(reinterpret_cast<LPCREATESTRUCT>(call.lParam)); return TRUE;)
 #define ON_WM_DESTROY() ZORV_ON_WM(WM_DESTROY, self->OnDestroy(); return TRUE;)
 #define ON_WM_CLOSE() ZORV_ON_WM(WM_CLOSE, self->OnClose(); return TRUE;)
+#define ON_WM_QUERYENDSESSION() ZORV_ON_WM(WM_QUERYENDSESSION, call.result = self->OnQueryEndSession(); return TRUE;)
+#define ON_WM_ENDSESSION() ZORV_ON_WM(WM_ENDSESSION, self->OnEndSession(static_cast<BOOL>(call.wParam)); return TRUE;)
 #define ON_WM_SIZE() \
     ZORV_ON_WM(WM_SIZE, self->OnSize(static_cast<UINT>(call.wParam), (int)(short)LOWORD(call.lParam), \
                                       (int)(short)HIWORD(call.lParam)); return TRUE;)

@@ -1,4 +1,5 @@
 // The thread's message queue: sending, posting, retrieval in Win32's order, translation, dispatch.
+#include "win/zorvmodalscope.h"
 #include "win/zorvwindowstate.h"
 
 #include <chrono>
@@ -372,6 +373,8 @@ BOOL TranslateMessage(const MSG* msg)
 LRESULT DispatchMessageW(const MSG* msg)
 {
     if (!msg || !msg->hwnd) {
+        if (msg && msg->message == ZORV_WM_MODALSCOPESENDED)
+            ZorvRunAfterModalScopes();
         if (msg && msg->message == WM_TIMER && msg->lParam)
             reinterpret_cast<TIMERPROC>(msg->lParam)(nullptr, WM_TIMER, msg->wParam, GetTickCount());
         return 0;

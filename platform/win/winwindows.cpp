@@ -1,4 +1,5 @@
 // Window classes and windows: registration, creation and destruction, window data, geometry.
+#include "win/zorvmodalscope.h"
 #include "win/zorvwindowstate.h"
 
 #include <algorithm>
@@ -329,6 +330,7 @@ BOOL DestroyWindow(HWND hwnd)
         return FALSE;
     }
     w->destroying = true;
+    const bool loopOnWindow = ZorvModalScopeOpenIn(hwnd);
     if (st.capture == hwnd || IsChild(hwnd, st.capture))
         ReleaseCapture();
     if (st.focus == hwnd || IsChild(hwnd, st.focus))
@@ -359,6 +361,9 @@ BOOL DestroyWindow(HWND hwnd)
         st.focus = nullptr;
     st.creationOrder.erase(std::remove(st.creationOrder.begin(), st.creationOrder.end(), hwnd), st.creationOrder.end());
     st.windows.erase(reinterpret_cast<std::uintptr_t>(hwnd));
+    // A modal loop on the window waits for a message: it wakes, and ends.
+    if (loopOnWindow)
+        PostMessageW(nullptr, WM_NULL, 0, 0);
     return TRUE;
 }
 
@@ -905,4 +910,5 @@ void ZorvResetWindowState()
     st.lastKeyText = 0;
     st.lastError = 0;
     st.waitingDepth = 0;
+    ZorvResetModalScopes();
 }

@@ -68,6 +68,8 @@ TEST_F(ZorvDrawPrintTest, PrintToPdfPrintsTheWholeDrawingAsVectorsFittedToALands
         frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PDF, 0);
         ASSERT_EQ(modal.FileRequests().size(), 1u);
         EXPECT_EQ(modal.FileRequests()[0].initialName, ZorvDrawDefaultPdfPath(view->GetDocument()));
+        // The dialog says what it does (a save dialog without a title is called "Save As").
+        EXPECT_EQ(modal.FileRequests()[0].title, "Print to PDF");
     }
     EXPECT_EQ(view->Record()->logicalWindow(), before);
     QFile file(QString::fromStdString(pdf));

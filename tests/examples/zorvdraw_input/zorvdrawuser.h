@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <string>
@@ -36,7 +38,8 @@ protected:
 
     void SetUp() override { StartDrawing({}); }
 
-    void StartDrawing(std::vector<std::string> commandLine)
+    // `windowSize`: the main window's (a smaller one draws faster).
+    void StartDrawing(std::vector<std::string> commandLine, QSize windowSize = QSize(1200, 850))
     {
         Start(std::move(commandLine));
         if (HasFatalFailure()) return;
@@ -45,7 +48,7 @@ protected:
         CWinApp* app = m_app.get();
         CZorvQtPump::Install().SetPreTranslate([app](MSG& msg) { return app->PreTranslateMessage(&msg) != FALSE; });
         if (QMainWindow* window = frame->QtWindow()) {
-            window->resize(1200, 850);
+            window->resize(windowSize);
             window->show();
         }
         QApplication::processEvents();
@@ -129,8 +132,13 @@ protected:
         QApplication::sendEvent(w, &e);
     }
 
+    // The handler whose command the steps must not leave waiting (a test whose drawings come and
+    // go answers the live one).
+    virtual CZorvCommandHandler* WaitingHandler() const { return handler; }
+
     // Plays the steps. Fails the test when the steps end inside a command's input loop (the loop
-    // is then cancelled with Esc) or take longer than a few seconds.
+    // is then cancelled with Esc) or take longer than a few seconds; ends the run when a step is
+    // stuck in a loop that plays no further steps.
     void Play()
     {
         // Events are processed here rather than in a nested event loop of Qt's: once the program
@@ -157,16 +165,23 @@ protected:
                 step();
                 return;
             }
-            if (handler && handler->IsInputActive()) {
+            if (CZorvCommandHandler* h = WaitingHandler(); h && h->IsInputActive()) {
                 if (!timedOut) ADD_FAILURE() << "the steps ended while a command waits for input";
                 timedOut = true;
-                ZorvInjectKey(view->m_hWnd, VK_ESCAPE, true);
-                ZorvInjectKey(view->m_hWnd, VK_ESCAPE, false);
+                ZorvInjectKey(h->GetDispWindow()->m_hWnd, VK_ESCAPE, true);
+                ZorvInjectKey(h->GetDispWindow()->m_hWnd, VK_ESCAPE, false);
                 return;
             }
             finished = true;
         });
         tick.start();
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, [] {
+            std::fprintf(stderr, "the user's steps are stuck in a loop that does not end\n");
+            std::abort();
+        });
+        stuck.start(60000);
         while (!finished) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         tick.stop();
         QApplication::processEvents();

@@ -10,6 +10,8 @@
 
 #include "dlgtestenv.h"
 #include "mfcui/zorvmodal.h"
+#include "win/zorvinput.h"
+#include "win/zorvmodalscope.h"
 
 #include <string>
 
@@ -115,6 +117,37 @@ TEST_F(MessageBoxKeysTest, TheCloseBoxAnswersAsEscDoes)
         const Outcome outcome = Answer(c.type, Qt::Key_F2);
         EXPECT_TRUE(outcome.closeClosed) << c.type;
         EXPECT_EQ(outcome.answer, c.answer) << c.type;
+    }
+}
+
+// A box up when a window of the program is closed is answered as its close box would answer it
+// (a box that must be answered with a button: No, else Abort); one asked while the close waits for
+// the loops to end is not shown and answers so at once.
+TEST_F(MessageBoxKeysTest, AWindowClosedWhileABoxIsUpAnswersItAsClosed)
+{
+    const struct {
+        UINT type;
+        int answer;
+    } cases[] = {{MB_OK, IDOK}, {MB_OKCANCEL, IDCANCEL}, {MB_YESNOCANCEL | MB_DEFBUTTON1, IDCANCEL},
+        {MB_RETRYCANCEL, IDCANCEL}, {MB_YESNO, IDNO}, {MB_ABORTRETRYIGNORE, IDABORT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(ZorvClosedMessageBoxAnswer(c.type), c.answer);
+        int closes = 0;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+            ZorvEndModalScopesThen([&] { ++closes; });
+            // Asked while the close waits: answered without a box.
+            EXPECT_EQ(AfxMessageBox("And this?", c.type), c.answer);
+            EXPECT_FALSE(QApplication::activeModalWidget() && QApplication::activeModalWidget()->isVisible());
+        });
+        EXPECT_EQ(AfxMessageBox("Go on?", c.type), c.answer);
+        EXPECT_EQ(closes, 0);
+        // The program's loop carries the close out.
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+        EXPECT_EQ(closes, 1);
+        EXPECT_FALSE(ZorvModalScopesEnding());
     }
 }
 

@@ -11,9 +11,16 @@
 #include "mfcui/ctoolbar.h"
 #include "mfcui/cview.h"
 #include "mfcui/cwinapp.h"
+#include "mfcui/zorvresources.h"
+#include "registry/registry.h"
+#include "win/zorvinput.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,4 +109,32 @@ public:
 protected:
     afx_msg void OnAppOnly() { Log().push_back("app:app-only"); }
     DECLARE_MESSAGE_MAP()
+};
+
+// The test program started before each test (its profile in a folder of the test's own) and shut
+// down after it.
+class ZorvTestProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureWidgetApp();
+        ASSERT_TRUE(m_dir.isValid());
+        RegSetRootFolder(HKEY_CURRENT_USER, m_dir.path().toStdString());
+        zorvres::Clear();
+        RegisterTestResources();
+        m_app = std::make_unique<CTestApp>();
+        ASSERT_TRUE(m_app->InitInstance());
+    }
+    void TearDown() override
+    {
+        if (m_app)
+            m_app->Shutdown();
+        m_app.reset();
+        ZorvResetWindowState();
+        RegSetRootFolder(HKEY_CURRENT_USER, "");
+    }
+    CTestMainFrame* Frame() const { return dynamic_cast<CTestMainFrame*>(m_app->m_pMainWnd); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<CTestApp> m_app;
 };

@@ -20,31 +20,7 @@
 
 namespace {
 
-class ToolBarItemsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        EnsureWidgetApp();
-        ASSERT_TRUE(m_dir.isValid());
-        RegSetRootFolder(HKEY_CURRENT_USER, m_dir.path().toStdString());
-        zorvres::Clear();
-        RegisterTestResources();
-        m_app = std::make_unique<CTestApp>();
-        ASSERT_TRUE(m_app->InitInstance());
-    }
-    void TearDown() override
-    {
-        if (m_app)
-            m_app->Shutdown();
-        m_app.reset();
-        ZorvResetWindowState();
-        RegSetRootFolder(HKEY_CURRENT_USER, "");
-    }
-    CTestMainFrame* Frame() const { return dynamic_cast<CTestMainFrame*>(m_app->m_pMainWnd); }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<CTestApp> m_app;
-};
+using ToolBarItemsTest = ZorvTestProgramTest;
 
 TEST_F(ToolBarItemsTest, ItemRectanglesFollowTheButtonsOfTheBar)
 {

@@ -1,6 +1,7 @@
 #include "zorvdb/dbcommand/zorvcommandhandler.h"
 
 #include "mfcwnd/wnd.h"
+#include "win/zorvmodalscope.h"
 #include "zorvdb/dbcommand/zorvcommandtable.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/zorvdbdisplaytable.h"
@@ -83,6 +84,9 @@ CZorvDbEntityTracker* CZorvCommandHandler::AddTracker(CWnd* wnd, CZorvDbEntity* 
 
 void CZorvCommandHandler::TrackTracker(CWnd* wnd, CPoint point)
 {
+    // The drag works on the window and the drawing: closing them waits until it is over.
+    CZorvModalScope scope(wnd ? wnd->m_hWnd : nullptr);
+    if (ZorvModalScopesEnding()) return;
     // A tracker may leave the list while it runs (its entity erased): walk a copy.
     const std::vector<CZorvDbEntityTracker*> trackers = m_trackers;
     for (CZorvDbEntityTracker* t : trackers)
@@ -157,6 +161,10 @@ CZorvDbEntity* CZorvCommandHandler::DoCommand(ZorvDb::CommandID id, unsigned lon
     if (id < 22 || id > 35) ClearTracker(false);
     const ZorvCommandRow* row = ZorvFindCommand(id);
     if (!row) return nullptr;
+    // The command works on the display window and the drawing: closing them waits until it has
+    // returned (its input loops end as cancelled first). Started while a close waits, it ends at once.
+    CZorvModalScope scope(m_dispWindow ? m_dispWindow->m_hWnd : nullptr);
+    if (ZorvModalScopesEnding()) return nullptr;
     return (this->*(row->run))(option);
 }
 

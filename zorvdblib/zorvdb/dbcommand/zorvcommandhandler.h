@@ -11,7 +11,9 @@
 // (zorvtrackertable.cpp) are where each command and each tracker class joins the handler.
 //
 // Limits and choices of our own:
-// - A loop that finds WM_QUIT puts it back and ends as cancelled (0).
+// - A loop that finds WM_QUIT puts it back and ends as cancelled (0), as does a loop whose display
+//   window was destroyed, and every loop while a window is being closed (CZorvModalLoop): the
+//   close waits until the command has returned, and a command started meanwhile ends at once.
 // - Typed text is bounded: 33 characters for a number, 257 for a text; further characters are
 //   refused and not echoed.
 // - A typed value that does not fit (a point that does not parse, a number that is not positive

@@ -5,10 +5,20 @@
 #include "zorvdb/dbcommand/zorvcommandhandler.h"
 #include "zorvdb/zorvdbdatabase.h"
 
-CZorvInputLoop::CZorvInputLoop(CZorvCommandHandler& handler) : m_handler(handler)
+namespace {
+
+HWND InputLoopWindow(const CZorvCommandHandler& handler)
+{
+    CWnd* w = handler.GetDispWindow();
+    return w ? w->m_hWnd : nullptr;
+}
+
+} // namespace
+
+CZorvInputLoop::CZorvInputLoop(CZorvCommandHandler& handler)
+    : m_handler(handler), m_window(InputLoopWindow(handler)), m_loop(m_window)
 {
     ++m_handler.m_loopDepth;
-    if (CWnd* w = m_handler.GetDispWindow()) m_window = w->m_hWnd;
 }
 
 CZorvInputLoop::~CZorvInputLoop()
@@ -52,13 +62,6 @@ void CZorvInputLoop::SetRop(int rop)
         m_dc = dc;
         m_oldRop = old;
     }
-}
-
-bool CZorvInputLoop::Next(MSG& msg)
-{
-    if (::GetMessageW(&msg, nullptr, 0, 0)) return true;
-    ::PostQuitMessage(static_cast<int>(msg.wParam));
-    return false;
 }
 
 void CZorvInputLoop::ClearOneShotSnaps()

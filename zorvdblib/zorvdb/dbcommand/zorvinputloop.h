@@ -2,9 +2,11 @@
 // CZorvInputLoop: what every modal input loop of the command handler holds for its duration,
 // given back however the loop ends (a result, or an exception out of GetMessageW): the loop
 // count that makes the handler busy, the mouse capture on the display window, the cursor and
-// the view DC's raster operation.
+// the view DC's raster operation; and where the loop takes its messages from, which keeps the
+// display window from being closed under it.
 #include "mfc/atltypes.h"
 #include "win/winuser.h"
+#include "zorvdb/dbtracker/zorvmodalloop.h"
 
 class CDC;
 class CWnd;
@@ -24,14 +26,15 @@ public:
     void ShowCursor(HCURSOR cursor);
     // Sets the view DC's raster operation until the loop ends.
     void SetRop(int rop);
-    // The next message; false for WM_QUIT, which is put back for the host's own loop.
-    bool Next(MSG& msg);
+    // The next message; false when the loop is to end as cancelled (CZorvModalLoop::Next).
+    bool Next(MSG& msg) { return m_loop.Next(msg); }
     // Clears the one-shot snaps (intersection, centre, nearest) of the drawing settings.
     void ClearOneShotSnaps();
 
 private:
     CZorvCommandHandler& m_handler;
     HWND m_window = nullptr;
+    CZorvModalLoop m_loop;
     bool m_captured = false;
     bool m_cursorSet = false;
     HCURSOR m_oldCursor = nullptr;

@@ -1,4 +1,5 @@
 #include "zorvdb/dbtracker/zorvdbdisplaytracker.h"
+#include "zorvdb/dbtracker/zorvmodalloop.h"
 
 #include "mfcwnd/dc.h"
 #include "mfcwnd/wnd.h"
@@ -105,9 +106,9 @@ bool CZorvDbDisplayTrecker::TrackHandle(CWnd* wnd, CPoint device)
     bool changed = false;
     bool done = false;
     MSG msg{};
+    CZorvModalLoop loop(hwnd);
     while (!done) {
-        if (!::GetMessageW(&msg, nullptr, 0, 0)) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
+        if (!loop.Next(msg)) {
             EraseRubber();
             break;
         }

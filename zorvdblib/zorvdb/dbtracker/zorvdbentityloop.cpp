@@ -1,5 +1,6 @@
 // The entity loop of CZorvDbEntityTracker and the commit the curve trackers share.
 #include "zorvdb/dbtracker/zorvdbentitytracker.h"
+#include "zorvdb/dbtracker/zorvmodalloop.h"
 
 #include "mfcwnd/dc.h"
 #include "mfcwnd/wnd.h"
@@ -120,9 +121,9 @@ int CZorvDbEntityTracker::EntityTrackHandle(CWnd* wnd, CPoint point, int grip, c
     m_handled = false;
     m_arrowUsed = false;
     MSG msg{};
+    CZorvModalLoop loop(hwnd);
     while (!m_done) {
-        if (!::GetMessageW(&msg, nullptr, 0, 0)) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
+        if (!loop.Next(msg)) {
             result = 0;
             break;
         }

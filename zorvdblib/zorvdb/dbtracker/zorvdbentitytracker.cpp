@@ -1,4 +1,5 @@
 #include "zorvdb/dbtracker/zorvdbentitytracker.h"
+#include "zorvdb/dbtracker/zorvmodalloop.h"
 
 #include "mfcwnd/dc.h"
 #include "mfcwnd/gdiobject.h"
@@ -211,7 +212,13 @@ int CZorvDbEntityTracker::Track(CWnd* wnd, CPoint point, int grip)
     return r;
 }
 
-int CZorvDbEntityTracker::TrackMenu(CWnd* wnd, CPoint point) { return TrackMenuHandle(wnd, point, HitTest(point)); }
+int CZorvDbEntityTracker::TrackMenu(CWnd* wnd, CPoint point)
+{
+    // The menu and what its items do work on the window and the drawing: closing them waits.
+    CZorvModalScope scope(wnd ? wnd->m_hWnd : nullptr);
+    if (ZorvModalScopesEnding()) return 0;
+    return TrackMenuHandle(wnd, point, HitTest(point));
+}
 
 void CZorvDbEntityTracker::SetStartPoint(const CZorvGePoint2d& point, bool both)
 {
@@ -338,9 +345,9 @@ int CZorvDbEntityTracker::TrackHandle(CWnd* wnd, CPoint point, int)
     m_work = nullptr;
     int grip = -1;
     MSG msg{};
+    CZorvModalLoop loop(hwnd);
     while (!m_done) {
-        if (!::GetMessageW(&msg, nullptr, 0, 0)) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
+        if (!loop.Next(msg)) {
             EraseRubber();
             return 0;
         }

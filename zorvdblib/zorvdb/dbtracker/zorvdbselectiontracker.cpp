@@ -1,4 +1,5 @@
 #include "zorvdb/dbtracker/zorvdbselectiontracker.h"
+#include "zorvdb/dbtracker/zorvmodalloop.h"
 
 #include "mfcwnd/dc.h"
 #include "mfcwnd/wnd.h"
@@ -154,9 +155,9 @@ int CZorvDbSelectionTracker::TrackHandle(CWnd* wnd, CPoint point)
 
     bool done = false;
     MSG msg{};
+    CZorvModalLoop loop(hwnd);
     while (!done) {
-        if (!::GetMessageW(&msg, nullptr, 0, 0)) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
+        if (!loop.Next(msg)) {
             EraseRubber();
             m_selection.clear();
             break;

@@ -1,4 +1,5 @@
 #include "zorvdb/dbtracker/zorvmultientitytracker.h"
+#include "zorvdb/dbtracker/zorvmodalloop.h"
 
 #include "mfcwnd/dc.h"
 #include "mfcwnd/wnd.h"
@@ -214,9 +215,9 @@ int CZorvMultiEntityTracker::TrackHandle(CWnd* wnd, CPoint point, int)
     m_prevDisp = ZorvXY(0.01, 0.0);
     int grip = 0;
     MSG msg{};
+    CZorvModalLoop loop(hwnd);
     while (!m_done) {
-        if (!::GetMessageW(&msg, nullptr, 0, 0)) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
+        if (!loop.Next(msg)) {
             result = 0;
             break;
         }
