@@ -116,19 +116,16 @@ double ZorvGeOffsetPiece::lengthBefore(std::size_t k) const
     if (k == 0 || n < 2)
         return 0.0;
     // Summed in order from the piece's start, as the polyline's walk sums them (the outline's sums
-    // from its own start differ in the last bits, and with them the parameters of points).
-    if (m_before.empty()) {
-        m_before.resize(n);
-        double d = 0.0;
-        m_before[0] = 0.0;
-        for (std::size_t j = 0; j + 1 < n; ++j) {
-            ZorvGeOffsetSegment const& seg = segment(j);
-            if (seg.measured())
-                d += seg.length();
-            m_before[j + 1] = d;
-        }
+    // from its own start differ in the last bits, and with them the parameters of points); only as
+    // far as asked, since a piece cut at its front is summed again from its new start.
+    std::size_t const upTo = std::min(k, n - 1);
+    if (m_before.empty())
+        m_before.push_back(0.0);
+    while (m_before.size() <= upTo) {
+        ZorvGeOffsetSegment const& seg = segment(m_before.size() - 1);
+        m_before.push_back(seg.measured() ? m_before.back() + seg.length() : m_before.back());
     }
-    return m_before[std::min(k, n - 1)];
+    return m_before[upTo];
 }
 
 void ZorvGeOffsetPiece::assign(ZorvGeOffsetSegments const& outline, std::size_t base, CZorvGePoint2d const* vertices,

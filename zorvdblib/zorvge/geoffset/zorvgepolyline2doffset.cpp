@@ -3,6 +3,7 @@
 // zorvgepolyline2doffsetclip.cpp; the pieces are merged by zorvgeoffsetmerge.cpp).
 #include "zorvge/geentity2d/zorvgecircarc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
+#include "zorvge/geoffset/zorvgeboxindex.h"
 #include "zorvge/geoffset/zorvgeoffsetclip.h"
 #include "zorvge/geoffset/zorvgeoffsetconvex.h"
 #include "zorvge/geoffset/zorvgeoffsetcurve.h"
@@ -252,14 +253,64 @@ void dropWrongSided(std::span<CZorvGePoint2d const> v, std::span<double const> b
 {
     std::size_t const n = v.size();
     std::size_t const count = closed ? n : n - 1;
-    bool collapses = false;
-    for (std::size_t i = 0; i < count && !collapses; ++i) {
+    // (An arc turned away from the side, or whose radius from its bulge is above twice the
+    // distance, with the kernel's radius from its three points within rounding far below that, is
+    // not made as a kernel arc to be asked.)
+    auto collapsesAt = [&](std::size_t i) {
         double const bulge = segmentBulge(b[i]);
-        collapses = bulge != 0.0 && zorvGeOffsetArcCollapses(v[i], v[(i + 1) % n], bulge, dist, direction);
-    }
+        if (!((bulge > 0.0 && direction > 0) || (bulge < 0.0 && direction < 0)))
+            return false;
+        CZorvGePoint2d const& a = v[i];
+        CZorvGePoint2d const& e = v[(i + 1) % n];
+        double const f = std::fabs(bulge), chord = zorvGeLength(e.x - a.x, e.y - a.y);
+        double const far = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(e.x), std::fabs(e.y)});
+        if (!zorvGeOffsetPlain() && chord * (1.0 + f * f) / (4.0 * f) > 2.0 * dist && far < 1e6 * chord * f * f)
+            return false;
+        return zorvGeOffsetArcCollapses(a, e, bulge, dist, direction);
+    };
+    bool collapses = false;
+    for (std::size_t i = 0; i < count && !collapses; ++i)
+        collapses = collapsesAt(i);
     if (!collapses || pieces.size() <= from)
         return;
-    std::vector<ZorvGeOffsetCurve> const segs = closed ? sourceCurves(v, b, closed) : std::vector<ZorvGeOffsetCurve>();
+    std::vector<ZorvGeOffsetCurve> const segs = sourceCurves(v, b, closed);
+    // The first nearest segment to a point, from the segments whose boxes lie within reach of it
+    // (the room a bound on the rounding of every segment's box and distance): one whose box lies
+    // farther lies farther, so where the nearest of those lies well within the reach it is the
+    // first nearest of all; else, and on the plain path, all are asked.
+    double const reach = 2.0 * dist;
+    double scale = reach;
+    bool finite = std::isfinite(reach);
+    std::vector<ZorvGeBox> boxes;
+    boxes.reserve(segs.size());
+    for (ZorvGeOffsetCurve const& c : segs) {
+        double const size = std::fabs(c.x0) + std::fabs(c.y0) + std::fabs(c.x1) + std::fabs(c.y1) +
+                            (c.isArc ? c.r + std::fabs(c.cx) + std::fabs(c.cy) : 0.0);
+        scale = std::max(scale, size);
+        finite = finite && std::isfinite(size);
+        boxes.push_back(c.box().inflated(1e-9 * size));
+    }
+    bool const indexed = finite && !zorvGeOffsetPlain();
+    ZorvGeBoxIndex index;
+    if (indexed)
+        index.build(boxes);
+    auto nearest = [&](CZorvGePoint2d const& p) {
+        if (indexed) {
+            std::size_t best = count;
+            double bestDist = 0.0;
+            index.queryWithin(ZorvGeBox{p.x, p.y, p.x, p.y}, reach, [&](int i) {
+                double const d = segs[static_cast<std::size_t>(i)].distanceTo(p.x, p.y);
+                if (best == count || d < bestDist) {
+                    best = static_cast<std::size_t>(i);
+                    bestDist = d;
+                }
+            });
+            double const room = 1e-9 * (scale + std::max(std::fabs(p.x), std::fabs(p.y)));
+            if (best != count && bestDist + room < reach)
+                return best;
+        }
+        return nearestSegment(v, b, closed, p);
+    };
     // The side of the inside of a closed polyline: the left of a counter-clockwise one.
     double const area = closed ? twiceArea(segs) : 0.0;
     auto outsideTheLoop = [&](CZorvGePoint2d const& p) {
@@ -275,7 +326,7 @@ void dropWrongSided(std::span<CZorvGePoint2d const> v, std::span<double const> b
         double px = 0.0, py = 0.0;
         ZorvGeOffsetCurve::segment(pieces.vertices[first], pieces.vertices[first + 1], pieces.bulges[first]).pointAt(0.5, px, py);
         CZorvGePoint2d const p(px, py);
-        std::size_t const s = nearestSegment(v, b, closed, p);
+        std::size_t const s = nearest(p);
         if (s >= count)
             return false;
         ZorvGeOffsetCurve const c = ZorvGeOffsetCurve::segment(v[s], v[(s + 1) % n], segmentBulge(b[s]));
