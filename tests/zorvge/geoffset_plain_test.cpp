@@ -77,6 +77,25 @@ TEST(PolylineOffsetPlain, SeedsOnceDiffering)
     }
 }
 
+// Inputs of the fuzz target that once gave two answers: an arc of bulge -3.1e231, whose radius
+// from the bulge overflows where the kernel's arc has none (which counts as collapsing), was taken
+// for one too large to collapse.
+TEST(PolylineOffsetPlain, FuzzInputsOnceDiffering)
+{
+    ZorvOffsetInput in;
+    in.kind = "fuzz";
+    in.pts = {{0.0, 0.0},
+              {10.0, 0.0},
+              {9.730415951366742e-72, 9.730415951366742e-72},
+              {2.7516420536595187e-135, 3.16e-322}};
+    in.bulges = {0.0, 9.730415944884324e-72, -3.105036184601418e+231, 0.0};
+    in.closed = true;
+    in.side = CZorvGePoint2d(5.0, 3.0);
+    in.dist = 1.0;
+    in.both = true;
+    EXPECT_EQ(plainTestDiffer(in, 0), "");
+}
+
 TEST(PolylineOffsetPlain, ShortcutsGiveThePlainPathsDoubles)
 {
     constexpr std::uint64_t kSeeds = 20000;

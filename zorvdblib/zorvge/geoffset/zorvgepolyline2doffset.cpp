@@ -255,7 +255,8 @@ void dropWrongSided(std::span<CZorvGePoint2d const> v, std::span<double const> b
     std::size_t const count = closed ? n : n - 1;
     // (An arc turned away from the side, or whose radius from its bulge is above twice the
     // distance, with the kernel's radius from its three points within rounding far below that, is
-    // not made as a kernel arc to be asked.)
+    // not made as a kernel arc to be asked: not where the bulge is so large that the kernel's arc
+    // may have no radius at all, which counts as collapsing.)
     auto collapsesAt = [&](std::size_t i) {
         double const bulge = segmentBulge(b[i]);
         if (!((bulge > 0.0 && direction > 0) || (bulge < 0.0 && direction < 0)))
@@ -264,7 +265,8 @@ void dropWrongSided(std::span<CZorvGePoint2d const> v, std::span<double const> b
         CZorvGePoint2d const& e = v[(i + 1) % n];
         double const f = std::fabs(bulge), chord = zorvGeLength(e.x - a.x, e.y - a.y);
         double const far = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(e.x), std::fabs(e.y)});
-        if (!zorvGeOffsetPlain() && chord * (1.0 + f * f) / (4.0 * f) > 2.0 * dist && far < 1e6 * chord * f * f)
+        double const radius = chord * (1.0 + f * f) / (4.0 * f);
+        if (!zorvGeOffsetPlain() && f <= 1e6 && radius > 2.0 * dist && radius < 1e300 && far < 1e6 * chord * f * f)
             return false;
         return zorvGeOffsetArcCollapses(a, e, bulge, dist, direction);
     };
