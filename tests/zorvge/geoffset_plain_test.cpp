@@ -96,6 +96,29 @@ TEST(PolylineOffsetPlain, FuzzInputsOnceDiffering)
     EXPECT_EQ(plainTestDiffer(in, 0), "");
 }
 
+// An input the fuzz target drew from its bytes (after 'G') on which a shortcut still gives other
+// doubles than the plain path (a scattered polyline of 13 vertices offset by 0.001: its pieces
+// differ in the last bits and in where they are cut); left disabled until the shortcut is found
+// and mended or goes (run it with
+// --gtest_also_run_disabled_tests).
+TEST(PolylineOffsetPlain, DISABLED_FuzzInputStillDiffering)
+{
+    std::string const hex =
+        "c7cbc5fa32f586f3c7a6f19fb686b89de23764f2fab0f363d4db6dbf6204ba57558b0ae9201b3aeca561c0cba5b7f813"
+        "8fc22cabb42fc90627c2ee4d07be4f9f53a289e59551a82b250c7158e2600d6aed7d58a51b4131b02a67c1b9c2bec0cd"
+        "e33e3288f569cbf0a1c3dedaaeed6a4b6c69b6769762e5252f35249190704eaa2204f7b866d53845c1b730077dba3e62"
+        "3ecc9299eeee9bc03d4629d64c1ad59375c144bc83cb197e86b89de23764f2fab0f363d4db6dbf6204ba57558b0ae920"
+        "1b3aeca561c0cba5b7f8138fc22cabb42fc90627c2ee4d07be4f3288f569cbf0a1c3dedaaeed6a4b6c69b6769762e525"
+        "2f35249190704eaa2204f7b866d53845c1b730077dba3e623ecc9299eeee9bc03d4629d64cb7f492ad0e466c118d9be4"
+        "9910b43f7b88a8ce003f";
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    ZorvOffsetDraw draw(bytes.data(), bytes.size());
+    ZorvOffsetInput const in = zorvOffsetDrawInput(draw);
+    EXPECT_EQ(plainTestDiffer(in, 0), "");
+}
+
 TEST(PolylineOffsetPlain, ShortcutsGiveThePlainPathsDoubles)
 {
     constexpr std::uint64_t kSeeds = 20000;
