@@ -5,7 +5,8 @@
 // boundary of the same vertex counts has many more crossings per line: there the time follows
 // the crossings. The last case cuts every line with the whole polyline, as a plain generation
 // without the sorted crossing search would, for comparison. The first case builds the
-// boundaries' kind of polyline vertex by vertex.
+// boundaries' kind of polyline vertex by vertex. The up-to-date case times what every drawing of
+// a hatch whose lines are current costs: the check that its boundaries did not change.
 #include "zorvdb/dbobject/dbentity/zorvdbhatch.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
@@ -77,6 +78,22 @@ void Generate(benchmark::State& state, int waves)
 }
 
 void BM_HatchSquareBoundary(benchmark::State& state) { Generate(state, 0); }
+
+// A hatch whose lines are up to date asked for them again, as every drawing of it asks: it only
+// checks that its boundaries are still what the lines were made from (each boundary's curve record
+// and box). The time follows the boundary's vertices; the generation above is the comparison.
+void BM_HatchUpToDate(benchmark::State& state)
+{
+    Db();
+    CZorvDbHatch hatch(CStringW(L"DIAG45"), 1.0, 0.0);
+    hatch.AddBoundary(Boundary(static_cast<int>(state.range(0)), 0));
+    hatch.MakeHatch();
+    for (auto _ : state) {
+        hatch.MakeHatch();
+        benchmark::DoNotOptimize(hatch.Lines().data());
+    }
+    state.counters["vertices"] = static_cast<double>(state.range(0));
+}
 void BM_HatchWavyBoundary(benchmark::State& state) { Generate(state, 50); }
 
 // Every parallel line cut with the whole polyline: lines x boundary segments.
@@ -149,6 +166,7 @@ void BM_PolylineAppendVertexThenGrips(benchmark::State& state)
 BENCHMARK(BM_PolylineAppendVertex)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PolylineAppendVertexThenGrips)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HatchSquareBoundary)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HatchUpToDate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HatchWavyBoundary)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HatchEveryLineWithEverySegment)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

@@ -16,6 +16,7 @@
 #include "mfcui/cview.h"
 #include "mfcwnd/dc.h"
 #include "zorvdb/dbobject/dbentity/zorvdbhatchpattern.h"
+#include "zorvdb/dbobject/dbentity/zorvdbinsertcopies.h"
 #include "zorvdb/dbobject/zorvdbdisplaytable.h"
 #include "zorvdb/dbobject/zorvdbtextstyletable.h"
 
@@ -25,6 +26,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -45,30 +48,47 @@ using nestedblocks::Content;
 struct Shape {
     const char* name;
     const char* file;
-    int levels, fanout;
-    bool linePerBlock;
-    Content last;
+    std::function<std::unique_ptr<CZorvDbDatabase>()> make;
 };
 
-// 5 levels of 22 lines counts 982,080 copies, just below the limit a drawing may make and still
-// read: about the most a drawing of lines read costs. 2 levels of 45 holding a polyline of 20,000
-// vertices, 2 levels of 110 holding a hatch of about 4,000 lines and 3 levels of 30 holding a text
-// of 250 characters come near it by what their copies hold; the 917 KB drawing of 5 levels of 10
-// holding the polyline, and 4 levels of 10 of the hatch or the text, pass it.
+std::function<std::unique_ptr<CZorvDbDatabase>()> Nested(int levels, int fanout, bool linePerBlock, Content last = {},
+                                                         int shown = 1)
+{
+    return [=] { return nestedblocks::Drawing(levels, fanout, linePerBlock, L"L", last, shown); };
+}
+
+// The nested drawings around the limit: 5 and 6 levels of 8 read, 7 levels of 8 (the 42 KB
+// drawing) and more are refused, as are 5 levels of 22; 2 levels of 45 holding a polyline of
+// 20,000 vertices and 4 levels of 10 holding one of 300 read, 4 and 5 levels of 10 holding the
+// long one (the 917 KB drawing) are refused by what the drawing holds itself, and read when only
+// the last block is shown; a hatch of about 4,000 lines in 2 levels of 110 or one of 700 in 4
+// levels of 10, and a text of 250 characters in 3 levels of 30 or 4 of 10, are refused. The flat
+// drawings (5,000 to 100,000 inserts of a labelled box, one insert of a block holding a polyline
+// of 2,000,001 vertices) always read, in time in proportion to their bytes; the last drawing
+// holds blocks in a ring and inserts of a block it does not hold.
 const Shape kShapes[] = {
-    {"5 levels x 8", "nested-5x8", 5, 8, false, {}},
-    {"6 levels x 8", "nested-6x8", 6, 8, false, {}},
-    {"5 levels x 22", "nested-5x22", 5, 22, false, {}},
-    {"7 levels x 8", "nested-7x8", 7, 8, false, {}},
-    {"8 levels x 8", "nested-8x8", 8, 8, false, {}},
-    {"chain of 200", "chain-200", 200, 1, true, {}},
-    {"2 x 45 pline 20k", "pline20k-2x45", 2, 45, false, {Content::kPolyline, 20000}},
-    {"4 x 10 pline 20k", "pline20k-4x10", 4, 10, false, {Content::kPolyline, 20000}},
-    {"5 x 10 pline 20k", "pline20k-5x10", 5, 10, false, {Content::kPolyline, 20000}},
-    {"2 x 110 hatch 4k", "hatch4k-2x110", 2, 110, false, {Content::kHatch, 4000}},
-    {"4 x 10 hatch 700", "hatch700-4x10", 4, 10, false, {Content::kHatch, 700}},
-    {"3 x 30 text 250", "text250-3x30", 3, 30, false, {Content::kText, 250}},
-    {"4 x 10 text 250", "text250-4x10", 4, 10, false, {Content::kText, 250}},
+    {"5 levels x 8", "nested-5x8", Nested(5, 8, false)},
+    {"6 levels x 8", "nested-6x8", Nested(6, 8, false)},
+    {"5 levels x 22", "nested-5x22", Nested(5, 22, false)},
+    {"7 levels x 8", "nested-7x8", Nested(7, 8, false)},
+    {"8 levels x 8", "nested-8x8", Nested(8, 8, false)},
+    {"chain of 200", "chain-200", Nested(200, 1, true)},
+    {"2 x 45 pline 20k", "pline20k-2x45", Nested(2, 45, false, {Content::kPolyline, 20000})},
+    {"4 x 10 pline 20k", "pline20k-4x10", Nested(4, 10, false, {Content::kPolyline, 20000})},
+    {"5 x 10 pline 20k", "pline20k-5x10", Nested(5, 10, false, {Content::kPolyline, 20000})},
+    {"5 x 10 pline 20k, L5 shown", "pline20k-5x10-L5", Nested(5, 10, false, {Content::kPolyline, 20000}, 5)},
+    {"2 x 110 hatch 4k", "hatch4k-2x110", Nested(2, 110, false, {Content::kHatch, 4000})},
+    {"4 x 10 hatch 700", "hatch700-4x10", Nested(4, 10, false, {Content::kHatch, 700})},
+    {"3 x 30 text 250", "text250-3x30", Nested(3, 30, false, {Content::kText, 250})},
+    {"4 x 10 text 250", "text250-4x10", Nested(4, 10, false, {Content::kText, 250})},
+    {"5,000 boxes", "flat-5k", [] { return nestedblocks::FlatDrawing(5000); }},
+    {"10,000 boxes", "flat-10k", [] { return nestedblocks::FlatDrawing(10000); }},
+    {"20,000 boxes", "flat-20k", [] { return nestedblocks::FlatDrawing(20000); }},
+    {"25,000 boxes", "flat-25k", [] { return nestedblocks::FlatDrawing(25000); }},
+    {"100,000 boxes", "flat-100k", [] { return nestedblocks::FlatDrawing(100000); }},
+    {"pline 2,000,001", "big-pline", [] { return nestedblocks::BigBlockDrawing(2000001); }},
+    {"4 x 10 pline 300", "pline300-4x10", Nested(4, 10, false, {Content::kPolyline, 300})},
+    {"rings, missing", "rings-missing", [] { return nestedblocks::RingsAndMissingDrawing(); }},
 };
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
@@ -90,7 +110,7 @@ std::string FileName(const Shape& s) { return std::string(s.file) + ".qdx"; }
 
 bool Write(const Shape& s, const std::string& path)
 {
-    auto db = nestedblocks::Drawing(s.levels, s.fanout, s.linePerBlock, L"L", s.last);
+    auto db = s.make();
     CZorvDbDatabase* previous = _gpDatabase;
     _gpDatabase = db.get();
     CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
@@ -154,14 +174,13 @@ void Measure(const Shape& s, const std::string& folder, int runs)
             static_cast<CZorvDbEntity*>(id.getPObject())->setGripPoints();
         shows.push_back(Seconds(t0, Clock::now()));
         draws.push_back(DrawOnce(*db));
-        const CZorvDbBlockTableRecord* largest = nullptr;
-        CZorvDbBlockInsert::CountDrawingCopies(*db, CZorvDbDatabase::kMaxInsertCopies, copies, largest);
+        copies = db->insertCopies().Drawing().nested;
         if (i + 1 < runs) {
             _gpDatabase = nullptr;
             db.reset();
         } else {
             // The last run's drawing stays, so that the peak memory is that of a drawing shown.
-            std::printf("%-16s %7llu bytes | read %8.2f ms | first show %8.2f ms | draw %9.2f ms | %8llu copies | peak "
+            std::printf("%-16s %7llu bytes | read %8.2f ms | first show %8.2f ms | draw %9.2f ms | %8llu nested | peak "
                         "+%6.1f MB\n",
                         s.name, static_cast<unsigned long long>(bytes), Median(reads) * 1e3, Median(shows) * 1e3,
                         Median(draws) * 1e3, static_cast<unsigned long long>(copies), (PeakKiB() - before) / 1024.0);

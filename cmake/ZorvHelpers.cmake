@@ -126,14 +126,16 @@ function(zorv_test_compile_settings name)
     ZORV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# zorv_test(<name> LABEL <label> DIRS <dirs...> LIBS <libs...> [ENV vars...] [SHARDS <n>] [COST <s>])
+# zorv_test(<name> LABEL <label> DIRS <dirs...> LIBS <libs...> [ENV vars...] [SHARDS <n>] [COST <s>]
+#           [EXCLUDE <pattern>])
 # One GoogleTest executable from every .cpp below the given test folders.
+# EXCLUDE: GoogleTest's filter pattern of tests that CTest runs in entries of their own instead.
 # SHARDS: CTest runs the program as n entries, <name>_1of<n> and on, each with its share of the
 # tests (GoogleTest's own sharding), so that one long program spreads over the cores.
 # COST: about how many seconds the program runs, so that a first run (which has no timings of its
 # own yet) starts the long programs first rather than ending on one of them.
 function(zorv_test name)
-  cmake_parse_arguments(ARG "" "LABEL;SHARDS;COST" "DIRS;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS;COST;EXCLUDE" "DIRS;LIBS;ENV" ${ARGN})
   zorv_sources(srcs ${ARG_DIRS})
   if(NOT srcs)
     return()
@@ -146,6 +148,9 @@ function(zorv_test name)
   zorv_test_precompiled_headers(${name})
   zorv_unity_build(${name})
   set(command $<TARGET_FILE:${name}> --gtest_brief=1)
+  if(ARG_EXCLUDE)
+    list(APPEND command "--gtest_filter=-${ARG_EXCLUDE}")
+  endif()
   set(env ASAN_OPTIONS=detect_leaks=0)
   if(ARG_LABEL STREQUAL "view")
     # OpenGL under Xvfb's software renderer (an Open CASCADE window needs a real native window,

@@ -369,7 +369,7 @@ int sdaiIsKindOfBN(SdaiInstance instance, const char* entityName)
     std::uint32_t index = 0;
     if (!entityName || !DecodeInstance(instance, model, slot, index))
         return 0;
-    const std::uint32_t entity = model->FindEntity(entityName);
+    const std::uint32_t entity = model->FindEntityByLiteral(entityName);
     if (entity == CIfcModel::kNone)
         return 0;
     return model->IsKindOf(model->EntityOf(index), entity) ? 1 : 0;

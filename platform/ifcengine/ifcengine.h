@@ -45,8 +45,9 @@ SdaiModel engiOpenModelBNProgress(const char* fileName, const char* schemaName, 
 // Releases the model and every handle of it. 0 and unknown handles are ignored.
 void sdaiCloseModel(SdaiModel model);
 
-// All instances of the named entity (subtypes included) in file order. Model 0, or a name the
-// schema does not know, gives 0 (an aggregate without members).
+// All instances of the named entity (subtypes included) in file order; of an instance number
+// that the file defines more than once, the first record only. Model 0, or a name the schema
+// does not know, gives 0 (an aggregate without members).
 SdaiAggr sdaiGetEntityExtentBN(SdaiModel model, const char* entityName);
 
 // The number of members; 0 for aggregate 0.

@@ -76,6 +76,7 @@ struct CIfcModel::ThreadCaches {
     // slots above any of those could push it out, to be scanned again from its start.
     ListCache longList;
     std::array<NameCache, 64> names;
+    std::array<NameCache, 64> entities;
     std::array<std::string, 256> texts;
     std::size_t nextText = 0;
 };
@@ -242,6 +243,23 @@ std::uint32_t CIfcModel::FindName(const char* name)
     if (c.text == name && strcasecmp(name, m_schema->NameOf(c.id).c_str()) == 0)
         return c.id;
     const std::uint32_t id = m_schema->FindName(name);
+    if (id != kNone) {
+        c.text = name;
+        c.id = id;
+    }
+    return id;
+}
+
+std::uint32_t CIfcModel::FindEntityByLiteral(const char* name)
+{
+    // Entity names asked for by kind (sdaiIsKindOfBN) are literals, asked for again and again: a
+    // small cache keyed by the address, checked against the name found, spares looking the name
+    // up in capitals each time.
+    const auto key = reinterpret_cast<std::uintptr_t>(name);
+    NameCache& c = Caches().entities[(key ^ (key >> 7)) & 63];
+    if (c.text == name && strcasecmp(name, EntityName(c.id)) == 0)
+        return c.id;
+    const std::uint32_t id = FindEntity(name);
     if (id != kNone) {
         c.text = name;
         c.id = id;
@@ -425,7 +443,8 @@ const std::vector<std::uint32_t>& CIfcModel::Extent(std::uint32_t entity)
     std::vector<std::int8_t> member(EntityCount(), -1);
     for (std::uint32_t i = 0; i < m_index.Count(); ++i) {
         const std::uint32_t e = EntityOf(i);
-        if (e >= member.size())
+        // A number defined twice is the first record's: the later one is no instance.
+        if (e >= member.size() || !m_index.IsFirstOfItsNumber(i))
             continue;
         if (member[e] < 0)
             member[e] = IsKindOf(e, entity) ? 1 : 0;

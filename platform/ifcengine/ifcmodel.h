@@ -81,6 +81,9 @@ public:
     std::uint32_t EntityOf(std::uint32_t instance) const { return m_index.At(instance).entity; }
     const char* EntityName(std::uint32_t entity) const;
     std::uint32_t FindEntity(std::string_view name) const;
+    // The same for a zero-terminated name, quicker when the same text is asked for again (a
+    // literal): the calling thread keeps the last names found by their address.
+    std::uint32_t FindEntityByLiteral(const char* name);
     bool IsKindOf(std::uint32_t entity, std::uint32_t ancestor) const;
     // The schema's id of an attribute name (any case); kNone when no entity has it.
     std::uint32_t FindName(const char* name);
@@ -102,7 +105,8 @@ public:
     // Members of the list whose '(' is at `offset` (a small cache keeps recent lists).
     // The reference stays valid until the same thread's next call.
     const Members& ListMembers(std::uint64_t offset);
-    // All instances of `entity` and its subtypes, in file order.
+    // All instances of `entity` and its subtypes, in file order (of a number defined twice, the
+    // first record only).
     const std::vector<std::uint32_t>& Extent(std::uint32_t entity);
     // Id of the table of the inverse attribute `inverse` (index into the entity's inverses) of
     // `entity`, for Inverse(id); kNone when there is no such inverse.

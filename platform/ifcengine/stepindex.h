@@ -37,6 +37,8 @@ public:
     // Numbers that were defined more than once (the later records keep their place but are
     // reached only by position).
     std::size_t DuplicateCount() const { return m_duplicates; }
+    // False for a record whose number an earlier record already defines.
+    bool IsFirstOfItsNumber(std::uint32_t i) const { return m_duplicates == 0 || Find(m_instances[i].id) == i; }
     // Statements that start like an instance record ('#') but are not one ("#12 IFCWALL(" without
     // '=', "#x=", a name without its attribute list), and statements that hold a record behind
     // bytes no statement starts with (a NUL, stray text): they are skipped.

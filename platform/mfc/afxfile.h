@@ -100,6 +100,14 @@ protected:
         m_error = true;
     }
     void SetShortRead() { m_shortRead = true; }
+    // Takes `stream` (open for writing, or reading) as this file's, named `path`; a stream held
+    // before is closed first.
+    void AdoptStream(std::FILE* stream, const std::string& path)
+    {
+        Abort();
+        m_file = stream;
+        m_path = path;
+    }
     std::string m_path;
 
 private:

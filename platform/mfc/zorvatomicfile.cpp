@@ -1,6 +1,7 @@
 #include "mfc/zorvatomicfile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,15 +40,6 @@ std::string TemporaryPattern(const std::string& target)
         name.resize(cut);
     }
     return folder + "/" + prefix + name + suffix;
-}
-
-bool SyncPath(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 } // namespace
@@ -107,7 +99,11 @@ CZorvAtomicFile::Failure CZorvAtomicFile::FailureOf(int errorNumber)
     }
 }
 
-CZorvAtomicFile::~CZorvAtomicFile() { Discard(); }
+CZorvAtomicFile::~CZorvAtomicFile()
+{
+    Discard();
+    closeFolder();
+}
 
 void CZorvAtomicFile::fail(Failure kind, const std::string& reason)
 {
@@ -115,11 +111,47 @@ void CZorvAtomicFile::fail(Failure kind, const std::string& reason)
     m_reason = reason;
 }
 
+void CZorvAtomicFile::closeFolder()
+{
+    if (m_folder >= 0) ::close(m_folder);
+    m_folder = -1;
+}
+
+std::string CZorvAtomicFile::folderChanged() const
+{
+    struct stat held {}, named {};
+    if (m_folder < 0 || ::fstat(m_folder, &held) != 0) return "its folder could not be reached";
+    if (held.st_nlink == 0) return "its folder was removed while the file was being written";
+    if (::stat(m_folderPath.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        return {};
+    // Where the folder went, as the system knows it.
+    char moved[PATH_MAX] = {};
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(m_folder)).c_str(), moved, sizeof(moved) - 1);
+    if (n > 0) return "its folder was moved to " + std::string(moved, static_cast<std::size_t>(n)) +
+                      " while the file was being written";
+    return "its folder was moved or renamed while the file was being written";
+}
+
+CZorvAtomicFile::Previous CZorvAtomicFile::PreviousFile() const
+{
+    if (!m_targetExisted) return kNoPrevious;
+    // (OpenFor failed before it held the folder: nothing was touched.)
+    if (m_folder < 0) return kPreviousKept;
+    struct stat st {};
+    const bool there = ::fstatat(m_folder, m_targetName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       static_cast<unsigned long long>(st.st_dev) == m_targetDevice &&
+                       static_cast<unsigned long long>(st.st_ino) == m_targetInode;
+    if (!there) return kPreviousGone;
+    return folderChanged().empty() ? kPreviousKept : kPreviousMoved;
+}
+
 bool CZorvAtomicFile::OpenFor(const std::string& path)
 {
     Discard();
+    closeFolder();
     m_reason.clear();
     m_failure = kNoFailure;
+    m_targetExisted = false;
     if (path.empty()) {
         fail(kOtherFailure, "no file name");
         return false;
@@ -141,6 +173,7 @@ bool CZorvAtomicFile::OpenFor(const std::string& path)
             fail(kNotAFile, "it is not a file but a device, a pipe or a socket");
             return false;
         }
+        m_targetExisted = true;
         // A desktop program does not replace a file its owner has made read-only.
         if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
             fail(kReadOnly, "the file is read-only");
@@ -152,42 +185,85 @@ bool CZorvAtomicFile::OpenFor(const std::string& path)
             return false;
         }
     }
+    // The folder is held from here on: what follows happens in it, wherever it goes.
+    const std::string folder = FolderOf(target);
+    m_folder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat held {};
+    if (m_folder < 0 || ::fstat(m_folder, &held) != 0) {
+        const int error = errno;
+        closeFolder();
+        const Failure kind = FailureOf(error);
+        fail(kind, kind == kNotPermitted ? "you may not write in the file's folder"
+                                         : std::string("the file's folder cannot be opened: ") + std::strerror(error));
+        return false;
+    }
+    m_folderPath = folder;
+    m_targetName = target.substr(target.find_last_of('/') == std::string::npos ? 0 : target.find_last_of('/') + 1);
+    if (m_targetExisted && ::fstatat(m_folder, m_targetName.c_str(), &st, 0) == 0) {
+        m_targetDevice = st.st_dev;
+        m_targetInode = st.st_ino;
+    }
     const std::string pattern = TemporaryPattern(target);
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     const int fd = ::mkstemp(buffer.data());
     if (fd < 0) {
         const int error = errno;
+        closeFolder();
         const Failure kind = FailureOf(error);
         fail(kind, kind == kNotPermitted ? "you may not write in the file's folder"
                    : kind == kReadOnly   ? "the file's folder is on a read-only file system"
                                          : std::string("the temporary file could not be made: ") + std::strerror(error));
         return false;
     }
-    ::close(fd);
     m_temp = buffer.data();
-    if (!CFile::Open(m_temp.c_str(), modeCreate | modeWrite | typeBinary)) {
+    m_tempName = m_temp.substr(m_temp.find_last_of('/') + 1);
+    // Written through the descriptor mkstemp made it with: no name is looked up again. It must be
+    // the one in the folder held (not a folder put in the first one's place meanwhile).
+    struct stat made {}, inFolder {};
+    std::FILE* stream = nullptr;
+    if (::fstat(fd, &made) != 0 || ::fstatat(m_folder, m_tempName.c_str(), &inFolder, AT_SYMLINK_NOFOLLOW) != 0 ||
+        made.st_dev != inFolder.st_dev || made.st_ino != inFolder.st_ino || !(stream = ::fdopen(fd, "wb"))) {
+        ::close(fd);
         ::unlink(m_temp.c_str());
         m_temp.clear();
-        fail(kOtherFailure, "the temporary file could not be opened");
+        closeFolder();
+        fail(kOtherFailure, "the temporary file could not be made in the file's folder");
         return false;
     }
+    AdoptStream(stream, path);
+    m_tempDevice = made.st_dev;
+    m_tempInode = made.st_ino;
     m_target = target;
-    m_path = path;
     m_keepBackup = false;
     return true;
 }
 
 bool CZorvAtomicFile::Commit(bool keepBackup)
 {
-    if (m_temp.empty() || !IsOpen()) {
+    if (m_temp.empty() || !IsOpen() || m_folder < 0) {
         fail(kOtherFailure, "nothing to commit");
         return false;
     }
-    Close();
+    // Flushed and on the disk before it replaces anything.
+    Flush();
     int error = ErrorNumber();
-    if (!HasError() && !SyncPath(m_temp)) error = errno ? errno : EIO;
+    if (!HasError() && ::fsync(::fileno(Stream())) != 0) error = errno ? errno : EIO;
+    // The new file takes the permissions of the file it replaces, or the usual ones of a new file.
+    struct stat previous {};
+    const bool replacing = ::fstatat(m_folder, m_targetName.c_str(), &previous, 0) == 0;
+    if (!HasError() && error == 0) {
+        if (replacing) {
+            ::fchmod(::fileno(Stream()), previous.st_mode & 07777);
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::fchmod(::fileno(Stream()), 0666 & ~mask);
+        }
+    }
+    Close();
     if (HasError() || error != 0) {
+        if (error == 0) error = ErrorNumber();
         const Failure kind = FailureOf(error);
         fail(kind, kind == kDiskFull        ? "the disk is full"
                    : kind == kQuotaExceeded ? "the disk quota is exceeded"
@@ -195,45 +271,57 @@ bool CZorvAtomicFile::Commit(bool keepBackup)
         Discard();
         return false;
     }
-    // The previous file becomes the backup: a hard link keeps it under the backup name while
-    // the target itself is replaced in one step below.
-    // The new file takes the permissions of the file it replaces, or the usual ones of a new file.
-    struct stat previous {};
-    if (::stat(m_target.c_str(), &previous) == 0) {
-        ::chmod(m_temp.c_str(), previous.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(m_temp.c_str(), 0666 & ~mask);
-    }
-    std::string movedTo;
-    if ((keepBackup || m_keepBackup) && CFile::Exists(m_target.c_str())) {
-        const std::string backup = ZorvBackupPath(m_target);
-        if (backup != m_target) {
-            ::unlink(backup.c_str());
-            // Where hard links are not possible the previous file is moved instead, and moved
-            // back should the replacement fail.
-            if (::link(m_target.c_str(), backup.c_str()) != 0 && CFile::Rename(m_target.c_str(), backup.c_str()))
-                movedTo = backup;
-        }
-    }
-    if (!CFile::Rename(m_temp.c_str(), m_target.c_str())) {
-        const int error = errno;
-        fail(FailureOf(error), std::string("the file could not be replaced: ") + std::strerror(error));
-        if (!movedTo.empty()) CFile::Rename(movedTo.c_str(), m_target.c_str());
+    // A folder renamed or removed meanwhile is not written into: the file named was not saved.
+    const std::string changed = folderChanged();
+    if (!changed.empty()) {
+        fail(kOtherFailure, changed);
         Discard();
         return false;
     }
-    SyncPath(FolderOf(m_target));
+    // Nor is a temporary file put in place that is no longer the one written (its name taken by
+    // another file or a link meanwhile).
+    struct stat temp {};
+    if (::fstatat(m_folder, m_tempName.c_str(), &temp, AT_SYMLINK_NOFOLLOW) != 0 ||
+        static_cast<unsigned long long>(temp.st_dev) != m_tempDevice ||
+        static_cast<unsigned long long>(temp.st_ino) != m_tempInode) {
+        // (What took its name goes too: a link is removed, never what it names.)
+        fail(kOtherFailure, "the temporary file was removed or replaced while the file was being written");
+        Discard();
+        return false;
+    }
+    // The previous file becomes the backup: a hard link keeps it under the backup name while
+    // the target itself is replaced in one step below.
+    std::string movedTo;
+    if ((keepBackup || m_keepBackup) && replacing) {
+        const std::string backup = ZorvBackupPath(m_targetName);
+        if (backup != m_targetName) {
+            ::unlinkat(m_folder, backup.c_str(), 0);
+            // Where hard links are not possible the previous file is moved instead, and moved
+            // back should the replacement fail.
+            if (::linkat(m_folder, m_targetName.c_str(), m_folder, backup.c_str(), 0) != 0 &&
+                ::renameat(m_folder, m_targetName.c_str(), m_folder, backup.c_str()) == 0)
+                movedTo = backup;
+        }
+    }
+    if (::renameat(m_folder, m_tempName.c_str(), m_folder, m_targetName.c_str()) != 0) {
+        const int renameError = errno;
+        fail(FailureOf(renameError), std::string("the file could not be replaced: ") + std::strerror(renameError));
+        if (!movedTo.empty()) ::renameat(m_folder, movedTo.c_str(), m_folder, m_targetName.c_str());
+        Discard();
+        return false;
+    }
+    ::fsync(m_folder);
     m_temp.clear();
+    m_tempName.clear();
     return true;
 }
 
 void CZorvAtomicFile::Discard()
 {
     if (IsOpen()) Abort();
-    if (!m_temp.empty()) {
-        ::unlink(m_temp.c_str());
-        m_temp.clear();
-    }
+    // Removed from the folder held, wherever that went.
+    if (!m_tempName.empty() && m_folder >= 0) ::unlinkat(m_folder, m_tempName.c_str(), 0);
+    else if (!m_temp.empty()) ::unlink(m_temp.c_str());
+    m_temp.clear();
+    m_tempName.clear();
 }

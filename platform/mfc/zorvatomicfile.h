@@ -7,6 +7,12 @@
 // it) and the link stays. OpenFor refuses a target that may not be replaced: a read-only file,
 // a file or folder this user may not write, a folder or anything else that is not a file. The
 // framework's documents and the drawing library save through it.
+//
+// The temporary file is written through the descriptor mkstemp made it with (never opened again
+// by name), and the folder is held open while the file is written: the temporary file is
+// replaced into, or removed from, that folder even when it was renamed meanwhile. A folder that
+// was renamed or removed while the file was written is not written into: Commit fails and says
+// so, and PreviousFile tells where the file that was to be replaced is.
 #include "mfc/afxfile.h"
 
 #include <string>
@@ -19,8 +25,18 @@ public:
     // an exceeded quota.
     enum Failure { kNoFailure, kReadOnly, kNotPermitted, kNotAFile, kDiskFull, kQuotaExceeded, kOtherFailure };
 
+    // What became of the file that was to be replaced, once OpenFor or Commit failed.
+    enum Previous {
+        kNoPrevious,    // there was none
+        kPreviousKept,  // it is where it was, as it was
+        kPreviousMoved, // it went with its folder, which was renamed or moved
+        kPreviousGone,  // it is no longer there (removed, with its folder or on its own)
+    };
+
     CZorvAtomicFile() = default;
     ~CZorvAtomicFile() override;
+    CZorvAtomicFile(const CZorvAtomicFile&) = delete;
+    CZorvAtomicFile& operator=(const CZorvAtomicFile&) = delete;
 
     // Creates the temporary file beside the file `path` names (UTF-8; through symbolic links);
     // GetFilePathA() then answers `path` as given. False, with the reason, when the target may
@@ -40,6 +56,8 @@ public:
     const std::string& TargetPath() const { return m_target; }
     const std::string& FailureReason() const { return m_reason; }
     Failure FailureKind() const { return m_failure; }
+    // After a failure: what became of the file that was to be replaced.
+    Previous PreviousFile() const;
     // The kind of a system error number (ENOSPC a full disk, EDQUOT an exceeded quota, EROFS
     // read-only, EACCES and EPERM not permitted).
     static Failure FailureOf(int errorNumber);
@@ -50,7 +68,17 @@ private:
     std::string m_reason;
     Failure m_failure = kNoFailure;
     bool m_keepBackup = false;
+    // The target's folder, held open while the file is written, and where it was;
+    // the names of the target and of the temporary file in it; the target as OpenFor found it.
+    int m_folder = -1;
+    std::string m_folderPath, m_targetName, m_tempName;
+    unsigned long long m_tempDevice = 0, m_tempInode = 0;
+    bool m_targetExisted = false;
+    unsigned long long m_targetDevice = 0, m_targetInode = 0;
     void fail(Failure kind, const std::string& reason);
+    // Empty while the folder is where it was; otherwise why the file cannot go there.
+    std::string folderChanged() const;
+    void closeFolder();
 };
 
 // The backup name of a path: its file name's extension replaced by ".bak" (".bak"

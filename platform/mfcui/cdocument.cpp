@@ -145,7 +145,10 @@ BOOL CDocument::OnSaveDocument(const char* path)
     }
     if (!written || file.HasError() || !file.Commit()) {
         file.Discard();
-        AfxMessageBox(AFX_IDP_FAILED_TO_SAVE_DOC, MB_OK | MB_ICONEXCLAMATION);
+        // Why, when the file says: a full disk, a folder moved away meanwhile.
+        std::string text = AfxLoadString(AFX_IDP_FAILED_TO_SAVE_DOC);
+        if (!file.FailureReason().empty()) text += std::string("\n") + path + ": " + file.FailureReason() + ".";
+        AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     SetModifiedFlag(FALSE);

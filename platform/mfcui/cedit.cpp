@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "mfcui/cdialog.h"
 #include "mfcui/zorvcontrolwnd.h"
 #include "mfcui/zorvwidgetinput.h"
 #include "win/unicodeconv.h"
@@ -71,6 +72,35 @@ private:
     HWND m_hwnd;
 };
 
+// A multi-line edit as Win32 makes it. In a dialog, Enter without the want-return style is the
+// dialog's (it presses the default button, the Error view's OK among them); Ctrl+Enter then
+// breaks the line instead.
+class CZorvMultiLineEdit : public QPlainTextEdit {
+public:
+    explicit CZorvMultiLineEdit(HWND hwnd) : m_hwnd(hwnd) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(m_hwnd, GWL_STYLE));
+        if (enter && !(style & ES_WANTRETURN) && ZorvIsDialogWindow(GetParent(m_hwnd))) {
+            if (!(event->modifiers() & Qt::ControlModifier)) {
+                event->ignore(); // on to the dialog's window, whose manager presses the button
+                return;
+            }
+            if (!isReadOnly())
+                insertPlainText(QStringLiteral("\n"));
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
+private:
+    HWND m_hwnd;
+};
+
 class CEditImpl : public CZorvControlImpl {
 public:
     using CZorvControlImpl::CZorvControlImpl;
@@ -118,7 +148,7 @@ public:
         };
         Qt::Alignment align = (style & ES_CENTER) ? Qt::AlignHCenter : (style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
         if (style & ES_MULTILINE) {
-            auto* edit = new QPlainTextEdit;
+            auto* edit = new CZorvMultiLineEdit(hwnd);
             edit->setReadOnly(style & ES_READONLY);
             edit->setTabChangesFocus(true);
             edit->setLineWrapMode((style & ES_AUTOHSCROLL) || (style & WS_HSCROLL) ? QPlainTextEdit::NoWrap

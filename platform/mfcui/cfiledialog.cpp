@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 HWND DialogOwnerOf(HWND hwnd)
@@ -24,6 +26,11 @@ CFileDialog::CFileDialog(BOOL open, const char* defaultExt, const char* fileName
 {
 }
 
+int CFileDialog::FrameWidth()
+{
+    return std::max(kFrameWidth, ZorvFileChooserWidth());
+}
+
 CFileDialog::~CFileDialog()
 {
     DestroyFrame();
@@ -40,10 +47,10 @@ bool CFileDialog::CreateFrame()
     std::string title = m_title.empty() ? (m_open ? "Open" : "Save As") : m_title;
     std::wstring caption = unicode::Utf8ToWide(title);
     m_frame = ::CreateWindowExW(0, ZorvDialogClassName(), caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0,
-        kFrameWidth, kFrameHeight, owner, nullptr, nullptr, nullptr);
+        FrameWidth(), kFrameHeight, owner, nullptr, nullptr, nullptr);
     if (!m_frame)
         return false;
-    RECT rc{0, 0, kFrameWidth, kFrameHeight};
+    RECT rc{0, 0, FrameWidth(), kFrameHeight};
     ::GetClientRect(m_frame, &rc);
     if (!Create(nullptr, L"", WS_CHILD | WS_VISIBLE, rc, CWnd::FromHandle(m_frame), 0)) {
         DestroyFrame();

@@ -3,7 +3,7 @@
 // in the program, a script in tests). The filter is written "Name (*.ext)|*.ext|...||".
 //
 // While it runs, the dialog is a window of ours: a hidden frame (the dialog's parent window,
-// its client area 600 by 400 pixels) holding the dialog's own child window, which the chooser
+// its client area FrameWidth() by 400 pixels) holding the dialog's own child window, which the chooser
 // fills. Before the chooser starts, OnInitDialog may add windows to the frame and resize it;
 // while it is open, OnFolderChange follows each change of folder and OnFileNameChange each
 // change of the selected file (GetPathName and GetFileExt then tell the file selected). The
@@ -34,9 +34,11 @@ public:
 
     std::string m_title;
 
-    // The frame's client size before OnInitDialog.
+    // The frame's client size before OnInitDialog: at least 600 wide, and as wide as the chooser
+    // needs to show its columns whole (ZorvFileChooserWidth).
     static constexpr int kFrameWidth = 600;
     static constexpr int kFrameHeight = 400;
+    static int FrameWidth();
 
 protected:
     virtual BOOL OnInitDialog() { return TRUE; }

@@ -182,10 +182,13 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD, DWORD style, RECT, UINT id)
     } else if (QMainWindow* window = m_pDockSite->QtWindow()) {
         window->addToolBar(Qt::TopToolBarArea, toolbar);
     }
-    QObject::connect(toolbar, &QToolBar::actionTriggered, toolbar, [this](QAction* action) {
-        if (action->data().isValid())
-            SendCommand(action->data().toUInt());
-    });
+    // The bar's Qt widget may outlive it a moment (deleted once the event that closed the frame
+    // returns): its signals then reach nothing.
+    QObject::connect(toolbar, &QToolBar::actionTriggered, toolbar,
+        [this, alive = std::weak_ptr<int>(m_lifetime)](QAction* action) {
+            if (!alive.expired() && action->data().isValid())
+                SendCommand(action->data().toUInt());
+        });
     return TRUE;
 }
 
@@ -265,8 +268,8 @@ QAction* CToolBar::MakeButtonAction(UINT id, const QIcon& icon, QAction* before)
     if (m_bTextLabels)
         action->setText(QString::fromStdString(tip));
     CFrameWnd* frame = m_pDockSite;
-    QObject::connect(action, &QAction::hovered, toolbar, [frame, id, this] {
-        if (m_pDockSite == frame)
+    QObject::connect(action, &QAction::hovered, toolbar, [frame, id, this, alive = std::weak_ptr<int>(m_lifetime)] {
+        if (!alive.expired() && m_pDockSite == frame)
             frame->SetMessageText(id);
     });
     toolbar->insertAction(before, action);
@@ -453,7 +456,10 @@ void CToolBar::EnableCustomizeButton(BOOL enable, UINT commandId, const char* la
     if (!m_customizeAction) {
         m_customizeAction = new QAction(CustomizeIcon(), QString(), toolbar);
         m_customizeAction->setObjectName("ZorvCustomizeButton");
-        QObject::connect(m_customizeAction, &QAction::triggered, toolbar, [this] { SendCommand(m_nCustomizeId); });
+        QObject::connect(m_customizeAction, &QAction::triggered, toolbar, [this, alive = std::weak_ptr<int>(m_lifetime)] {
+            if (!alive.expired())
+                SendCommand(m_nCustomizeId);
+        });
     }
     m_customizeAction->setToolTip(QString::fromStdString(m_strCustomizeLabel));
     PlaceCustomizeButton();

@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QStyle>
+#include <QTabBar>
 
 #include <algorithm>
 #include <numeric>
@@ -140,6 +141,19 @@ void BuildRows(QMainWindow* window, const Side& side, const std::vector<CDockabl
             dock->show();
 }
 
+// How wide a row must be for the tabs of `docks` (sharing one place) to show their titles whole,
+// as the window's own tab bars lay them out: a tab bar of the window's style and font, not shown.
+int TabsWidth(QMainWindow* window, const std::vector<QDockWidget*>& docks)
+{
+    QTabBar bar(window);
+    bar.hide();
+    bar.setDocumentMode(window->documentMode());
+    bar.setDrawBase(true);
+    for (QDockWidget* dock : docks)
+        bar.addTab(dock->windowIcon(), dock->windowTitle());
+    return bar.sizeHint().width();
+}
+
 } // namespace
 
 void ZorvArrangeFirstDockedPanes(QMainWindow* window, const std::vector<CDockablePane*>& panes)
@@ -184,11 +198,19 @@ void ZorvArrangeFirstDockedPanes(QMainWindow* window, const std::vector<CDockabl
         for (const ZorvPaneRow& row : rows) {
             const std::size_t own = static_cast<std::size_t>(std::min(row.places.own, row.panes));
             const std::size_t end = start + static_cast<std::size_t>(row.panes);
+            int tabs = 0;
             if (start + own < end) {
                 CDockablePane* head = shown[start + own];
+                std::vector<QDockWidget*> tabbed;
+                for (std::size_t i = start + own; i < end; ++i)
+                    tabbed.push_back(shown[i]->QtDock());
                 for (std::size_t i = start + own + 1; i < end; ++i)
                     shown[i]->AttachToTabWnd(head, DM_SHOW, FALSE);
                 head->ShowPane(TRUE, FALSE, TRUE);
+                // Along a side at the left or right the tabs lie across the row: the row is wide
+                // enough for their titles, not cut to "Parameter Rela…" beside "XML Wi…".
+                if (beside)
+                    tabs = TabsWidth(window, tabbed);
             }
             QList<QDockWidget*> placed;
             QList<int> lengths;
@@ -199,6 +221,7 @@ void ZorvArrangeFirstDockedPanes(QMainWindow* window, const std::vector<CDockabl
             }
             for (std::size_t i = start; i < end; ++i)
                 wide = std::max(wide, static_cast<int>(beside ? firsts[i].cx : firsts[i].cy));
+            wide = std::max(wide, tabs);
             if (placed.size() > 1)
                 window->resizeDocks(placed, lengths, beside ? Qt::Vertical : Qt::Horizontal);
             heads.append(shown[start]->QtDock());

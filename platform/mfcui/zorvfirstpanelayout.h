@@ -10,7 +10,7 @@
 // pane's. The panes left over go to a row of their own beside the first (nearer the frame's
 // middle, arranged the same way) while the frame is wide enough for that row (the side's rows
 // taking at most two fifths of it); otherwise they share the last place as tabs, the first of
-// them in front.
+// them in front, and a row at the left or right is made wide enough for the tabs' titles.
 #include "win/windef.h"
 
 #include <vector>

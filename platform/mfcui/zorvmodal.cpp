@@ -16,20 +16,27 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QDateTime>
 #include <QDialog>
-#include <QEventLoop>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QListView>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QSplitter>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
@@ -168,6 +175,29 @@ QString StartingPath(const ZorvFileDialogRequest& request)
     return QDir(QString::fromUtf8(request.initialFolder)).filePath(name);
 }
 
+// The chooser's list shows its Size, Type and Date Modified columns whole (as wide as their
+// titles and the entries they show: the date with its hour), and its places their names; the
+// names of the files take what is left. Qt gave each column a fixed width, so that the dates were
+// cut in the middle ("17 Dec...:45:05"). Nothing changes for the desktop's own dialog.
+void FitChooserColumns(QFileDialog* chooser)
+{
+    if (auto* view = chooser->findChild<QTreeView*>("treeView")) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int i = 1; i < header->count(); ++i)
+            header->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+    }
+    auto* sidebar = chooser->findChild<QListView*>("sidebar");
+    auto* splitter = chooser->findChild<QSplitter*>("splitter");
+    if (sidebar && splitter && splitter->count() == 2) {
+        const int places = sidebar->sizeHintForColumn(0) + 2 * sidebar->frameWidth() + 8;
+        const QList<int> sizes = splitter->sizes();
+        if (sizes.size() == 2 && sizes[0] < places)
+            splitter->setSizes({places, std::max(0, sizes[0] + sizes[1] - places)});
+    }
+}
+
 // A Qt chooser (not the desktop's own dialog, which could not live inside our frame) filling the
 // site's chooser window; the frame around it is shown as a dialog until the chooser finishes.
 bool RunChooserInFrame(const ZorvFileDialogRequest& request, std::string& path)
@@ -197,6 +227,7 @@ bool RunChooserInFrame(const ZorvFileDialogRequest& request, std::string& path)
         site->SelectionChanged(current.toStdString());
     });
     QPointer<QFileDialog> guard = chooser;
+    FitChooserColumns(chooser);
     ZorvEmbedWidget(chooserWindow, chooser); // the chooser window owns it from here
     auto* host = new CZorvFileFrameHost(frame, QApplication::activeWindow(), chooser);
     host->setWindowFlags(ZorvWindowFlagsForStyle(WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, true));
@@ -253,6 +284,29 @@ void KeepCaptionReadable(QMessageBox& box)
 }
 
 } // namespace
+
+int ZorvFileChooserWidth()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return 0;
+    const QFontMetrics metrics(QApplication::font());
+    const auto wider = [&metrics](std::initializer_list<QString> texts) {
+        int widest = 0;
+        for (const QString& text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        return widest;
+    };
+    // A column's padding and the list's and the dialog's margins, in average characters.
+    const int pad = metrics.averageCharWidth() * 3;
+    const QString date =
+        QLocale::system().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat);
+    const int places = wider({QStringLiteral("Computer"), QStringLiteral("root")}) + 6 * pad;
+    const int names = metrics.averageCharWidth() * 30;
+    const int size = wider({QStringLiteral("Size"), QStringLiteral("999.99 KiB")}) + pad;
+    const int type = wider({QStringLiteral("Type"), QStringLiteral("Folder"), QStringLiteral("ifc File")}) + pad;
+    const int modified = wider({QStringLiteral("Date Modified"), date}) + pad;
+    return places + names + size + type + modified + 6 * pad;
+}
 
 int ZorvDefaultMessageBoxButton(UINT type)
 {
@@ -416,13 +470,30 @@ bool CZorvModal::AskFileName(const ZorvFileDialogRequest& request, std::string& 
     }
     if (request.site && request.site->ChooserWindow() && IsWindow(request.site->ChooserWindow()))
         return RunChooserInFrame(request, path);
+    // Titled for what it does: "Open", or "Save As" (the caller may name it otherwise).
+    QString title = QString::fromUtf8(request.title);
+    if (title.isEmpty())
+        title = request.open ? QStringLiteral("Open") : QStringLiteral("Save As");
+    QFileDialog chooser(QApplication::activeWindow(), title);
+    ZorvSetFileFilters(&chooser, request.filter);
+    chooser.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    chooser.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     const QString start = StartingPath(request);
-    CZorvModalScope scope(nullptr, &EndShownQtModal);
-    QString chosen = request.open
-        ? QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromUtf8(request.title), start,
-              ZorvQtFileFilter(request.filter), nullptr, QFileDialog::HideNameFilterDetails)
-        : QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromUtf8(request.title), start,
-              ZorvQtFileFilter(request.filter), nullptr, QFileDialog::HideNameFilterDetails);
+    const QFileInfo startInfo(start);
+    if (!start.isEmpty()) {
+        if (startInfo.isDir()) {
+            chooser.setDirectory(start);
+        } else {
+            chooser.setDirectory(startInfo.absolutePath());
+            chooser.selectFile(startInfo.fileName());
+        }
+    }
+    FitChooserColumns(&chooser);
+    chooser.resize(std::max(chooser.width(), ZorvFileChooserWidth()), chooser.height());
+    CZorvModalScope scope(nullptr, [&chooser] { chooser.reject(); });
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return false;
+    const QString chosen = chooser.selectedFiles().first();
     if (chosen.isEmpty())
         return false;
     // What the dialog covered is drawn again before the caller starts on the file.

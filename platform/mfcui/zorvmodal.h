@@ -101,6 +101,10 @@ private:
     static bool AskFileName(const ZorvFileDialogRequest& request, std::string& path);
 };
 
+// How wide a file chooser is made (in the application's font) for its Size, Type and Date Modified
+// columns to show whole beside names thirty characters wide.
+int ZorvFileChooserWidth();
+
 // The default button of a box type (what Enter or a closed box gives): the one MB_DEFBUTTON2
 // or MB_DEFBUTTON3 names when the box has it, else the first.
 int ZorvDefaultMessageBoxButton(UINT type);

@@ -30,6 +30,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -50,6 +51,8 @@ std::string LogFileName()
 }
 // How often the status bar is told how far a read has got.
 constexpr int kReadFollowMs = 100;
+// How much of an opened file is read to tell whether it begins as an IFC file.
+constexpr std::size_t kIfcHeadBytes = 4096;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CQerdIfcBrowserDoc, CDocument)
@@ -221,7 +224,23 @@ BOOL CQerdIfcBrowserDoc::OnOpenDocument(const char* path)
         if (m_pTemplate) m_pTemplate->RemoveAll();
         LoadTemplate(FolderOfPath(m_strPath), *name);
     }
+    // A file that names no template and does not begin as an IFC file is none: a text that only
+    // mentions the standard was read as an IFC file cut short ("damaged: it ends early"), any
+    // other as one that cannot be opened, and both went into the recent files. The window stays,
+    // empty, as for a file the reader cannot open; the user is told what the file is once it shows.
+    if (!m_pTemplate) {
+        std::ifstream head(m_strPath.Str(), std::ios::binary);
+        std::string text(kIfcHeadBytes, '\0');
+        head.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(std::max<std::streamsize>(head.gcount(), 0)));
+        m_bNotIfc = !IsIfcFileText(text);
+    }
     return TRUE;
+}
+
+void CQerdIfcBrowserDoc::SetPathName(const char* path, BOOL addToMRU)
+{
+    CDocument::SetPathName(path, addToMRU && !m_bNotIfc);
 }
 
 // ---- Pure rules --------------------------------------------------------------------------------
@@ -257,6 +276,29 @@ CStringA CQerdIfcBrowserDoc::FolderOfPath(const CStringA& path)
 bool CQerdIfcBrowserDoc::IsTemplateFilePath(const CStringA& path)
 {
     return EndsWithNoCase(path.Str(), ".xml");
+}
+
+bool CQerdIfcBrowserDoc::IsIfcFileText(std::string_view head)
+{
+    std::size_t at = head.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    // White space and comments ("/* ... */") before the first statement.
+    for (;;) {
+        while (at < head.size() && std::isspace(static_cast<unsigned char>(head[at]))) ++at;
+        if (head.substr(at, 2) != "/*") break;
+        const std::size_t end = head.find("*/", at + 2);
+        if (end == std::string_view::npos) return false;
+        at = end + 2;
+    }
+    static constexpr std::string_view kKeyword = "ISO-10303-21";
+    if (head.substr(at, kKeyword.size()) != kKeyword) return false;
+    at += kKeyword.size();
+    while (at < head.size() && std::isspace(static_cast<unsigned char>(head[at]))) ++at;
+    return at < head.size() && head[at] == ';';
+}
+
+std::string CQerdIfcBrowserDoc::NotIfcMessage(const CStringA& path)
+{
+    return "This file is not an IFC file (it does not begin with \"ISO-10303-21;\"):\n" + std::string(path.Str());
 }
 
 CStringA CQerdIfcBrowserDoc::MemoPathOf(const CStringA& path)
@@ -380,7 +422,16 @@ void CQerdIfcBrowserDoc::BuildModel()
 {
     if (m_bBuilt || m_reader) return;
     if (!m_pTemplate) {
-        if (!m_strPath.IsEmpty()) StartModelRead();
+        if (m_bNotIfc) {
+            // Nothing to read: the window stays empty, and the user is told why.
+            ZorvLogWriter::GetInstance()->Write("Not an IFC file: %s", m_strPath.GetString());
+            const std::string name = std::filesystem::path(m_strPath.GetString()).filename().string();
+            SetStatusText(name + " is not an IFC file");
+            ShowMessageBox(NotIfcMessage(m_strPath), "Quenlo", MB_OK | MB_ICONWARNING);
+            FinishBuild();
+        } else if (!m_strPath.IsEmpty()) {
+            StartModelRead();
+        }
         return;
     }
     try {

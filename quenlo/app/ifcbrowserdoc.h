@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CCmdUI;
@@ -67,6 +68,8 @@ public:
     void Serialize(CArchive& ar) override;
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(const char* path) override;
+    // A file that is no IFC file at all (IsIfcFileText) stays out of the recent files.
+    void SetPathName(const char* path, BOOL addToMRU = TRUE) override;
 
     // ---- Operations ----------------------------------------------------------------------------
     // Loads the template or part file `fileName` of `folder`. False (and one message, and
@@ -84,6 +87,8 @@ public:
     // An IFC file is read on a thread of its own while the window goes on, the status bar
     // telling the stage and its per cent; the model is shown (and the rest done) once it is read.
     void BuildModel();
+    // Whether the opened file is no IFC file at all (nor a template): its window stays empty.
+    bool IsNotIfcFile() const { return m_bNotIfc; }
     // Whether the IFC file is still being read (BuildModel started it, it is not shown yet).
     bool IsReadingModel() const { return m_reader != nullptr; }
     // Whether the document's file is opened but its model not shown yet (being read, or not
@@ -164,6 +169,12 @@ public:
     // Whether a path given to open names a template or part file (it ends in ".xml", any case)
     // rather than an IFC file.
     static bool IsTemplateFilePath(const CStringA& path);
+    // Whether `head`, the beginning of a file, begins as an IFC file does: its first statement,
+    // after white space, comments and a UTF-8 byte order mark, is "ISO-10303-21;" (spaces may
+    // stand before the semicolon). A text that only mentions the standard is no IFC file.
+    static bool IsIfcFileText(std::string_view head);
+    // What the user is told of a file that is no IFC file.
+    static std::string NotIfcMessage(const CStringA& path);
     // The memo file of a model: a trailing ".ifc" (any case) replaced by ".xml"; a path without
     // that extension has no memo file (empty answer).
     static CStringA MemoPathOf(const CStringA& path);
@@ -228,6 +239,7 @@ private:
     CFrameWnd* m_pMainFrame = nullptr;
     int m_nUtilityMode = kUtilityNone;
     bool m_bBuilt = false;
+    bool m_bNotIfc = false;
     std::unique_ptr<CTemplate> m_pTemplate;
     // File name -> CParameterTable* (owned).
     std::unique_ptr<CMapStringToPtr> m_pParameterTables;

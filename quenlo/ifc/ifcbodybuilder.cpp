@@ -175,8 +175,6 @@ bool CIfcBodyBuilder::BuildShape(TopoDS_Shape& out, SdaiInstance product)
             Note(placement.GetUnresolved());
             return false;
         }
-        if (placement.HadLoop())
-            Note("placement chain returns to itself (stopped there)");
     }
     const SdaiInstance definition = IfcRead::Instance(product, "Representation");
     if (definition <= 0)
@@ -230,7 +228,14 @@ int CIfcBodyBuilder::CutOpenings(SdaiInstance element, TopoDS_Shape& body)
     std::vector<TopoDS_Shape> openings;
     const std::string failureBefore = m_lastFailure;
     for (SdaiInteger i = 0; i < n; ++i) {
-        const SdaiInstance opening = IfcRead::Instance(IfcRead::Element(voids, i), "RelatedOpeningElement");
+        const SdaiInstance relation = IfcRead::Element(voids, i);
+        const SdaiInstance opening = IfcRead::Instance(relation, "RelatedOpeningElement");
+        if (const std::string fault = IfcRead::ReferenceFault(relation, "RelatedOpeningElement", "IfcFeatureElementSubtraction",
+                                                              "opening", "an opening");
+            !fault.empty() || opening == 0) {
+            Note(fault.empty() ? std::string("opening not given") : fault);
+            continue;
+        }
         TopoDS_Shape shape;
         if (BuildShape(shape, opening))
             openings.push_back(shape);
@@ -290,6 +295,12 @@ bool CIfcBodyBuilder::BuildRepresentation(SdaiInstance representation, TopoDS_Sh
     const SdaiInteger n = sdaiGetMemberCount(items);
     for (SdaiInteger i = 0; i < n; ++i) {
         const SdaiInstance item = IfcRead::Element(items, i);
+        if (const std::string fault = IfcRead::ElementFault(items, i, "IfcRepresentationItem", "representation item",
+                                                            "a representation item");
+            !fault.empty()) {
+            Note(fault);
+            continue;
+        }
         TopoDS_Shape shape;
         bool built = false;
         try {
@@ -324,6 +335,11 @@ bool CIfcBodyBuilder::BuildItem(const std::string& type, SdaiInstance item, int 
     if (IfcRead::EqualNoCase(type, "Brep")) {
         if (index == 0)
             ReadSurfaceColour(item);
+        if (const std::string fault = IfcRead::ReferenceFault(item, "Outer", "IfcClosedShell", "boundary representation's shell", "a shell");
+            !fault.empty()) {
+            Note(fault);
+            return false;
+        }
         const SdaiInstance shell = IfcRead::Instance(item, "Outer");
         if (BuildFaceSet(IfcRead::Aggregate(shell, "CfsFaces"), out))
             return true;
@@ -346,6 +362,17 @@ bool CIfcBodyBuilder::BuildMappedItem(SdaiInstance item, TopoDS_Shape& out)
     const SdaiInstance mapped = IfcRead::Instance(source, "MappedRepresentation");
     CIfcAxis2Placement3D origin;
     origin.Read(IfcRead::Instance(source, "MappingOrigin"));
+    std::string fault =
+        IfcRead::ReferenceFault(item, "MappingSource", "IfcRepresentationMap", "mapping source", "a representation map");
+    if (fault.empty())
+        fault = IfcRead::ReferenceFault(source, "MappedRepresentation", "IfcRepresentation", "mapped representation",
+                                        "a representation");
+    if (fault.empty())
+        fault = PlacementFault(source, "MappingOrigin", "mapping origin", origin);
+    if (!fault.empty()) {
+        Note(fault);
+        return false;
+    }
     if (!IfcRead::EqualNoCase(IfcRead::Text(mapped, "RepresentationIdentifier"), "BODY")) {
         Note("mapped representation not identified Body");
         return false;
@@ -469,12 +496,14 @@ void CIfcBodyBuilder::ReadSurfaceColour(SdaiInstance item)
     const SdaiInstance colour = IfcRead::Instance(rendering, "SurfaceColour");
     if (colour == 0)
         return;
-    const double r = IfcRead::Real(colour, "Red");
-    const double g = IfcRead::Real(colour, "Green");
-    const double b = IfcRead::Real(colour, "Blue");
+    // A component that is no number is out of range too (never read as 0); one not given is 0.
+    double r = 0.0, g = 0.0, b = 0.0;
+    IfcRead::GivenReal(colour, "Red", r);
+    IfcRead::GivenReal(colour, "Green", g);
+    IfcRead::GivenReal(colour, "Blue", b);
     const auto inRange = [](double v) { return v >= 0.0 && v <= 1.0; };
     if (!inRange(r) || !inRange(g) || !inRange(b)) {
-        Note("surface colour outside 0..1 ignored");
+        Note("surface colour outside 0..1 or no number: ignored");
         return;
     }
     m_surfaceColour = Quantity_Color(r, g, b, Quantity_TOC_RGB);

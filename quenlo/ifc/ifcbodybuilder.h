@@ -229,6 +229,10 @@ private:
     std::shared_ptr<SharedShapes> m_shared = std::make_shared<SharedShapes>();
     std::optional<Quantity_Color> m_surfaceColour;
     int m_depth = 0; // nesting of mapped representations and clipping results
+    // The clipping results being built, outermost first, and whether one of them was met again
+    // as its own operand (a ring: no level of it gives a shape then).
+    std::vector<SdaiInstance> m_clippingPath;
+    bool m_clippingRing = false;
     std::string m_lastFailure;
     std::unordered_set<SdaiInstance> m_claimed;
     int m_cutOperations = 0;

@@ -68,6 +68,10 @@ TopoDS_Shape Placed(const TopoDS_Shape& shape, const gp_Trsf& trsf)
 
 bool CIfcBodyBuilder::BuildOperand(SdaiInstance item, TopoDS_Shape& out)
 {
+    if (item == 0) {
+        Note("operand not given");
+        return false;
+    }
     if (IfcRead::IsKindOf(item, "IfcExtrudedAreaSolid") || IfcRead::IsEntity(item, "IFCEXTRUDE"))
         return BuildExtrudedAreaSolid(item, out);
     if (IfcRead::IsKindOf(item, "IfcBooleanClippingResult"))
@@ -78,10 +82,30 @@ bool CIfcBodyBuilder::BuildOperand(SdaiInstance item, TopoDS_Shape& out)
 
 bool CIfcBodyBuilder::BuildClippingResult(SdaiInstance item, TopoDS_Shape& out)
 {
+    if (m_clippingPath.empty())
+        m_clippingRing = false;
+    // A clipping result that is an operand of itself, directly or not, has no shape: built as
+    // far as the nesting bound, it gave whatever the levels left (an empty solid, say).
+    const auto ring = [&](SdaiInstance result) {
+        if (std::find(m_clippingPath.begin(), m_clippingPath.end(), result) == m_clippingPath.end())
+            return false;
+        Note("clipping results refer to each other in a ring");
+        m_clippingRing = true;
+        return true;
+    };
+    if (ring(item))
+        return false;
     if (m_depth >= kMaxClippingDepth) {
         Note("clipping results nested too deep");
         return false;
     }
+    const std::size_t pathSize = m_clippingPath.size();
+    struct PathLeave {
+        std::vector<SdaiInstance>& path;
+        std::size_t size;
+        ~PathLeave() { path.resize(size); }
+    } leave{m_clippingPath, pathSize};
+    m_clippingPath.push_back(item);
     // Half-spaces taken away one after the other: the innermost first operand is built once,
     // those that only shorten an extrusion shorten it without a boolean, and the others are
     // cut from it.
@@ -91,13 +115,17 @@ bool CIfcBodyBuilder::BuildClippingResult(SdaiInstance item, TopoDS_Shape& out)
            IfcRead::IsKindOf(base, "IfcBooleanClippingResult") &&
            IfcRead::EqualNoCase(IfcRead::Text(base, "Operator"), ".DIFFERENCE.")) {
         const SdaiInstance second = IfcRead::Instance(base, "SecondOperand");
-        if (!IfcRead::IsKindOf(second, "IfcHalfSpaceSolid"))
+        if (!IfcRead::IsKindOf(second, "IfcHalfSpaceSolid") || IfcRead::IsUnresolved(base, "FirstOperand"))
             break;
         halfSpaces.insert(halfSpaces.begin(), second);
         base = IfcRead::Instance(base, "FirstOperand");
+        if (ring(base))
+            return false;
+        m_clippingPath.push_back(base);
     }
     if (halfSpaces.empty())
         return BuildGeneralClipping(item, out);
+    m_clippingPath.pop_back(); // the base is built next, as an operand
     return BuildHalfSpaceClipping(base, halfSpaces, out);
 }
 
@@ -106,6 +134,10 @@ bool CIfcBodyBuilder::BuildGeneralClipping(SdaiInstance item, TopoDS_Shape& out)
     const std::string op = IfcRead::Text(item, "Operator");
     const SdaiInstance firstItem = IfcRead::Instance(item, "FirstOperand");
     const SdaiInstance secondItem = IfcRead::Instance(item, "SecondOperand");
+    if (IfcRead::IsUnresolved(item, "FirstOperand")) {
+        Note("clipping operand refers to a missing instance");
+        return false;
+    }
 
     ++m_depth;
     TopoDS_Shape first;
@@ -116,7 +148,9 @@ bool CIfcBodyBuilder::BuildGeneralClipping(SdaiInstance item, TopoDS_Shape& out)
 
     TopoDS_Shape second;
     bool secondBuilt = false;
-    if (IfcRead::IsKindOf(secondItem, "IfcHalfSpaceSolid")) {
+    if (IfcRead::IsUnresolved(item, "SecondOperand")) {
+        Note("clipping operand refers to a missing instance");
+    } else if (IfcRead::IsKindOf(secondItem, "IfcHalfSpaceSolid")) {
         Bnd_Box box;
         BRepBndLib::Add(first, box);
         secondBuilt = !box.IsVoid() && BuildHalfSpace(secondItem, box, second);
@@ -126,7 +160,9 @@ bool CIfcBodyBuilder::BuildGeneralClipping(SdaiInstance item, TopoDS_Shape& out)
         --m_depth;
     }
     if (!secondBuilt) {
-        // Without a second operand the first stays whole.
+        // Without a second operand the first stays whole (but a ring is no operand at all).
+        if (m_clippingRing)
+            return false;
         out = first;
         return true;
     }
@@ -206,8 +242,12 @@ bool CIfcBodyBuilder::ShortensExtrusionBy(SdaiInstance extrusion, SdaiInstance h
     if (positionItem != 0)
         position.Read(positionItem);
     CZorvGeVector3d along;
-    ReadIfcDirection(IfcRead::Instance(extrusion, "ExtrudedDirection"), along);
+    const std::string direction = ReadDirectionOf(extrusion, "ExtrudedDirection", "direction", along);
     const double depth = IfcRead::Real(extrusion, "Depth");
+    // What cannot be read is left to the extrusion's build, which names it.
+    if (!planePosition.GetFault().empty() || !position.GetFault().empty() || !direction.empty() ||
+        IfcRead::NumberFault(depth) != nullptr)
+        return false;
     const gp_Vec vector(along.x * depth, along.y * depth, along.z * depth);
     // The plane in the extrusion's own system, where the profile lies in the XY plane.
     const gp_Pln local = gp_Pln(planePosition.GetAx3()).Transformed(position.GetTrsf().Inverted());
@@ -272,12 +312,28 @@ bool CIfcBodyBuilder::MakeClipped(const std::string& op, const TopoDS_Shape& fir
 bool CIfcBodyBuilder::BuildHalfSpace(SdaiInstance item, const Bnd_Box& around, TopoDS_Shape& out)
 {
     const SdaiInstance plane = IfcRead::Instance(item, "BaseSurface");
+    if (const std::string fault = IfcRead::ReferenceFault(item, "BaseSurface", "IfcSurface", "base surface", "a surface");
+        !fault.empty()) {
+        Note("half-space " + fault);
+        return false;
+    }
     if (!IfcRead::IsEntity(plane, "IfcPlane")) {
         Note("half-space base surface " + IfcRead::EntityName(plane) + " not supported");
         return false;
     }
     CIfcAxis2Placement3D planePosition;
     planePosition.Read(IfcRead::Instance(plane, "Position"));
+    std::string fault = PlacementFault(plane, "Position", "plane position", planePosition);
+    CIfcAxis2Placement3D position;
+    const bool bounded = IfcRead::IsKindOf(item, "IfcPolygonalBoundedHalfSpace");
+    if (bounded && fault.empty()) {
+        position.Read(IfcRead::Instance(item, "Position"));
+        fault = PlacementFault(item, "Position", "boundary position", position);
+    }
+    if (!fault.empty()) {
+        Note("half-space " + fault);
+        return false;
+    }
     const gp_Trsf planeTrsf = planePosition.GetTrsf();
     // The agreement flag is true when the plane's normal points away from the half-space.
     const bool below = IfcRead::Text(item, "AgreementFlag") == ".T.";
@@ -294,13 +350,11 @@ bool CIfcBodyBuilder::BuildHalfSpace(SdaiInstance item, const Bnd_Box& around, T
         const gp_Pnt high(e.max[0] + margin, e.max[1] + margin, zHigh);
         return Placed(BRepPrimAPI_MakeBox(low, high).Shape(), planeTrsf);
     };
-    if (!IfcRead::IsKindOf(item, "IfcPolygonalBoundedHalfSpace")) {
+    if (!bounded) {
         out = box();
         return true;
     }
     // Bounded: only the part inside the boundary polygon, swept along the position's Z axis.
-    CIfcAxis2Placement3D position;
-    position.Read(IfcRead::Instance(item, "Position"));
     const gp_Trsf positionTrsf = position.GetTrsf();
     CIfcCompositeCurve curves;
     std::string reason;

@@ -28,6 +28,7 @@
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,16 +55,31 @@ bool CIfcBodyBuilder::BuildExtrudedAreaSolid(SdaiInstance item, TopoDS_Shape& ou
 bool CIfcBodyBuilder::BuildExtrusionStretch(SdaiInstance item, double from, double to, TopoDS_Shape& out)
 {
     const SdaiInstance area = IfcRead::Instance(item, "SweptArea");
-    const double depth = IfcRead::Real(item, "Depth");
     const SdaiInstance position = IfcRead::Instance(item, "Position");
-    const SdaiInstance direction = IfcRead::Instance(item, "ExtrudedDirection");
 
+    // What cannot be read of the extrusion's own values leaves it out, named; an unset depth or
+    // direction gives no length (below).
     CIfcAxis2Placement3D placement;
     if (position != 0)
         placement.Read(position);
+    std::string fault = PlacementFault(item, "Position", "position", placement);
     // Direction ratios are used as they are, not normalised: (0, 0, 2) doubles the length.
     CZorvGeVector3d along;
-    ReadIfcDirection(direction, along);
+    if (fault.empty())
+        fault = ReadDirectionOf(item, "ExtrudedDirection", "direction", along);
+    double depth = 0.0;
+    IfcRead::GivenReal(item, "Depth", depth);
+    if (fault.empty()) {
+        if (const char* number = IfcRead::NumberFault(depth))
+            fault = std::string("depth ") + number;
+        else if (const double length = std::hypot(along.x, along.y, along.z) * std::fabs(depth);
+                 !(length <= IfcRead::kFarthest))
+            fault = "length lies beyond 1e+15";
+    }
+    if (!fault.empty()) {
+        Note("extrusion " + fault);
+        return false;
+    }
 
     // A profile that many members share is read once.
     const ProfileRead& profile = m_shared->profiles.Get(area, [&](ProfileRead& read) { ReadProfile(area, read); });

@@ -1,6 +1,7 @@
 // CIfcBodyBuilder: planar faces bounded by polygons (boundary representations, surface models).
 #include "ifc/ifcbodybuilder.h"
 
+#include "ifc/ifcaxis2placement3d.h"
 #include "ifc/ifcread.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -19,24 +20,32 @@
 #include <gp_Pnt.hxx>
 
 #include <cmath>
-
+#include <string>
 #include <vector>
 
 namespace {
 
 // The points of an IfcPolyLoop, each closer than `merge` to the point kept before it left out
-// (the closing step included: a last point that near the first one is left out too).
-std::vector<gp_Pnt> PolygonPoints(SdaiInstance loop, double merge)
+// (the closing step included: a last point that near the first one is left out too). A point
+// that cannot be read gives no points, and `fault` says why.
+std::vector<gp_Pnt> PolygonPoints(SdaiInstance loop, double merge, std::string& fault)
 {
     std::vector<gp_Pnt> kept;
-    const std::vector<SdaiInstance> polygon = IfcRead::Instances(IfcRead::Aggregate(loop, "Polygon"));
+    const SdaiAggr list = IfcRead::Aggregate(loop, "Polygon");
+    const std::vector<SdaiInstance> polygon = IfcRead::Instances(list);
     if (polygon.size() < 3)
         return kept;
     const double merge2 = merge * merge;
     kept.reserve(polygon.size());
-    for (const SdaiInstance point : polygon) {
-        const std::vector<double> c = IfcRead::Reals(IfcRead::Aggregate(point, "Coordinates"));
-        const gp_Pnt q(c.size() > 0 ? c[0] : 0.0, c.size() > 1 ? c[1] : 0.0, c.size() > 2 ? c[2] : 0.0);
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const std::string what = "polygon point " + std::to_string(i + 1);
+        CZorvGePoint3d c;
+        fault = polygon[i] != 0
+                    ? ReadCheckedPoint(polygon[i], what, c)
+                    : IfcRead::ElementFault(list, static_cast<SdaiInteger>(i), "IfcCartesianPoint", what, "a point");
+        if (!fault.empty())
+            return std::vector<gp_Pnt>();
+        const gp_Pnt q(c.x, c.y, c.z);
         if (kept.empty() || kept.back().SquareDistance(q) > merge2)
             kept.push_back(q);
     }
@@ -123,6 +132,10 @@ bool CIfcBodyBuilder::BuildFaceSet(SdaiAggr faces, TopoDS_Shape& out)
     bool added = false;
     const SdaiInteger n = sdaiGetMemberCount(faces);
     for (SdaiInteger i = 0; i < n; ++i) {
+        if (const std::string fault = IfcRead::ElementFault(faces, i, "IfcFace", "face", "a face"); !fault.empty()) {
+            Note(fault);
+            continue;
+        }
         TopoDS_Shape face;
         if (MakeFace(IfcRead::Element(faces, i), face)) {
             builder.Add(compound, face);
@@ -147,9 +160,22 @@ bool CIfcBodyBuilder::MakeFace(SdaiInstance face, TopoDS_Shape& out)
             break;
         }
     }
-    const double merge = m_units.FacePointDistance();
-    const std::vector<gp_Pnt> outerPoints =
-        PolygonPoints(IfcRead::Instance(IfcRead::Element(bounds, outerIndex), "Bound"), merge);
+    // A bound that cannot be read leaves the face out, named: without it the face would cover
+    // another area.
+    const auto bound = [&](SdaiInteger i, std::vector<gp_Pnt>& points) {
+        std::string fault = IfcRead::ElementFault(bounds, i, "IfcFaceBound", "face bound", "a face bound");
+        const SdaiInstance faceBound = IfcRead::Element(bounds, i);
+        if (fault.empty())
+            fault = IfcRead::ReferenceFault(faceBound, "Bound", "IfcLoop", "face bound's loop", "a loop");
+        if (fault.empty())
+            points = PolygonPoints(IfcRead::Instance(faceBound, "Bound"), m_units.FacePointDistance(), fault);
+        if (!fault.empty())
+            Note("face left out: " + fault);
+        return fault.empty();
+    };
+    std::vector<gp_Pnt> outerPoints;
+    if (!bound(outerIndex, outerPoints))
+        return false;
     TopoDS_Wire outer;
     if (!MakePolygonWire(outerPoints, outer))
         return false;
@@ -172,7 +198,10 @@ bool CIfcBodyBuilder::MakeFace(SdaiInstance face, TopoDS_Shape& out)
             if (i == outerIndex)
                 continue;
             TopoDS_Wire inner;
-            if (MakePolygonWire(PolygonPoints(IfcRead::Instance(IfcRead::Element(bounds, i), "Bound"), merge), inner)) {
+            std::vector<gp_Pnt> innerPoints;
+            if (!bound(i, innerPoints))
+                return false;
+            if (MakePolygonWire(innerPoints, inner)) {
                 holeMaker.Add(inner);
                 holes = true;
             }

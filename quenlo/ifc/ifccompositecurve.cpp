@@ -3,7 +3,6 @@
 #include "ifc/ifcaxis2placement3d.h"
 #include "ifc/ifcread.h"
 #include "ifc/ifcunits.h"
-#include "shell/numbertext.h"
 #include "ifc/sketchwires.h"
 #include "ifc/wirechain.h"
 #include "zorvge/gemath/zorvgevector2d.h"
@@ -14,7 +13,9 @@
 #include <TopoDS_Iterator.hxx>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -23,25 +24,57 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // The trimming value of a Trim1/Trim2 list: a parameter (element 0 read as text, else element
 // 1) converted to radians; else the angle of a trimming point seen from the centre, relative to
-// the reference angle. False when the list gives neither.
+// the reference angle. False when the list gives neither; a parameter that is no usable number
+// or a point that cannot be read gives `fault`.
 bool TrimAngle(SdaiAggr trim, const CIfcUnits& units, const CZorvGePoint2d& centre, double refAngle,
-               double& angle)
+               double& angle, std::string& fault)
 {
     std::string text;
     if (IfcRead::TryTextElement(trim, 0, text) || IfcRead::TryTextElement(trim, 1, text)) {
-        angle = units.AngleToRadians(CNumberText::ToDouble(text));
+        // The whole text is the number: a list or a text where it stands is none (read as far as
+        // it goes, it gave 0).
+        const char* begin = text.data() + (text.rfind('+', 0) == 0 ? 1 : 0);
+        const char* end = text.data() + text.size();
+        double value = std::numeric_limits<double>::quiet_NaN();
+        if (const auto read = std::from_chars(begin, end, value); read.ec != std::errc() || read.ptr != end)
+            value = std::numeric_limits<double>::quiet_NaN();
+        angle = units.AngleToRadians(value);
+        if (const char* number = IfcRead::NumberFault(angle))
+            fault = std::string("trimming parameter ") + number;
         return true;
     }
     const SdaiInteger n = sdaiGetMemberCount(trim);
     for (SdaiInteger i = 0; i < n; ++i) {
         const SdaiInstance point = IfcRead::Element(trim, i);
         CZorvGePoint3d p;
-        if (IfcRead::IsKindOf(point, "IfcCartesianPoint") && ReadIfcPoint(point, p)) {
+        if (IfcRead::IsKindOf(point, "IfcCartesianPoint")) {
+            fault = ReadCheckedPoint(point, "trimming point", p);
             angle = std::atan2(p.y - centre.y, p.x - centre.x) - refAngle;
             return true;
         }
     }
     return false;
+}
+
+// Reads the points of a polyline in order into `add`; why one cannot be read, empty when all
+// can (a polyline without points included).
+template <class Add>
+std::string PolylinePoints(SdaiInstance polyline, Add add)
+{
+    const SdaiAggr points = IfcRead::Aggregate(polyline, "Points");
+    const std::vector<SdaiInstance> instances = IfcRead::Instances(points);
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        const std::string what = "polyline point " + std::to_string(i + 1);
+        CZorvGePoint3d p;
+        const std::string fault =
+            instances[i] != 0 ? ReadCheckedPoint(instances[i], what, p)
+                              : IfcRead::ElementFault(points, static_cast<SdaiInteger>(i), "IfcCartesianPoint", what,
+                                                      "a point");
+        if (!fault.empty())
+            return fault;
+        add(p);
+    }
+    return std::string();
 }
 
 gp_Pnt OnPlane(const CZorvGePoint2d& p) { return gp_Pnt(p.x, p.y, 0.0); }
@@ -76,74 +109,77 @@ void CIfcCompositeCurve::Append(std::unique_ptr<CPolyline3D> polyline, bool reve
     m_curves.push_back(std::move(c));
 }
 
-bool CIfcCompositeCurve::ReadPolyline(SdaiInstance polyline)
+std::string CIfcCompositeCurve::ReadPolyline(SdaiInstance polyline)
 {
-    const std::vector<SdaiInstance> points = IfcRead::Instances(IfcRead::Aggregate(polyline, "Points"));
-    if (points.empty())
-        return false;
     auto result = std::make_unique<CZorvGePolyline2d>();
-    for (const SdaiInstance point : points) {
-        CZorvGePoint3d p;
-        // A point with fewer than two coordinates has no vertex; a coordinate that is no number
-        // makes the outline one that is refused.
-        if (ReadIfcPointOrNaN(point, p))
-            result->appendVertex(CZorvGePoint2d(p.x, p.y), 0.0, -1.0, -1.0);
-    }
+    const std::string fault = PolylinePoints(
+        polyline, [&](const CZorvGePoint3d& p) { result->appendVertex(CZorvGePoint2d(p.x, p.y), 0.0, -1.0, -1.0); });
+    if (!fault.empty())
+        return fault;
     if (result->numVerts() == 0)
-        return false;
+        return "polyline without points";
     Append(std::move(result));
-    return true;
+    return std::string();
 }
 
-void CIfcCompositeCurve::Read(SdaiInstance compositeCurve, const CIfcUnits& units)
+std::string CIfcCompositeCurve::Read(SdaiInstance compositeCurve, const CIfcUnits& units)
 {
     const SdaiAggr segments = IfcRead::Aggregate(compositeCurve, "Segments");
     const SdaiInteger n = sdaiGetMemberCount(segments);
     for (SdaiInteger i = 0; i < n; ++i) {
+        const std::string what = "segment " + std::to_string(i + 1);
         const SdaiInstance segment = IfcRead::Element(segments, i);
+        std::string fault = IfcRead::ElementFault(segments, i, "IfcCompositeCurveSegment", what, "a segment");
+        if (fault.empty())
+            fault = IfcRead::ReferenceFault(segment, "ParentCurve", "IfcCurve", "parent curve", "a curve");
         const SdaiInstance parent = IfcRead::Instance(segment, "ParentCurve");
         // A segment that runs against its parent curve is joined from the parent's end.
         const bool sameSense = !IfcRead::EqualNoCase(IfcRead::Text(segment, "SameSense"), ".F.");
-        if (IfcRead::IsKindOf(parent, "IfcPolyline")) {
+        if (fault.empty() && IfcRead::IsKindOf(parent, "IfcPolyline")) {
             auto polyline = std::make_unique<CPolyline3D>();
-            for (const SdaiInstance point : IfcRead::Instances(IfcRead::Aggregate(parent, "Points"))) {
-                CZorvGePoint3d p;
-                if (ReadIfcPointOrNaN(point, p))
-                    polyline->appendVertex(p);
-            }
-            if (polyline->numVerts() > 0)
+            fault = PolylinePoints(parent, [&](const CZorvGePoint3d& p) { polyline->appendVertex(p); });
+            if (fault.empty() && polyline->numVerts() > 0)
                 Append(std::move(polyline), !sameSense);
-        } else if (IfcRead::IsKindOf(parent, "IfcTrimmedCurve")) {
-            ReadTrimmedCircle(parent, sameSense, units);
+        } else if (fault.empty() && IfcRead::IsKindOf(parent, "IfcTrimmedCurve")) {
+            fault = ReadTrimmedCircle(parent, sameSense, units);
         }
+        if (!fault.empty())
+            return what + ": " + fault;
     }
+    return std::string();
 }
 
-bool CIfcCompositeCurve::ReadTrimmedCircle(SdaiInstance trimmed, bool sameSense, const CIfcUnits& units)
+std::string CIfcCompositeCurve::ReadTrimmedCircle(SdaiInstance trimmed, bool sameSense, const CIfcUnits& units)
 {
+    if (std::string fault = IfcRead::ReferenceFault(trimmed, "BasisCurve", "IfcCurve", "basis curve", "a curve");
+        !fault.empty())
+        return fault;
     const SdaiInstance circle = IfcRead::Instance(trimmed, "BasisCurve");
     if (!IfcRead::IsKindOf(circle, "IfcCircle"))
-        return false;
+        return std::string();
     const bool same = IfcRead::Text(trimmed, "SenseAgreement") == ".T.";
 
-    const SdaiInstance position = IfcRead::Instance(circle, "Position");
-    CZorvGePoint3d location;
-    ReadIfcPoint(IfcRead::Instance(position, "Location"), location);
-    const CZorvGePoint2d centre(location.x, location.y);
+    CIfcAxis2Placement3D position;
+    position.Read(IfcRead::Instance(circle, "Position"));
+    if (std::string fault = PlacementFault(circle, "Position", "circle position", position); !fault.empty())
+        return fault;
+    const CZorvGePoint2d centre(position.GetLocation().x, position.GetLocation().y);
     CZorvGeVector2d ref(1.0, 0.0);
-    const SdaiInstance refDirection = IfcRead::Instance(position, "RefDirection");
-    if (refDirection != 0) {
-        const std::vector<double> ratios = IfcRead::Reals(IfcRead::Aggregate(refDirection, "DirectionRatios"));
-        if (ratios.size() >= 2)
-            ref.set(ratios[0], ratios[1]);
-    }
-    const double radius = IfcRead::Real(circle, "Radius");
+    if (IfcRead::Instance(IfcRead::Instance(circle, "Position"), "RefDirection") != 0)
+        ref.set(position.GetRefDirection().x, position.GetRefDirection().y);
+    double radius = std::numeric_limits<double>::quiet_NaN();
+    IfcRead::TryReal(circle, "Radius", radius);
+    if (const char* number = IfcRead::NumberFault(radius))
+        return std::string("circle radius ") + number;
     const double refAngle = ref.angle();
 
     double trim1 = 0.0, trim2 = 0.0;
-    if (!TrimAngle(IfcRead::Aggregate(trimmed, "Trim1"), units, centre, refAngle, trim1) ||
-        !TrimAngle(IfcRead::Aggregate(trimmed, "Trim2"), units, centre, refAngle, trim2))
-        return false;
+    std::string fault;
+    if (!TrimAngle(IfcRead::Aggregate(trimmed, "Trim1"), units, centre, refAngle, trim1, fault) ||
+        !TrimAngle(IfcRead::Aggregate(trimmed, "Trim2"), units, centre, refAngle, trim2, fault))
+        return fault;
+    if (!fault.empty())
+        return fault;
     const double start = same ? trim1 : trim2;
     const double end = same ? trim2 : trim1;
 
@@ -157,7 +193,7 @@ bool CIfcCompositeCurve::ReadTrimmedCircle(SdaiInstance trimmed, bool sameSense,
         a1 -= kTwoPi;
     // Against the circle's sense the composite curve meets the arc at its end angle first.
     Append(std::make_unique<CCircleArc>(centre, radius, a1, a2), same != sameSense);
-    return true;
+    return std::string();
 }
 
 CZorvGePoint2d CIfcCompositeCurve::FirstPoint(const Curve& c)

@@ -37,11 +37,15 @@ public:
     // Appends one curve per usable segment of the IfcCompositeCurve: IfcPolyline parents, and
     // IfcTrimmedCurve parents on an IfcCircle. Trimming parameters are plane angles in the
     // file's unit; a trim given only by a point takes the angle of that point seen from the
-    // circle's centre. Other segments (and trims with neither) add nothing.
-    void Read(SdaiInstance compositeCurve, const CIfcUnits& units);
-    // Appends an IfcPolyline as a 2D polyline (the third coordinate dropped); false when it
-    // has no points.
-    bool ReadPolyline(SdaiInstance polyline);
+    // circle's centre. Segments of other curves (and trims with neither) add nothing. Returns
+    // why a segment cannot be read ("segment 2: parent curve refers to a missing instance", a
+    // point, a circle's position, radius or trim that is no usable number); empty when each
+    // can. Left out, such a segment would be bridged by a straight edge: the outline would not
+    // be the file's.
+    std::string Read(SdaiInstance compositeCurve, const CIfcUnits& units);
+    // Appends an IfcPolyline as a 2D polyline (the third coordinate dropped). Returns why it
+    // cannot be read: no points, or a point that cannot be read; empty when it is read.
+    std::string ReadPolyline(SdaiInstance polyline);
 
     void Append(std::unique_ptr<CZorvGePolyline2d> polyline);
     void Append(std::unique_ptr<CCircleArc> arc, bool reversed = false);
@@ -81,7 +85,9 @@ private:
         std::unique_ptr<CPolyline3D> polyline3d;
     };
 
-    bool ReadTrimmedCircle(SdaiInstance trimmed, bool sameSense, const CIfcUnits& units);
+    // Appends the arc of an IfcTrimmedCurve on an IfcCircle (nothing for another curve or trims
+    // that give no angle); why it cannot be read, empty when it can.
+    std::string ReadTrimmedCircle(SdaiInstance trimmed, bool sameSense, const CIfcUnits& units);
     static CZorvGePoint2d FirstPoint(const Curve& c);
     static CZorvGePoint2d LastPoint(const Curve& c);
     // Continues the wire along the curve; false (nothing added) when it gives no edge.

@@ -1,5 +1,6 @@
 #include "ifc/ifcinteract.h"
 
+#include "ifc/ifcaxis2placement3d.h"
 #include "ifc/ifcbodybuilder.h"
 #include "ifc/ifcdisplaymesh.h"
 #include "ifc/ifcobject.h"
@@ -9,6 +10,7 @@
 #include "ifc/ifcreadprogress.h"
 #include "ifc/ifcrelcontainedinspatialstructure.h"
 #include "ifc/ifcsharedshading.h"
+#include "ifc/stepstring.h"
 #include "ifc/ifctreeitem.h"
 #include "ifc/ifcunplacedelements.h"
 #include "ifc/ifcunits.h"
@@ -166,6 +168,9 @@ bool CIfcInteract::Read(CStringA path, CIfcReadProgress* progress)
         Close();
         return false;
     }
+    if (!m_boxFault.empty())
+        for (const auto& element : GetElements())
+            element->LeaveOut(m_boxFault);
     m_buildLog = builder.GetLog();
     CountProducts();
     m_report.stageMs["bodies"] = MillisecondsSince(walk);
@@ -252,8 +257,13 @@ void CIfcInteract::CountProducts()
         m_report.bodyPartsLeftOut += element->GetBodyPartsLeftOut();
         if (!element->GetBody().IsNull())
             ++m_report.bodies;
-        for (const std::string& reason : element->GetLeftOutReasons())
-            ++m_report.leftOut[reason.empty() ? std::string("body not built") : reason];
+        const std::vector<std::string>& reasons = element->GetLeftOutReasons();
+        const std::vector<SdaiInstance>& products = element->GetLeftOutProducts();
+        for (std::size_t i = 0; i < reasons.size(); ++i) {
+            const SdaiInstance product = products[i];
+            m_report.LeaveOut(static_cast<long>(engiGetInstanceLocalId(product)), ProductLabel(product),
+                              reasons[i].empty() ? std::string("body not built") : reasons[i]);
+        }
     }
 }
 
@@ -264,12 +274,16 @@ void CIfcInteract::LogLoadReport() const
     log->Write("%s", m_report.Summary(name).c_str());
     for (const std::string& problem : m_report.fileProblems)
         log->Write("%s: %s", name.c_str(), problem.c_str());
-    for (const auto& [reason, count] : m_report.leftOut)
-        log->Write("%s: %d product(s) left out: %s", name.c_str(), count, reason.c_str());
+    for (const auto& [reason, count] : m_report.leftOut) {
+        const std::string names = m_report.NamesLeftOutFor(reason);
+        log->Write("%s: %d product(s) left out: %s%s", name.c_str(), count, reason.c_str(),
+                   names.empty() ? "" : (" (" + names + ")").c_str());
+    }
 }
 
 void CIfcInteract::ReadBoundingBox()
 {
+    m_boxFault.clear();
     if (m_model == 0)
         return;
     const SdaiAggr boxes = sdaiGetEntityExtentBN(m_model, "IFCBOUNDINGBOX");
@@ -277,22 +291,26 @@ void CIfcInteract::ReadBoundingBox()
         return;
     SdaiInstance box = 0;
     engiGetAggrElement(boxes, 0, sdaiINSTANCE, &box);
-    SdaiInstance corner = 0;
-    sdaiGetAttrBN(box, "Corner", sdaiINSTANCE, &corner);
-    SdaiAggr coordinates = 0;
-    sdaiGetAttrBN(corner, "Coordinates", sdaiAGGR, &coordinates);
-    double xyz[3] = {0.0, 0.0, 0.0};
-    for (int k = 0; k < 3; ++k)
-        engiGetAggrElement(coordinates, k, sdaiREAL, &xyz[k]);
-    m_boxCorner.x = xyz[0];
-    m_boxCorner.y = xyz[1];
-    m_boxCorner.z = xyz[2];
+    // The box's corner moves every element: one that cannot be read leaves them all out (read as
+    // 0, as designed, it moved the model by the corner's other coordinates only).
+    CZorvGePoint3d corner;
+    std::string fault = ReadPointOf(box, "Corner", "corner", corner);
     const char* names[3] = {"XDim", "YDim", "ZDim"};
-    for (int k = 0; k < 3; ++k) {
-        double value = 0.0;
-        sdaiGetAttrBN(box, names[k], sdaiREAL, &value);
-        m_boxDimensions[static_cast<std::size_t>(k)] = value;
+    std::array<double, 3> dimensions = {0.0, 0.0, 0.0};
+    for (int k = 0; k < 3 && fault.empty(); ++k) {
+        double& value = dimensions[static_cast<std::size_t>(k)];
+        IfcRead::GivenReal(box, names[k], value);
+        if (const char* number = IfcRead::NumberFault(value))
+            fault = std::string(names[k]) + " " + number;
     }
+    if (!fault.empty()) {
+        m_boxFault = "the model's bounding box: " + fault;
+        return;
+    }
+    m_boxCorner.x = corner.x;
+    m_boxCorner.y = corner.y;
+    m_boxCorner.z = corner.z;
+    m_boxDimensions = dimensions;
     m_hasBox = true;
 }
 

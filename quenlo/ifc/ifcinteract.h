@@ -27,6 +27,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CIfcBodyBuilder;
@@ -60,7 +61,11 @@ public:
     bool Read(CStringA path, CIfcReadProgress* progress = nullptr);
     // Writes to the log, per reason, how many body parts the last read left out.
     void LogBodyPartsLeftOut() const;
+    // Reads the model's one bounding box (none when the file has none or several). A box whose
+    // corner or sizes cannot be read is no box, and its fault (GetBoxFault) leaves every element
+    // out: the corner moves them all.
     void ReadBoundingBox();
+    const std::string& GetBoxFault() const { return m_boxFault; }
 
     // Template readers; each takes the child nodes of one template element. False (nothing
     // changed) when the list ends before every value node was found.
@@ -153,6 +158,7 @@ private:
     std::array<CStringA, 3> m_scaleExpr;
     std::array<double, 3> m_boxDimensions{1.0, 1.0, 1.0};
     bool m_hasBox = false;
+    std::string m_boxFault;
     CMapStringToPtrA m_connectionPoints{10};
     double m_rotationAngle = 0.0;
     CIfcBuildLog m_buildLog;

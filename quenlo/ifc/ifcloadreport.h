@@ -16,6 +16,14 @@ public:
     int bodies = 0;
     // Products with a body representation that were left out, by reason.
     std::map<std::string, int> leftOut;
+    // The same products one by one, in the order they were left out: the product's number in
+    // the file, its Name (else its GlobalId) and the reason.
+    struct LeftOutProduct {
+        long number = 0;
+        std::string label;
+        std::string reason;
+    };
+    std::vector<LeftOutProduct> leftOutProducts;
     // Items and parts left out of the bodies of products that are shown.
     int bodyPartsLeftOut = 0;
     // What the file itself lacks or holds wrongly (an end section, records that do not parse,
@@ -27,6 +35,34 @@ public:
     // Milliseconds per stage ("open", "bodies", "presentations", "mesh", "display").
     std::map<std::string, double> stageMs;
 
+    // Counts the product as left out for the reason (one of leftOut and of leftOutProducts).
+    void LeaveOut(long number, const std::string& label, const std::string& reason)
+    {
+        ++leftOut[reason];
+        leftOutProducts.push_back(LeftOutProduct{number, label, reason});
+    }
+    // The products left out for the reason, named: "#44 Column 4, #45 Column 5", at most `most`
+    // of them and then how many more.
+    std::string NamesLeftOutFor(const std::string& reason, std::size_t most = 10) const
+    {
+        std::string text;
+        std::size_t named = 0;
+        std::size_t more = 0;
+        for (const LeftOutProduct& product : leftOutProducts) {
+            if (product.reason != reason)
+                continue;
+            if (named == most) {
+                ++more;
+                continue;
+            }
+            text += (named++ == 0 ? "#" : ", #") + std::to_string(product.number);
+            if (!product.label.empty())
+                text += " " + product.label;
+        }
+        if (more > 0)
+            text += " and " + std::to_string(more) + " more";
+        return text;
+    }
     int LeftOutCount() const
     {
         int n = 0;

@@ -26,12 +26,24 @@ void CIfcLocalPlacement::Read(SdaiInstance placement)
             m_unresolved = "placement refers to a missing instance";
             return;
         }
+        std::string fault = IfcRead::ReferenceFault(level, "RelativePlacement", "IfcPlacement", "relative placement",
+                                                    "an axis placement");
+        if (fault.empty())
+            fault = IfcRead::ReferenceFault(level, "PlacementRelTo", "IfcObjectPlacement", "the placement it is relative to",
+                                            "a placement");
         auto record = std::make_shared<CIfcAxis2Placement3D>();
         record->Read(IfcRead::Instance(level, "RelativePlacement"));
+        if (fault.empty())
+            fault = record->GetFault();
+        if (!fault.empty()) {
+            m_unresolved = "placement: " + fault;
+            return;
+        }
         m_chain.push_back(std::move(record));
         const SdaiInstance parent = IfcRead::Instance(level, "PlacementRelTo");
         if (parent != 0 && visited.count(parent) != 0) {
             m_loop = true;
+            m_unresolved = "placement chain returns to itself";
             break;
         }
         level = parent;

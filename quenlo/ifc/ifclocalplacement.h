@@ -4,7 +4,8 @@
 //
 // Apply moves a shape through every level, the element's own placement first and the root's
 // last, so that the element's body lands in model coordinates. A chain that returns to a
-// placement already visited stops there: each placement is applied once.
+// placement already visited stops there, and has no place (GetUnresolved): the levels it ran
+// through say nothing of where the ring stands.
 #include "ifc/ifcaxis2placement3d.h"
 
 #include <TopoDS_Shape.hxx>
@@ -27,8 +28,9 @@ public:
     const std::vector<std::shared_ptr<CIfcAxis2Placement3D>>& GetChain() const { return m_chain; }
     // True when the chain returned to a placement it had already visited.
     bool HadLoop() const { return m_loop; }
-    // Why the chain cannot be followed to its root (a reference to an instance the file does
-    // not define, a placement of another kind than a local placement); empty when it can.
+    // Why the chain gives no place (a reference to an instance the file does not define, a
+    // placement of another kind than a local placement, a level that gives no coordinate
+    // system, a ring); empty when it gives one.
     const std::string& GetUnresolved() const { return m_unresolved; }
 
 private:

@@ -23,6 +23,7 @@
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <numbers>
@@ -127,6 +128,7 @@ void CIfcObject::BuildBody(CIfcBodyBuilder& builder)
 {
     m_body.Nullify();
     m_leftOut.clear();
+    m_leftOutProducts.clear();
     m_openingsCut = 0;
     m_productsShown = 0;
     m_bodyPartsLeftOut = 0;
@@ -144,13 +146,15 @@ void CIfcObject::BuildBody(CIfcBodyBuilder& builder)
             const int noted = builder.GetLog().Total();
             if (!builder.BuildShape(body, part)) {
                 m_leftOut.push_back(builder.GetLastFailure());
+                m_leftOutProducts.push_back(part);
                 continue;
             }
-            m_bodyPartsLeftOut += builder.GetLog().Total() - noted;
             // The first part shown gives the whole its colour, as the first item of a body does.
             if (firstPart && builder.GetSurfaceColour())
                 m_colour = *builder.GetSurfaceColour();
             m_openingsCut += builder.CutOpenings(part, body);
+            // Openings that could not be cut are parts of the body left out too.
+            m_bodyPartsLeftOut += builder.GetLog().Total() - noted;
             make.Add(compound, body);
             ++m_productsShown;
         }
@@ -163,16 +167,37 @@ void CIfcObject::BuildBody(CIfcBodyBuilder& builder)
     const int noted = builder.GetLog().Total();
     if (!builder.BuildShape(body, m_instance)) {
         m_leftOut.push_back(builder.GetLastFailure());
+        m_leftOutProducts.push_back(m_instance);
         builder.ResetSurfaceColour();
         return;
     }
-    m_bodyPartsLeftOut = builder.GetLog().Total() - noted;
     if (builder.GetSurfaceColour())
         m_colour = *builder.GetSurfaceColour();
     m_openingsCut = builder.CutOpenings(m_instance, body);
+    m_bodyPartsLeftOut = builder.GetLog().Total() - noted;
     builder.ResetSurfaceColour();
     m_body = body;
     m_productsShown = 1;
+}
+
+void CIfcObject::LeaveOut(const std::string& reason)
+{
+    if (m_body.IsNull())
+        return;
+    if (m_ownBody) {
+        m_leftOut.push_back(reason);
+        m_leftOutProducts.push_back(m_instance);
+    } else {
+        for (const SdaiInstance part : m_bodyParts) {
+            if (std::find(m_leftOutProducts.begin(), m_leftOutProducts.end(), part) != m_leftOutProducts.end())
+                continue;
+            m_leftOut.push_back(reason);
+            m_leftOutProducts.push_back(part);
+        }
+    }
+    m_body.Nullify();
+    m_productsShown = 0;
+    m_bodyPartsLeftOut = 0;
 }
 
 void CIfcObject::BuildQueued(CIfcBodyBuilder& builder)

@@ -82,6 +82,9 @@ public:
     // property sets (see BuildQueuedBodies).
     void BuildQueued(CIfcBodyBuilder& builder);
 
+    // Leaves out every product the element shows, for `reason` (its body goes).
+    void LeaveOut(const std::string& reason);
+
     // Property sets (see CIfcProperty).
     void ReadPropertySets(SdaiInstance element);
     void ReadTypePropertySets(SdaiInstance typeObject);
@@ -115,6 +118,8 @@ public:
     int GetProductsShown() const { return m_productsShown; }
     // For each product with a body representation that was left out, why.
     const std::vector<std::string>& GetLeftOutReasons() const { return m_leftOut; }
+    // Those products (the element itself, or parts of it), in the same order.
+    const std::vector<SdaiInstance>& GetLeftOutProducts() const { return m_leftOutProducts; }
     // Items and parts the build left out of the bodies that are shown (each noted in the build
     // log with its reason).
     int GetBodyPartsLeftOut() const { return m_bodyPartsLeftOut; }
@@ -156,6 +161,7 @@ private:
     int m_productsShown = 0;
     int m_bodyPartsLeftOut = 0;
     std::vector<std::string> m_leftOut;
+    std::vector<SdaiInstance> m_leftOutProducts;
     Handle(AIS_InteractiveContext) m_context;
     std::unique_ptr<CMapStringToPtrA> m_propertySets;
     int m_complexDepth = 0; // nesting of complex properties being read

@@ -19,21 +19,37 @@ struct ProfilePosition {
     double angle = 0.0;
 };
 
-ProfilePosition ReadProfilePosition(SdaiInstance profile)
+// Reads the profile's position; false, with `reason` naming the profile and what is wrong, when
+// it gives no place (a reference that cannot be followed, a location or reference direction
+// that cannot be read): put at the default, the profile stood elsewhere than the file says.
+// An unset position is the origin, unturned. Without `turned` only the location is read (a
+// circle's reference direction turns nothing).
+bool ReadProfilePosition(SdaiInstance profile, ProfilePosition& result, std::string& reason, bool turned = true)
 {
-    ProfilePosition result;
     const SdaiInstance position = IfcRead::Instance(profile, "Position");
-    const std::vector<double> location =
-        IfcRead::Reals(IfcRead::Aggregate(IfcRead::Instance(position, "Location"), "Coordinates"));
-    if (location.size() >= 2)
-        result.translation.set(location[0], location[1]);
-    const SdaiInstance refDirection = IfcRead::Instance(position, "RefDirection");
-    if (refDirection != 0) {
-        const std::vector<double> ratios = IfcRead::Reals(IfcRead::Aggregate(refDirection, "DirectionRatios"));
-        if (ratios.size() >= 2)
-            result.angle = CZorvGeVector2d(ratios[0], ratios[1]).angle();
+    CIfcAxis2Placement3D placement;
+    CZorvGePoint3d location;
+    std::string fault;
+    if (turned) {
+        placement.Read(position);
+        fault = PlacementFault(profile, "Position", "position", placement);
+        location = placement.GetLocation();
+    } else {
+        fault = IfcRead::ReferenceFault(profile, "Position", "IfcPlacement", "position", "an axis placement");
+        if (const std::string point = ReadPointOf(position, "Location", "location", location);
+            fault.empty() && !point.empty())
+            fault = "position: " + point;
     }
-    return result;
+    if (!fault.empty()) {
+        reason = "profile " + IfcRead::EntityName(profile) + ": " + fault;
+        return false;
+    }
+    if (position == 0)
+        return true;
+    result.translation.set(location.x, location.y);
+    if (turned && IfcRead::Instance(position, "RefDirection") != 0)
+        result.angle = CZorvGeVector2d(placement.GetRefDirection().x, placement.GetRefDirection().y).angle();
+    return true;
 }
 
 std::unique_ptr<CZorvGePolyline2d> MakeOutline(std::initializer_list<CZorvGePoint2d> points,
@@ -48,15 +64,15 @@ std::unique_ptr<CZorvGePolyline2d> MakeOutline(std::initializer_list<CZorvGePoin
 }
 
 // Reads a size the profile gives; false, with `reason` saying why, when it is none: no number
-// (one too large for the reader included), or not above zero.
+// (one too large for the reader included), one beyond kFarthest, or not above zero.
 bool ReadSize(SdaiInstance profile, const char* attribute, double& value, std::string& reason)
 {
     value = 0.0;
     const char* fault = nullptr;
-    if (!IfcRead::TryReal(profile, attribute, value))
-        fault = engiGetAttrValueKind(profile, attribute) == engiVALUE_NUMBER ? "is no finite number" : "is not given";
-    else if (!std::isfinite(value))
-        fault = "is no finite number";
+    if (!IfcRead::GivenReal(profile, attribute, value))
+        fault = "is not given";
+    else if (IfcRead::NumberFault(value) != nullptr)
+        fault = IfcRead::NumberFault(value);
     else if (!(value > 0.0))
         fault = "is not above zero";
     if (fault == nullptr)
@@ -78,7 +94,10 @@ bool ReadIfcOutline(SdaiInstance curve, const CIfcUnits& units, CIfcCompositeCur
 {
     if (IfcRead::IsKindOf(curve, "IfcCompositeCurve")) {
         const int before = curves.GetCount();
-        curves.Read(curve, units);
+        if (const std::string fault = curves.Read(curve, units); !fault.empty()) {
+            reason = "composite curve " + fault;
+            return false;
+        }
         if (curves.GetCount() == before) {
             reason = "composite curve without usable segments";
             return false;
@@ -86,13 +105,10 @@ bool ReadIfcOutline(SdaiInstance curve, const CIfcUnits& units, CIfcCompositeCur
         return true;
     }
     if (IfcRead::IsKindOf(curve, "IfcPolyline")) {
-        if (!curves.ReadPolyline(curve)) {
-            reason = "polyline without points";
-            return false;
-        }
-        return true;
+        reason = curves.ReadPolyline(curve);
+        return reason.empty();
     }
-    reason = "outer curve " + IfcRead::EntityName(curve) + " not supported";
+    reason = "curve " + IfcRead::EntityName(curve) + " not supported";
     return false;
 }
 
@@ -112,7 +128,9 @@ bool ReadIfcProfile(SdaiInstance profile, const CIfcUnits& units, CIfcCompositeC
                     std::vector<std::unique_ptr<CIfcCompositeCurve>>* holes)
 {
     if (IfcRead::IsKindOf(profile, "IfcRectangleProfileDef")) {
-        const ProfilePosition position = ReadProfilePosition(profile);
+        ProfilePosition position;
+        if (!ReadProfilePosition(profile, position, reason))
+            return false;
         double xDim = 0.0;
         double yDim = 0.0;
         if (!ReadSize(profile, "XDim", xDim, reason) || !ReadSize(profile, "YDim", yDim, reason))
@@ -140,8 +158,10 @@ bool ReadIfcProfile(SdaiInstance profile, const CIfcUnits& units, CIfcCompositeC
             reason = damage;
             return false;
         }
-        if (!ReadIfcOutline(IfcRead::Instance(profile, "OuterCurve"), units, curves, reason))
+        if (!ReadIfcOutline(IfcRead::Instance(profile, "OuterCurve"), units, curves, reason)) {
+            reason = "outer curve: " + reason;
             return false;
+        }
         if (holes != nullptr && IfcRead::IsKindOf(profile, "IfcArbitraryProfileDefWithVoids")) {
             const SdaiAggr inner = IfcRead::Aggregate(profile, "InnerCurves");
             const SdaiInteger n = sdaiGetMemberCount(inner);
@@ -158,7 +178,9 @@ bool ReadIfcProfile(SdaiInstance profile, const CIfcUnits& units, CIfcCompositeC
     if (IfcRead::IsKindOf(profile, "IfcIShapeProfileDef")) {
         // The profile's own position places the outline, as for a rectangle; the fillet radius
         // is not drawn (sharp corners).
-        const ProfilePosition position = ReadProfilePosition(profile);
+        ProfilePosition position;
+        if (!ReadProfilePosition(profile, position, reason))
+            return false;
         double width = 0.0;
         double depth = 0.0;
         double web = 0.0;
@@ -191,8 +213,10 @@ bool ReadIfcProfile(SdaiInstance profile, const CIfcUnits& units, CIfcCompositeC
         return true;
     }
     if (IfcRead::IsKindOf(profile, "IfcCircleProfileDef")) {
-        CZorvGePoint3d centre;
-        ReadIfcPoint(IfcRead::Instance(IfcRead::Instance(profile, "Position"), "Location"), centre);
+        ProfilePosition position;
+        if (!ReadProfilePosition(profile, position, reason, false))
+            return false;
+        const CZorvGeVector2d centre = position.translation;
         double radius = 0.0;
         if (!ReadSize(profile, "Radius", radius, reason))
             return false;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace IfcRead {
 
@@ -34,6 +36,21 @@ bool TryReal(SdaiInstance instance, const char* attribute, double& value)
         return false;
     value = v;
     return true;
+}
+
+bool GivenReal(SdaiInstance instance, const char* attribute, double& value)
+{
+    if (TryReal(instance, attribute, value))
+        return true;
+    switch (engiGetAttrValueKind(instance, attribute)) {
+    case engiVALUE_NONE:
+    case engiVALUE_UNSET:
+    case engiVALUE_ABSENT:
+        return false;
+    default:
+        value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
 }
 
 std::string Text(SdaiInstance instance, const char* attribute)
@@ -84,11 +101,20 @@ std::vector<double> Reals(SdaiAggr aggregate)
     std::vector<double> values;
     const SdaiInteger n = sdaiGetMemberCount(aggregate);
     for (SdaiInteger i = 0; i < n; ++i) {
-        double v = 0.0;
+        double v = std::numeric_limits<double>::quiet_NaN();
         TryRealElement(aggregate, i, v);
         values.push_back(v);
     }
     return values;
+}
+
+const char* NumberFault(double value)
+{
+    if (!std::isfinite(value))
+        return "is no finite number";
+    if (std::fabs(value) > kFarthest)
+        return "lies beyond 1e+15";
+    return nullptr;
 }
 
 std::vector<SdaiInstance> Instances(SdaiAggr aggregate)
@@ -144,9 +170,7 @@ std::string WrongKind(SdaiInstance instance, const char* attribute, const char* 
     if (const SdaiInstance target = Instance(instance, attribute); target != 0) {
         if (IsKindOf(target, entityName))
             return std::string();
-        const std::string name = EntityName(target);
-        const bool vowel = !name.empty() && std::strchr("AEIOU", name[0]) != nullptr;
-        return (vowel ? "an " : "a ") + name;
+        return WithArticle(EntityName(target));
     }
     switch (engiGetAttrValueKind(instance, attribute)) {
     case engiVALUE_NONE:
@@ -165,11 +189,40 @@ std::string WrongKind(SdaiInstance instance, const char* attribute, const char* 
     }
 }
 
+std::string WithArticle(const std::string& entityName)
+{
+    const bool vowel = !entityName.empty() && std::strchr("AEIOU", entityName[0]) != nullptr;
+    return (vowel ? "an " : "a ") + entityName;
+}
+
 std::string WrongKindReason(const std::string& what, const std::string& wrong, const std::string& expected)
 {
     if (wrong == kRecordTooShort)
         return what + " is missing: its record is too short";
     return what + " is " + wrong + ", not " + expected;
+}
+
+std::string ReferenceFault(SdaiInstance instance, const char* attribute, const char* entityName,
+                           const std::string& what, const std::string& expected)
+{
+    // Most attributes are references to what they should be: told first, with one read.
+    if (const SdaiInstance target = Instance(instance, attribute); target != 0 && IsKindOf(target, entityName))
+        return std::string();
+    if (IsUnresolved(instance, attribute))
+        return what + " refers to a missing instance";
+    const std::string wrong = WrongKind(instance, attribute, entityName);
+    return wrong.empty() ? std::string() : WrongKindReason(what, wrong, expected);
+}
+
+std::string ElementFault(SdaiAggr aggregate, SdaiInteger index, const char* entityName, const std::string& what,
+                         const std::string& expected)
+{
+    const SdaiInstance member = Element(aggregate, index);
+    if (member != 0)
+        return IsKindOf(member, entityName) ? std::string() : WrongKindReason(what, WithArticle(EntityName(member)), expected);
+    if (IsUnresolvedElement(aggregate, index))
+        return what + " refers to a missing instance";
+    return what + " is no reference to " + expected;
 }
 
 SdaiInstance First(SdaiModel model, const char* entityName)

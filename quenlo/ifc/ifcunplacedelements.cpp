@@ -4,18 +4,25 @@
 #include "ifc/ifcloadreport.h"
 #include "ifc/ifcread.h"
 #include "ifc/ifcrelcontainedinspatialstructure.h"
+#include "ifc/stepstring.h"
 
 namespace {
 
-// The element is a part of another element (IfcRelAggregates), which shows it when it shows.
+// The element is a part of another element (IfcRelAggregates), which shows it when it shows:
+// the relation lists it among its related objects (a reference to it nested deeper in that list,
+// which the whole cannot read, makes it no part).
 bool IsPartOfAnElement(SdaiInstance element)
 {
     const SdaiAggr wholes = IfcRead::Aggregate(element, "Decomposes");
     for (SdaiInteger i = 0, n = sdaiGetMemberCount(wholes); i < n; ++i) {
         const SdaiInstance relation = IfcRead::Element(wholes, i);
-        if (IfcRead::IsKindOf(relation, "IfcRelAggregates") &&
-            IfcRead::IsKindOf(IfcRead::Instance(relation, "RelatingObject"), "IfcElement"))
-            return true;
+        if (!IfcRead::IsKindOf(relation, "IfcRelAggregates") ||
+            !IfcRead::IsKindOf(IfcRead::Instance(relation, "RelatingObject"), "IfcElement"))
+            continue;
+        const SdaiAggr parts = IfcRead::Aggregate(relation, "RelatedObjects");
+        for (SdaiInteger k = 0, m = sdaiGetMemberCount(parts); k < m; ++k)
+            if (IfcRead::Element(parts, k) == element)
+                return true;
     }
     return false;
 }
@@ -45,7 +52,8 @@ std::shared_ptr<CIfcRelContainedInSpatialStructure> ReadUnplacedElements(SdaiMod
             continue;
         if (IfcRead::IsUnresolved(element, "ObjectPlacement") || IfcRead::IsUnresolved(element, "Representation")) {
             ++report.withBody;
-            ++report.leftOut["not in a spatial structure, and its placement or body is missing from the file"];
+            report.LeaveOut(static_cast<long>(engiGetInstanceLocalId(element)), ProductLabel(element),
+                            "not in a spatial structure, and its placement or body is missing from the file");
             continue;
         }
         if (!builder.ClaimProduct(element))

@@ -269,3 +269,9 @@ CStringA ReadStepString(SdaiInstance instance, const char* attributeName)
     sdaiGetAttrBN(instance, attributeName, sdaiSTRING, &text);
     return DecodeStepString(text);
 }
+
+std::string ProductLabel(SdaiInstance product)
+{
+    const CStringA name = ReadStepString(product, "Name");
+    return (name.IsEmpty() ? ReadStepString(product, "GlobalId") : name).GetString();
+}

@@ -23,3 +23,6 @@ std::string DecodeStepString(std::string_view text);
 // Reads `attributeName` of `instance` as a string and decodes it; an unset attribute, an
 // attribute the entity lacks and instance 0 give the empty text.
 CStringA ReadStepString(SdaiInstance instance, const char* attributeName);
+
+// The text a product goes by: its Name, else its GlobalId.
+std::string ProductLabel(SdaiInstance product);

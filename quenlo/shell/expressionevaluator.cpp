@@ -329,22 +329,31 @@ void ExpressionEvaluator::EvalParenthesised(double& result)
         GetToken();
 }
 
+bool ExpressionEvaluator::ReadSigns()
+{
+    // Each sign counts, as if the rest were in parentheses: "--1" is -(-1). (One sign only, as
+    // designed, left the second "-" where an operand was expected: "--1" came out as the
+    // negated nothing minus 1, -1 if that nothing was 0, and "---1" as 1.)
+    bool negative = false;
+    while (m_token == "+" || m_token == "-") {
+        negative = negative != (m_token[0] == '-');
+        GetToken();
+    }
+    return negative;
+}
+
 void ExpressionEvaluator::EvalPower(double& result)
 {
     EvalUnary(result);
     while (m_token == "^") {
         GetToken();
-        char sign = 0;
-        if (m_token == "+" || m_token == "-") {
-            sign = m_token[0];
-            GetToken();
-        }
+        const bool negative = ReadSigns();
         double exponent = kNoValue;
         if (m_token == "(")
             EvalParenthesised(exponent);
         else
             EvalPrimary(exponent);
-        if (sign == '-')
+        if (negative)
             exponent = -exponent;
         result = std::pow(result, exponent);
     }
@@ -352,16 +361,12 @@ void ExpressionEvaluator::EvalPower(double& result)
 
 void ExpressionEvaluator::EvalUnary(double& result)
 {
-    char sign = 0;
-    if (m_token == "+" || m_token == "-") {
-        sign = m_token[0];
-        GetToken();
-    }
+    const bool negative = ReadSigns();
     if (m_token == "(")
         EvalParenthesised(result);
     else
         EvalPrimary(result);
-    if (sign == '-')
+    if (negative)
         result = -result;
 }
 

@@ -11,7 +11,8 @@
 // at the first token no level uses ("2(3)" is 2) or at a character that starts no token ("7%2"
 // is 7); a sign binds tighter than "^" ("-2^2" is 4); "^" is left-associative with an exponent
 // that takes no further "^" ("2^3^2" is 64); a sign after an exponent letter is an operator
-// ("3E+2" is 5); a number token runs over blanks ("1 2" is 1).
+// ("3E+2" is 5); a number token runs over blanks ("1 2" is 1). A run of signs before an operand
+// or an exponent counts sign by sign ("--1" is 1, "2^--1" is 2), as parentheses would.
 // Where the old rules gave garbage they now give NaN, so range checks refuse the result:
 // a division by exactly zero (it used to keep the dividend), and an operand that yields no value
 // (an operator or nothing where a number is expected, an unknown name, a function without a
@@ -67,6 +68,8 @@ private:
     void EvalTerm(double& result);
     void EvalPower(double& result);
     void EvalUnary(double& result);
+    // Reads a run of "+" and "-" signs; true when they make the value negative.
+    bool ReadSigns();
     void EvalPrimary(double& result);
     void EvalParenthesised(double& result);
     void PutBack();

@@ -70,6 +70,32 @@ void CParameterTable::ForEachParameter(F&& f) const
     }
 }
 
+namespace {
+
+// The value text of a parameter element. An XML entity reference in it is never read (the
+// entity might name another file or an address): it stays as written ("&ext;"), so that the
+// value is refused with that reason, where leaving it out gave another value ("&ext;+1" was 1).
+CString ParameterValueText(const IXMLDOMNodePtr& element)
+{
+    bool entity = false;
+    IXMLDOMNodeListPtr children = element->childNodes();
+    while (IXMLDOMNodePtr child = children->nextNode())
+        entity = entity || child->nodeType() == NODE_ENTITY_REFERENCE;
+    if (!entity)
+        return XmlNodeAccess::Text(element);
+    std::string written;
+    children = element->childNodes();
+    while (IXMLDOMNodePtr child = children->nextNode()) {
+        if (child->nodeType() == NODE_ENTITY_REFERENCE)
+            written += "&" + child->nodeName() + ";";
+        else
+            written += child->text();
+    }
+    return CString(written.c_str());
+}
+
+} // namespace
+
 void CParameterTable::ReadAttributes(const IXMLDOMNodePtr& node)
 {
     if (!node)
@@ -93,7 +119,7 @@ void CParameterTable::ReadAttributes(const IXMLDOMNodePtr& node)
         const bool hasUpper = XmlNodeAccess::Attribute(child, 1, upper);
         auto* param = new CParameter;
         const CString name = XmlNodeAccess::Name(child);
-        param->Set(name, XmlNodeAccess::Text(child), hasLower ? CNumberText::ToDouble(lower.Str()) : 0.0,
+        param->Set(name, ParameterValueText(child), hasLower ? CNumberText::ToDouble(lower.Str()) : 0.0,
                    hasUpper ? CNumberText::ToDouble(upper.Str()) : 0.0);
         param->m_bUpperGiven = hasUpper;
         void* replaced = nullptr;
@@ -360,6 +386,17 @@ std::string CParameterTable::UnresolvedReason(const CParameter* param, const CSt
     }
 
     // Otherwise something is left that substitution cannot replace.
+    if (CString(text).Trim().IsEmpty())
+        return "it is empty";
+    // An XML entity reference kept as written (see ReadAttributes): never read, so that a
+    // template cannot make the program open another file or address.
+    const std::string written = text.Str();
+    if (const std::size_t amp = written.find('&'); amp != std::string::npos) {
+        const std::size_t semicolon = written.find(';', amp);
+        if (semicolon != std::string::npos)
+            return "it holds the XML entity reference " + written.substr(amp, semicolon + 1 - amp) +
+                   ", which is not read";
+    }
     CString substituted(text);
     const bool wasQuiet = m_quiet;
     m_quiet = true;

@@ -3,10 +3,15 @@
 // modally (the user answers them; nothing is scripted) and how each ended, and steps that wait
 // for something to happen before the next one runs.
 #include "mfcui/cdialog.h"
+#include "mfcui/cmfctoolbarscustomizedialog.h"
 #include "mfcui/zorvmodal.h"
 #include "win/zorvwindowlistener.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
 
 #include <deque>
 #include <functional>
@@ -74,6 +79,30 @@ private:
     std::vector<Open> m_open;
     std::vector<int> m_ended;
 };
+
+// Ends what a test left waiting for the user: popup menus, the dialogs made from templates (as
+// Cancel), modal Qt windows, toolbar customisation.
+inline void EndWhatWaits(DialogWatch* watch)
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    if (watch)
+        watch->CancelAll();
+    for (int guard = 0; guard < 8; ++guard) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else if (auto* chooser = modal->findChild<QFileDialog*>())
+            chooser->reject();
+        else
+            modal->close();
+        QCoreApplication::processEvents();
+    }
+    if (CMFCToolBarsCustomizeDialog* customize = CMFCToolBarsCustomizeDialog::GetOpen())
+        customize->QtDialog()->close();
+}
 
 // The caption of a window.
 inline std::wstring CaptionOf(HWND hwnd)

@@ -13,6 +13,8 @@
 #include <QStyleOptionTitleBar>
 #include <QTest>
 
+#include <functional>
+
 #include "mfcui/afxres.h"
 
 namespace zorvtest {
@@ -68,8 +70,9 @@ inline QAction* MenuCommand(QMenu* menu, unsigned id)
 }
 
 // Opens the menu-bar popup that holds command `id` with a click on its title and clicks the
-// command's item, as a user does. False when the menu bar has no such command.
-inline bool ChooseMenuCommand(QMainWindow* window, unsigned id)
+// command's item, as a user does. False when the menu bar has no such command. `beforeClick`, when
+// given, runs just before the command's item is clicked.
+inline bool ChooseMenuCommand(QMainWindow* window, unsigned id, const std::function<void()>& beforeClick = nullptr)
 {
     QMenuBar* bar = window->menuBar();
     for (QAction* title : bar->actions()) {
@@ -77,14 +80,51 @@ inline bool ChooseMenuCommand(QMainWindow* window, unsigned id)
         if (!menu || !MenuCommand(menu, id))
             continue;
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(title).center());
-        // The popup brings its items up to date as it opens, and may rebuild them.
-        QAction* item = MenuCommand(menu, id);
-        if (!menu->isVisible() || !item || !menu->actionGeometry(item).isValid())
-            return false;
-        const QPoint at = menu->actionGeometry(item).center();
-        QTest::mouseMove(menu, at);
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
-        return true;
+        if (auto* opened = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            menu = opened;
+        // The popup brings its items up to date as it opens, and may rebuild them. An item in a
+        // submenu is reached through the submenu's item, which opens it as the mouse rests on it.
+        for (int depth = 0; depth < 8; ++depth) {
+            if (!menu->isVisible())
+                return false;
+            QAction* item = nullptr;
+            QMenu* inner = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->menu() && MenuCommand(action->menu(), id)) {
+                    item = action;
+                    inner = action->menu();
+                    break;
+                }
+                if (!action->menu() && action->data().isValid() && action->data().toUInt() == id) {
+                    item = action;
+                    break;
+                }
+            }
+            if (!item || !menu->actionGeometry(item).isValid())
+                return false;
+            const QPoint at = menu->actionGeometry(item).center();
+            QTest::mouseMove(menu, at);
+            if (!inner) {
+                if (beforeClick)
+                    beforeClick();
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+                return true;
+            }
+            // The submenu opens as the popup in front (brought up to date, perhaps made anew).
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+            QMenu* opened = nullptr;
+            for (int wait = 0; wait < 50 && !opened; ++wait) {
+                opened = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (opened == menu || (opened && !MenuCommand(opened, id)))
+                    opened = nullptr;
+                if (!opened)
+                    QTest::qWait(10);
+            }
+            if (!opened)
+                return false;
+            menu = opened;
+        }
+        return false;
     }
     return false;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // A host view for the display tests: a window of a given client size bound to the current
 // display record of a database, with a persistent device context on it.
+#include "hostviews.h"
 #include "testentity.h"
 
 #include "gdi/zorvwindowdc.h"
-#include "mfcui/cview.h"
 #include "mfcwnd/dc.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
 #include "zorvdb/dbobject/zorvdbdisplaytable.h"
@@ -12,11 +12,6 @@
 #include <QImage>
 
 #include <memory>
-
-class CTestDrawView : public CView {
-public:
-    void OnDraw(CDC*) override {}
-};
 
 class ZorvDbDisplayTest : public ZorvDbTest {
 protected:

@@ -1,6 +1,7 @@
 #pragma once
-// Drawings of blocks nested in blocks, as the library writes them: for the tests of how far
-// inserts copy their blocks, and for the benchmark of reading and showing such drawings.
+// Drawings of blocks, as the library writes them: blocks nested in blocks, many inserts of one
+// small block, one block holding one large entity. For the tests of how far inserts copy their
+// blocks, and for the benchmark of reading and showing such drawings.
 #include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
 #include "zorvdb/dbobject/dbentity/zorvdbhatch.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
@@ -63,27 +64,32 @@ inline void Fill(CZorvDbDatabase& db, CZorvDbBlockTableRecord* block, const Cont
     }
 }
 
+// A new block named `name` in `db`, ready to take entities.
+inline CZorvDbBlockTableRecord* NewBlock(CZorvDbDatabase& db, const wchar_t* name)
+{
+    auto* b = new CZorvDbBlockTableRecord(&db);
+    b->setName(name);
+    b->setOwnerId(db.blockTable()->objectId());
+    db.blockTable()->add(b);
+    b->initDisplayRec();
+    return b;
+}
+
 // A drawing of `levels` blocks named `prefix`1, `prefix`2, ...: each inserts the next `fanout`
 // times side by side (in a row along x on odd levels, along y on even ones) and holds a short
 // line of its own when `linePerBlock` is set; the last holds only `last` (a line unless told
 // otherwise). Model space holds
-// one insert of the first block. With a fan-out of 1 the blocks form a chain. Nothing is built:
+// one insert of block `shown` (the first unless told otherwise): the blocks before it are
+// defined and shown nowhere. With a fan-out of 1 the blocks form a chain. Nothing is built:
 // every insert is left to be built on first use.
 inline std::unique_ptr<CZorvDbDatabase> Drawing(int levels, int fanout, bool linePerBlock, const wchar_t* prefix = L"L",
-                                                const Content& last = {})
+                                                const Content& last = {}, int shown = 1)
 {
     auto db = std::make_unique<CZorvDbDatabase>();
     CZorvDbDatabase* previous = _gpDatabase;
     _gpDatabase = db.get();
     std::vector<CZorvDbBlockTableRecord*> blocks;
-    for (int i = 1; i <= levels; ++i) {
-        auto* b = new CZorvDbBlockTableRecord(db.get());
-        b->setName((prefix + std::to_wstring(i)).c_str());
-        b->setOwnerId(db->blockTable()->objectId());
-        db->blockTable()->add(b);
-        b->initDisplayRec();
-        blocks.push_back(b);
-    }
+    for (int i = 1; i <= levels; ++i) blocks.push_back(NewBlock(*db, (prefix + std::to_wstring(i)).c_str()));
     // The size of a block along x and y, from the last level up.
     std::vector<double> width(static_cast<std::size_t>(levels) + 1, 1.0), height(width);
     for (int i = levels - 1; i >= 1; --i) {
@@ -112,7 +118,86 @@ inline std::unique_ptr<CZorvDbDatabase> Drawing(int levels, int fanout, bool lin
     auto* top = new CZorvDbBlockInsert(db.get());
     CZorvDbObjectId id;
     db->addEntity(top, id);
-    top->SetBlockTableRecord(blocks.front());
+    top->SetBlockTableRecord(blocks[static_cast<std::size_t>(std::clamp(shown, 1, levels) - 1)]);
+    _gpDatabase = previous;
+    return db;
+}
+
+// `count` inserts in model space, in rows of 200, of one block named "BOX": a closed polyline
+// of 4 vertices round a text of `characters` characters (a site plan of labelled symbols).
+inline std::unique_ptr<CZorvDbDatabase> FlatDrawing(int count, int characters = 20)
+{
+    auto db = std::make_unique<CZorvDbDatabase>();
+    CZorvDbDatabase* previous = _gpDatabase;
+    _gpDatabase = db.get();
+    CZorvDbBlockTableRecord* box = NewBlock(*db, L"BOX");
+    CZorvDbObjectId id;
+    auto* outline = new CZorvDbPolyline(4, db.get());
+    const std::vector<CZorvGePoint2d> corners = {{0, 0}, {4, 0}, {4, 1}, {0, 1}};
+    outline->SetVertexes(&corners, nullptr);
+    outline->SetClosed(true);
+    db->addEntityToBlock(box, outline, id);
+    const std::wstring label(static_cast<std::size_t>(characters), L'A');
+    db->addEntityToBlock(box, new CZorvDbText(CZorvGePoint2d(0.1, 0.2), label.c_str(), db->currentTextStyleId(), 0.15, 0.0),
+                         id);
+    for (int i = 0; i < count; ++i) {
+        auto* insert = new CZorvDbBlockInsert(db.get());
+        db->addEntity(insert, id);
+        insert->SetBlockTableRecord(box);
+        insert->SetPosition(CZorvGePoint2d(5.0 * (i % 200), 2.0 * (i / 200)));
+    }
+    _gpDatabase = previous;
+    return db;
+}
+
+// One insert in model space of a block named "BIG" holding one open polyline of `vertices`
+// vertices.
+inline std::unique_ptr<CZorvDbDatabase> BigBlockDrawing(int vertices)
+{
+    auto db = std::make_unique<CZorvDbDatabase>();
+    CZorvDbDatabase* previous = _gpDatabase;
+    _gpDatabase = db.get();
+    CZorvDbBlockTableRecord* big = NewBlock(*db, L"BIG");
+    Fill(*db, big, {Content::kPolyline, vertices});
+    auto* insert = new CZorvDbBlockInsert(db.get());
+    CZorvDbObjectId id;
+    db->addEntity(insert, id);
+    insert->SetBlockTableRecord(big);
+    _gpDatabase = previous;
+    return db;
+}
+
+// A drawing whose blocks insert one another in a ring (B1 > B2 > B3 > B1, each holding a short
+// line), a block that inserts itself, and inserts of blocks the drawing does not hold (one in
+// model space, one in a block): model space shows an insert of each of its blocks.
+inline std::unique_ptr<CZorvDbDatabase> RingsAndMissingDrawing()
+{
+    auto db = std::make_unique<CZorvDbDatabase>();
+    CZorvDbDatabase* previous = _gpDatabase;
+    _gpDatabase = db.get();
+    CZorvDbBlockTableRecord* model = db->blockTable()->currentSpace();
+    const auto insert = [&](CZorvDbBlockTableRecord* into, CZorvDbBlockTableRecord* block, double x) {
+        auto* i = new CZorvDbBlockInsert(db.get());
+        CZorvDbObjectId id;
+        db->addEntityToBlock(into, i, id);
+        i->SetBlockTableRecord(block);
+        i->SetPosition(CZorvGePoint2d(x, 0));
+    };
+    CZorvDbBlockTableRecord* ring[3] = {NewBlock(*db, L"B1"), NewBlock(*db, L"B2"), NewBlock(*db, L"B3")};
+    for (int i = 0; i < 3; ++i) {
+        Fill(*db, ring[i], {});
+        insert(ring[i], ring[(i + 1) % 3], 1.0);
+    }
+    CZorvDbBlockTableRecord* self = NewBlock(*db, L"SELF");
+    Fill(*db, self, {});
+    insert(self, self, 1.0);
+    // Inserts of a block that is then renamed keep the name, which the drawing then lacks.
+    CZorvDbBlockTableRecord* gone = NewBlock(*db, L"GONE");
+    insert(model, gone, 10.0);
+    insert(self, gone, 2.0);
+    db->blockTable()->reName(gone, L"UNUSED");
+    insert(model, ring[0], 0.0);
+    insert(model, self, 5.0);
     _gpDatabase = previous;
     return db;
 }

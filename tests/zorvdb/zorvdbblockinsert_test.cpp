@@ -9,6 +9,9 @@
 #include "zorvge/gemath/zorvge.h"
 
 #include <cmath>
+#include <iterator>
+#include <random>
+#include <string>
 
 using namespace entitytest;
 
@@ -183,6 +186,53 @@ TEST_F(BlockInsertTest, MirrorNestingAndTexts)
     ASSERT_EQ(lines.size(), 1u);
     ExpectPoint(lines[0]->StartPoint(), 0, 4);
     ExpectPoint(lines[0]->EndPoint(), -3, 6);
+}
+
+TEST_F(BlockInsertTest, TextCopiesTakeTheStrokesExplodingThemWouldMake)
+{
+    // Generated texts in a block and inserts of it, turned, scaled (and slanted, which texts do
+    // not follow): each copy of the text takes its block's strokes moved, turned and scaled,
+    // which must be the strokes the copy's own explosion makes; a mirrored copy explodes anew.
+    const wchar_t kCharacters[] = L"AbC019xyz.-#\uD55C\uAE00";
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        const auto real = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(rng); };
+        const auto whole = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+        std::wstring string;
+        for (int i = whole(1, 12); i > 0; --i) string += kCharacters[whole(0, static_cast<int>(std::size(kCharacters)) - 2)];
+        CZorvDbBlockTableRecord* b = block((L"texts" + std::to_wstring(seed)).c_str());
+        auto* text = into(b, new CZorvDbText(CZorvGePoint2d(real(-50, 50), real(-50, 50)), string.c_str(),
+                                             CZorvDbObjectId(), real(0.1, 10), real(-7, 7)));
+        text->setWidthFactor(real(0.3, 2));
+        text->setOblique(real(-0.5, 0.5));
+        text->setHorizontalMode(static_cast<unsigned short>(whole(0, 4)));
+        text->setVerticalMode(static_cast<unsigned short>(whole(0, 3)));
+        CZorvDbBlockInsert insert(db.get());
+        insert.SetBlockTableRecord(b);
+        insert.SetPosition(CZorvGePoint2d(real(-1e3, 1e3), real(-1e3, 1e3)));
+        insert.SetRotation(real(-7, 7));
+        const double sx = real(0.05, 20) * (seed % 5 == 0 ? -1 : 1);
+        insert.SetScale(sx, real(0.05, 20));
+        insert.SetSlant(real(-1, 1));
+        const std::vector<CZorvDbText*> copies = Copies<CZorvDbText>(insert);
+        ASSERT_EQ(copies.size(), 1u);
+        CZorvDbText& copy = *copies[0];
+        ASSERT_NE(copy.textStrokes(), nullptr);
+        const std::vector<CZorvPolyData> taken = *copy.textStrokes();
+        const double length = copy.getTextLength();
+        CZorvDbText fresh(copy);
+        const std::vector<CZorvPolyData>* made = fresh.MakeTextPolyData();
+        ASSERT_NE(made, nullptr);
+        ASSERT_EQ(taken.size(), made->size());
+        const double tol = 1e-9 * (1.0 + std::fabs(copy.position().x) + std::fabs(copy.position().y) + copy.height());
+        EXPECT_NEAR(length, fresh.getTextLength(), tol);
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            ASSERT_EQ(taken[i].m_points.size(), (*made)[i].m_points.size());
+            for (std::size_t k = 0; k < taken[i].m_points.size(); ++k)
+                ExpectPoint(taken[i].m_points[k], (*made)[i].m_points[k].x, (*made)[i].m_points[k].y, "", tol);
+        }
+    }
 }
 
 TEST_F(BlockInsertTest, BlocksThatInsertThemselvesStop)

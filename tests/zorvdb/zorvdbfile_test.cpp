@@ -5,14 +5,18 @@
 #include "mfc/utf16io.h"
 
 #include "mfc/zorvatomicfile.h"
+#include "zorvdb/zorvdbhost.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -907,4 +911,98 @@ TEST_F(FileTest, AFullDiskIsReportedAndKeepsThePreviousFile)
     EXPECT_EQ(db.LastFileFailure(), CZorvDbDatabase::FileFailure::kDiskFull);
     EXPECT_FALSE(Contains(db.LastFileError(), L"the previous file is kept"));
     EXPECT_EQ(FolderEntries(disk), 1);
+}
+
+namespace {
+// What a test does while a drawing is being saved: the save asks the host for its active view
+// (for the thumbnail) once the temporary file is made and before anything is written.
+std::function<void()>& WhileSaving()
+{
+    static std::function<void()> action;
+    return action;
+}
+CView* ActWhileSaving()
+{
+    if (WhileSaving()) WhileSaving()();
+    return nullptr;
+}
+} // namespace
+
+TEST_F(FileTest, AFolderRenamedOrRemovedMidSaveIsToldAndLeavesNoTemporaryFile)
+{
+    const ZorvDbActiveViewSource oldSource = ZorvDbHost::SetActiveViewSource(&ActWhileSaving);
+    CZorvDbDatabase db;
+    const std::string folder = path("plans"), moved = path("plans-moved");
+    const std::string file = folder + "/house.qdx";
+    const std::string victim = path("victim.txt");
+    struct Case {
+        const char* name;
+        bool previous;
+        std::function<void()> act;
+        // What the reason says, and what it must not.
+        std::vector<std::wstring> says;
+        const wchar_t* never;
+    } cases[] = {
+        {"the folder renamed", true, [&] { std::filesystem::rename(folder, moved); },
+         {L"its folder was moved to " + std::wstring(CStringW(moved.c_str()).GetString()) +
+              L" while the file was being written: the drawing was not saved; the previous file went with its folder"},
+         L"is kept"},
+        {"the folder renamed, a new file", false, [&] { std::filesystem::rename(folder, moved); },
+         {L"its folder was moved to", L"the drawing was not saved"}, L"previous"},
+        {"the folder renamed and another made in its place", true,
+         [&] {
+             std::filesystem::rename(folder, moved);
+             std::filesystem::create_directories(folder);
+         },
+         {L"its folder was moved to", L"the previous file went with its folder"}, L"is kept"},
+        {"the folder removed with the previous file", true, [&] { std::filesystem::remove_all(folder); },
+         {L"its folder was removed while the file was being written: the drawing was not saved; the previous file is "
+          L"no longer there either"},
+         L"is kept"},
+        {"the temporary file swapped for a link", true,
+         [&] {
+             for (const auto& entry : std::filesystem::directory_iterator(folder))
+                 if (entry.path().filename().string().front() == '.') {
+                     std::filesystem::remove(entry.path());
+                     std::filesystem::create_symlink(victim, entry.path());
+                 }
+         },
+         {L"the temporary file was removed or replaced while the file was being written: the drawing was not saved; "
+          L"the previous file is kept"},
+         L"went with"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(moved);
+        std::filesystem::create_directories(folder);
+        std::ofstream(victim) << "untouched";
+        std::vector<unsigned char> before;
+        if (c.previous) {
+            WhileSaving() = nullptr;
+            ASSERT_TRUE(db.SaveAs(CStringW(file.c_str())));
+            before = fileBytes(file);
+        }
+        addSegment(db, 0, 0, 1, 1);
+        WhileSaving() = c.act;
+        EXPECT_FALSE(db.SaveAs(CStringW(file.c_str())));
+        WhileSaving() = nullptr;
+        const std::wstring why = db.LastFileError();
+        for (const std::wstring& part : c.says) EXPECT_TRUE(Contains(why, part.c_str())) << CStringA(why.c_str()).GetString();
+        EXPECT_FALSE(Contains(why, c.never)) << CStringA(why.c_str()).GetString();
+        // No temporary file anywhere; the previous file as it was, where its folder went; the
+        // file a link was put in place of the temporary one untouched.
+        for (const std::string& where : {folder, moved}) {
+            if (!std::filesystem::exists(where)) continue;
+            for (const auto& entry : std::filesystem::directory_iterator(where))
+                EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+        }
+        if (c.previous && std::filesystem::exists(moved)) {
+            EXPECT_EQ(fileBytes(moved + "/house.qdx"), before);
+        } else if (c.previous && std::filesystem::exists(folder)) {
+            EXPECT_EQ(fileBytes(file), before);
+        }
+        EXPECT_EQ(fileBytes(victim).size(), 9u);
+    }
+    ZorvDbHost::SetActiveViewSource(oldSource);
 }

@@ -25,7 +25,7 @@ std::vector<std::wstring> WalkTypedNames(const Table& table)
     return names;
 }
 
-using Names = std::vector<std::wstring>;
+using WalkNames = std::vector<std::wstring>;
 
 } // namespace
 
@@ -39,18 +39,18 @@ TEST_F(ZorvDbIteratorTest, EveryTableHandsOutAnIteratorTypedWithItsRecords)
     db.addEntity(rect, id);
 
     EXPECT_EQ((WalkTypedNames<CZorvDbLayerTable, CZorvDbLayerTableRecord>(*db.layerTable())),
-              (Names{L"0", L"Dimension", L"PipeLine", L"WeldNum"}));
+              (WalkNames{L"0", L"Dimension", L"PipeLine", L"WeldNum"}));
     EXPECT_EQ((WalkTypedNames<CZorvDbColorTable, CZorvDbColorTableRecord>(*db.colorTable())),
-              (Names{L"0", L"1", L"2", L"256", L"3", L"4", L"5", L"6", L"7"}));
+              (WalkNames{L"0", L"1", L"2", L"256", L"3", L"4", L"5", L"6", L"7"}));
     EXPECT_EQ((WalkTypedNames<CZorvDbLTypeTable, CZorvDbLTypeTableRecord>(*db.linetypeTable())),
-              (Names{L"ByBlock", L"ByLayer", L"CONTINUOUS", L"Hidden"}));
+              (WalkNames{L"ByBlock", L"ByLayer", L"CONTINUOUS", L"Hidden"}));
     EXPECT_EQ((WalkTypedNames<CZorvDbBlockTable, CZorvDbBlockTableRecord>(*db.blockTable())),
-              (Names{L"MODEL_SPACE", L"PAPER_SPACE"}));
+              (WalkNames{L"MODEL_SPACE", L"PAPER_SPACE"}));
     EXPECT_EQ((WalkTypedNames<CZorvDbDisplayTable, CZorvDbDisplayTableRecord>(*db.displayTable())),
-              (Names{L"MODEL_SPACE", L"PAPER_SPACE"}));
+              (WalkNames{L"MODEL_SPACE", L"PAPER_SPACE"}));
     EXPECT_EQ((WalkTypedNames<CZorvDbTextStyleTable, CZorvDbTextStyleTableRecord>(*db.textStyleTable())),
-              (Names{L"STANDARD"}));
-    EXPECT_EQ((WalkTypedNames<CZorvDbEntityTable, CZorvDbEntityTableRecord>(*db.entityTable())), (Names{L"RECT"}));
+              (WalkNames{L"STANDARD"}));
+    EXPECT_EQ((WalkTypedNames<CZorvDbEntityTable, CZorvDbEntityTableRecord>(*db.entityTable())), (WalkNames{L"RECT"}));
     EXPECT_TRUE((WalkTypedNames<CZorvDbSymbolTable, CZorvDbSymbolTableRecord>(*db.symbolTable())).empty());
     EXPECT_TRUE((WalkTypedNames<CZorvDbRevisionTable, CZorvDbRevisionTableRecord>(*db.revisionTable())).empty());
     EXPECT_TRUE((WalkTypedNames<CZorvDbProjectInfoTable, CZorvDbProjectInfoTableRecord>(*db.projectInfoTable())).empty());

@@ -106,12 +106,15 @@ TEST_F(PolylineEditTest, TrimAClosedSquareRecordsItsOpening)
     ExpectCutPoint(CutVertex(*square, square->NumVerts() - 1), 5, 0);
     ExpectCutPoint(CutVertex(*static_cast<CZorvDbPolyline*>(piece), 0), 0, 5);
     ExpectCutPoint(CutVertex(*static_cast<CZorvDbPolyline*>(piece), 1), 0, 0);
-    ASSERT_GE(undos().size(), 3u);
-    // Opening first (its undo closes it), then the appended copy of vertex 0 (its undo removes it).
-    EXPECT_EQ(undos()[0].nEditKind, 17);
+    ASSERT_GE(undos().size(), 4u);
+    // The closing segment's bulge first (closing again works the closing arc out anew), then the
+    // opening (its undo closes it), then the appended copy of vertex 0 (its undo removes it).
+    EXPECT_EQ(undos()[0].nEditKind, 15);
+    EXPECT_EQ(undos()[0].nIndex, 3);
     EXPECT_EQ(undos()[0].bContinue, 0);
-    EXPECT_EQ(undos()[1].nEditKind, 26);
-    EXPECT_EQ(undos()[1].nIndex, 4);
+    EXPECT_EQ(undos()[1].nEditKind, 17);
+    EXPECT_EQ(undos()[2].nEditKind, 26);
+    EXPECT_EQ(undos()[2].nIndex, 4);
     for (std::size_t i = 1; i < undos().size(); ++i) EXPECT_EQ(undos()[i].bContinue, 1);
     delete piece;
 }

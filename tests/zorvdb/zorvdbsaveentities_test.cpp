@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <random>
+#include <string>
 #include <vector>
 
 using SaveEntitiesTest = ZorvDbTest;
@@ -76,5 +78,87 @@ TEST_F(SaveEntitiesTest, ErasedEntitiesAreLeftOutAndTheOthersKeepTheirOrderAndCo
         CMemFile second;
         ASSERT_TRUE(again.Save(second));
         EXPECT_TRUE(second.Data() == mem.Data());
+    }
+}
+
+TEST_F(SaveEntitiesTest, GeneratedEditsKeepTheCountWrittenTrue)
+{
+    // The count a block writes before its entities is kept as entities join and leave it and are
+    // erased and brought back: every few steps of generated edits through the public calls, a
+    // save (through a file that cannot seek) succeeds (it refuses a count that did not hold) and
+    // reads back with as many entities in every block as it has live ones. (A count gone wrong
+    // stays wrong until a save finds it out.)
+    class CNoSeekFile : public CMemFile {
+    public:
+        ULONGLONG Seek(LONGLONG, UINT) override
+        {
+            SetError();
+            return 0;
+        }
+    };
+    const auto liveOf = [](const CZorvDbBlockTableRecord& block) {
+        std::size_t live = 0;
+        for (const CZorvDbObjectId& id : block.entities()) live += !id.getPObject()->isErased();
+        return live;
+    };
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+        CZorvDbDatabase db;
+        auto* block = new CZorvDbBlockTableRecord(&db);
+        block->setName(L"B");
+        block->setOwnerId(db.blockTable()->objectId());
+        ASSERT_TRUE(db.blockTable()->add(block));
+        block->initDisplayRec();
+        CZorvDbBlockTableRecord* model = db.blockTable()->currentSpace();
+        // Entities in the drawing's blocks, erased or not, and those taken out (the test's).
+        std::vector<CTestSegment*> in, out;
+        for (int step = 0; step < 120; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const std::size_t what = pick(7);
+            CZorvDbObjectId id;
+            if (what <= 1 || in.empty()) {
+                auto* e = new CTestSegment(&db);
+                e->x1 = step;
+                if (pick(4) == 0) e->setErased();
+                if (what == 1) db.addEntityToBlock(block, e, id);
+                else db.addEntity(e, id);
+                in.push_back(e);
+            } else if (what == 2) {
+                in[pick(in.size())]->setErased();
+            } else if (what == 3) {
+                in[pick(in.size())]->resetObjectStatus(CZorvDbObject::kErased);
+            } else if (what == 4) {
+                // Erased out of the drawing: the caller's from then on.
+                const std::size_t i = pick(in.size());
+                if (in[i]->IsDbEntity()) in[i]->Erase();
+                else db.removeEntity(in[i]);
+                out.push_back(in[i]);
+                in.erase(in.begin() + static_cast<std::ptrdiff_t>(i));
+            } else if (what == 5) {
+                const std::size_t i = pick(in.size());
+                db.removeEntity(in[i]);
+                out.push_back(in[i]);
+                in.erase(in.begin() + static_cast<std::ptrdiff_t>(i));
+            } else if (!out.empty()) {
+                // One taken out comes back, erased or not as it left.
+                const std::size_t i = pick(out.size());
+                db.addEntity(out[i], id);
+                in.push_back(out[i]);
+                out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            if (step % 8 != 7) continue;
+            CNoSeekFile file;
+            ASSERT_TRUE(db.Save(file)) << CStringA(db.LastFileError().c_str()).GetString();
+            CZorvDbDatabase back;
+            CMemFile in2(file.Data());
+            ASSERT_TRUE(back.Read(in2));
+            CZorvDbBlockTableRecord* backBlock = nullptr;
+            ASSERT_TRUE(back.blockTable()->getRecord(L"B", backBlock));
+            EXPECT_EQ(static_cast<std::size_t>(back.blockTable()->currentSpace()->getNumEntity()), liveOf(*model));
+            EXPECT_EQ(static_cast<std::size_t>(backBlock->getNumEntity()), liveOf(*block));
+        }
+        for (CTestSegment* e : out) delete e;
     }
 }

@@ -121,6 +121,18 @@ protected:
         EXPECT_TRUE(normal.LoadBytes(ShapeFile(10, glyphs), false));
         return *x.ExplodeBytes(text, &normal, nullptr, height, wf, rot, obl);
     }
+    // Explodes `text` (height 10, from the origin) with the font file at `fontPath`, the
+    // messages shown before forgotten.
+    const std::vector<CZorvPolyData>* explodeFile(CZorvExplodText& x, const std::string& fontPath,
+                                                  const std::string& text)
+    {
+        CZorvExplodText::ForgetShownMessages();
+        messages().clear();
+        x.SetBase(0, 0, 0, 0, 0);
+        x.SetFontPaths(CStringW(fontPath.c_str()), CStringW(L""));
+        const std::wstring wide(text.begin(), text.end());
+        return x.Explode(wide.c_str(), 10, 1, 0, 0);
+    }
 };
 
 const std::string kHershey = std::string(ZORV_SHARED_DATA) + "/shx/hershey/";
@@ -441,10 +453,11 @@ std::size_t Vertices(const std::vector<CZorvPolyData>& strokes)
     return n;
 }
 
-int TooComplexMessages(const std::vector<std::wstring>& messages)
+// Messages that name a font whose characters are shown as boxes (too complex, or in a ring).
+int TooComplexMessages(const std::vector<std::wstring>& messages, const wchar_t* cause = L"they are shown as boxes")
 {
-    return static_cast<int>(std::count_if(messages.begin(), messages.end(), [](const std::wstring& m) {
-        return m.find(L"too complex to draw") != std::wstring::npos;
+    return static_cast<int>(std::count_if(messages.begin(), messages.end(), [&](const std::wstring& m) {
+        return m.find(cause) != std::wstring::npos;
     }));
 }
 } // namespace
@@ -477,16 +490,22 @@ TEST_F(ExplodTextTest, TheShapeScaleIsBoundedAndRestoredAfterASubshape)
 
 TEST_F(ExplodTextTest, CharactersPastTheirBoundAreBoxesAndTheFontIsReportedOnce)
 {
-    // Each of these characters calls itself ten times over eight levels: 10^8 shapes, unless
-    // the work of a character is bounded. They are drawn as boxes, the font named once.
-    std::vector<unsigned char> bomb;
-    for (int i = 0; i < 10; ++i) bomb.insert(bomb.end(), {7, 'A'});
-    bomb.insert(bomb.end(), {1, 8, 1, 0, 2});
+    // Each of these characters calls the next ten times over seven levels ('A' to 'H'): 10^7
+    // shapes, unless the work of a character is bounded. They are drawn as boxes, the font named
+    // once.
+    std::vector<Glyph> glyphs = {Square('S')};
+    for (unsigned code = 'A'; code < 'H'; ++code) {
+        std::vector<unsigned char> fan;
+        for (int i = 0; i < 10; ++i) fan.insert(fan.end(), {7, static_cast<unsigned char>(code + 1)});
+        glyphs.push_back({code, fan});
+    }
+    glyphs.push_back({'H', {1, 8, 1, 0, 2}});
     // A character with more vertices than one character may have (a long run of moves).
     std::vector<unsigned char> many{1, 9};
     for (int i = 0; i < 25000; ++i) many.insert(many.end(), {1, 1});
     many.insert(many.end(), {0, 0, 2});
-    const std::string path = font("heavy.shx", ShapeFile(10, {Square('S'), {'A', bomb}, {'M', many}}));
+    glyphs.push_back({'M', many});
+    const std::string path = font("heavy.shx", ShapeFile(10, glyphs));
 
     struct Case {
         const char* what;
@@ -497,13 +516,8 @@ TEST_F(ExplodTextTest, CharactersPastTheirBoundAreBoxesAndTheFontIsReportedOnce)
                  {"between good characters", "SAS", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CZorvExplodText::ForgetShownMessages();
-        messages().clear();
         CZorvExplodText x;
-        x.SetBase(0, 0, 0, 0, 0);
-        x.SetFontPaths(CStringW(path.c_str()), CStringW(L""));
-        const std::wstring text(c.text.begin(), c.text.end());
-        const auto* out = x.Explode(text.c_str(), 10, 1, 0, 0);
+        const auto* out = explodeFile(x, path, c.text);
         ASSERT_NE(out, nullptr);
         EXPECT_TRUE(AllFinite(*out));
         EXPECT_EQ(x.boxedCharacters(), c.boxes);
@@ -526,6 +540,43 @@ TEST_F(ExplodTextTest, CharactersPastTheirBoundAreBoxesAndTheFontIsReportedOnce)
     EXPECT_NEAR(x.getTextLength(), 10 + 8 + 10, 1e-9);
     // Shown once per font: the second text says nothing more.
     EXPECT_EQ(TooComplexMessages(messages()), 1);
+}
+
+// Subshapes that call each other in a ring have no end: each such character is a box, and the
+// font is named once with that cause (stopped at the nesting bound, each level drew a stroke of
+// the character and nothing was said).
+TEST_F(ExplodTextTest, SubshapesInARingAreBoxesAndTheFontIsNamedOnce)
+{
+    const std::string path =
+        font("ring.shx", ShapeFile(10, {Square('S'),
+                                        {'A', {1, 0x10, 7, 'A', 2}},           // itself
+                                        {'B', {1, 0x10, 7, 'C', 2}},           // B, C, D, B...
+                                        {'C', {1, 0x14, 7, 'D', 2}},
+                                        {'D', {1, 0x18, 7, 'B', 2}},
+                                        {'E', {7, 'S', 7, 'S'}},               // the same subshape twice
+                                        {'F', {7, 'E', 1, 0x10, 2}}}));        // no ring: E's squares
+    struct Case {
+        const char* what;
+        const char* text;
+        int boxes;
+        int strokes;
+    } cases[] = {{"a shape calling itself", "SAS", 1, 3},
+                 {"three shapes in a ring", "BCD", 3, 3},
+                 {"a subshape twice is no ring", "SES", 0, 4},
+                 {"nested without a ring", "F", 0, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CZorvExplodText x;
+        const auto* out = explodeFile(x, path, c.text);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(x.boxedCharacters(), c.boxes);
+        EXPECT_EQ(static_cast<int>(out->size()), c.strokes);
+        EXPECT_EQ(TooComplexMessages(messages(), L"call each other in a ring"), c.boxes > 0 ? 1 : 0);
+        EXPECT_EQ(TooComplexMessages(messages()), c.boxes > 0 ? 1 : 0);
+        if (c.boxes > 0) {
+            EXPECT_NE(messages().back().find(L"ring.shx"), std::wstring::npos);
+        }
+    }
 }
 
 TEST_F(ExplodTextTest, NoTextHeightOrAngleGivesAPointThatIsNotFinite)

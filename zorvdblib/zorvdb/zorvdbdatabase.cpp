@@ -4,6 +4,7 @@
 #include "mfc/carchive.h"
 #include "zorvdb/dbobject/dbentity/zorvdbblockinsert.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "zorvdb/dbobject/dbentity/zorvdbinsertcopies.h"
 #include "zorvdb/zorvdbfiler.h"
 #include "zorvdb/dbobject/zorvdbtable.h"
 #include "zorvdb/zorvdbreferencecache.h"
@@ -18,7 +19,7 @@
 
 CZorvDbDatabase* _gpDatabase = nullptr;
 
-CZorvDbDatabase::CZorvDbDatabase(bool withPaperSpace)
+CZorvDbDatabase::CZorvDbDatabase(bool withPaperSpace) : m_insertCopies(std::make_unique<CZorvDbInsertCopies>(*this))
 {
     m_commandHandler = ZorvDbHandlers::MakeCommandHandler(nullptr);
     m_undoHandler = ZorvDbHandlers::MakeUndoHandler();
@@ -462,36 +463,15 @@ bool CZorvDbDatabase::Read(CFile& file)
     CZorvDbEntityTableRecord* inserts = nullptr;
     const bool hasInserts =
         m_entityTable.has(ZorvDb::kBlockInsert, nullptr, inserts) && inserts && inserts->getNumEntity() > 0;
-    if (!f.failed() && hasInserts) checkInsertCopies();
+    if (!f.failed() && hasInserts) {
+        noteBlockDamage();
+        checkInsertCopies();
+    }
     if (!f.failed()) {
         restoreCurrentProperties();
         if (hasInserts) buildShownInserts(*inserts);
     }
     return endFile();
-}
-
-void CZorvDbDatabase::buildShownInserts(const CZorvDbEntityTableRecord& inserts)
-{
-    // The inserts of the spaces are built as entities added to the drawing are, now that every
-    // block is there; those inside block definitions are built when first used.
-    for (const CZorvDbObjectId& id : inserts.entities()) {
-        auto* insert = static_cast<CZorvDbEntity*>(id.getPObject());
-        const auto* owner = dynamic_cast<const CZorvDbBlockTableRecord*>(insert->ownerId().getPObject());
-        if (owner && owner->isSpace()) insert->setGripPoints();
-    }
-}
-
-void CZorvDbDatabase::checkInsertCopies()
-{
-    std::uint64_t copies = 0;
-    const CZorvDbBlockTableRecord* largest = nullptr;
-    if (CZorvDbBlockInsert::CountDrawingCopies(*this, kMaxInsertCopies, copies, largest)) return;
-    std::wstring reason = L"the drawing is too large to show: its block inserts would make more than " +
-                          std::to_wstring(kMaxInsertCopies) +
-                          L" copies of entities (blocks inserted many times inside blocks inserted many times";
-    if (largest) reason += std::wstring(L", block \"") + largest->getName() + L"\" the largest";
-    reason += L")";
-    m_filer->fail(reason.c_str());
 }
 
 void CZorvDbDatabase::restoreCurrentProperties()
@@ -508,14 +488,21 @@ void CZorvDbDatabase::restoreCurrentProperties()
 bool CZorvDbDatabase::SaveAs(const CStringW& path)
 {
     const std::string target(CStringA(path).GetString());
-    const bool existed = CFile::Exists(target.c_str());
-    // Whatever failed, the user learns that nothing was saved and whether the previous file is
-    // still there (it always is: only a complete save replaces it); a folder of that name is
-    // never touched.
+    CZorvAtomicFile file;
+    // Whatever failed, the user learns that nothing was saved and what became of the previous
+    // file: only a complete save replaces it, but its folder may have been removed or moved
+    // meanwhile; a folder of that name is never touched.
     const auto failed = [&](FileFailure kind, const std::wstring& reason) {
-        setFileFailure(kind, reason + (kind == FileFailure::kNotAFile ? L": the drawing was not saved; it was left as it was"
-                                       : existed ? L": the drawing was not saved; the previous file is kept"
-                                                 : L": the drawing was not saved"));
+        std::wstring told = reason + L": the drawing was not saved";
+        if (kind == FileFailure::kNotAFile) told += L"; it was left as it was";
+        else
+            switch (file.PreviousFile()) {
+            case CZorvAtomicFile::kPreviousKept: told += L"; the previous file is kept"; break;
+            case CZorvAtomicFile::kPreviousMoved: told += L"; the previous file went with its folder"; break;
+            case CZorvAtomicFile::kPreviousGone: told += L"; the previous file is no longer there either"; break;
+            case CZorvAtomicFile::kNoPrevious: break;
+            }
+        setFileFailure(kind, told);
         return false;
     };
     const auto failureOf = [](const CZorvAtomicFile& f) {
@@ -528,7 +515,6 @@ bool CZorvDbDatabase::SaveAs(const CStringW& path)
         default: return FileFailure::kOther;
         }
     };
-    CZorvAtomicFile file;
     if (!file.OpenFor(target)) return failed(failureOf(file), Utf8ToWide(file.FailureReason()));
     if (!Save(file)) {
         file.Discard();

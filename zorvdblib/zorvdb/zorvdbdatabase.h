@@ -39,6 +39,7 @@ class CDC;
 class CZorvBuffDC;
 class CWnd;
 class CZorvDbReferenceCache;
+class CZorvDbInsertCopies;
 
 class ZORVDB_EXPORT CZorvDbDatabase {
 public:
@@ -66,11 +67,6 @@ public:
     bool SaveAs(const CStringW& path);
     // Reads the drawing file at `path`.
     bool ReadFrom(const CStringW& path);
-    // Every insert keeps its own copies of its block's entities, and each nested insert among
-    // them its own in turn: blocks inserted many times inside one another multiply the copies
-    // (seven levels of blocks, each inserting the next eight times, make over a million from a
-    // file of 42 KB). Reading refuses a drawing whose inserts would make more than this many.
-    static constexpr std::uint64_t kMaxInsertCopies = 1'000'000;
     // Keeps the file at `path` as its backup ("house.qdx" -> "house.bak"). While `path` is
     // being written through a temporary file, the backup is made when that file replaces it;
     // the file being written itself is never moved.
@@ -161,6 +157,17 @@ public:
     // erased copy of it, added to the hatch's block, so that the hatch keeps its lines and the
     // file keeps the boundary with the hatch while `entity` itself goes to the caller.
     void handBoundaryToHatches(CZorvDbEntity* entity);
+    // While entities are added one after another as one undo step (ZorvDbAddEntityWithUndo):
+    // whether the step's first entity was refused (the next one then starts the step), and
+    // whether a refusal was told.
+    struct AddGroup {
+        bool startRefused = false;
+        bool told = false;
+    };
+    AddGroup& addGroup() { return m_addGroup; }
+    // What the block inserts of the drawing copy, and the guard against nesting that multiplies
+    // the drawing far past what it holds (see zorvdbinsertcopies.h).
+    CZorvDbInsertCopies& insertCopies() { return *m_insertCopies; }
     // Which hatches of the drawing use which curves as boundaries (see zorvdbboundaryindex.h).
     ZorvDbBoundaryIndex& boundaryIndex() { return m_boundaryIndex; }
     // As addEntity, into `block` instead of the current space (which stays as it is).
@@ -245,9 +252,12 @@ private:
     std::vector<std::pair<const CZorvDbObject*, std::uint64_t>> storedRecords() const;
     bool endFile();
     void restoreCurrentProperties();
-    // A drawing read fails, with the reason, when its block inserts would make more copies of
-    // entities than kMaxInsertCopies (see below).
+    // A drawing read fails, with the reason, when blocks nested in its blocks would multiply
+    // it far past what it holds (CZorvDbInsertCopies); see zorvdbdatabaseinserts.cpp.
     void checkInsertCopies();
+    // Names in the read damage the inserts that name a block the drawing does not hold and the
+    // blocks that insert themselves (through others or not).
+    void noteBlockDamage();
     // Builds the copies of the inserts (all of the drawing's, of every block) that model and
     // paper space hold once a drawing is read.
     void buildShownInserts(const CZorvDbEntityTableRecord& inserts);
@@ -262,6 +272,8 @@ private:
     CFile* m_file = nullptr;
     std::unique_ptr<CZorvDbFiler> m_filer;
     std::unique_ptr<CZorvDbReferenceCache> m_references;
+    std::unique_ptr<CZorvDbInsertCopies> m_insertCopies;
+    AddGroup m_addGroup;
     ZorvDbFileHeader_tag m_header;
     ZorvDbDrawingSettings_tag m_settings;
     ZorvDbDimensionStyle_tag m_dimStyle;

@@ -94,25 +94,6 @@ void CZorvDbFiler::flush()
     m_limit = failed() ? m_cursor : m_cursor + m_bufferSize;
 }
 
-void CZorvDbFiler::patchU32(std::uint64_t at, std::uint32_t value)
-{
-    if (m_reading || failed() || at + sizeof(value) > position()) return;
-    if (at >= m_bufferStart) {
-        std::memcpy(m_buffer.get() + (at - m_bufferStart), &value, sizeof(value));
-        return;
-    }
-    flush();
-    if (failed()) return;
-    // The file's position now is where this filer's bytes end; they began `position()` before.
-    const ULONGLONG fileEnd = m_file->GetPosition();
-    const ULONGLONG fileStart = fileEnd - position();
-    m_file->Seek(static_cast<LONGLONG>(fileStart + at), CFile::begin);
-    m_file->Write(&value, sizeof(value));
-    m_file->Seek(static_cast<LONGLONG>(fileEnd), CFile::begin);
-    if (m_file->HasError()) failWrite(m_file->ErrorNumber());
-    else if (m_file->GetPosition() != fileEnd) fail(L"the file could not be written");
-}
-
 void CZorvDbFiler::writeBytesSlow(const void* data, std::size_t count)
 {
     if (failed() || count == 0) return;

@@ -117,9 +117,6 @@ public:
 
     // Hands buffered bytes to the file (writing); call before checking the file's own state.
     void flush();
-    // Writes `value` over the u32 field written at `at` (a position()): in the buffer while the
-    // field is still there, else in the file, which is then sought back to and forth again.
-    void patchU32(std::uint64_t at, std::uint32_t value);
 
     // The colour index of the colour record that entities name one after another, worked out
     // once for the rest of this file operation (no record is renamed while a drawing is written).

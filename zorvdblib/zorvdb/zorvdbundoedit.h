@@ -81,6 +81,10 @@ ZORVDB_EXPORT int ZorvDbAddUndo(tagUndoEditEntity& record);
 ZORVDB_EXPORT int ZorvDbAddUndo(CZorvDbDatabase* db, tagUndoEditEntity& record);
 // Adds `entity` to the current space of `db` and records it (kind kAddedEntity: undo erases it;
 // kAddEntity: undo takes it out of its owner), bContinue as given, the record naming the entity's
-// class. Returns the entity's id.
+// class; the boundaries a hatch brings into the drawing with it are recorded in the same step.
+// Returns the entity's id. A block insert whose nested blocks would multiply the drawing
+// far past what it holds (CZorvDbInsertCopies) is deleted instead, and the user is told why (once
+// for a group of entities added one after another with bContinue); the id is then null. A group
+// whose first entity was refused starts its undo step with the next one added.
 ZORVDB_EXPORT CZorvDbObjectId ZorvDbAddEntityWithUndo(CZorvDbDatabase& db, CZorvDbEntity* entity, bool bContinue,
                                                       int editKind = ZorvDbUndo::kAddedEntity);

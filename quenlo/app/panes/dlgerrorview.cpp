@@ -30,5 +30,10 @@ BOOL CDlgErrorView::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_editMessage.SetWindowText(JoinMessages(m_messages).GetString());
-    return TRUE;
+    // The focus starts on OK, not in the messages. Given to the first tab stop, the message box,
+    // with its whole text selected, the value the user typed next in answer to the refusal
+    // (BAY of 1000 to 5000 set to 9000, the box telling so, then "3000" typed) replaced the
+    // messages before they were read; on OK, Enter and Esc close the box as before.
+    GotoDlgCtrl(GetDlgItem(IDOK));
+    return FALSE;
 }

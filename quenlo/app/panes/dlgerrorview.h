@@ -1,7 +1,8 @@
 #pragma once
 // CDlgErrorView: the modal "Error" dialog (template 319) listing why an edited template
 // parameter was refused, one message per line in an editable multi-line box (control 1009).
-// The caller runs it modally and does not look at the button that closed it.
+// The focus starts on OK, so Enter closes it; Ctrl+Enter breaks a line in the box. The caller
+// runs it modally and does not look at the button that closed it.
 #include "mfcui/cdialog.h"
 #include "mfcui/cedit.h"
 

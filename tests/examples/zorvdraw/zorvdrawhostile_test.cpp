@@ -1,8 +1,9 @@
 // ZorvDraw with hostile files, as a user meets them: a pipe, a folder or a device named as the
 // drawing (on the command line or in File > Open) or lying in the font folder is refused at once
 // with its reason; a drawing whose nested blocks would make too much is refused with the reason;
-// a drawing with a hatch whose boundary is missing opens, says so, and saves that hatch as it was
-// read; a font that cannot be read is named once; names of the longest legal length are saved.
+// a drawing with a hatch whose boundary is missing, or with blocks in a ring or inserts of blocks
+// it does not hold, opens, says so, and saves as it was read; a font that cannot be read is named
+// once; names of the longest legal length are saved.
 #include "zorvdrawhostfixture.h"
 #include "zorvdrawdoc.h"
 
@@ -65,6 +66,28 @@ protected:
         EXPECT_EQ(CZorvDrawApp::ActiveView(), nullptr);
     }
     std::string File(const char* name) const { return m_dir.filePath(name).toStdString(); }
+    // Starts ZorvDraw on `file`, which opens damaged: the one box it shows says so, and its text
+    // is returned (`script`, answering it, stays for what the test does next).
+    std::string StartDamaged(CZorvModalScript& script, const std::string& file)
+    {
+        script.AnswerBox(IDOK);
+        Start({file});
+        if (script.Boxes().size() != 1u) {
+            ADD_FAILURE() << script.Boxes().size() << " boxes on opening " << file;
+            return {};
+        }
+        const std::string text = script.Boxes()[0].text;
+        EXPECT_NE(text.find("The drawing was opened, but it is damaged: " + file), std::string::npos) << text;
+        return text;
+    }
+    // Saves the open drawing again as `file`, as a save after a change does.
+    void SaveAgain(const std::string& file)
+    {
+        auto* doc = dynamic_cast<CZorvDrawDoc*>(view->GetDocument());
+        ASSERT_NE(doc, nullptr);
+        doc->SetModifiedFlag(TRUE);
+        ASSERT_TRUE(doc->DoSave(file.c_str()));
+    }
 };
 
 TEST_F(ZorvDrawHostileTest, APipeAFolderOrADeviceNamedAsTheDrawingIsRefusedAtOnce)
@@ -156,9 +179,37 @@ TEST_F(ZorvDrawHostileTest, NestedBlocksThatWouldMakeTooMuchAreRefusedWithTheRea
     script.AnswerBox(IDOK);
     StartRefused(file);
     ASSERT_EQ(script.Boxes().size(), 1u);
-    EXPECT_NE(script.Boxes()[0].text.find("the drawing is too large to show"), std::string::npos)
+    EXPECT_NE(script.Boxes()[0].text.find("the drawing is too large to show: blocks inserted inside blocks would make "
+                                          "100021100 copies of entities"),
+              std::string::npos)
         << script.Boxes()[0].text;
-    EXPECT_NE(script.Boxes()[0].text.find("block \"L1\" the largest"), std::string::npos);
+    EXPECT_NE(script.Boxes()[0].text.find("(the most through L1 > L2 > L3 > L4 > L5)"), std::string::npos);
+}
+
+TEST_F(ZorvDrawHostileTest, BlockRingsAndMissingBlocksOpenAndAreNamed)
+{
+    const std::string file = File("rings.qdx");
+    {
+        auto db = nestedblocks::RingsAndMissingDrawing();
+        CZorvDbDatabase* previous = _gpDatabase;
+        _gpDatabase = db.get();
+        ASSERT_TRUE(db->SaveAs(CStringW(file.c_str())));
+        _gpDatabase = previous;
+    }
+    const std::string before = HostileBytes(file);
+    CZorvModalScript script;
+    const std::string text = StartDamaged(script, file);
+    for (const char* named :
+         {"An insert in model space names block \"GONE\", which the drawing does not hold",
+          "An insert in block \"SELF\" names block \"GONE\", which the drawing does not hold",
+          "Blocks insert one another in a ring, B1 > B2 > B3 > B1", "Block \"SELF\" inserts itself"})
+        EXPECT_NE(text.find(named), std::string::npos) << named << "\n" << text;
+    // Saved, it holds the tables and entities it was read with, byte for byte (the header before
+    // them holds the date and place of saving, and the settings the view the window gave it).
+    ASSERT_NO_FATAL_FAILURE(SaveAgain(file));
+    constexpr std::size_t tablesAt = 22998;
+    EXPECT_EQ(HostileBytes(file).size(), before.size());
+    EXPECT_EQ(HostileBytes(file).substr(tablesAt), before.substr(tablesAt));
 }
 
 TEST_F(ZorvDrawHostileTest, AHatchWhoseBoundaryIsMissingOpensSaysSoAndIsSavedAsItWasRead)
@@ -201,19 +252,12 @@ TEST_F(ZorvDrawHostileTest, AHatchWhoseBoundaryIsMissingOpensSaysSoAndIsSavedAsI
         std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
     }
     CZorvModalScript script;
-    script.AnswerBox(IDOK);
-    Start({file});
-    ASSERT_EQ(script.Boxes().size(), 1u);
-    const std::string& text = script.Boxes()[0].text;
-    EXPECT_NE(text.find("The drawing was opened, but it is damaged: " + file), std::string::npos) << text;
+    const std::string text = StartDamaged(script, file);
     EXPECT_NE(text.find("A hatch in model space is not shown: its record names a boundary the drawing does not hold"),
               std::string::npos)
         << text;
     // Saved, the hatch still names both boundaries.
-    auto* doc = dynamic_cast<CZorvDrawDoc*>(view->GetDocument());
-    ASSERT_NE(doc, nullptr);
-    doc->SetModifiedFlag(TRUE);
-    ASSERT_TRUE(doc->DoSave(file.c_str()));
+    ASSERT_NO_FATAL_FAILURE(SaveAgain(file));
     EXPECT_NE(HostileBytes(file).find(ids), std::string::npos);
 }
 

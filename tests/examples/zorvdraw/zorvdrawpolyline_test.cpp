@@ -137,10 +137,12 @@ TEST_F(ZorvDrawPolylineTest, WallStarAndHexagonThroughCommands)
     }
     EXPECT_FALSE(hexagon->IsClosed());
     EXPECT_EQ(Live(), entities);
-    EXPECT_EQ(undo->UndoList().size(), records + 1);
+    // One step (with the closing arc it kept, its records are more than one).
+    EXPECT_GT(undo->UndoList().size(), records);
     // Undo: the hexagon closes again, then goes; then the star, then the wall.
     ASSERT_TRUE(view->UndoStep());
     EXPECT_TRUE(hexagon->IsClosed());
+    EXPECT_EQ(undo->UndoList().size(), records);
     ASSERT_TRUE(view->UndoStep());
     EXPECT_TRUE(hexagon->isErased());
     ASSERT_TRUE(view->UndoStep());

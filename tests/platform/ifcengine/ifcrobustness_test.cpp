@@ -109,8 +109,11 @@ TEST(IfcRobustness, DanglingCyclicAndDuplicateReferences)
     for (int k = 0; k < 10; ++k)
         p = Inst(p, "PlacementRelTo");
     EXPECT_EQ(engiGetInstanceLocalId(p), 1);
+    // The second record of a number is no instance: the extent lists the first only (it listed
+    // both, and a product written twice was shown twice).
     const SdaiAggr points = sdaiGetEntityExtentBN(m.get(), "IFCCARTESIANPOINT");
-    EXPECT_EQ(sdaiGetMemberCount(points), 2);
+    EXPECT_EQ(sdaiGetMemberCount(points), 1);
+    EXPECT_EQ(RealMember(Aggr(Member(points, 0), "Coordinates"), 0), 1.0);
     EXPECT_EQ(ifchandles::ModelOf(m.get())->Index().DuplicateCount(), 1u);
     // A reference to #3 reaches the first record of that number.
     TempModel r("dup_ref.ifc", "#3=IFCCARTESIANPOINT((1.,2.));\n#3=IFCCARTESIANPOINT((5.,6.));\n"

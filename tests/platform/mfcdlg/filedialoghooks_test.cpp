@@ -62,12 +62,12 @@ TEST_F(FileDialogHooksTest, TheFrameIsTheParentAndTakesWindowsAtInit)
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     ASSERT_NE(dlg.frameAtInit, nullptr);
-    EXPECT_EQ(dlg.frameClient.right, CFileDialog::kFrameWidth);
+    EXPECT_EQ(dlg.frameClient.right, CFileDialog::FrameWidth());
     EXPECT_EQ(dlg.frameClient.bottom, CFileDialog::kFrameHeight);
     // While the chooser runs, the dialog's own window sits in the frame, which has grown.
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooserParent, dlg.frameAtInit);
-    EXPECT_EQ(frameWindow.right - frameWindow.left, CFileDialog::kFrameWidth + 200);
+    EXPECT_EQ(frameWindow.right - frameWindow.left, CFileDialog::FrameWidth() + 200);
     EXPECT_EQ(addedAtBrowse, dlg.added);
     // Afterwards the windows are gone, the name chosen kept.
     EXPECT_FALSE(::IsWindow(chooser));

@@ -9,9 +9,11 @@
 #include "app/ifcbrowserview.h"
 #include "app/mainframe.h"
 #include "app/res/resource.h"
+#include "refusedvalue.h"
 
 #include "support/dialogwatch.h"
 #include "support/qtuserinput.h"
+#include "support/stepplayer.h"
 
 #include "mfcui/afxres.h"
 #include "mfcui/cmdichildwnd.h"
@@ -23,11 +25,11 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 
-#include <deque>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,25 +80,11 @@ protected:
     }
 
     FrameState State() const { return {Frame()->Children().size(), Frame()->MDIGetActive()}; }
-    // Ends what a failed step left open: the dialogs made from templates, a modal Qt window, the
-    // customisation dialog.
-    void GiveUp()
-    {
-        m_watch->CancelAll();
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-            else if (auto* chooser = modal->findChild<QFileDialog*>()) chooser->reject();
-            else modal->close();
-        }
-        if (CMFCToolBarsCustomizeDialog* customize = CMFCToolBarsCustomizeDialog::GetOpen())
-            customize->QtDialog()->close();
-    }
+    // Ends what a failed step left open.
+    void GiveUp() { zorvtest::EndWhatWaits(m_watch.get()); }
 
-    void Do(std::function<void()> step) { m_steps.push_back(std::move(step)); }
-    void WaitFor(std::function<bool()> ready, std::string what)
-    {
-        zorvtest::WaitStep(m_steps, std::move(ready), std::move(what), [this] { GiveUp(); });
-    }
+    void Do(std::function<void()> step) { m_player.Do(std::move(step)); }
+    void WaitFor(std::function<bool()> ready, std::string what) { m_player.WaitFor(std::move(ready), std::move(what)); }
     // A command chosen from the menu bar with the mouse, from Qt's loop (its dialog runs a loop
     // of its own while the next steps are played).
     void Menu(UINT id)
@@ -108,34 +96,7 @@ protected:
         });
     }
     // Plays the steps from Qt's loop, each once the messages of the one before are taken.
-    void Play()
-    {
-        QTimer tick;
-        tick.setInterval(0);
-        QElapsedTimer clock;
-        clock.start();
-        bool finished = false;
-        int busy = 0;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            if (clock.elapsed() > 20000) {
-                ADD_FAILURE() << "the steps took too long";
-                m_steps.clear();
-            }
-            if (ZorvQueueHasMessages() && ++busy < 500) return;
-            busy = 0;
-            if (m_steps.empty()) {
-                finished = true;
-                return;
-            }
-            std::function<void()> step = std::move(m_steps.front());
-            m_steps.pop_front();
-            step();
-        });
-        tick.start();
-        while (!finished) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        tick.stop();
-        zorvtest::ProcessWaitingEvents();
-    }
+    void Play() { m_player.Play(); }
 
     // A key where the focus is: in the innermost dialog made from a template (the widget of
     // its focus window, or its own window), else in the modal Qt window in front.
@@ -229,8 +190,22 @@ protected:
         };
     }
 
-    std::deque<std::function<void()>> m_steps;
+    void OpenErrorBox()
+    {
+        quenlotest::RefuseAValue(m_player, [this] { return Frame(); });
+    }
+    // The text of the Error box's messages.
+    std::string ErrorMessages()
+    {
+        CDialog* dlg = m_watch->Top();
+        if (!dlg) return "(no dialog)";
+        wchar_t text[512] = {};
+        ::GetWindowTextW(::GetDlgItem(dlg->m_hWnd, IDC_ERROR_EDIT), text, 511);
+        return CStringA(CStringW(text)).GetString();
+    }
+
     std::unique_ptr<DialogWatch> m_watch;
+    zorvtest::StepPlayer m_player{[this] { GiveUp(); }};
 };
 
 // The dialogs the program makes from its templates, and the Qt windows it shows modally.
@@ -252,6 +227,9 @@ std::vector<QuenloDialogKeysTest::DialogCase> QuenloDialogKeysTest::AllDialogs()
         {"a new memo", [this] { Menu(ID_MEMO_ADD); }, Dialog(L"Memo 추가")},
         // No menu item offers the template manager while a view is active; the view's command
         // opens it all the same. Esc and Enter do not close it: only its buttons and its X do.
+        // A value the template refuses, typed into the grid: its Enter and Esc close it (the
+        // focus starts on OK).
+        {"the Error box of a refused value", [this] { OpenErrorBox(); }, Dialog(L"Error")},
         {"the template manager",
          [this] {
              Do([this] {
@@ -296,7 +274,7 @@ std::vector<QuenloDialogKeysTest::DialogCase> QuenloDialogKeysTest::AllDialogs()
 TEST_F(QuenloDialogKeysTest, EscEnterAndTheFrameShortcutsInTheTemplateDialogs)
 {
     const std::vector<DialogCase> cases = AllDialogs();
-    for (std::size_t i = 0; i < 3; ++i) TryKeys(cases[i]);
+    for (std::size_t i = 0; i < 4; ++i) TryKeys(cases[i]);
 }
 
 // The file dialog, the colour dialog, the windows list and toolbar customisation (which is not
@@ -304,7 +282,55 @@ TEST_F(QuenloDialogKeysTest, EscEnterAndTheFrameShortcutsInTheTemplateDialogs)
 TEST_F(QuenloDialogKeysTest, EscEnterAndTheFrameShortcutsInTheQtDialogs)
 {
     const std::vector<DialogCase> cases = AllDialogs();
-    for (std::size_t i = 3; i < cases.size(); ++i) TryKeys(cases[i]);
+    for (std::size_t i = 4; i < cases.size(); ++i) TryKeys(cases[i]);
+}
+
+// The Error box of a refused value, as a user meets it: the focus starts on OK, so the value typed
+// next changes nothing; in the messages, which keep what they say, Enter presses OK (the box has no
+// want-return style) and Ctrl+Enter breaks the line. The value's editor keeps the old value.
+TEST_F(QuenloDialogKeysTest, TheErrorBoxStartsOnOkAndItsMessagesTakeEnterAsOk)
+{
+    const std::string expected = "[칸너비 = 4000] this valid data range is 1800~3600\r\n";
+    OpenErrorBox();
+    WaitFor(Dialog(L"Error"), "the Error box");
+    Do([&] {
+        CDialog* dlg = m_watch->Top();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(dlg->m_hWnd, IDOK)) << "the focus starts on OK";
+        EXPECT_EQ(ErrorMessages(), expected);
+    });
+    for (const char* typed : {"3", "0", "0", "0"})
+        PressKey(static_cast<Qt::Key>(typed[0]));
+    Do([&] {
+        EXPECT_TRUE(Dialog(L"Error")());
+        EXPECT_EQ(ErrorMessages(), expected) << "typing on OK changes no message";
+    });
+    // A click in the messages, then Ctrl+Enter: a new line, the box stays.
+    Do([&] {
+        CDialog* dlg = m_watch->Top();
+        ASSERT_NE(dlg, nullptr);
+        QWidget* edit = ZorvEmbeddedWidgetOf(::GetDlgItem(dlg->m_hWnd, IDC_ERROR_EDIT));
+        ASSERT_NE(edit, nullptr);
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    });
+    WaitFor([this] { return m_watch->Top() && ::GetFocus() == ::GetDlgItem(m_watch->Top()->m_hWnd, IDC_ERROR_EDIT); },
+            "the focus in the messages");
+    PressKey(Qt::Key_Return, Qt::ControlModifier);
+    Do([&] {
+        EXPECT_TRUE(Dialog(L"Error")()) << "Ctrl+Enter leaves the box open";
+        const std::string messages = ErrorMessages();
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 2) << messages;
+    });
+    const std::size_t ended = m_watch->Ended().size();
+    PressKey(Qt::Key_Return);
+    WaitFor([&] { return !Dialog(L"Error")(); }, "Enter to close the box");
+    Play();
+    ASSERT_EQ(m_watch->Ended().size(), ended + 1);
+    EXPECT_EQ(m_watch->Ended().back(), IDOK);
+    // The refused value is not taken: the editor shows the old one.
+    QLineEdit* editor = quenlotest::ValueEditor(Frame());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text().toStdString(), "2400");
 }
 
 // A dialog opened from the menu over the 3D view is drawn while it waits for the user, and the

@@ -20,6 +20,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStyle>
+#include <QTabBar>
 #include <QTreeWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -105,6 +107,24 @@ TEST_F(QuenloFirstStartTest, PanesShowTheirContentAndTheDocumentLiesInTheClientA
         left = std::min(left, dock->mapTo(window, QPoint(0, 0)).x());
     }
     EXPECT_GE(left, window->width() / 2);
+
+    // The panes sharing a place show their tabs' titles whole ("Parameter Relations", "XML
+    // Window", "Memo"), none cut short.
+    int tabs = 0;
+    for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+        if (!bar->isVisible())
+            continue;
+        for (int i = 0; i < bar->count(); ++i, ++tabs) {
+            SCOPED_TRACE(bar->tabText(i).toStdString());
+            // The title and the tab's own padding (and its icon, when it has one).
+            const int needed = bar->fontMetrics().horizontalAdvance(bar->tabText(i)) +
+                               bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar) +
+                               (bar->tabIcon(i).isNull() ? 0 : bar->iconSize().width() + 4);
+            EXPECT_GE(bar->tabRect(i).width(), needed) << "the title is cut";
+            EXPECT_LE(bar->tabRect(i).right(), bar->width());
+        }
+    }
+    EXPECT_GE(tabs, 3);
 
     // At 1600 by 1000, the model tree shows ten rows and more, the properties eight.
     CDlgProperty& properties = frame->GetPane(0)->GetPropertyDialog();

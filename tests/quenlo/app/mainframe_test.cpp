@@ -551,7 +551,7 @@ TEST_F(QuenloStartTest, DamagedFileIsToldOnTheStatusBar)
 }
 
 // One-line edits of a file of four columns, each losing one column: the status bar counts the
-// loss and names it, and so does the log (no box is raised).
+// loss and names it, and so does the log, with the column's number and name (no box is raised).
 TEST_F(QuenloStartTest, DamageThatLosesAProductIsToldOnTheStatusBarAndInTheLog)
 {
     struct Case {
@@ -561,9 +561,9 @@ TEST_F(QuenloStartTest, DamageThatLosesAProductIsToldOnTheStatusBarAndInTheLog)
     } cases[] = {
         {"four_products.ifc", ": 4 products shown", nullptr},
         {"four_products_missing_representation.ifc", ": 3 products shown, 1 left out (see the log)",
-         ": 1 product(s) left out: representation list refers to a missing instance"},
+         ": 1 product(s) left out: representation list refers to a missing instance (#44 Column 4)"},
         {"four_products_wrong_types.ifc", ": 3 products shown, 1 left out (see the log)",
-         ": 1 product(s) left out: placement is a text, not a placement"},
+         ": 1 product(s) left out: placement is a text, not a placement (#44 Column 4)"},
         {"four_products_nul_byte.ifc",
          ": 3 products shown; the file is damaged: 1 record(s) do not parse (the first on line 41) (see the log)",
          ": 1 record(s) do not parse and were skipped (the first on line 41)"},
@@ -596,6 +596,62 @@ TEST_F(QuenloStartTest, DamageThatLosesAProductIsToldOnTheStatusBarAndInTheLog)
             << testing::PrintToString(logged);
     }
     EXPECT_TRUE(script.Boxes().empty());
+}
+
+// Files opened as a user opens them (File > Open hands the chosen path to the application): one
+// that is no IFC file at all is named so in a box and on the status bar and stays out of the
+// recent files; its window stays, empty, as for a file the reader cannot open. IFC files (even
+// one written by hand, a comment before its first statement) are read and go into the list.
+TEST_F(QuenloStartTest, AFileThatIsNoIfcFileIsNamedSoAndLeftOutOfTheRecentFiles)
+{
+    std::ifstream fixture(std::string(ZORV_FIXTURES) + "/ifc/four_products.ifc", std::ios::binary);
+    const std::string ifc((std::istreambuf_iterator<char>(fixture)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(ifc.rfind("ISO-10303-21;", 0), 0u);
+    const struct {
+        const char* file;
+        std::string text;
+        bool notIfc;
+    } cases[] = {
+        {"note.txt", "hello\nthis is just a note\n", true},
+        // Once read as an IFC file cut short: "damaged: it ends early".
+        {"readme.ifc", "All files are ISO-10303-21 text with FILE_SCHEMA(('IFC2X3')), taken unmodified.\n", true},
+        {"picture.ifc", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20), true},
+        {"empty.ifc", "", true},
+        {"columns.ifc", ifc, false},
+        {"by hand.ifc", "/* written by hand */\n" + ifc.substr(0, 12) + " " + ifc.substr(12), false},
+    };
+    ASSERT_TRUE(Start());
+    CZorvModalScript script;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = TempPath(c.file);
+        std::ofstream(path, std::ios::binary) << c.text;
+        const std::size_t boxes = script.Boxes().size();
+        if (c.notIfc)
+            script.AnswerBox(IDOK);
+        auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(App()->OpenDocumentFile(path.c_str()));
+        ASSERT_NE(doc, nullptr);
+        RunUntilModelShown(doc);
+        EXPECT_TRUE(doc->IsBuilt());
+        EXPECT_EQ(doc->IsNotIfcFile(), c.notIfc);
+        EXPECT_EQ(Frame()->GetActiveDocument(), doc) << "the document's window is open";
+        const CRecentFileList* recent = App()->GetRecentFileList();
+        ASSERT_NE(recent, nullptr);
+        bool listed = false;
+        for (int i = 0; i < recent->GetCount(); ++i)
+            listed = listed || (*recent)[i] == path;
+        EXPECT_EQ(listed, !c.notIfc) << "in the recent files";
+        if (c.notIfc) {
+            ASSERT_EQ(script.Boxes().size(), boxes + 1);
+            EXPECT_EQ(script.Boxes().back().text, CQerdIfcBrowserDoc::NotIfcMessage(path.c_str()));
+            EXPECT_EQ(Frame()->GetStatusBar().GetPaneText(0), std::string(c.file) + " is not an IFC file");
+            EXPECT_TRUE(doc->GetIfcModel().GetElements().empty());
+        } else {
+            EXPECT_EQ(script.Boxes().size(), boxes) << script.Boxes().back().text;
+            EXPECT_EQ(doc->GetIfcModel().GetLoadReport().shown, 4);
+        }
+    }
+    EXPECT_TRUE(script.Unanswered().empty());
 }
 
 TEST_F(QuenloStartTest, ClosingWhileTheFileIsReadStopsTheRead)
@@ -771,13 +827,15 @@ TEST_F(QuenloStartTest, FileThatCannotBeReadAheadIsReportedOnce)
     CZorvModalScript script;
     script.AnswerBox(IDOK);
     ASSERT_TRUE(Start({corrupt}));
-    EXPECT_TRUE(QerdModelReadAheadTaken());
+    // No IFC file at all: the document reads nothing (what was read ahead is dropped) and says
+    // what the file is, once.
+    EXPECT_FALSE(QerdModelReadAheadTaken());
+    EXPECT_FALSE(QerdModelReadAheadRunning(corrupt.c_str()));
     auto* doc = dynamic_cast<CQerdIfcBrowserDoc*>(Frame()->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
     doc->WaitForModel();
-    // The document read it again and said so, once.
     ASSERT_EQ(script.Boxes().size(), 1u);
-    EXPECT_NE(script.Boxes()[0].text.find("The IFC file cannot be opened"), std::string::npos) << script.Boxes()[0].text;
+    EXPECT_EQ(script.Boxes()[0].text, CQerdIfcBrowserDoc::NotIfcMessage(corrupt.c_str()));
     EXPECT_TRUE(doc->GetIfcModel().GetProjects().empty());
     EXPECT_TRUE(doc->IsBuilt());
     EXPECT_FALSE(doc->IsReadingModel());

@@ -235,9 +235,14 @@ TEST_F(DlgPropertyTemplateTest, OutOfRangeEditIsRefusedWithTheErrorViewAndKeepsT
     std::string shown = "(no error view)";
     CZorvInputScript script;
     script.Do([&] {
-        // The error view's edit box has the focus.
+        // The error view's OK has the focus; its edit box holds the messages.
+        CWnd* focus = CWnd::GetFocus();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->GetDlgCtrlID(), IDOK);
+        HWND edit = ::GetDlgItem(::GetParent(focus->m_hWnd), IDC_ERROR_EDIT);
+        ASSERT_NE(edit, nullptr);
         CStringW text;
-        if (CWnd* focus = CWnd::GetFocus()) focus->GetWindowText(text);
+        CWnd::FromHandle(edit)->GetWindowText(text);
         shown = CStringA(text).GetString();
     });
     script.Key(nullptr, VK_RETURN);

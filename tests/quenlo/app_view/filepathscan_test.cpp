@@ -83,3 +83,28 @@ TEST(MemoPath, OnlyATrailingIfcExtensionOfAnyCaseBecomesXml)
     };
     for (const auto& [path, memo] : cases) EXPECT_EQ(CQerdIfcBrowserDoc::MemoPathOf(path).Str(), memo) << path;
 }
+
+// An IFC file is an exchange file: its first statement is the standard's keyword. A text that
+// only mentions the standard, or that starts with anything else, is none.
+TEST(IfcFileText, TheFirstStatementNamesTheStandard)
+{
+    const struct {
+        const char* name;
+        std::string head;
+        bool ifc;
+    } cases[] = {
+        {"as tools write it", "ISO-10303-21;\nHEADER;\n", true},
+        {"CR LF and a byte order mark", "\xEF\xBB\xBFISO-10303-21;\r\nHEADER;", true},
+        {"white space and comments first", " \n\t/* by hand */ /**/\nISO-10303-21 ;\nHEADER;", true},
+        {"a text that mentions the standard", "All files are ISO-10303-21 text with FILE_SCHEMA(('IFC2X3')).\n", false},
+        {"a note", "hello\nthis is just a note\n", false},
+        {"empty", "", false},
+        {"the keyword without its semicolon", "ISO-10303-21\n", false},
+        {"another keyword after it", "ISO-10303-21-x;\n", false},
+        {"a comment that does not end", "/* ISO-10303-21;", false},
+        {"bytes of a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false},
+        {"the records without their header", "#1=IFCCARTESIANPOINT((0.,0.,0.));\n", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CQerdIfcBrowserDoc::IsIfcFileText(c.head), c.ifc) << c.name;
+}

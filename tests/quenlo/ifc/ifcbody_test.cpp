@@ -75,18 +75,20 @@ const ProductCase kProducts[] = {
     // element turned a quarter and moved (10,0,0); storey up 3000; building turned a quarter and
     // moved (0,2000,0); site moved (1000,0,0)
     {"four-level placement chain", 45, {900, 1960, 3000, 1100, 2060, 3300}},
-    {"placements that refer to each other, each applied once", 52, {900, -50, 3000, 1100, 50, 3300}},
     {"the later of Body and MODEL representations wins", 70, {-100, -50, 1000, 100, 50, 1300}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixture, ProductBodies, ::testing::ValuesIn(kProducts));
 
-TEST_F(BodyFixture, LoopingPlacementIsNoted)
+// Placements that refer to each other say nothing of where the ring stands: the product is
+// left out, named (it used to be shown with each placement applied once).
+TEST_F(BodyFixture, LoopingPlacementLeavesTheProductOut)
 {
     CIfcBodyBuilder builder = Builder();
     TopoDS_Shape body;
-    ASSERT_TRUE(builder.BuildShape(body, Product(52)));
-    EXPECT_TRUE(Logged(builder, "placement chain returns to itself"));
+    EXPECT_FALSE(builder.BuildShape(body, Product(52)));
+    EXPECT_TRUE(body.IsNull());
+    EXPECT_EQ(builder.GetLastFailure(), "placement chain returns to itself");
 }
 
 TEST_F(BodyFixture, ProductWithoutBodyRepresentationGivesNothing)
@@ -119,7 +121,8 @@ TEST_F(BodyFixture, FailureOfOneItemLeavesTheOthers)
     TopoDS_Shape shape;
     ASSERT_TRUE(builder.BuildRepresentation(Representation(66), shape));
     EXPECT_EQ(Count(shape, TopAbs_SOLID), 1);
-    EXPECT_TRUE(Logged(builder, "Open CASCADE failure"));
+    EXPECT_TRUE(Logged(builder, "extrusion position: axis and reference direction are parallel"));
+    EXPECT_FALSE(Logged(builder, "Open CASCADE"));
 }
 
 TEST_F(BodyFixture, MappedItemIsRaisedByItsOriginAndIgnoresItsTarget)

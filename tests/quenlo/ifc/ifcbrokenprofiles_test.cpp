@@ -72,7 +72,35 @@ const Broken kBroken[] = {
     {"polyline point too large to be a number",
      "#Q1=IFCCARTESIANPOINT((0.,0.));#Q2=IFCCARTESIANPOINT((1.E400,0.));#Q3=IFCCARTESIANPOINT((0.,1000.));"
      "#Q5=IFCPOLYLINE((#Q1,#Q2,#Q3,#Q1));#P=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#Q5);",
-     "profile outline has a point that is no finite number"},
+     "outer curve: polyline point 2 has a coordinate that is no finite number"},
+    {"polyline point nested a list deeper",
+     "#Q1=IFCCARTESIANPOINT((0.,0.));#Q2=IFCCARTESIANPOINT((((1000.,0.))));#Q3=IFCCARTESIANPOINT((0.,1000.));"
+     "#Q5=IFCPOLYLINE((#Q1,#Q2,#Q3,#Q1));#P=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#Q5);",
+     "outer curve: polyline point 2 has a coordinate that is no finite number"},
+    {"polyline point missing from the file",
+     "#Q1=IFCCARTESIANPOINT((0.,0.));#Q3=IFCCARTESIANPOINT((0.,1000.));"
+     "#Q5=IFCPOLYLINE((#Q1,#99996,#Q3,#Q1));#P=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#Q5);",
+     "outer curve: polyline point 2 refers to a missing instance"},
+    {"composite curve segment on a missing curve",
+     "#Q5=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#99997);#Q6=IFCCOMPOSITECURVE((#Q5),.F.);"
+     "#P=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#Q6);",
+     "outer curve: composite curve segment 1: parent curve refers to a missing instance"},
+    {"width at the edge of a double", "#P=IFCRECTANGLEPROFILEDEF(.AREA.,$,#8,1.E308,200.);",
+     "profile IFCRECTANGLEPROFILEDEF: XDim lies beyond 1e+15"},
+    {"position naming a missing record", "#P=IFCRECTANGLEPROFILEDEF(.AREA.,$,#99998,1000.,200.);",
+     "profile IFCRECTANGLEPROFILEDEF: position refers to a missing instance"},
+    {"position that is a point", "#Q1=IFCCARTESIANPOINT((0.,0.));#P=IFCRECTANGLEPROFILEDEF(.AREA.,$,#Q1,1000.,200.);",
+     "profile IFCRECTANGLEPROFILEDEF: position is an IFCCARTESIANPOINT, not an axis placement"},
+    {"position far out", "#Q1=IFCCARTESIANPOINT((1.E308,0.));#Q2=IFCAXIS2PLACEMENT2D(#Q1,$);"
+     "#P=IFCRECTANGLEPROFILEDEF(.AREA.,$,#Q2,1000.,200.);",
+     "profile IFCRECTANGLEPROFILEDEF: position: location has a coordinate that lies beyond 1e+15"},
+    {"position turned by a direction of zero length",
+     "#Q1=IFCCARTESIANPOINT((0.,0.));#Q2=IFCDIRECTION((0.,0.));#Q3=IFCAXIS2PLACEMENT2D(#Q1,#Q2);"
+     "#P=IFCISHAPEPROFILEDEF(.AREA.,$,#Q3,200.,400.,10.,20.,$);",
+     "profile IFCISHAPEPROFILEDEF: position: reference direction has zero length"},
+    {"circle centre that is no number",
+     "#Q1=IFCCARTESIANPOINT(('0.',0.));#Q2=IFCAXIS2PLACEMENT2D(#Q1,$);#P=IFCCIRCLEPROFILEDEF(.AREA.,$,#Q2,50.);",
+     "profile IFCCIRCLEPROFILEDEF: position: location has a coordinate that is no finite number"},
     {"void larger than its outer curve",
      "#Q1=IFCCARTESIANPOINT((0.,0.));#Q2=IFCCARTESIANPOINT((100.,0.));#Q3=IFCCARTESIANPOINT((100.,100.));"
      "#Q4=IFCCARTESIANPOINT((0.,100.));#Q5=IFCPOLYLINE((#Q1,#Q2,#Q3,#Q4,#Q1));"

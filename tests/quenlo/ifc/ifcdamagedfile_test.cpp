@@ -21,7 +21,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,14 +29,6 @@ using modeltest::DumpTree;
 using modeltest::OpenModel;
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string WriteTemp(const std::string& name, const std::string& text)
 {
@@ -223,7 +214,7 @@ class IfcCutFile : public testing::TestWithParam<DamageCase> {};
 TEST_P(IfcCutFile, ShowsTheProductsBeforeTheCut)
 {
     const DamageCase c = GetParam();
-    const std::string whole = ReadAll(modeltest::SharedIfc(c.file));
+    const std::string whole = modeltest::ReadBytes(modeltest::SharedIfc(c.file));
     if (whole.empty())
         GTEST_SKIP() << "shared sample missing: " << c.file;
     const std::string cutText = whole.substr(0, whole.size() * static_cast<std::size_t>(c.percent) / 100);
@@ -296,7 +287,7 @@ TEST(IfcDamagedFile, AWholeFileHasNoUnplacedGroup)
 // that string starts, not an early end.
 TEST(IfcDamagedFile, AMissingQuoteIsNamedByItsLine)
 {
-    std::string text = ReadAll(modeltest::SharedIfc("duplex.ifc"));
+    std::string text = modeltest::ReadBytes(modeltest::SharedIfc("duplex.ifc"));
     if (text.empty())
         GTEST_SKIP() << "shared sample missing";
     // The closing quote of the Name of the first wall in the second half of the file.
@@ -355,6 +346,22 @@ TEST(IfcDamagedFile, StatusLineCountsBodyPartsLeftOut)
     }
 }
 
+// The log names the products left out for each reason: number and name, ten at most, then how
+// many more.
+TEST(IfcDamagedFile, ProductsLeftOutAreNamedTenAtMost)
+{
+    CIfcLoadReport report;
+    for (long i = 1; i <= 12; ++i)
+        report.LeaveOut(100 + i, i == 2 ? std::string() : "Beam " + std::to_string(i), "far");
+    report.LeaveOut(7, "Wall", "near");
+    EXPECT_EQ(report.LeftOutCount(), 13);
+    EXPECT_EQ(report.leftOut.at("far"), 12);
+    EXPECT_EQ(report.NamesLeftOutFor("near"), "#7 Wall");
+    EXPECT_EQ(report.NamesLeftOutFor("far"), "#101 Beam 1, #102, #103 Beam 3, #104 Beam 4, #105 Beam 5, #106 Beam 6, "
+                                             "#107 Beam 7, #108 Beam 8, #109 Beam 9, #110 Beam 10 and 2 more");
+    EXPECT_EQ(report.NamesLeftOutFor("none"), "");
+}
+
 // A wall whose body has two extrusions, one of a profile the program does not read: the wall is
 // shown (in the group of unplaced elements: the file places nothing) and the status line counts
 // the one body part left out.
@@ -389,13 +396,21 @@ TEST(IfcDamagedFile, ABodyPartLeftOutOfAShownWallIsCounted)
 // One line of a file of four columns edited: what cannot be read of a column's placement or
 // representation leaves that column out with the reason (never at the origin, never silently);
 // a member of a representation list that cannot be read beside a body that builds is a body
-// part left out; a record behind a NUL byte is a record that does not parse.
+// part left out; a record behind a NUL byte is a record that does not parse. Numbers that are no
+// finite number, or one too large to place anything (1.E308), lists nested a million deep and
+// rings leave the columns that use them out, named in the program's own words.
 TEST(IfcDamagedFile, UnreadablePlacementsAndRepresentationsAreCountedAndNamed)
 {
-    const std::string base = ReadAll(modeltest::Fixture("four_products.ifc"));
+    const std::string base = modeltest::ReadBytes(modeltest::Fixture("four_products.ifc"));
     ASSERT_FALSE(base.empty());
     const std::string column4 = "#44=IFCCOLUMN('COL4',$,'Column 4',$,$,#39,#24,$);";
     const std::string shape4 = "#24=IFCPRODUCTDEFINITIONSHAPE($,$,(#18));";
+    const std::string location4 = "#33=IFCCARTESIANPOINT((2000.,2000.,0.));";
+    const std::string placement4 = "#36=IFCAXIS2PLACEMENT3D(#33,$,$);";
+    const std::string local4 = "#39=IFCLOCALPLACEMENT(#20,#36);";
+    const std::string origin = "#10=IFCCARTESIANPOINT((0.,0.,0.));";
+    const std::string profile = "#15=IFCRECTANGLEPROFILEDEF(.AREA.,$,#14,300.,300.);";
+    const std::string extrusion = "#16=IFCEXTRUDEDAREASOLID(#15,#12,#11,3000.);";
     struct Case {
         const char* name;
         std::string line;
@@ -428,6 +443,40 @@ TEST(IfcDamagedFile, UnreadablePlacementsAndRepresentationsAreCountedAndNamed)
          {{"placement is missing: its record is too short", 1}}, 0, ""},
         {"nul byte", column4, std::string(1, '\0') + column4, 3, {}, 0,
          "1 record(s) do not parse and were skipped (the first on line 41)"},
+        // Numbers that give no place leave their product out, named, never a 0 in their place.
+        {"location beyond a double", location4, "#33=IFCCARTESIANPOINT((1.E999,2000.,0.));", 3,
+         {{"placement: location has a coordinate that is no finite number", 1}}, 0, ""},
+        {"location at the edge of a double", location4, "#33=IFCCARTESIANPOINT((1.E308,2000.,0.));", 3,
+         {{"placement: location has a coordinate that lies beyond 1e+15", 1}}, 0, ""},
+        {"location a text", location4, "#33=IFCCARTESIANPOINT(('2000.',2000.,0.));", 3,
+         {{"placement: location has a coordinate that is no finite number", 1}}, 0, ""},
+        {"world origin at the edge of a double", origin, "#10=IFCCARTESIANPOINT((1.E308,0.,0.));", 0,
+         {{"placement: location has a coordinate that lies beyond 1e+15", 4}}, 0, ""},
+        {"point list nested a million deep", location4,
+         "#33=IFCCARTESIANPOINT(" + std::string(1000000, '(') + "2000.,2000.,0." + std::string(1000000, ')') + ");", 3,
+         {{"placement: location has a coordinate that is no finite number", 1}}, 0, ""},
+        {"a million parentheses never closed", location4,
+         "#33=IFCCARTESIANPOINT(" + std::string(1000000, '(') + "(2000.,2000.,0.));", 3,
+         {{"placement: location has a coordinate that is no finite number", 1}}, 0, ""},
+        {"four coordinates", location4, "#33=IFCCARTESIANPOINT((2000.,2000.,0.,1.));", 3,
+         {{"placement: location has 4 coordinates, not 2 or 3", 1}}, 0, ""},
+        {"axis of zero length", placement4, "#36=IFCAXIS2PLACEMENT3D(#33,#98,$);\n#98=IFCDIRECTION((0.,0.,0.));", 3,
+         {{"placement: axis has zero length", 1}}, 0, ""},
+        {"axis along the reference direction", placement4,
+         "#36=IFCAXIS2PLACEMENT3D(#33,#98,#98);\n#98=IFCDIRECTION((1.,0.,0.));", 3,
+         {{"placement: axis and reference direction are parallel", 1}}, 0, ""},
+        {"axis a point", placement4, "#36=IFCAXIS2PLACEMENT3D(#33,#33,$);", 3,
+         {{"placement: axis is an IFCCARTESIANPOINT, not a direction", 1}}, 0, ""},
+        {"location missing from the file", placement4, "#36=IFCAXIS2PLACEMENT3D(#97,$,$);", 3,
+         {{"placement: location refers to a missing instance", 1}}, 0, ""},
+        {"placement ring", local4, "#39=IFCLOCALPLACEMENT(#39,#36);", 3,
+         {{"placement chain returns to itself", 1}}, 0, ""},
+        {"profile position missing from the file", profile, "#15=IFCRECTANGLEPROFILEDEF(.AREA.,$,#97,300.,300.);", 0,
+         {{"profile IFCRECTANGLEPROFILEDEF: position refers to a missing instance", 4}}, 0, ""},
+        {"extrusion depth beyond a double", extrusion, "#16=IFCEXTRUDEDAREASOLID(#15,#12,#11,1.E999);", 0,
+         {{"extrusion depth is no finite number", 4}}, 0, ""},
+        {"column written twice", column4, column4 + "\n" + column4, 4, {}, 0,
+         "1 instance number(s) defined more than once (the first is used)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,15 @@ inline bool IsLargeSample(const std::string& name, std::uintmax_t limit)
     return !ec && size > limit;
 }
 inline void UseSchema() { InitIfcSchemaPath(std::string(ZORV_SOURCE_DIR) + "/data"); }
+
+// The bytes of a file; empty when it cannot be read.
+inline std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 inline std::unique_ptr<CIfcInteract> OpenModel(const std::string& path)
 {

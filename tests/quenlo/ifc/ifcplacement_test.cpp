@@ -24,14 +24,18 @@ struct PlacementCase {
     std::array<double, 3> axis;
     std::array<double, 3> refDirection;
     std::array<double, 6> box; // of the test box moved by the placement
+    const char* fault;          // why it gives no coordinate system ("" when it gives one)
 };
 
 const PlacementCase kPlacements[] = {
-    {"location only", 10, {1000, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1000, 0, 0, 1010, 20, 30}},
-    {"quarter turn about Z", 11, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {-20, 0, 0, 0, 10, 30}},
-    {"two coordinates", 12, {1, 2, 0}, {0, 0, 1}, {1, 0, 0}, {1, 2, 0, 11, 22, 30}},
-    {"four direction ratios keep the defaults", 13, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 0, 10, 20, 30}},
-    {"two-dimensional and turned", 14, {1, 2, 0}, {0, 0, 1}, {0, 1, 0}, {-19, 2, 0, 1, 12, 30}},
+    {"location only", 10, {1000, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1000, 0, 0, 1010, 20, 30}, ""},
+    {"quarter turn about Z", 11, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {-20, 0, 0, 0, 10, 30}, ""},
+    {"two coordinates", 12, {1, 2, 0}, {0, 0, 1}, {1, 0, 0}, {1, 2, 0, 11, 22, 30}, ""},
+    // Mended: four direction ratios are a fault (read as designed, they kept the defaults, and
+    // the product stood as if the file had given no direction).
+    {"four direction ratios", 13, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 0, 10, 20, 30},
+     "reference direction has 4 direction ratios, not 2 or 3"},
+    {"two-dimensional and turned", 14, {1, 2, 0}, {0, 0, 1}, {0, 1, 0}, {-19, 2, 0, 1, 12, 30}, ""},
 };
 
 class Placements : public ::testing::TestWithParam<PlacementCase> {};
@@ -44,6 +48,7 @@ TEST_P(Placements, ReadAndMoveAsHandComputationSays)
     CIfcAxis2Placement3D placement;
     placement.Read(model.ById("IFCPLACEMENT", c.id));
     EXPECT_TRUE(placement.IsRead());
+    EXPECT_EQ(placement.GetFault(), c.fault) << c.what;
     const auto& l = placement.GetLocation();
     const auto& a = placement.GetAxis();
     const auto& r = placement.GetRefDirection();
@@ -80,6 +85,7 @@ TEST(Placement, ParallelDirectionsRaiseAnOpenCascadeFailure)
     Model model(Fixture("geom_placements.ifc"));
     CIfcAxis2Placement3D placement;
     placement.Read(model.ById("IFCPLACEMENT", 15));
+    EXPECT_EQ(placement.GetFault(), "axis and reference direction are parallel");
     EXPECT_THROW(placement.Apply(TestBox()), Standard_Failure);
 }
 
@@ -101,13 +107,14 @@ TEST(LocalPlacement, ChainRunsFromTheElementToTheRoot)
         EXPECT_NEAR(box[k], expected[k], 1e-9) << k;
 }
 
-TEST(LocalPlacement, ChainThatReturnsToItselfStops)
+TEST(LocalPlacement, ChainThatReturnsToItselfStopsAndGivesNoPlace)
 {
     Model model(Fixture("geom_bodies.ifc"));
     CIfcLocalPlacement chain;
     chain.Read(model.ById("IFCOBJECTPLACEMENT", 50));
     EXPECT_EQ(chain.GetChain().size(), 2u);
     EXPECT_TRUE(chain.HadLoop());
+    EXPECT_EQ(chain.GetUnresolved(), "placement chain returns to itself");
 }
 
 TEST(LocalPlacement, NoPlacementGivesAnEmptyChain)

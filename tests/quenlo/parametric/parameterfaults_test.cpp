@@ -15,7 +15,12 @@ using namespace templatetest;
 
 namespace {
 
-std::string Group(const std::string& parameters) { return "<r><ATTRIBUTE g='G'>" + parameters + "</ATTRIBUTE></r>"; }
+// The parameters in one group of a document that declares an external and an internal entity.
+std::string Group(const std::string& parameters)
+{
+    return "<!DOCTYPE r [<!ENTITY ext SYSTEM \"file:///etc/hostname\"><!ENTITY five \"5\">]>"
+           "<r><ATTRIBUTE g='G'>" + parameters + "</ATTRIBUTE></r>";
+}
 
 }  // namespace
 
@@ -44,6 +49,18 @@ TEST(ParameterFaults, EachFaultOfTheFileIsReportedOnceAtLoad)
          "[A] the valid data range has no upper end: only its lower end 1 is given, so no value is valid"},
         {"negative lower end only", "<A min='-5'>3</A><B>1</B>",
          "[A = 3] the valid data range has no upper end: only its lower end -5 is given, so it is -5~0"},
+        // Two signs in a row count each: "--1" is 1, as "-(-1)" is.
+        {"double sign", "<A min='2' max='10'>--1</A><B>1</B>", "[A = --1 = 1] this valid data range is 2~10"},
+        {"empty", "<A></A><B>1</B>", "[A = ] cannot be calculated: it is empty"},
+        // An entity is never read (it might name another file): the value keeps the reference
+        // as written and is refused for it, where it used to be refused as referring to itself,
+        // or read without it ("&ext;+1" was 1).
+        {"external entity", "<A>&ext;</A><B>1</B>",
+         "[A = &ext;] cannot be calculated: it holds the XML entity reference &ext;, which is not read"},
+        {"external entity in a sum", "<A>&ext;+1</A><B>1</B>",
+         "[A = &ext;+1] cannot be calculated: it holds the XML entity reference &ext;, which is not read"},
+        {"internal entity", "<A>2*&five;</A><B>1</B>",
+         "[A = 2*&five;] cannot be calculated: it holds the XML entity reference &five;, which is not read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,3 +196,4 @@ TEST(ParameterFaults, ShapesPlacedByAFaultyParameterStayWhereTheFilePutThem)
     EXPECT_NEAR(box[1], 2900.0, 1e-6);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
+

@@ -308,8 +308,9 @@ TEST(ParameterTable, ACycleIsFoundAheadOnlyWhereSubstitutionCannotEnd)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SubstitutionNeverEnds(c.parameters, c.text), c.neverEnds);
         // Where it answers yes, ten plain passes do not finish either.
-        if (c.neverEnds)
+        if (c.neverEnds) {
             EXPECT_FALSE(FinishesInTenPasses(c.parameters, c.text));
+        }
     }
     EXPECT_TRUE(FinishesInTenPasses({{"H2", "(H2+1)"}, {"H", "3"}}, "H2"));
 }

@@ -82,6 +82,20 @@ TEST(ExpressionEvaluator, KeptQuirks)
         {"2<=1", 0, ""},
         {"sqrt(16)+1", 5, "the text after the call is read"},
         {"cos(sin(0))", 1, ""},
+        // Mended: each sign of a run counts, as -(-1) does (one sign only left the second where
+        // an operand was expected: no value, or -1 and 1 with the receiving place at 0).
+        {"--1", 1, "[mended: was NaN]"},
+        {"---1", -1, "[mended: was NaN]"},
+        {"----2", 2, "[mended: was NaN]"},
+        {"-+-1", 1, "[mended: was NaN]"},
+        {"+-1", -1, "[mended: was NaN]"},
+        {"10--5", 15, "a binary minus, then a sign"},
+        {"10---5", 5, "[mended: was NaN]"},
+        {"--2^2", 4, "the signs bind tighter than ^"},
+        {"-(-1)", 1, ""},
+        {"2^--1", 2, "[mended: was NaN]"},
+        {"2^-+-1", 2, "[mended: was NaN]"},
+        {"--", kNaN, "signs without an operand"},
     };
     for (const Row& row : rows) {
         ExpressionEvaluator e;
@@ -239,6 +253,9 @@ TEST(ExpressionEvaluator, NestingIsBoundedAndSaidSo)
     EXPECT_DOUBLE_EQ(e.Evaluate("A=B=3"), 3);
     EXPECT_FALSE(e.TooDeep());
     EXPECT_DOUBLE_EQ(e.GetVariable('A'), 3);
+    // A run of signs is read in one loop, however long: it nests nothing.
+    EXPECT_DOUBLE_EQ(e.Evaluate(std::string(1000000, '-') + "1"), 1.0);
+    EXPECT_FALSE(e.TooDeep());
 }
 
 TEST(ExpressionEvaluator, FunctionsFindTheirClosingParenthesisAsBefore)

@@ -53,11 +53,14 @@ TEST_F(ZorvPolylineEditTest, CloseAndOpenRecordAndUndo)
     CZorvDbPolyline* pl = addPolyline({{P(5, 5), 0}, {P(25, 5), 0}, {P(25, 20), 0}}, false);
     EXPECT_EQ(Edit(15, 5, [&](CZorvInputScript& s) { Type(s, L"c"); }), pl);
     EXPECT_TRUE(pl->IsClosed());
-    ASSERT_EQ(undo->UndoList().size(), 1u);
+    // The last vertex's bulge (closing works the closing arc out anew), then the closing.
+    ASSERT_EQ(undo->UndoList().size(), 2u);
     EXPECT_EQ(undo->UndoList().front().nEditKind, ZorvDbUndo::kReclose);
+    EXPECT_EQ(undo->UndoList().back().nEditKind, ZorvDbUndo::kBulge);
+    EXPECT_FALSE(undo->UndoList().back().bContinue);
     // Closing it again changes and records nothing.
     Edit(15, 5, [&](CZorvInputScript& s) { Type(s, L"C"); });
-    EXPECT_EQ(undo->UndoList().size(), 1u);
+    EXPECT_EQ(undo->UndoList().size(), 2u);
     Edit(15, 5, [&](CZorvInputScript& s) { Type(s, L"O"); });
     EXPECT_FALSE(pl->IsClosed());
     ASSERT_TRUE(undo->Undo());
@@ -68,6 +71,32 @@ TEST_F(ZorvPolylineEditTest, CloseAndOpenRecordAndUndo)
     CZorvDbPolyline* two = addPolyline({{P(5, 25), 0}, {P(25, 25), 0}}, false);
     Edit(15, 25, [&](CZorvInputScript& s) { Type(s, L"C"); });
     EXPECT_FALSE(two->IsClosed());
+}
+
+TEST_F(ZorvPolylineEditTest, UndoingAnOpeningOrAClosingGivesBackTheClosingArc)
+{
+    // Opening and closing work the closing arc out anew from the last arc: undone, the polyline
+    // has the closing arc it had (undone by the flag alone, its last bulge stayed the new one).
+    CZorvDbPolyline* pl = addPolyline({{P(5, 5), 0}, {P(15, 5), 0.5}, {P(15, 15), 0}}, true);
+    // A closing arc of the drafter's own (as a drag of its midpoint's grip gives).
+    pl->SetBulgeAt(2, 0.4);
+    const double closed = pl->GetBulgeAt(2);
+    Edit(10, 5, [&](CZorvInputScript& s) { Type(s, L"o"); });
+    ASSERT_FALSE(pl->IsClosed());
+    const double open = pl->GetBulgeAt(2);
+    EXPECT_NE(open, closed);
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_TRUE(pl->IsClosed());
+    EXPECT_EQ(pl->GetBulgeAt(2), closed);
+    ASSERT_TRUE(undo->Redo());
+    EXPECT_FALSE(pl->IsClosed());
+    EXPECT_EQ(pl->GetBulgeAt(2), open);
+    // Closed again by the command, then undone: open, with the bulge it had open.
+    Edit(10, 5, [&](CZorvInputScript& s) { Type(s, L"c"); });
+    ASSERT_TRUE(pl->IsClosed());
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_FALSE(pl->IsClosed());
+    EXPECT_EQ(pl->GetBulgeAt(2), open);
 }
 
 TEST_F(ZorvPolylineEditTest, BreakAClosedPolylineAtVertexTwoOfFive)

@@ -55,7 +55,7 @@ TEST_F(FileDlgPreviewTest, TheFrameWidensAndHoldsTheThumbnailBesideTheChooser)
         ownWindow = dlg.m_preview.m_hWnd;
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    const int w = CFileDialog::kFrameWidth;
+    const int w = CFileDialog::FrameWidth();
     const int h = CFileDialog::kFrameHeight;
     EXPECT_EQ(frame.left, 0);
     EXPECT_EQ(frame.top, 0);

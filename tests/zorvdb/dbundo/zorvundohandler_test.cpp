@@ -3,9 +3,11 @@
 // drawing back byte for byte -> redo gives the edited drawing again.
 #include "../entityfixture.h"
 
+#include "zorvdb/dbcommand/zorvediting.h"
 #include "zorvdb/dbobject/dbentity/zorvdbarc.h"
 #include "zorvdb/dbobject/dbentity/zorvdbbox.h"
 #include "zorvdb/dbobject/dbentity/zorvdbcircle.h"
+#include "zorvdb/dbobject/dbentity/zorvdbhatch.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpoint.h"
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
@@ -20,9 +22,11 @@
 #include "zorvge/gemath/zorvgematrix2d.h"
 #include "zorvge/gemath/zorvgevector2d.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -768,6 +772,182 @@ TEST_F(ZorvUndoTest, ZeroScaleRecordChangesNothing)
     EXPECT_EQ(a->EndPoint().x, 2.0);
     ASSERT_TRUE(undo->Redo());
     EXPECT_EQ(a->EndPoint().x, 2.0);
+}
+
+// Steps that move a hatch and its boundary, or two hatches sharing a boundary: the boundary moves
+// once, forward and back (it moved twice, and undo sent it back twice as far).
+TEST_F(ZorvUndoTest, AHatchAndItsBoundaryScaledTogetherMoveTheBoundaryOnceEachWay)
+{
+    CHatchPattern::SetDefaultFile(CStringW(ZORV_SOURCE_DIR "/data/ZorvLib.hpt"));
+    auto square = [this](double x) {
+        auto* pl = new CZorvDbPolyline;
+        for (const CZorvGePoint2d& p : {CZorvGePoint2d(x, 0), CZorvGePoint2d(x + 4, 0), CZorvGePoint2d(x + 4, 4),
+                                        CZorvGePoint2d(x, 4)})
+            pl->AppendVertex(p);
+        pl->SetClosed(true);
+        return add(pl);
+    };
+    CZorvDbPolyline* shared = square(1);
+    CZorvDbPolyline* own = square(10);
+    auto hatch = [this](std::initializer_list<CZorvDbEntity*> boundaries) {
+        auto* h = new CZorvDbHatch(CStringW(L"LINE"), 1.0, 0.0);
+        for (CZorvDbEntity* b : boundaries) h->AddBoundary(b);
+        return add(h);
+    };
+    CZorvDbHatch* first = hatch({shared});
+    CZorvDbHatch* second = hatch({shared});
+    CZorvDbHatch* third = hatch({own});
+    const std::vector<unsigned char> before = bytes();
+    // Both hatches sharing a boundary, and a hatch selected with its own boundary, in either order.
+    ZorvEditing::ApplyTyped(db.get(), {first, second, own, third}, ZorvDbUndo::kScale, 2.0, CZorvGePoint2d(0, 0));
+    CZorvGePoint2d p;
+    shared->GetPointAt(1, p);
+    EXPECT_EQ(p, CZorvGePoint2d(10, 0));
+    own->GetPointAt(1, p);
+    EXPECT_EQ(p, CZorvGePoint2d(28, 0));
+    const std::vector<unsigned char> after = bytes();
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_EQ(bytes(), before);
+    ASSERT_TRUE(undo->Redo());
+    EXPECT_EQ(bytes(), after);
+    CHatchPattern::SetDefaultFile(CStringW());
+}
+
+// A hatch added with the boundaries it brings into the drawing: one step for undo and redo; a
+// boundary that joins erased (the unseen copy of an erased one) stays unseen through both.
+TEST_F(ZorvUndoTest, AHatchAddedWithItsOutlineIsUndoneAndRedoneWithIt)
+{
+    auto* outline = new CZorvDbPolyline;
+    for (const CZorvGePoint2d& p : {CZorvGePoint2d(0, 0), CZorvGePoint2d(4, 0), CZorvGePoint2d(4, 4)})
+        outline->AppendVertex(p);
+    outline->SetClosed(true);
+    auto* unseen = new CZorvDbPolyline(*outline);
+    unseen->setErased();
+    auto* h = new CZorvDbHatch(CStringW(L"LINE"), 1.0, 0.0);
+    h->AddBoundary(outline);
+    h->AddBoundary(unseen);
+    ZorvDbAddEntityWithUndo(*db, h, false);
+    ASSERT_TRUE(outline->IsDbEntity());
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_TRUE(h->isErased());
+    EXPECT_TRUE(outline->isErased());
+    EXPECT_TRUE(undo->UndoList().empty());
+    ASSERT_TRUE(undo->Redo());
+    EXPECT_FALSE(h->isErased());
+    EXPECT_FALSE(outline->isErased());
+    EXPECT_TRUE(unseen->isErased());
+}
+
+// Exploding what gives no piece (a hatch without lines) is a step of its own: undo takes back the
+// explode alone, not the step before it as well.
+TEST_F(ZorvUndoTest, AnExplodeThatGivesNoPieceIsAStepOfItsOwn)
+{
+    CZorvDbLine* drawn = line(0, 0, 5, 5);
+    push(Record(ZorvDbUndo::kAddedEntity, drawn));
+    auto* empty = add(new CZorvDbHatch(CStringW(L"LINE"), 1.0, 0.0));
+    ASSERT_TRUE(ZorvEditing::ExplodeEntity(empty, true));
+    EXPECT_TRUE(empty->isErased());
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_FALSE(empty->isErased());
+    EXPECT_FALSE(drawn->isErased());
+}
+
+// The start moved as the context menu moves it (kind 34): to the last vertex it reverses the
+// polyline, and undo reverses it back; on a closed one moved to vertex 1, undo turns it back
+// (moving the start to the last vertex would reverse it).
+TEST_F(ZorvUndoTest, UndoingAChangeOfStartGivesBackTheVertexOrder)
+{
+    auto order = [](CZorvDbPolyline& pl) {
+        std::vector<CZorvGePoint2d> v(pl.NumVerts());
+        for (unsigned long i = 0; i < pl.NumVerts(); ++i) pl.GetPointAt(i, v[i]);
+        return v;
+    };
+    auto* open = new CZorvDbPolyline;
+    for (const CZorvGePoint2d& p : {CZorvGePoint2d(18.433, 8.708), CZorvGePoint2d(18.319, 8.472),
+                                    CZorvGePoint2d(20.776, 7.543)})
+        open->AppendVertex(p);
+    open->SetBulgeAt(0, -0.043);
+    open->SetBulgeAt(1, 1.192);
+    add(open);
+    auto* closed = new CZorvDbPolyline;
+    for (const CZorvGePoint2d& p : {CZorvGePoint2d(0, 0), CZorvGePoint2d(4, 0), CZorvGePoint2d(4, 4),
+                                    CZorvGePoint2d(0, 4)})
+        closed->AppendVertex(p);
+    closed->SetClosed(true);
+    add(closed);
+    struct Case {
+        CZorvDbPolyline* pl;
+        int start;
+    } const cases[] = {{open, 2}, {closed, 1}, {closed, 3}, {closed, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        const std::vector<CZorvGePoint2d> before = order(*c.pl);
+        const std::vector<unsigned char> saved = bytes();
+        ASSERT_TRUE(c.pl->ChangeStart(c.start));
+        const std::vector<CZorvGePoint2d> after = order(*c.pl);
+        tagUndoEditEntity r = Record(ZorvDbUndo::kChangeStart, c.pl);
+        r.nIndex = c.start;
+        push(r);
+        ASSERT_TRUE(undo->Undo());
+        EXPECT_EQ(order(*c.pl), before);
+        EXPECT_EQ(bytes(), saved);
+        ASSERT_TRUE(undo->Redo());
+        EXPECT_EQ(order(*c.pl), after);
+        ASSERT_TRUE(undo->Undo());
+        EXPECT_EQ(order(*c.pl), before);
+    }
+}
+
+// A closed polyline whose closing segment is an arc, trimmed at its end vertex and then again
+// from vertex 2: two undos give it back with its closing arc (the bulge the opened end vertex
+// held was not recorded when that vertex went).
+TEST_F(ZorvUndoTest, TwoTrimsOfAClosedPolylineUndoneGiveBackItsClosingArc)
+{
+    auto* pl = new CZorvDbPolyline;
+    const double vertices[][3] = {{25.642, 19.058, 0.0}, {21.694, 20.687, 0.0}, {18.761, 16.924, 0.0},
+                                  {22.118, 11.794, 0.0}, {22.494, 11.220, 0.126}};
+    for (const auto& v : vertices) pl->AppendVertex(CZorvGePoint2d(v[0], v[1]), v[2]);
+    pl->SetClosed(true);
+    pl->SetBulgeAt(4, 0.126);
+    add(pl);
+    const std::vector<unsigned char> before = bytes();
+    auto* edge = new CZorvDbLine(CZorvGePoint2d(15, 11), CZorvGePoint2d(30, 12));
+    std::unique_ptr<CZorvDbEntity> self(pl->CopyEntity(true));
+    std::vector<CZorvDbEntity*> edges{edge, self.get()};
+    for (CZorvGePoint2d pick : {CZorvGePoint2d(22, 9.5), CZorvGePoint2d(19, 12)}) {
+        std::unique_ptr<CZorvDbEntity> piece(pl->Trim(pick, edges, FLT_EPSILON));
+        if (piece) ZorvDbAddEntityWithUndo(*db, piece.release(), true);
+    }
+    EXPECT_EQ(pl->NumVerts(), 3u);
+    ASSERT_TRUE(undo->Undo());
+    ASSERT_TRUE(undo->Undo());
+    ASSERT_TRUE(pl->IsClosed());
+    EXPECT_EQ(pl->GetBulgeAt(4), 0.126);
+    EXPECT_EQ(bytes(), before);
+    delete edge;
+}
+
+// A polyline that ends on its first vertex, with an arc before it, closed and opened again: its
+// closing segment has no length, and every bulge stays a number, so the drawing reads back (the
+// bulge came out as no number, and the saved drawing was refused).
+TEST_F(ZorvUndoTest, ClosingAPolylineThatEndsOnItsStartKeepsItsDrawingReadable)
+{
+    auto* pl = new CZorvDbPolyline;
+    const double vertices[][3] = {{20.272, 18.184, -0.363}, {21.152, 15.997, 0.192}, {23.201, 17.427, 1.399},
+                                  {20.272, 18.184, 0.0}};
+    for (const auto& v : vertices) pl->AppendVertex(CZorvGePoint2d(v[0], v[1]), v[2]);
+    add(pl);
+    pl->SetClosed(true);
+    push(Record(ZorvDbUndo::kReclose, pl));
+    ASSERT_TRUE(undo->Undo());
+    ASSERT_TRUE(undo->Redo());
+    ASSERT_TRUE(undo->Undo());
+    for (unsigned long i = 0; i < pl->NumVerts(); ++i) EXPECT_TRUE(std::isfinite(pl->GetBulgeAt(i))) << i;
+    CMemFile file(bytes());
+    CZorvDbDatabase back;
+    _gpDatabase = &back;
+    EXPECT_TRUE(back.Read(file)) << CStringA(CStringW(back.LastFileError().c_str())).GetString();
+    _gpDatabase = db.get();
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "zorvdb/dbobject/dbentity/zorvdbpolyline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbspiral.h"
 #include "zorvdb/dbobject/dbentity/zorvdbspline.h"
+#include "zorvdb/dbobject/zorvdbblocktable.h"
+#include "zorvdb/dbobject/zorvdbblocktablerecord.h"
 #include "zorvdb/dbtracker/zorvdbentitytracker.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbhost.h"
@@ -49,6 +51,9 @@ void ZorvEditing::EraseWithRecord(CZorvDbEntity* e, bool bContinue)
 bool ZorvEditing::ExplodeEntity(CZorvDbEntity* e, bool hatch)
 {
     if (!e || !e->database()) return false;
+    // The pieces join the current space.
+    const CZorvDbBlockTableRecord* space = e->database()->blockTable()->currentSpace();
+    const int before = space ? space->getNumEntity() : 0;
     switch (e->classType()) {
     case ZorvDb::kPolyline: static_cast<CZorvDbPolyline*>(e)->Explode(); break;
     case ZorvDb::kSpline: static_cast<CZorvDbSpline*>(e)->Explode(); break;
@@ -65,8 +70,13 @@ bool ZorvEditing::ExplodeEntity(CZorvDbEntity* e, bool hatch)
     }
     default: return false;
     }
-    // Joined to the pieces' records: one undo step per exploded entity.
-    EraseWithRecord(e, true);
+    // Joined to the pieces' records: one undo step per exploded entity. An entity that gave no
+    // piece (a hatch without lines, a polyline of one vertex) starts a step of its own: joined,
+    // its erasing became part of the step before, and one undo took back both (a hatch whose
+    // boundary was opened until no line was left, exploded after a polyline was drawn: undo
+    // brought the hatch back and took the polyline away).
+    const bool pieces = space && space->getNumEntity() > before;
+    EraseWithRecord(e, pieces);
     return true;
 }
 

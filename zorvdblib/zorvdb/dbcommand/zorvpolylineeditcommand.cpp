@@ -44,6 +44,25 @@ void AddRecord(int kind, const CZorvDbEntity* entity, bool bContinue)
     ZorvDbAddUndo(r);
 }
 
+// Closes or opens the polyline, recorded. Either way the kernel works out the closing arc anew
+// when the last open segment is an arc, so the bulge the last vertex had is recorded first and
+// comes back after the flag (recorded as designed, by the flag alone, the closed polyline
+// (5,5), (15,5) bulge 0.5, (15,15) with its closing arc of bulge 0.4, opened and undone, came
+// back with the closing arc that opening had worked out, bulge 0.867).
+void SetClosedRecorded(CZorvDbPolyline* pl, bool closed)
+{
+    const unsigned long last = pl->NumVerts() - 1;
+    tagUndoEditEntity bulge;
+    bulge.bContinue = false;
+    bulge.nEditKind = ZorvDbUndo::kBulge;
+    bulge.idEntity = pl->objectId();
+    bulge.nIndex = static_cast<int>(last);
+    bulge.xyValue = ZorvXY(pl->GetBulgeAt(last), 0.0);
+    ZorvDbAddUndo(bulge);
+    pl->SetClosed(closed);
+    AddRecord(closed ? ZorvDbUndo::kReclose : ZorvDbUndo::kReopen, pl, true);
+}
+
 // The polyline of a line, an arc, a spiral or a spline, with the entity's properties.
 std::unique_ptr<CZorvDbPolyline> ConvertedPolyline(CZorvDbEntity* e)
 {
@@ -126,16 +145,10 @@ CZorvDbEntity* CZorvCommandHandler::CommandPolylineedit(unsigned long&)
     if (GetKeyWord(kPromptEdit, CStringW(L"OCBJF"), edit) != 1 || edit == 0) edit = L'B';
     switch (edit) {
     case L'C':
-        if (pl->NumVerts() >= 3 && !pl->IsClosed()) {
-            pl->SetClosed(true);
-            AddRecord(ZorvDbUndo::kReclose, pl, false);
-        }
+        if (pl->NumVerts() >= 3 && !pl->IsClosed()) SetClosedRecorded(pl, true);
         break;
     case L'O':
-        if (pl->IsClosed()) {
-            pl->SetClosed(false);
-            AddRecord(ZorvDbUndo::kReopen, pl, false);
-        }
+        if (pl->IsClosed()) SetClosedRecorded(pl, false);
         break;
     case L'B': {
         auto& snap = m_database->settings().snapToEntity;

@@ -12,6 +12,7 @@
 #include "mfcwnd/dc.h"
 #include "mfcwnd/wnd.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "zorvdb/dbobject/dbentity/zorvdbtransformscope.h"
 #include "zorvdb/dbtracker/zorvmultientitytracker.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbhelpers.h"
@@ -69,12 +70,16 @@ void ApplyTyped(CZorvDbDatabase* db, const std::vector<CZorvDbEntity*>& entities
     CDC* dc = db ? db->viewDC() : nullptr;
     const bool draw = dc && dc->m_hDC;
     bool first = true;
+    // Each entity turns once: a hatch turns its boundaries, which the selection may hold too.
+    ZorvDbTransformScope once;
     for (CZorvDbEntity* e : entities) {
         if (!e) continue;
         record.idEntity = e->objectId();
         record.bContinue = !first;
         first = false;
         ZorvDbAddUndo(db, record);
+        ZorvDbTransformScope::SetTransform(kind, value, 0.0, base.x, base.y);
+        if (!ZorvDbTransformScope::ClaimOwn(e)) continue;
         int old = 0;
         if (draw) {
             old = dc->SetROP2(R2_MASKNOTPEN);

@@ -293,8 +293,8 @@ long CDlgArray::MakeCopies()
             if (!copy) continue;
             if (p.rotate) RotateEntity(p.angle, centre, copy);
             else MoveEntity(p.move, copy);
-            ZorvDbAddEntityWithUndo(*db, copy, made != 0);
-            ++made;
+            // (An insert refused by the drawing is gone, and not counted.)
+            if (!ZorvDbAddEntityWithUndo(*db, copy, made != 0).isNull()) ++made;
         }
     return made;
 }

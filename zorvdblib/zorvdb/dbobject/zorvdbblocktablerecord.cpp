@@ -3,6 +3,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityroles.h"
+#include "zorvdb/dbobject/dbentity/zorvdbinsertcopies.h"
 #include "zorvdb/dbobject/zorvdbentitytable.h"
 #include "zorvdb/dbobject/zorvdbblocktable.h"
 #include "zorvdb/dbobject/zorvdbdisplaytable.h"
@@ -86,6 +87,49 @@ void CZorvDbBlockTableRecord::initDisplayRec()
         table->setCurrentRecord(rec);
 }
 
+void CZorvDbBlockTableRecord::contentChanged()
+{
+    ++m_contentRevision;
+    ZorvDbNoteBlocksChanged();
+}
+
+void CZorvDbBlockTableRecord::ownedObjectErasedChanged(CZorvDbObject* object)
+{
+    contentChanged();
+    if (!object) return;
+    const bool attdef = object->classType() == ZorvDb::kAttribDefinition;
+    const ZorvDbIdSet& set = attdef ? m_attdefs : m_entities;
+    const auto it = set.find(CZorvDbObjectId(object));
+    if (it == set.end() || *it != object) return;
+    std::size_t& erased = attdef ? m_erasedAttdefs : m_erasedEntities;
+    if (object->isErased()) ++erased;
+    else erasedLeft(erased);
+}
+
+void CZorvDbBlockTableRecord::erasedLeft(std::size_t& erased)
+{
+    if (erased > 0) --erased;
+    else m_erasedKnown = false;
+}
+
+std::size_t CZorvDbBlockTableRecord::liveCount(const ZorvDbIdSet& set)
+{
+    std::size_t& erased = &set == &m_attdefs ? m_erasedAttdefs : m_erasedEntities;
+    if (!m_erasedKnown) {
+        // Counted anew (for both sets), once.
+        for (ZorvDbIdSet* each : {&m_entities, &m_attdefs}) {
+            std::size_t live = 0;
+            each->forEachLive([&](CZorvDbObject*) {
+                ++live;
+                return true;
+            });
+            (each == &m_attdefs ? m_erasedAttdefs : m_erasedEntities) = each->size() - live;
+        }
+        m_erasedKnown = true;
+    }
+    return set.size() - erased;
+}
+
 bool CZorvDbBlockTableRecord::isSpace() const
 {
     const std::wstring name = getName();
@@ -95,10 +139,10 @@ bool CZorvDbBlockTableRecord::isSpace() const
 int CZorvDbBlockTableRecord::addEntity(const CZorvDbObjectId& id)
 {
     if (id.isNull()) return getNumEntity();
-    ++m_contentRevision;
+    contentChanged();
     CZorvDbObject* object = id.getPObject();
-    if (object->classType() == ZorvDb::kAttribDefinition) m_attdefs.add(id);
-    else m_entities.add(id);
+    const bool attdef = object->classType() == ZorvDb::kAttribDefinition;
+    if ((attdef ? m_attdefs : m_entities).add(id) && object->isErased()) ++(attdef ? m_erasedAttdefs : m_erasedEntities);
     object->setOwnerId(objectId());
     if (m_display) m_display->addEntity(id);
     return getNumEntity();
@@ -106,20 +150,25 @@ int CZorvDbBlockTableRecord::addEntity(const CZorvDbObjectId& id)
 
 void CZorvDbBlockTableRecord::addEntities(const CZorvDbObjectId* ids, std::size_t count, bool ascending)
 {
-    ++m_contentRevision;
+    contentChanged();
     std::size_t start = 0;
     while (start < count) {
         if (ids[start].isNull() || ids[start].getPObject()->classType() == ZorvDb::kAttribDefinition) {
             addEntity(ids[start++]);
             continue;
         }
-        std::size_t end = start;
+        std::size_t end = start, erased = 0;
         for (; end < count && !ids[end].isNull(); ++end) {
             CZorvDbObject* object = ids[end].getPObject();
             if (object->classType() == ZorvDb::kAttribDefinition) break;
             object->setOwnerId(objectId());
+            erased += object->isErased();
         }
+        const std::size_t before = m_entities.size();
         m_entities.addAll(ids + start, end - start, ascending);
+        // (Identifiers the set held already leave the count of the erased ones unknown.)
+        if (m_entities.size() - before == end - start) m_erasedEntities += erased;
+        else m_erasedKnown = false;
         if (m_display) m_display->getCurrentDisplayedIdSet()->addAll(ids + start, end - start, ascending);
         start = end;
     }
@@ -133,7 +182,8 @@ int CZorvDbBlockTableRecord::removeEntity(const CZorvDbObjectId& id)
     auto it = set.find(id);
     if (it != set.end() && *it == id) {
         set.erase(it);
-        ++m_contentRevision;
+        if (id.getPObject()->isErased()) erasedLeft(&set == &m_attdefs ? m_erasedAttdefs : m_erasedEntities);
+        contentChanged();
         if (m_display) m_display->removeEntity(id);
     }
     return getNumEntity();
@@ -148,7 +198,7 @@ bool CZorvDbBlockTableRecord::newIterator(CZorvDbEntSetIterator*& it, bool atSta
 int CZorvDbBlockTableRecord::ClearEntity()
 {
     if (m_entities.empty()) return -1;
-    ++m_contentRevision;
+    contentChanged();
     CZorvDbDatabase* db = database();
     const ZorvDbIdSet ids = m_entities;
     removeHatchesFirst(ids);
@@ -159,12 +209,13 @@ int CZorvDbBlockTableRecord::ClearEntity()
         if (!entity->isErased()) delete entity;
     }
     m_entities.clear();
+    m_erasedEntities = 0;
     return 0;
 }
 
 void CZorvDbBlockTableRecord::releaseEntities()
 {
-    ++m_contentRevision;
+    contentChanged();
     CZorvDbDatabase* db = database();
     ZorvDbIdSet ids = m_entities;
     ids.insert(m_attdefs.begin(), m_attdefs.end());
@@ -177,6 +228,8 @@ void CZorvDbBlockTableRecord::releaseEntities()
     }
     m_entities.clear();
     m_attdefs.clear();
+    m_erasedEntities = m_erasedAttdefs = 0;
+    m_erasedKnown = true;
 }
 
 void CZorvDbBlockTableRecord::removeHatchesFirst(const ZorvDbIdSet& ids)
@@ -295,12 +348,11 @@ void CZorvDbBlockTableRecord::save()
             if (!SaveBlockRecordObjects(*f, kept.data(), kept.size())) return;
             continue;
         }
-        // Written in one walk after a count that takes them all to be live; a count that did
-        // not hold (erased entities kept for undo) is put right once they are written. Counting
-        // them first would read every entity twice.
-        const std::uint64_t countAt = f->position();
-        const std::size_t expected = set->size();
-        f->writeU32(static_cast<std::uint32_t>(expected));
+        // The count of the live ones comes first, kept as entities are erased and brought back
+        // (erased entities kept for undo are left out): the records follow in one walk, and a
+        // file that cannot seek, a pipe say, takes the drawing as well as any other.
+        const std::size_t live = liveCount(*set);
+        f->writeU32(static_cast<std::uint32_t>(live));
         std::size_t written = 0;
         set->forEachLive([&](CZorvDbObject* object) {
             if (f->failed()) return false;
@@ -310,7 +362,12 @@ void CZorvDbBlockTableRecord::save()
             return true;
         });
         if (f->failed()) return;
-        if (written != expected) f->patchU32(countAt, static_cast<std::uint32_t>(written));
+        if (written != live) {
+            // The count did not hold (the file is refused rather than written wrong); the next
+            // save counts anew.
+            m_erasedKnown = false;
+            f->fail(L"the count of a block's entities did not hold while it was being written");
+        }
     }
 }
 

@@ -45,7 +45,7 @@ public:
     // Grows whenever an entity joins or leaves the record or is erased or brought back: an insert
     // of the block rebuilds its copies once it has moved on since they were made.
     std::uint64_t contentRevision() const { return m_contentRevision; }
-    void ownedObjectErasedChanged(CZorvDbObject*) override { ++m_contentRevision; }
+    void ownedObjectErasedChanged(CZorvDbObject* object) override;
     const ZorvDbIdSet& entities() const { return m_entities; }
     const ZorvDbIdSet& attributeDefinitions() const { return m_attdefs; }
     bool newIterator(CZorvDbEntSetIterator*& it, bool atStart = true) const;
@@ -72,6 +72,14 @@ public:
     void read() override;
 
 private:
+    // An entity joined or left the record, or was erased or brought back.
+    void contentChanged();
+    // An erased entity left a set, or one of the set was brought back: one fewer erased.
+    void erasedLeft(std::size_t& erased);
+    // The entities of `set` (the entities or the attribute definitions) that are not erased,
+    // from the counts of the erased ones kept as they join, leave, are erased and brought back
+    // (counted anew when they are not known).
+    std::size_t liveCount(const ZorvDbIdSet& set);
     // When a live hatch of the record still has erased curves as its boundaries: stores in
     // `kept` the live entities and those curves, in set order (the file keeps the curves with
     // their erased mark), and answers true. Answers false, leaving `kept` alone, otherwise.
@@ -86,4 +94,7 @@ private:
     CZorvDbDisplayTableRecord* m_display = nullptr;
     ZorvDbIdSet m_references;
     std::uint64_t m_contentRevision = 0;
+    // The erased entities and attribute definitions of the sets, while known.
+    std::size_t m_erasedEntities = 0, m_erasedAttdefs = 0;
+    bool m_erasedKnown = true;
 };

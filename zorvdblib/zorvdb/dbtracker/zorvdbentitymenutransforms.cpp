@@ -133,8 +133,8 @@ std::optional<int> Copy(ZorvEntityMenuRun& run)
     second.reset();
     if ((r == 1 || r == Return_Struct::kPoint) && run.db) {
         CZorvDbEntity* added = work.release();
-        ZorvDbAddEntityWithUndo(*run.db, added, false);
-        added->setGripPoints();
+        // (An insert refused by the drawing is gone.)
+        if (!ZorvDbAddEntityWithUndo(*run.db, added, false).isNull()) added->setGripPoints();
     }
     run.wnd->Invalidate(TRUE);
     return std::nullopt;

@@ -297,7 +297,8 @@ bool CZorvMultiEntityTracker::ControlEnd(int)
         for (std::size_t i = 0; i < m_copies.size(); ++i) {
             CZorvDbEntity* c = m_copies[i];
             if (!c || !m_database) continue;
-            ZorvDbAddEntityWithUndo(*m_database, c, !first);
+            // (An insert refused by the drawing is gone.)
+            if (ZorvDbAddEntityWithUndo(*m_database, c, !first).isNull()) m_copies[i] = nullptr;
             m_owned[i] = false;
             first = false;
         }

@@ -34,8 +34,12 @@ void Rotate(CZorvDbEntity* work, CPoint s, CPoint p)
 
 void Mirror(CZorvDbEntity* work, CPoint s, CPoint p)
 {
+    // A mirror line needs two distinct points: of two equal ones the kernel would make a vertical
+    // axis, while the loop that ends on the start point without a move mirrors nothing; the undo
+    // record of either has no direction and mirrors nothing (a polyline mirrored by line from its
+    // context menu, clicked where it started, came back from undo mirrored about a vertical line).
+    if (s == p) return;
     if (CZorvGeEntity2d* g = Geometry(work)) {
-        // A line of two equal points: what the geometry makes of it is the kernel's.
         g->mirror(CZorvGeLine2d(World(s), World(p)));
         work->invalidateCurveCache();
     }

@@ -176,11 +176,30 @@ bool CZorvUndoHandler::UndoPolyline(bool)
         e->Reverse();
         break;
     case ZorvDbUndo::kChangeStart: {
-        int n = static_cast<int>(e->NumVerts()) - i;
+        const int count = static_cast<int>(e->NumVerts());
+        // The start moved to the last vertex reverses the polyline (the kernel's rule for the
+        // last vertex, open or closed), so reversing again undoes and redoes it (nIndex2 1). Made
+        // the designed way, the start of the open polyline (18.433,8.708), (18.319,8.472),
+        // (20.776,7.543) moved to its last vertex was undone by moving it to vertex 0: nothing,
+        // and the polyline stayed reversed.
+        if (r.nIndex2 == 1 || (r.nIndex2 != 0 && i == count - 1)) {
+            if (count > 0) e->ChangeStart(count - 1);
+            r.nIndex2 = 1;
+            break;
+        }
+        int n = count - i;
         if (!e->IsClosed()) n -= 1;
-        if (n >= 0 && n < static_cast<int>(e->NumVerts())) {
-            e->ChangeStart(n);
+        if (n >= 0 && n < count) {
+            // A turn that would start at the last vertex would reverse instead: it is made in two
+            // (a closed square whose start moved to vertex 1 came back reversed).
+            if (n == count - 1 && count >= 3) {
+                e->ChangeStart(count - 2);
+                e->ChangeStart(1);
+            } else {
+                e->ChangeStart(n);
+            }
             r.nIndex = n;
+            r.nIndex2 = 0;
         }
         break;
     }
@@ -285,7 +304,8 @@ bool CZorvUndoHandler::UndoRect(bool redo)
     case ZorvDbUndo::kMirror:
     case ZorvDbUndo::kRotate:
         TransformEntity(e, redo, true);
-        e->setMatrix(AppliedTransform(r, redo));
+        if (r.nEditKind != ZorvDbUndo::kMirror || r.xyValue.x != 0.0 || r.xyValue.y != 0.0)
+            e->setMatrix(AppliedTransform(r, redo));
         break;
     case ZorvDbUndo::kScale:
         if (r.nIndex == -1) {

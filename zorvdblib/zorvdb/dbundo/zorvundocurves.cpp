@@ -204,9 +204,6 @@ bool CZorvUndoHandler::UndoCobweb(bool redo)
     tagUndoEditEntity& r = m_Current;
     switch (r.nEditKind) {
     case ZorvDbUndo::kMirror:
-        // A mirror line without a direction mirrors nothing.
-        if (r.xyValue.x == 0.0 && r.xyValue.y == 0.0) break;
-        [[fallthrough]];
     case ZorvDbUndo::kMove:
     case ZorvDbUndo::kRotate:
     case ZorvDbUndo::kScale:

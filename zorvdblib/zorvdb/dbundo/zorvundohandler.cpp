@@ -2,6 +2,7 @@
 
 #include "mfcwnd/wnd.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
+#include "zorvdb/dbobject/dbentity/zorvdbtransformscope.h"
 #include "zorvdb/dbobject/zorvdbblocktablerecord.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvge/gemath/zorvgevector2d.h"
@@ -245,6 +246,10 @@ void CZorvUndoHandler::Invalidate()
 bool CZorvUndoHandler::Undo()
 {
     if (m_UndoList.empty()) return false;
+    // A step that moved a hatch and its boundary, or two hatches sharing one, moved the boundary
+    // once; its undo moves it back once (a hatch moved with its island circle selected too sent
+    // the circle back twice as far).
+    ZorvDbTransformScope once;
     m_bUndoing = true;
     bool groupOpen = false;
     while (!m_UndoList.empty()) {
@@ -264,6 +269,7 @@ bool CZorvUndoHandler::Undo()
 bool CZorvUndoHandler::Redo()
 {
     if (m_RedoList.empty()) return false;
+    ZorvDbTransformScope once;
     m_bRedoing = true;
     bool groupOpen = false;
     m_Current = m_RedoList.front();
@@ -348,11 +354,16 @@ void CZorvUndoHandler::TransformEntity(CZorvDbEntity* e, bool redo, bool oneFact
 {
     if (!e) return;
     const ZorvXY v = m_Current.xyValue;
+    // Within one step a boundary that its hatch moved back already is not moved again.
+    ZorvDbTransformScope::SetTransform(m_Current.nEditKind, v.x, v.y, m_Current.ptBase.x, m_Current.ptBase.y, redo);
+    if (!ZorvDbTransformScope::ClaimOwn(e)) return;
     switch (m_Current.nEditKind) {
     case ZorvDbUndo::kMove:
         e->TranslateBy(redo ? CZorvGeVector2d(v.x, v.y) : CZorvGeVector2d(-v.x, -v.y));
         break;
     case ZorvDbUndo::kMirror:
+        // A mirror line without a direction mirrored nothing.
+        if (v.x == 0.0 && v.y == 0.0) break;
         e->Mirror(CZorvGeLine2d(m_Current.ptBase, CZorvGeVector2d(v.x, v.y)));
         break;
     case ZorvDbUndo::kRotate: {

@@ -21,6 +21,8 @@ namespace {
 
 using ZorvGe::kTwoPi;
 constexpr unsigned int kVertexRecordSize = 44;
+// A closing chord at most this long is taken as none (setClosed leaves its bulge).
+constexpr double kNoClosingChord = 1e-9;
 
 double negated(double b)
 {
@@ -292,6 +294,13 @@ void CZorvGePolyline2d::setClosed(bool closedFlag)
     CZorvGePoint2d const C0 = last.center();
     CZorvGePoint2d const P = m_vertices[n - 1];
     CZorvGePoint2d const Q = m_vertices[0];
+    // A closing segment of no length has no arc to shape: its bulge stays. (Where the last vertex
+    // lies on the first, the chord's bisector is no line and the bulge came out as no number: the
+    // open polyline (20.272,18.184) bulge -0.363, (21.152,15.997) bulge 0.192, (23.201,17.427)
+    // bulge 1.399, (20.272,18.184), closed and opened again, was saved with a bulge that no
+    // drawing file may hold, and the drawing could not be read back.)
+    if (P.distanceTo(Q) <= kNoClosingChord)
+        return;
     double const r = P.distanceTo(C0);
     double const theta = P.angleTo(C0);
     // The direction of travel at P.
@@ -319,7 +328,9 @@ void CZorvGePolyline2d::setClosed(bool closedFlag)
     } else {
         closing.set(P, Q, 0.001, true);
     }
-    m_bulges[n - 1] = closing.startPoint().distanceTo(P) <= 0.01 ? closing.bulge() : -closing.bulge();
+    double const bulge = closing.startPoint().distanceTo(P) <= 0.01 ? closing.bulge() : -closing.bulge();
+    if (std::isfinite(bulge))
+        m_bulges[n - 1] = bulge;
 }
 
 CZorvGePolyline2d::SegType CZorvGePolyline2d::segType(unsigned int i) const

@@ -3,6 +3,7 @@
 #include "mfcwnd/dc.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
 #include "zorvdb/dbobject/dbentity/zorvdbhatch.h"
+#include "zorvdb/dbobject/dbentity/zorvdbinsertcopies.h"
 #include "zorvdb/dbobject/dbentity/zorvdbtext.h"
 #include "zorvdb/dbobject/zorvdbblocktable.h"
 #include "zorvdb/dbobject/zorvdbblocktablerecord.h"
@@ -10,6 +11,7 @@
 #include "zorvdb/zorvdbfiler.h"
 #include "zorvdb/dbobject/zorvdbtable.h"
 #include "zorvdb/zorvdbfilerfile.h"
+#include "zorvdb/zorvdblog.h"
 #include "zorvdb/zorvdbundoedit.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/gemath/zorvge.h"
@@ -80,6 +82,7 @@ CZorvDbBlockInsert& CZorvDbBlockInsert::operator=(const CZorvDbBlockInsert& othe
     m_scale = other.m_scale;
     m_slant = other.m_slant;
     m_dirty = true;
+    ZorvDbNoteBlocksChanged();
     // A copy made while an insert rebuilds its copies is placed and rebuilt right after: built
     // here too, every level of nested blocks would be built twice (2^depth times in all).
     if (g_expanding.empty()) setGripPoints();
@@ -91,6 +94,7 @@ void CZorvDbBlockInsert::SetBlockTableRecord(CZorvDbBlockTableRecord* block)
     m_block = block;
     if (block) CopyName(m_name, block->getName());
     m_dirty = true;
+    ZorvDbNoteBlocksChanged();
 }
 
 void CZorvDbBlockInsert::SetPosition(const CZorvGePoint2d& p)
@@ -109,12 +113,14 @@ void CZorvDbBlockInsert::SetSlant(double slant)
 {
     m_slant = slant;
     m_dirty = true;
+    ZorvDbNoteBlocksChanged();
 }
 
 void CZorvDbBlockInsert::SetScale(double sx, double sy)
 {
     m_scale.set(sx, sy == 0.0 ? sx : sy);
     m_dirty = true;
+    ZorvDbNoteBlocksChanged();
 }
 
 void CZorvDbBlockInsert::SetTransformMatrix()
@@ -139,7 +145,7 @@ void CZorvDbBlockInsert::ClearInsertEntitySet()
     m_insertSet.clear();
 }
 
-void CZorvDbBlockInsert::placeCopy(CZorvDbEntity& copy)
+void CZorvDbBlockInsert::placeCopy(CZorvDbEntity& copy, CZorvDbEntity& source)
 {
     if (copy.classType() == ZorvDb::kText) {
         // A text keeps its shape: it lands where the block's geometry goes, turned with the
@@ -158,6 +164,9 @@ void CZorvDbBlockInsert::placeCopy(CZorvDbEntity& copy)
         text.setRotation(rotation);
         text.setHeight(text.height() * std::fabs(m_scale.x));
         text.setAlignPoint(CZorvGePoint2d());
+        // Not mirrored, the copy's strokes are the source's, moved, turned and scaled (an
+        // oblique text mirrored is slanted the other way): made once for all the copies.
+        if (det > 0) text.TakeStrokesOf(static_cast<CZorvDbText&>(source));
         return;
     }
     if (copy.classType() == ZorvDb::kBlockInsert) {
@@ -190,6 +199,18 @@ void CZorvDbBlockInsert::SetInsertEntity()
         m_dirty = false;
         return;
     }
+    // Built on its own, an insert whose nested blocks would multiply the drawing far past what
+    // it holds gives no copies either (those inside it are counted with it). It stays to be
+    // built, should the drawing change so that it may.
+    std::wstring refusal;
+    if (g_expanding.empty() && database() && !database()->insertCopies().Allows(*this, refusal)) {
+        if (refusal != m_refusal) {
+            m_refusal = refusal;
+            ZorvDbLog((L"An insert of block \"" + std::wstring(m_name) + L"\" is not shown: " + refusal + L".").c_str());
+        }
+        return;
+    }
+    m_refusal.clear();
     g_expanding.push_back(m_block);
     // Each block entity's copy, and the hatches among the copies with their sources.
     std::unordered_map<const CZorvDbEntity*, CZorvDbEntity*> copyOf;
@@ -208,7 +229,7 @@ void CZorvDbBlockInsert::SetInsertEntity()
         // drawing being read, another open drawing being drawn), where nested inserts find
         // their blocks.
         if (copy->database() != database()) copy->CZorvDbObject::setDatabase(database());
-        placeCopy(*copy);
+        placeCopy(*copy, *entity);
         copy->setGripPoints();
         // A part of the insert, not an entity of the drawing (see CZorvDbEntity::Erase).
         copy->setOwnerId(objectId());
@@ -286,6 +307,7 @@ CZorvDbBlockInsert& CZorvDbBlockInsert::scaleBy(double sx, double sy, const CZor
     m_position.scaleBy(sx, sy, base);
     m_scale.set(m_scale.x * sx, m_scale.y * sy);
     m_dirty = true;
+    ZorvDbNoteBlocksChanged();
     return *this;
 }
 
@@ -356,6 +378,7 @@ void CZorvDbBlockInsert::read()
     m_scale.set(sx, sy);
     m_block = nullptr;
     m_dirty = true;
+    ZorvDbNoteBlocksChanged();
 }
 
 CZorvDbRect CZorvDbBlockInsert::GetOutRect()

@@ -10,7 +10,9 @@
 //
 // A block that holds (directly or through other blocks) an insert of itself is expanded once:
 // the inner insert stays empty, so no drawing makes the rebuild recurse without end. Blocks are
-// expanded 16 levels deep at most.
+// expanded 16 levels deep at most. An insert built on its own (one of model or paper space, or
+// one outside the drawing) whose nested blocks would multiply the drawing far past what it holds
+// (CZorvDbInsertCopies) is not built: it shows nothing, and the library's log says why.
 #include "zorvdb/dbobject/dbentity/zorvdbentity.h"
 #include "zorvdb/dbobject/dbentity/zorvdbentityroles.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
@@ -18,13 +20,14 @@
 #include "zorvge/gemath/zorvgevector2d.h"
 
 #include <cstdint>
+#include <string>
 
 class ZORVDB_EXPORT CZorvDbBlockInsert : public CZorvDbEntity, public IZorvDbBlockReference {
 public:
     static constexpr int kNameUnits = 81;
     // Blocks inside blocks are expanded this deep at most.
     static constexpr std::size_t kMaxNesting = 16;
-    // How CountDrawingCopies weighs a copy by what it holds, after what each costs to build and
+    // How CZorvDbInsertCopies weighs a copy by what it holds, after what each costs to build and
     // draw (bench/run_nestedblocks_bench.sh): this many vertices of a polyline or spline (or of
     // the boundaries a hatch copies) cost what one entity copy costs, one line a hatch generates
     // as much as one copy, and one character of a text as much as this many copies.
@@ -65,15 +68,6 @@ public:
     void ClearInsertEntitySet();
     // The block of the insert: the one it is bound to, or the one its name finds (unbound).
     static CZorvDbBlockTableRecord* blockOf(const CZorvDbBlockInsert& insert);
-    // The copies that rebuilding every insert of the drawing (in every block record) would
-    // make, those of nested inserts included, as SetInsertEntity makes them, each weighed by
-    // what it holds: one for the entity, and more for the vertices of its curve, the characters
-    // of its text and the lines its hatch will generate at the size the inserts give it (the
-    // weights above; see zorvdbinsertcopies.cpp). False as soon as they are more than `limit`
-    // (counting stops there, so the cost is bounded by the limit). `largest` is the block whose
-    // insert makes the most.
-    static bool CountDrawingCopies(CZorvDbDatabase& db, std::uint64_t limit, std::uint64_t& copies,
-                                   const CZorvDbBlockTableRecord*& largest);
     // Adds the copies to the database with one undo step; the insert no longer owns them
     // (whatever `clearSet` says) and the caller erases the insert.
     void Explode(bool clearSet);
@@ -138,14 +132,16 @@ public:
 
 private:
     void setClassInfo();
-    // Places a copy of a block entity by the insert.
-    void placeCopy(CZorvDbEntity& copy);
+    // Places a copy of a block entity (`source`) by the insert.
+    void placeCopy(CZorvDbEntity& copy, CZorvDbEntity& source);
 
     bool m_dirty = true;
     CZorvGeMatrix2d m_transform{true};
     CZorvDbBlockTableRecord* m_block = nullptr;
     // The block's content revision when the copies were made.
     std::uint64_t m_blockRevision = 0;
+    // Why the copies were last not built (empty when they were): told once.
+    std::wstring m_refusal;
     CZorvGePoint2d m_position;
     double m_rotation = 0.0;
     double m_slant = 0.0;

@@ -5,6 +5,7 @@
 #include "zorvdb/dbobject/dbentity/zorvdbentityregistry.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
 #include "zorvdb/dbobject/dbentity/zorvdbrect.h"
+#include "zorvdb/dbobject/dbentity/zorvdbtransformscope.h"
 #include "zorvdb/zorvdbdatabase.h"
 #include "zorvdb/zorvdbfiler.h"
 #include "zorvdb/zorvdbfilerfile.h"
@@ -27,6 +28,21 @@ const bool g_hatchRegistered = [] {
 
 // The record's pattern-name field: 32 UTF-16 units with the terminator.
 constexpr std::size_t kNameUnits = 32;
+
+// A file that keeps nothing but a 64-bit FNV-1a hash of what is written to it: a boundary's
+// curve record, written as the drawing file holds it, gives the key of its shape.
+class HatchKeyFile : public CFile {
+public:
+    void Write(const void* buffer, UINT count) override
+    {
+        const auto* bytes = static_cast<const unsigned char*>(buffer);
+        for (UINT i = 0; i < count; ++i) m_hash = (m_hash ^ bytes[i]) * 0x100000001b3ULL;
+    }
+    std::uint64_t value() const { return m_hash; }
+
+private:
+    std::uint64_t m_hash = 0xcbf29ce484222325ULL;
+};
 } // namespace
 
 CZorvDbHatch::CZorvDbHatch(CZorvDbDatabase* db) : CZorvDbEntity(db) { setClassInfo(); }
@@ -370,12 +386,23 @@ std::wstring CZorvDbHatch::MissingBoundaries() const
     return L"its record names " + why;
 }
 
-std::vector<CZorvDbEntity*> CZorvDbHatch::cuttingBoundaries() const
+std::uint64_t CZorvDbHatch::boundariesKey()
 {
-    std::vector<CZorvDbEntity*> out;
-    for (CZorvDbEntity* e : m_boundaries)
-        if (e && e->IsClosedCurve()) out.push_back(e);
-    return out;
+    HatchKeyFile key;
+    const auto add = [&key](const auto& value) { key.Write(&value, sizeof value); };
+    add(m_missing.size());
+    for (CZorvDbEntity* e : m_boundaries) {
+        if (!e) continue;
+        add(static_cast<int>(e->classType()));
+        if (const auto* curve = dynamic_cast<const CZorvDbCurve*>(e); curve && curve->geometry())
+            curve->geometry()->save(&key);
+        const CZorvDbRect box = e->GetOutRect();
+        add(box.left);
+        add(box.top);
+        add(box.right);
+        add(box.bottom);
+    }
+    return key.value();
 }
 
 void CZorvDbHatch::save()
@@ -469,7 +496,7 @@ CZorvDbRect CZorvDbHatch::GetOutRect()
 void CZorvDbHatch::Draw(CDC* dc)
 {
     if (!dc || !isVisiable()) return;
-    if (m_dirty) MakeHatch();
+    MakeHatch();
     DrawHatchElement(dc);
 }
 
@@ -541,7 +568,7 @@ bool CZorvDbHatch::intersectWith(const CZorvGeLine2d&, int& count, std::vector<C
 
 void CZorvDbHatch::Explode()
 {
-    if (m_dirty) MakeHatch();
+    MakeHatch();
     CZorvDbDatabase* db = database();
     if (!db) return;
     bool first = true;
@@ -554,10 +581,11 @@ void CZorvDbHatch::Explode()
 
 void CZorvDbHatch::forEachBoundary(void (*op)(CZorvDbEntity&, const void*), const void* arg, bool grips)
 {
-    // A boundary listed twice moves once.
+    // A boundary listed twice moves once; so does one that another hatch, or the boundary
+    // itself, moves in the same transform (ZorvDbTransformScope).
     std::set<CZorvDbEntity*> done;
     for (CZorvDbEntity* e : m_boundaries) {
-        if (!e || !done.insert(e).second) continue;
+        if (!e || !done.insert(e).second || !ZorvDbTransformScope::ClaimBoundary(e)) continue;
         op(*e, arg);
         if (grips) e->setGripPoints();
     }

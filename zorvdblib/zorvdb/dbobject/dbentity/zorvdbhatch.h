@@ -20,6 +20,12 @@
 // Erase() goes to the caller, and the hatch takes an erased copy of it that the drawing keeps
 // in its stead (CZorvDbDatabase::handBoundaryToHatches).
 //
+// The lines are always those of the boundaries as they are: every boundary cuts them, closed or
+// not (a polyline opened, trimmed or broken after it was hatched goes on cutting as it now runs),
+// and the hatch makes them again whenever its boundaries are no longer what they were when the
+// lines were made, whatever changed them (a command, a grip, undo, a host's own call on the
+// curve), so that the lines it shows are the lines the drawing, saved and read again, has.
+//
 // A hatch read from a drawing whose record names a boundary that the drawing does not hold as a
 // curve (the boundary's record is missing, or the id is that of a text, of the hatch itself,
 // of nothing) is left out: it generates no lines, since the boundaries it still finds would
@@ -131,8 +137,8 @@ public:
 
     // Generation.
     bool IsDirty() const { return m_dirty; }
-    // Regenerates the lines when dirty; clears the flag and rebuilds the grips; true. A hatch
-    // that misses boundaries gets no lines.
+    // Regenerates the lines when dirty or when its boundaries changed since the lines were made;
+    // clears the flag and rebuilds the grips; true. A hatch that misses boundaries gets no lines.
     bool MakeHatch();
     // Appends the lines of one family over the covering circle; the number of lines then.
     int GetHatchLines(PatDefinition_tag& def, double reach);
@@ -201,8 +207,9 @@ private:
     std::size_t recordPlace(std::size_t i) const;
     void SetBoundaryValue(const CZorvDbHatch& other);
     void forEachBoundary(void (*op)(CZorvDbEntity&, const void*), const void* arg, bool grips);
-    // The boundaries that cut lines: the closed curves among them, erased or not.
-    std::vector<CZorvDbEntity*> cuttingBoundaries() const;
+    // What the lines are made from besides the pattern, scale and rotation: each boundary's
+    // kind, curve and box, and the boundaries missing.
+    std::uint64_t boundariesKey();
     bool overBudget();
 
     std::wstring m_patternName;
@@ -214,6 +221,8 @@ private:
     std::vector<std::uint64_t> m_boundaryIds;
     std::vector<MissingBoundary> m_missing;
     bool m_dirty = true;
+    // boundariesKey() when the lines were made.
+    std::uint64_t m_linesKey = 0;
     CHatchPattern m_pattern;
     std::vector<CZorvGeLine2d> m_lines;
     // During a generation: the crossing search of the boundaries, the work done, and whether

@@ -54,7 +54,11 @@ int ToLogical(double v)
 
 bool CZorvDbHatch::MakeHatch()
 {
-    if (!m_dirty) return true;
+    // A boundary changed by any route (the entity's own edits, undo, a host's call) leaves the
+    // lines out of date as surely as the hatch's own setters do.
+    const std::uint64_t key = boundariesKey();
+    if (!m_dirty && key == m_linesKey) return true;
+    m_linesKey = key;
     if (!m_missing.empty()) {
         // Left out: the boundaries it still has would hatch another region than the one drawn.
         m_lines.clear();
@@ -73,7 +77,7 @@ bool CZorvDbHatch::MakeHatch()
     m_cutOff = false;
     m_limit = Limit::kNone;
 
-    ZorvDbHatchCrossings crossings(cuttingBoundaries());
+    ZorvDbHatchCrossings crossings(m_boundaries);
     m_crossings = &crossings;
     if (m_pattern.GetPatternDefInfo(m_scale, m_rotation, 0)) {
         for (;;) {
@@ -148,7 +152,7 @@ int CZorvDbHatch::GetHatchLines(PatDefinition_tag& def, double reach)
 
     std::optional<ZorvDbHatchCrossings> own;
     ZorvDbHatchCrossings* crossings = m_crossings;
-    if (!crossings) crossings = &own.emplace(cuttingBoundaries());
+    if (!crossings) crossings = &own.emplace(m_boundaries);
     crossings->setFamily(p0, step, kCutTolerance);
     long long first = 0, last = 0;
     if (!crossings->lineRange(first, last)) return result();

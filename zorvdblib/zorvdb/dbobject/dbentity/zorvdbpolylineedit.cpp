@@ -52,7 +52,13 @@ void CZorvDbPolyline::cutEnd(double w, bool rec, bool& first)
         const unsigned int idx = ku + 2;
         CZorvGePoint2d v;
         m_pline.getPointAt(idx, v);
-        if (rec && m_pline.segType(idx) == CZorvGePolyline2d::kArcSeg)
+        // Every bulge the vertex holds is recorded, not only an arc segment's: the end vertex of
+        // a polyline that a trim opened holds the bulge of its former closing arc, which undoing
+        // the opening closes again. A closed polyline (25.642,19.058), (21.694,20.687),
+        // (18.761,16.924), (22.118,11.794), (22.494,11.220) with its closing segment of bulge
+        // 0.126, trimmed once at its end vertex and again from vertex 2, came back from two undos
+        // with a straight closing segment.
+        if (rec && m_pline.getBulgeAt(idx) != 0.0)
             record(ZorvDbUndo::kBulge, static_cast<int>(idx), CZorvGePoint2d(), m_pline.getBulgeAt(idx), first);
         if (rec) record(ZorvDbUndo::kRemoveVertex, static_cast<int>(idx), v, 0.0, first);
         m_pline.removeVertexAt(static_cast<int>(idx), static_cast<int>(idx));
@@ -78,7 +84,8 @@ void CZorvDbPolyline::cutStart(double w, bool rec, bool& first)
     while (k > 0) {
         CZorvGePoint2d v;
         m_pline.getPointAt(0, v);
-        if (rec && m_pline.segType(0) == CZorvGePolyline2d::kArcSeg)
+        // As at the end: every bulge a removed vertex holds.
+        if (rec && m_pline.getBulgeAt(0) != 0.0)
             record(ZorvDbUndo::kBulge, 0, CZorvGePoint2d(), m_pline.getBulgeAt(0), first);
         if (rec) record(ZorvDbUndo::kRemoveVertex, 0, v, 0.0, first);
         m_pline.removeVertexAt(0, 0);
@@ -109,9 +116,12 @@ CZorvDbEntity* CZorvDbPolyline::Trim(CZorvGePoint2d& pick, std::vector<CZorvDbEn
     bool first = true;
     if (IsClosed()) {
         // Opened with a copy of vertex 0 as the new end; recorded, so that one undo closes it
-        // again without the extra vertex.
+        // again without the extra vertex, and with the closing arc it had (opening and closing
+        // work out the closing arc anew).
         CZorvGePoint2d v0;
         m_pline.getPointAt(0, v0);
+        const int last = static_cast<int>(NumVerts()) - 1;
+        record(ZorvDbUndo::kBulge, last, CZorvGePoint2d(), m_pline.getBulgeAt(static_cast<unsigned int>(last)), first);
         record(ZorvDbUndo::kReopen, 0, CZorvGePoint2d(), 0.0, first);
         SetClosed(false);
         m_pline.appendVertex(v0, 0.0, -1.0, -1.0);

@@ -139,7 +139,9 @@ CZorvDbText& CZorvDbText::operator=(const CZorvDbText& other)
     m_rect.left = other.m_rect.left;
     m_rect.right = other.m_rect.right;
     m_drawBox = other.m_drawBox;
-    setGripPoints();
+    // The grips are made when first asked for: a copy an insert makes of its block's text is
+    // placed at once, and the strokes of the text as copied would be made for nothing.
+    markGripsBehind();
     return *this;
 }
 
@@ -306,6 +308,34 @@ std::vector<CZorvPolyData>* CZorvDbText::MakeTextPolyData()
     return m_outlines;
 }
 
+bool CZorvDbText::TakeStrokesOf(CZorvDbText& source)
+{
+    if (&source == this || std::wcscmp(m_text, source.m_text) != 0 || m_style != source.m_style ||
+        m_widthFactor != source.m_widthFactor || m_oblique != source.m_oblique || m_hMode != source.m_hMode ||
+        m_vMode != source.m_vMode || m_mirrorX != source.m_mirrorX || m_mirrorY != source.m_mirrorY || isTTF() ||
+        source.isTTF())
+        return false;
+    const double scale = m_height / source.m_height;
+    if (!std::isfinite(scale) || !(scale > 0.0)) return false;
+    if (!source.m_outlinesMade) source.MakeTextPolyData();
+    if (!source.m_outlines) return false;
+    // The source's strokes lie about its position, turned by its rotation and sized by its
+    // height: moved to this text's position, turned by the difference and sized by the ratio.
+    const double turn = m_rotation - source.m_rotation;
+    const double c = std::cos(turn) * scale, s = std::sin(turn) * scale;
+    std::vector<CZorvPolyData> strokes = *source.m_outlines;
+    for (CZorvPolyData& stroke : strokes)
+        for (CZorvGePoint2d& p : stroke.m_points) {
+            const double dx = p.x - source.m_position.x, dy = p.y - source.m_position.y;
+            p.x = m_position.x + c * dx - s * dy;
+            p.y = m_position.y + s * dx + c * dy;
+        }
+    m_explode.SetStrokes(std::move(strokes), source.m_explode.getTextLength() * scale);
+    m_outlines = m_explode.Strokes();
+    m_outlinesMade = true;
+    return true;
+}
+
 void CZorvDbText::setRect()
 {
     const double len = getTextLength();
@@ -343,13 +373,14 @@ CZorvDbRect CZorvDbText::GetOutRect() { return GetTextBox().GetOutRect(); }
 
 void CZorvDbText::setGripPoints()
 {
+    gripsSettled();
     setRect();
     const double l = m_rect.left, r = m_rect.right, t = m_rect.top, b = m_rect.bottom;
     std::vector<CZorvGePoint2d> grips = {CZorvGePoint2d(l, t), CZorvGePoint2d(r, t), CZorvGePoint2d(r, b),
                                          CZorvGePoint2d(l, b)};
     for (CZorvGePoint2d& g : grips) g.rotateBy(m_rotation, m_position);
-    gripPoints() = grips;
-    *GetEntityRect() = static_cast<CRect>(GetOutRect());
+    gripStore() = grips;
+    rectStore() = static_cast<CRect>(GetOutRect());
 }
 
 void CZorvDbText::CreateTrueTypeFont()

@@ -80,6 +80,19 @@ public:
     void getPolyline(CZorvGePolyline2d& out) const;
     // Explodes the text with its style's stroke fonts; the strokes (null without a font).
     std::vector<CZorvPolyData>* MakeTextPolyData();
+    // The strokes as they are, made first when the text changed since (null without a font).
+    std::vector<CZorvPolyData>* textStrokes()
+    {
+        if (!m_outlinesMade) MakeTextPolyData();
+        return m_outlines;
+    }
+    // For a copy of `source` that was only moved, turned and scaled alike in x and y (as a block
+    // insert places its block's texts): takes the source's strokes (made first when need be),
+    // moved, turned and scaled as the copy was, instead of exploding the text anew. False, the
+    // strokes left to be made when first needed, when the two texts differ otherwise (text,
+    // style, width factor, obliquing, modes), the style is a TrueType one or the source has no
+    // strokes.
+    bool TakeStrokesOf(CZorvDbText& source);
     void setRect();
     // TrueType helpers: the font of the style for this text, the alignment flags of the
     // modes, and erasing a drawn text with the background colour.

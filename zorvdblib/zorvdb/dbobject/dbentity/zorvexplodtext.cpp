@@ -85,20 +85,22 @@ struct ShapeReader {
 };
 } // namespace
 
-bool CZorvExplodText::LoadFont(CZorvShxFont& font, const std::wstring& path, bool big)
+std::shared_ptr<const CZorvShxFont> CZorvExplodText::LoadFont(const std::wstring& path, bool big)
 {
     const std::string file = Utf8(path);
-    if (font.Load(file, big)) return true;
+    std::string failure;
+    std::shared_ptr<const CZorvShxFont> font = CZorvShxFont::Shared(file, big, failure);
+    if (font) return font;
     // A font that is not there is absent (its texts are not drawn, as the style wants); one
     // that is there but cannot be read is named, once.
-    if (CZorvShxFont::ResolvePath(file).empty()) return false;
-    const std::wstring reason(CStringW(font.LoadFailure().c_str()).GetString());
+    if (CZorvShxFont::ResolvePath(file).empty()) return nullptr;
+    const std::wstring reason(CStringW(failure.c_str()).GetString());
     wchar_t message[900];
     std::swprintf(message, sizeof(message) / sizeof(message[0]),
                   L"The stroke font \"%ls\" cannot be read: %ls. Texts that use it are not drawn.", path.c_str(),
                   reason.c_str());
     ShowOnce(message);
-    return false;
+    return nullptr;
 }
 
 void CZorvExplodText::ForgetShownMessages()
@@ -171,6 +173,14 @@ void CZorvExplodText::SetBase(double x, double y, int mode, int backwards, int u
     m_upsideDown = upsideDown;
 }
 
+void CZorvExplodText::SetStrokes(std::vector<CZorvPolyData> strokes, double textLength)
+{
+    m_output = std::move(strokes);
+    m_textLength = textLength;
+    m_strokesMade = static_cast<int>(m_output.size());
+    m_boxed = 0;
+}
+
 void CZorvExplodText::SetArcResAngle(double angle) { m_arcRes = std::tan(angle / 4); }
 
 std::vector<CZorvPolyData>* CZorvExplodText::Explode(const wchar_t* text, double height, double widthFactor,
@@ -184,11 +194,12 @@ std::vector<CZorvPolyData>* CZorvExplodText::Explode(const wchar_t* text, double
         return nullptr;
     }
     std::unique_ptr<char[]> mb(_ConvertUnicodeToAnsi(text ? text : L"", 949));
-    CZorvShxFont normal, big;
-    if (!m_normalPath.empty()) LoadFont(normal, m_normalPath, false);
-    if (!m_bigPath.empty()) LoadFont(big, m_bigPath, true);
-    return ExplodeBytes(mb ? std::string(mb.get()) : std::string(), &normal, &big, height, widthFactor, rotation,
-                        oblique);
+    // (A font that is missing or cannot be read is an empty one.)
+    static const CZorvShxFont kNoFont;
+    const std::shared_ptr<const CZorvShxFont> normal = m_normalPath.empty() ? nullptr : LoadFont(m_normalPath, false);
+    const std::shared_ptr<const CZorvShxFont> big = m_bigPath.empty() ? nullptr : LoadFont(m_bigPath, true);
+    return ExplodeBytes(mb ? std::string(mb.get()) : std::string(), normal ? normal.get() : &kNoFont,
+                        big ? big.get() : &kNoFont, height, widthFactor, rotation, oblique);
 }
 
 std::vector<CZorvPolyData>* CZorvExplodText::ExplodeBytes(const std::string& text, const CZorvShxFont* normal,
@@ -266,7 +277,9 @@ void CZorvExplodText::drawCharacter(const CZorvShxFont& font, unsigned code, int
 {
     CZorvShxFont::Shape shape;
     if (!font.Find(code, shape)) return;
+    m_shapePath.push_back(code);
     interpret(font, shape.offset, shape.count, depth);
+    m_shapePath.pop_back();
 }
 
 void CZorvExplodText::drawBounded(const CZorvShxFont& font, unsigned code)
@@ -280,6 +293,8 @@ void CZorvExplodText::drawBounded(const CZorvShxFont& font, unsigned code)
     const bool penDown = m_penDown;
 
     m_charVertices = m_charSteps = 0;
+    m_ring = false;
+    m_shapePath.clear();
     m_overrun = m_textSteps >= kMaxTextSteps || m_textVertices >= kMaxTextVertices;
     if (!m_overrun) drawCharacter(font, code, 0);
     if (!m_overrun) return;
@@ -316,8 +331,11 @@ void CZorvExplodText::drawBounded(const CZorvShxFont& font, unsigned code)
                                                   : std::wstring(CStringW(font.name().c_str()).GetString());
     wchar_t text[600];
     std::swprintf(text, sizeof(text) / sizeof(text[0]),
-                  L"The stroke font \"%ls\" holds characters too complex to draw; they are shown as boxes.",
+                  m_ring ? L"The stroke font \"%ls\" holds characters whose shapes call each other in a ring; they "
+                           L"are shown as boxes."
+                         : L"The stroke font \"%ls\" holds characters too complex to draw; they are shown as boxes.",
                   name.c_str());
+    m_ring = false;
     ShowOnce(text);
 }
 
@@ -423,6 +441,13 @@ void CZorvExplodText::interpret(const CZorvShxFont& font, std::size_t offset, st
             } else {
                 if (!in.next(c1)) return;
                 code = c1;
+            }
+            // A subshape that calls a shape it is part of has no end: the character is a box
+            // (stopped at the nesting bound, each level drew a stroke of it and no word was said).
+            if (std::find(m_shapePath.begin(), m_shapePath.end(), code) != m_shapePath.end()) {
+                m_ring = true;
+                m_overrun = true;
+                return;
             }
             if (depth + 1 >= kMaxSubshapeDepth) break;
             const double savedX = m_savedX, savedY = m_savedY, fontScale = m_fontScale, shapeScale = m_shapeScale;

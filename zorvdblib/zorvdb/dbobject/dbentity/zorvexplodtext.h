@@ -10,13 +10,15 @@
 // files are outside input: bad counts or offsets make the font (or the glyph) missing, nested
 // subshapes, arc subdivision and the shape scale are bounded, so no font makes the explosion
 // crash or hang. The work of one character and of one text is bounded too: a character that
-// runs past its limit (or would leave the finite numbers) is drawn as the missing-character
-// box instead, and its font is reported once. No stroke ever holds a point that is not finite.
+// runs past its limit (or would leave the finite numbers), or whose subshapes call each other
+// in a ring, is drawn as the missing-character box instead, and its font is reported once, with
+// the cause. No stroke ever holds a point that is not finite.
 #include "mfc/cstring.h"
 #include "zorvdb/dbobject/dbentity/zorvpolydata.h"
 #include "zorvdb/zorvexport.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,10 @@ public:
     std::vector<CZorvPolyData>* ExplodeBytes(const std::string& text, const CZorvShxFont* normal,
                                              const CZorvShxFont* big, double height, double widthFactor,
                                              double rotation, double oblique);
+    // Takes `strokes` as the output of an explosion whose pen travelled `textLength` (the
+    // strokes of the same text exploded elsewhere, moved).
+    void SetStrokes(std::vector<CZorvPolyData> strokes, double textLength);
+    std::vector<CZorvPolyData>* Strokes() { return &m_output; }
     // The pen's horizontal travel from the base point after the last character.
     double getTextLength() const { return m_textLength; }
     int strokeCount() const { return m_strokesMade; }
@@ -78,9 +84,10 @@ public:
 
 private:
     int formPath(const wchar_t* name, std::wstring& path);
-    // Loads the font file at `path`; a file that is there but cannot be read (empty, no font,
-    // a pipe...) is named in a message, once for each font and reason.
-    static bool LoadFont(CZorvShxFont& font, const std::wstring& path, bool big);
+    // The font file at `path`, read once for as long as the file stays the same (null when it
+    // is missing or cannot be read); a file that is there but cannot be read (empty, no font, a
+    // pipe...) is named in a message, once for each font and reason.
+    static std::shared_ptr<const CZorvShxFont> LoadFont(const std::wstring& path, bool big);
     void drawCharacter(const CZorvShxFont& font, unsigned code, int depth);
     // One character of the text: drawn by its shape, or as the box when it runs past a bound.
     void drawBounded(const CZorvShxFont& font, unsigned code);
@@ -124,5 +131,9 @@ private:
     std::size_t m_charVertices = 0, m_charSteps = 0;
     std::size_t m_textVertices = 0, m_textSteps = 0;
     bool m_overrun = false;
+    // The codes of the shapes being interpreted, outermost first, and whether a subshape called
+    // one of them (a ring).
+    std::vector<unsigned> m_shapePath;
+    bool m_ring = false;
     int m_boxed = 0;
 };

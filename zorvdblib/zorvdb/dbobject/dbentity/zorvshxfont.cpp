@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <tuple>
 
 namespace {
 std::string LowerAscii(std::string s)
@@ -17,7 +21,56 @@ std::string LowerAscii(std::string s)
 
 // Font files are small; anything beyond this is not a font.
 constexpr std::size_t kMaxFontBytes = 64 * 1024 * 1024;
+
+// A font file as it was when it was read: the same file, of the same size, changed last at the
+// same times.
+using ShxFileIdentity = std::tuple<dev_t, ino_t, off_t, long, long, long, long>;
+ShxFileIdentity ShxIdentityOf(const struct stat& st)
+{
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec,
+            st.st_ctim.tv_nsec};
+}
+
+struct ShxSharedFont {
+    ShxFileIdentity identity;
+    std::shared_ptr<const CZorvShxFont> font;
+};
+std::mutex g_shxSharedMutex;
+std::map<std::pair<std::string, bool>, ShxSharedFont>& ShxSharedFonts()
+{
+    static std::map<std::pair<std::string, bool>, ShxSharedFont> fonts;
+    return fonts;
+}
 } // namespace
+
+std::shared_ptr<const CZorvShxFont> CZorvShxFont::Shared(const std::string& path, bool big, std::string& failure)
+{
+    failure.clear();
+    struct stat st {};
+    std::string resolved = path;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+        resolved = ResolvePath(path);
+        if (resolved.empty() || ::stat(resolved.c_str(), &st) != 0) {
+            failure = "there is no such file";
+            return nullptr;
+        }
+    }
+    const std::pair<std::string, bool> key(resolved, big);
+    const ShxFileIdentity identity = ShxIdentityOf(st);
+    {
+        std::lock_guard<std::mutex> lock(g_shxSharedMutex);
+        const auto it = ShxSharedFonts().find(key);
+        if (it != ShxSharedFonts().end() && it->second.identity == identity) return it->second.font;
+    }
+    auto font = std::make_shared<CZorvShxFont>();
+    if (!font->Load(resolved, big)) {
+        failure = font->LoadFailure();
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(g_shxSharedMutex);
+    ShxSharedFonts()[key] = {identity, font};
+    return font;
+}
 
 std::string CZorvShxFont::ResolvePath(const std::string& path)
 {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,12 @@ public:
         return true;
     }
     std::size_t size() const { return m_data.size(); }
+
+    // The font at `path` as Load reads it, shared: a font read before is handed out again as
+    // long as its file is the same (the same file, size and times of change), so that texts
+    // drawn one after another read their fonts once. Null, with the reason in `failure`, when
+    // Load would fail. Safe to call from several threads.
+    static std::shared_ptr<const CZorvShxFont> Shared(const std::string& path, bool big, std::string& failure);
 
     // The existing file for `path` (of any kind: Load tells what cannot be read): the path
     // itself, or a file of the same folder whose name differs only in letter case; empty when
