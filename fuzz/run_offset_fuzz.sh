@@ -12,7 +12,7 @@ BUILD_DIR=${BUILD_DIR:-build-fuzz}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
       -DZORV_BUILD_FUZZ=ON -DZORV_BUILD_TESTS=OFF -DZORV_SANITIZE=OFF > /dev/null
-cmake --build "$BUILD_DIR" --target fuzz_polylineoffset > /dev/null
+cmake --build "$BUILD_DIR" -j 3 --target fuzz_polylineoffset > /dev/null
 mkdir -p fuzz/corpus-offset "$BUILD_DIR/artifacts"
 python3 - fuzz/corpus-offset <<'PY'
 import struct, sys, os

@@ -96,12 +96,11 @@ TEST(PolylineOffsetPlain, FuzzInputsOnceDiffering)
     EXPECT_EQ(plainTestDiffer(in, 0), "");
 }
 
-// An input the fuzz target drew from its bytes (after 'G') on which a shortcut still gives other
-// doubles than the plain path (a scattered polyline of 13 vertices offset by 0.001: its pieces
-// differ in the last bits and in where they are cut); left disabled until the shortcut is found
-// and mended or goes (run it with
-// --gtest_also_run_disabled_tests).
-TEST(PolylineOffsetPlain, DISABLED_FuzzInputStillDiffering)
+// An input the fuzz target drew from its bytes (after 'G'): a scattered polyline of 13 vertices
+// offset by 0.001, whose pieces hold two arcs of one radius with centres 1.5e-11 apart; the
+// kernel finds the points where their circles cross, the quick test of the self-crossings' search
+// took them for arcs of one circle that give none.
+TEST(PolylineOffsetPlain, FuzzInputNearlyConcentricArcs)
 {
     std::string const hex =
         "c7cbc5fa32f586f3c7a6f19fb686b89de23764f2fab0f363d4db6dbf6204ba57558b0ae9201b3aeca561c0cba5b7f813"

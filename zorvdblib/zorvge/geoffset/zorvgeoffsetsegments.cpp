@@ -1303,8 +1303,14 @@ void mayMeetBeyondJointBothWays(ZorvGeOffsetSegment const& a, ZorvGeOffsetSegmen
 // other, so that the kernel finds no point on both.
 bool mayMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double room)
 {
-    // Lines lying along each other, or arcs on one circle, give no single points; nor does the
-    // kernel for them.
+    // Lines lying along each other give no single points; nor does the kernel for them. Arcs
+    // whose centres lie within rounding of each other are left to the kernel: it finds no point
+    // only where the centres are one, and else the two points where the circles cross, square
+    // to the centres' difference. (Two arcs of one radius 43870.66 with centres 1.5e-11 apart,
+    // pieces of a scattered 13-vertex polyline offset by 0.001, met there by the kernel's answer
+    // and not by this test.)
+    if (a.isArc && b.isArc && zorvGeLength(b.cx - a.cx, b.cy - a.cy) <= 1e-12 * std::max(1.0, a.r + b.r))
+        return true;
     ZorvGeOffsetHit hits[2];
     return zorvGeOffsetIntersect(a, b, room, hits) > 0;
 }
