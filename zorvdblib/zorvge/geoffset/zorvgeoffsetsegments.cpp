@@ -954,7 +954,26 @@ void forOverlappingPairs(Walked const& walked, Searched const& searched, std::ve
 {
     constexpr std::size_t kRun = 8;
     std::size_t const n = walked.count();
-    if (zorvGeOffsetPlain()) {
+    // Where a box is not of finite numbers, or an arc's bulge lies beyond 1e6 (-3.1e231 from
+    // (10, 0) to (3.2e-322, 0): the kernel's arc of its three points has no radius and is not the
+    // arc its box was found from), the boxes may miss a pair the kernel finds meeting: every
+    // pair is asked.
+    auto finite = [](ZorvGeBox const& b) {
+        return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
+    };
+    auto wild = [&](ZorvGeOffsetSegment const& s) {
+        return !finite(s.box) || (s.type == CZorvGePolyline2d::kArcSeg && !(std::fabs(s.bulge) <= 1e6));
+    };
+    auto finiteBoxes = [&](auto const& path) {
+        ZorvGeBox const* const boxes = path.boxes();
+        ZorvGeBox const* const holding = holdingBoxesOf(path);
+        for (std::size_t k = 0; k < path.count(); ++k)
+            if ((boxes && !finite(boxes[k])) || (holding && !finite(holding[k])) ||
+                (!path.madeOnDemand() && wild(path.segment(k))))
+                return false;
+        return true;
+    };
+    if (zorvGeOffsetPlain() || !finiteBoxes(walked) || !finiteBoxes(searched)) {
         // Every pair of measured segments.
         for (std::size_t k = 0; k < n; ++k)
             for (std::size_t j = 0; j < searched.count() && walked.segment(k).measured(); ++j)

@@ -62,7 +62,7 @@ constexpr double kClipTol = FLT_EPSILON;
 // The parameter margin at a piece's ends, and the distance margin of the near places.
 constexpr double kMargin = 0.002;
 // The tolerance of the closest point on a source arc.
-constexpr double kArcClosestTol = 0.001;
+constexpr double kClipArcClosestTol = 0.001;
 // The parameter gap that counts as a single crossing along the source.
 constexpr double kAlongSingle = 0.001;
 // A self-crossing this close to a vertex is where the outline's segments join.
@@ -376,7 +376,8 @@ public:
             ZorvGeOffsetSegments const& outline, double distance, ZorvGeOffsetNearFinder const& finder)
         : m_source(source), m_sourcePolyline(sourcePolyline), m_outline(outline), m_distance(distance),
           m_finder(finder), m_outlineNear(outline, m_finder), m_ends(outline.count()), m_pointParams(outline, kClipTol, &m_runNear),
-          m_budget(kBasePasses + kPassesPerVertex * (outline.count() + source.count()))
+          m_budget(kBasePasses + kPassesPerVertex * (outline.count() + source.count())),
+          m_wildArcs(hasWildArc(source))
     {
     }
 
@@ -461,6 +462,17 @@ private:
         std::size_t src = ZorvGeOffsetNearFinder::kNone;
     };
 
+    // A source arc of a bulge beyond 1e6, whose circle's numbers lose their meaning (an arc of
+    // bulge -3.1e231 from (10, 0) to (3.2e-322, 0), whose kernel arc has no radius): its near
+    // places are worked out on the plain path's way, which asks the kernel's arc of each segment.
+    static bool hasWildArc(ZorvGeOffsetSegments const& source)
+    {
+        for (std::size_t s = 0; s < source.count(); ++s)
+            if (source.segment(s).type == CZorvGePolyline2d::kArcSeg && !(std::fabs(source.segment(s).bulge) <= 1e6))
+                return true;
+        return false;
+    }
+
     ZorvGeOffsetSegments const& m_source;
     CZorvGePolyline2d const& m_sourcePolyline;
     ZorvGeOffsetSegments const& m_outline;
@@ -477,6 +489,7 @@ private:
     std::vector<PiecePtr> m_split, m_along, m_candidates;
     // The passes left to stages 3 and 4; every pass over a piece spends one.
     std::size_t m_budget;
+    bool m_wildArcs;
     // Working lists, kept from one piece and pass to the next.
     mutable ZorvGeOffsetScratch m_scratch;
     // The segments near each run of the outline's, as the search for self-crossings found them.
@@ -691,7 +704,7 @@ void Clipper::alongTheSource()
 
 void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places)
 {
-    if (zorvGeOffsetPlain()) {
+    if (zorvGeOffsetPlain() || m_wildArcs) {
         plainNearPlaces(piece, places);
         return;
     }
@@ -912,7 +925,7 @@ void Clipper::plainNearPlaces(ZorvGeOffsetPiece const& piece, Places& places)
             continue;
         for (std::size_t k = 0; k < n; ++k) {
             CZorvGePoint2d const& p = piece.vertex(k);
-            CZorvGePoint2d const N = src.type == CZorvGePolyline2d::kArcSeg ? src.arc().closestPointTo(p, kArcClosestTol)
+            CZorvGePoint2d const N = src.type == CZorvGePolyline2d::kArcSeg ? src.arc().closestPointTo(p, kClipArcClosestTol)
                                                                             : src.line().closestPointTo(p, kClipTol);
             if (p.distanceTo(N) <= reach) {
                 ordered.emplace(zorvGeOffsetParamAt(piece, p, kClipTol, m_scratch), N);
