@@ -244,7 +244,7 @@ namespace {
 // disc from (-3381.411706057208,-8465.5792448441043) with the bulge -1 to
 // (-3987.7338117960403,-9128.0537964224295), closed by a straight segment, offset inward by
 // 4360.2, far more than it is wide, gave an open polyline outside it, 4360.2 from it, across the
-// outward offset. There, a piece whose segments' middles all lie on the other side of the
+// outward offset. There, a piece most of whose segments' middles lie on the other side of the
 // polyline is dropped: the other side of the segment its nearest point of the polyline lies
 // inside; where that is a vertex, of a closed polyline, outside it for the side of its inside,
 // inside for the other (the pieces from index from on, those of the side).
@@ -353,18 +353,19 @@ void dropWrongSided(std::span<CZorvGePoint2d const> v, std::span<double const> b
         double const cross = tx * (p.y - ny) - ty * (p.x - nx);
         return direction > 0 ? cross < 0.0 : cross > 0.0;
     };
-    // A piece goes where every segment of it lies on the other side. (Judged by its first
-    // segment alone, a piece of the right side went: a polyline of the offset benchmark's shapes,
-    // not crossing itself, scaled to about 3e-4 across and offset by 3.6e-5, lost a stretch of
-    // its outline.)
+    // A piece goes where more than half of its segments lie on the other side. (Judged by its
+    // first segment alone, a piece on the right side went: a polyline of the offset benchmark's
+    // shapes, not crossing itself, scaled to about 3e-4 across and offset by 3.6e-5, lost a
+    // stretch of its outline. Kept unless every segment lies on the other side, pieces partly on
+    // it stayed and crossed other results of generated polylines that cross themselves.)
     auto wrongSided = [&](std::size_t k) {
         std::size_t const first = pieces.begin(k), end = pieces.end(k);
         if (end - first < 2)
             return false;
+        std::size_t wrong = 0;
         for (std::size_t i = first; i + 1 < end; ++i)
-            if (!wrongSidedAt(i))
-                return false;
-        return true;
+            wrong += wrongSidedAt(i) ? 1 : 0;
+        return 2 * wrong > end - first - 1;
     };
     ZorvGeOffsetPieceList kept;
     for (std::size_t k = 0; k < pieces.size(); ++k)
