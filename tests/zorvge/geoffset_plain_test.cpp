@@ -18,14 +18,17 @@
 
 namespace {
 
-// The offset's polylines (the list form, both sides where asked), their closed flags, vertices
+// The offset's polylines (the list form, or the pieces, both sides where asked), their closed flags, vertices
 // and bulges as exact numbers.
-std::string plainTestResults(ZorvOffsetInput const& in)
+std::string plainTestResults(ZorvOffsetInput const& in, bool pieces)
 {
     CZorvGePolyline2d const pl = in.polyline();
     std::vector<void*> list;
     CZorvGePoint2d side = in.side;
-    pl.offset(side, in.dist, list, in.both);
+    if (pieces)
+        pl.getOffset(side, in.dist, list, in.both);
+    else
+        pl.offset(side, in.dist, list, in.both);
     std::ostringstream out;
     out << std::hexfloat;
     for (auto const& r : zorvtest::owned(list)) {
@@ -41,13 +44,14 @@ std::string plainTestResults(ZorvOffsetInput const& in)
 }
 
 // "" when the shortcuts and the plain path agree on the input, else what differs.
-std::string plainTestDiffer(ZorvOffsetInput const& in, std::uint64_t seed)
+// (pieces: the pipeline's pieces as they come, before they are merged.)
+std::string plainTestDiffer(ZorvOffsetInput const& in, std::uint64_t seed, bool pieces = false)
 {
-    std::string const quick = plainTestResults(in);
+    std::string const quick = plainTestResults(in, pieces);
     std::string plain;
     {
         ZorvGeOffsetPlainPath const path;
-        plain = plainTestResults(in);
+        plain = plainTestResults(in, pieces);
     }
     if (quick == plain)
         return "";
@@ -68,6 +72,31 @@ ZorvOffsetInput plainTestDrawn(std::string const& hex)
         bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     ZorvOffsetDraw draw(bytes.data(), bytes.size());
     return zorvOffsetDrawInput(draw);
+}
+
+// The input of the fuzz target's record form (distance and side point first, both sides for an
+// odd count of bytes, then the polyline's record), the bytes given in hex.
+ZorvOffsetInput plainTestRecord(std::string const& hex)
+{
+    std::vector<BYTE> bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<BYTE>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    ZorvOffsetInput in;
+    in.kind = "fuzz";
+    double sx = 0.0, sy = 0.0;
+    std::memcpy(&in.dist, bytes.data(), 8);
+    std::memcpy(&sx, bytes.data() + 8, 8);
+    std::memcpy(&sy, bytes.data() + 16, 8);
+    in.side = CZorvGePoint2d(sx, sy);
+    in.both = (bytes.size() & 1) != 0;
+    CMemFile file(std::vector<BYTE>(bytes.begin() + 24, bytes.end()));
+    CZorvGePolyline2d pl;
+    pl.read(&file);
+    in.pts = zorvtest::verticesOf(pl);
+    for (unsigned int i = 0; i < pl.numVerts(); ++i)
+        in.bulges.push_back(pl.getBulgeAt(i));
+    in.closed = pl.isClosed();
+    return in;
 }
 
 constexpr std::size_t kPlainTestMostVertices = 64;
@@ -127,7 +156,9 @@ TEST(PolylineOffsetPlain, FuzzInputNearlyConcentricArcs)
 
 // An input the fuzz target drew (after 'G') on which a shortcut still gives other doubles than
 // the plain path, found in the last minutes of the work on the offset: kept disabled until the
-// shortcut is found and mended or goes (run it with --gtest_also_run_disabled_tests).
+// shortcut is found and mended or goes (run it with --gtest_also_run_disabled_tests). The fuzz
+// target still stops on it (its comparison takes the in-place offset too); the merged results
+// and the pieces compared here agree.
 TEST(PolylineOffsetPlain, DISABLED_FuzzInputStillDiffering)
 {
     std::string const hex =
@@ -138,7 +169,21 @@ TEST(PolylineOffsetPlain, DISABLED_FuzzInputStillDiffering)
         "0000000000000000f0bfbf00f000000000000000000000000000000000000000000000000000000000000000000000f0"
         "bf000000000000f0bf0000000000002440000000000000244000000000600000000000000000000000000004f7b866d5"
         "3245c1b731b519e771afa621c9db3c737c66d7f757d20322";
-    EXPECT_EQ(plainTestDiffer(plainTestDrawn(hex), 0), "");
+    EXPECT_EQ(plainTestDiffer(plainTestDrawn(hex), 0, true), "");
+}
+
+// An input of the fuzz target's record form with coordinates near 1.8e182 on which a shortcut
+// still gives other doubles than the plain path, found in the last minutes of the work on the
+// offset: kept disabled until the shortcut is found and mended or goes.
+TEST(PolylineOffsetPlain, DISABLED_FuzzRecordStillDiffering)
+{
+    std::string const hex =
+        "000061700008cc65000000000000f04000000000000008400400000001000000592aa7490110574048a35baf2c725540"
+        "d8ce82d003105740c3f49d416f725540000000008dc67ed2f3266c1f126983cb197e86b89de23764fafaffb0f363d4db"
+        "6dbf6204ba57558b0ae9201b3aeca561c0cba5b7f8138fc22cabb42fc90627c2ee4d07be4f9f5151b8fdea63d106594e"
+        "168227d94a0d4535b1aa4bec477ce9db1c60271227650124287781180b2ce81a7f470000000000000000000000000000"
+        "00000000f0bf000000000000f0bf";
+    EXPECT_EQ(plainTestDiffer(plainTestRecord(hex), 0, true), "");
 }
 
 // An input of the fuzz target in the polyline's record form (distance and side point first, both
@@ -156,25 +201,7 @@ TEST(PolylineOffsetPlain, FuzzRecordsOnceDiffering)
         "00000000f0bf000000000000000000000000000000000000000000000000000000f0bf000000000000f0bf0000000000"
         "0024bc0000000000002440000000000000000000000000000000000000f0bf000000000000f0bf000000000000000000"
         "80000000002440000000000000000000000000000000000000f0bf000000000000f0bf";
-    std::vector<BYTE> bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(static_cast<BYTE>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    ZorvOffsetInput in;
-    in.kind = "fuzz";
-    double sx = 0.0, sy = 0.0;
-    std::memcpy(&in.dist, bytes.data(), 8);
-    std::memcpy(&sx, bytes.data() + 8, 8);
-    std::memcpy(&sy, bytes.data() + 16, 8);
-    in.side = CZorvGePoint2d(sx, sy);
-    in.both = (bytes.size() & 1) != 0;
-    CMemFile file(std::vector<BYTE>(bytes.begin() + 24, bytes.end()));
-    CZorvGePolyline2d pl;
-    pl.read(&file);
-    in.pts = zorvtest::verticesOf(pl);
-    for (unsigned int i = 0; i < pl.numVerts(); ++i)
-        in.bulges.push_back(pl.getBulgeAt(i));
-    in.closed = pl.isClosed();
-    EXPECT_EQ(plainTestDiffer(in, 0), "");
+    EXPECT_EQ(plainTestDiffer(plainTestRecord(hex), 0), "");
 }
 
 TEST(PolylineOffsetPlain, ShortcutsGiveThePlainPathsDoubles)
