@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the polyline offset fuzz target with clang (Debian package "clang") and runs it for a
 # while. Usage: fuzz/run_offset_fuzz.sh [seconds, default 180]
-# Seeds: a few polylines written by the target's own record format (made here, in
-# fuzz/corpus-offset/, which git ignores); crashes go to $BUILD_DIR/artifacts/.
+# Seeds: a few polylines written by the target's own record format, and a few generated inputs
+# ('G' and the bytes their choices are drawn from), made here in fuzz/corpus-offset/, which git
+# ignores; crashes and differences between the shortcuts and the plain path go to
+# $BUILD_DIR/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-180}
@@ -10,7 +12,7 @@ BUILD_DIR=${BUILD_DIR:-build-fuzz}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
       -DZORV_BUILD_FUZZ=ON -DZORV_BUILD_TESTS=OFF -DZORV_SANITIZE=OFF > /dev/null
-cmake --build "$BUILD_DIR" --target fuzz_polylineoffset > /dev/null
+cmake --build "$BUILD_DIR" -j 3 --target fuzz_polylineoffset > /dev/null
 mkdir -p fuzz/corpus-offset "$BUILD_DIR/artifacts"
 python3 - fuzz/corpus-offset <<'PY'
 import struct, sys, os
@@ -26,6 +28,9 @@ for name, (verts, closed) in shapes.items():
     for x, y, b in verts:
         rec += struct.pack("<ddI", x, y, 0) + struct.pack("<ddd", b, -1.0, -1.0)
     open(os.path.join(out, name), "wb").write(rec)
+rng = __import__("random").Random(90)
+for k in range(16):
+    open(os.path.join(out, "generated-%d" % k), "wb").write(b"G" + bytes(rng.randrange(256) for _ in range(400)))
 PY
 # Undefined behaviour found in the library stops the run like a crash.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}

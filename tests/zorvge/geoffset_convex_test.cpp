@@ -1,11 +1,12 @@
 // The offset's shortcut for convex polygons against the clipping it skips: for convex polygons of
 // every kind (regular, drawn at random, thin, clockwise, far from the origin) offset inward and
 // outward by distances from tiny to past the point where the inner outline collapses, one side
-// and both, the offset gives exactly, to the last bit, the pieces that the pipeline's steps run
-// one after the other give. The shortcut must be taken for the plain cases and refused where an
+// and both, the offset gives exactly, to the last bit, the pieces that its plain path (which
+// runs the clipping) gives. The shortcut must be taken for the plain cases and refused where an
 // outline thins out or collapses.
 #include "geoffset_helpers.h"
 #include "zorvge/geoffset/zorvgeoffsetconvex.h"
+#include "zorvge/geoffset/zorvgeoffsetplain.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,8 @@ struct ConvexOffsetRun {
     bool shortcut = false;
 };
 
-// The pipeline through its steps, as the offset runs it without the shortcut; shortcut tells
-// whether the shortcut's checks pass on the same outlines.
+// The pieces of the offset's plain path, which runs the clipping; shortcut tells whether the
+// shortcut's checks pass on the outlines of the pipeline's steps run one after the other.
 ConvexOffsetRun convexByStages(CZorvGePolyline2d const& pl, CZorvGePoint2d side, double d, bool both)
 {
     ConvexOffsetRun run;
@@ -43,9 +44,10 @@ ConvexOffsetRun convexByStages(CZorvGePolyline2d const& pl, CZorvGePoint2d side,
     pl.getOffsetPoly(b, bb, d, -direction);
     run.shortcut = zorvGeOffsetConvexSurvivesWhole(source, sourceBulges, pl.isClosed(), a, ab, b, bb, d);
     std::vector<void*> pieces;
-    pl.clipOffsetPoly(a, ab, b, bb, d, pieces);
-    if (both)
-        pl.clipOffsetPoly(b, bb, a, ab, d, pieces);
+    {
+        ZorvGeOffsetPlainPath const plain;
+        pl.getOffset(side, d, pieces, both);
+    }
     run.pieces = zorvtest::owned(pieces);
     return run;
 }

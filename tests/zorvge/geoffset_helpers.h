@@ -18,6 +18,12 @@
 
 namespace zorvtest {
 
+// A bulge the polyline takes for a straight segment (its segType, and how it is drawn).
+inline bool straightBulge(double bulge)
+{
+    return std::fabs(bulge) <= 0.001;
+}
+
 // Takes over the untyped result list of the offset.
 inline std::vector<std::unique_ptr<CZorvGePolyline2d>> owned(std::vector<void*>& results)
 {
@@ -101,7 +107,7 @@ inline std::vector<Segment> segmentsOf(CZorvGePolyline2d const& pl, double skipB
         s.a = a;
         s.b = b;
         s.bulge = bulge;
-        s.arc = bulge != 0.0;
+        s.arc = !straightBulge(bulge);
         if (s.arc) {
             s.circ = CZorvGeCircArc2d(a, b, bulge, true);
             double const r = s.circ.radius();
@@ -126,7 +132,7 @@ inline double segmentDistance(CZorvGePoint2d const& a, CZorvGePoint2d const& b, 
 {
     double const dx = b.x - a.x, dy = b.y - a.y;
     double const chord = std::hypot(dx, dy);
-    if (bulge == 0.0 || !(chord > 0.0)) {
+    if (straightBulge(bulge) || !(chord > 0.0)) {
         double const dd = dx * dx + dy * dy;
         double t = dd > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / dd : 0.0;
         t = std::clamp(t, 0.0, 1.0);
@@ -260,7 +266,7 @@ inline CZorvGePoint2d middleOf(CZorvGePoint2d const& a, CZorvGePoint2d const& b,
 {
     CZorvGePoint2d mid((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
     double const len = a.distanceTo(b);
-    if (bulge == 0.0 || !(len > 0.0))
+    if (straightBulge(bulge) || !(len > 0.0))
         return mid;
     // The arc's middle lies the sagitta to the right of the chord for a positive bulge.
     double const s = bulge * len / 2.0;
@@ -290,9 +296,8 @@ struct SourceCircles {
 // from the source segment's line, or from its circle. A chord stands for an arc too small to
 // offset towards its centre (the offset makes such an arc straight where it starts its walk).
 inline bool onOffsetOf(SourceCircles const& src, CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bulge,
-                       double d)
+                       double d, double tol = 1e-3)
 {
-    double const tol = 1e-3;
     CZorvGePoint2d const pts[3] = {a, middleOf(a, b, bulge), b};
     for (std::size_t k = 0; k < src.segs.size(); ++k) {
         Segment const& s = src.segs[k];
@@ -313,8 +318,25 @@ inline bool onOffsetOf(SourceCircles const& src, CZorvGePoint2d const& a, CZorvG
     return false;
 }
 
-// The margin by which the clipping lets a piece come nearer to the source than the distance.
-constexpr double kOffsetMargin = 0.002;
+// The margin by which the clipping lets a piece come nearer to the source than the distance: 0.002
+// at the scale the offset works at, where the distance lies between 2 and 4 (a power of two brings
+// it there), so at most a thousandth of the distance.
+inline double offsetMargin(double d)
+{
+    int exponent = 0;
+    std::frexp(d, &exponent);
+    return std::ldexp(0.002, exponent - 2);
+}
+
+// The tolerances of the result checks: points within join are one point; no point comes nearer
+// to the source than the distance less margin; a vertex is at the distance within far, or else a
+// join of two segments each within onOffset of the offset of a source segment.
+struct OffsetTolerances {
+    double join = 1e-3;
+    double margin = -1.0; // below 0: offsetMargin(d)
+    double far = 1e-6;
+    double onOffset = 1e-3;
+};
 
 // Checks one offset result against its source; returns a description of the first fault, or "".
 // No result crosses itself; no vertex and no segment's middle comes nearer than the distance less
@@ -322,25 +344,26 @@ constexpr double kOffsetMargin = 0.002;
 // where two segments each lying on the offset of a source segment meet (the point of an extended
 // corner).
 inline std::string checkOffsetResult(CZorvGePolyline2d const& src, SourceCircles const& circles,
-                                     CZorvGePolyline2d const& res, double d, double tol = 1e-6)
+                                     CZorvGePolyline2d const& res, double d, OffsetTolerances const& t = {})
 {
     // Points within the offset's joining tolerance (0.001) are one point.
+    double const margin = t.margin < 0.0 ? offsetMargin(d) : t.margin;
     CZorvGePoint2d where;
-    if (selfIntersection(res, where, 1e-3))
+    if (selfIntersection(res, where, t.join))
         return "self-intersection at " + std::to_string(where.x) + "," + std::to_string(where.y);
     unsigned int const n = res.numVerts();
     for (unsigned int i = 0; i < n; ++i) {
         CZorvGePoint2d p;
         res.getPointAt(i, p);
         double const dist = distanceToPolyline(src, p);
-        if (dist < d - kOffsetMargin)
+        if (dist < d - margin)
             return "vertex " + std::to_string(i) + " nearer than the distance: " + std::to_string(dist);
-        if (dist > d + tol && i > 0 && i + 1 < n) {
+        if (dist > d + t.far && i > 0 && i + 1 < n) {
             CZorvGePoint2d prev, next;
             res.getPointAt(i - 1, prev);
             res.getPointAt(i + 1, next);
-            if (!onOffsetOf(circles, prev, p, res.getBulgeAt(i - 1), d) ||
-                !onOffsetOf(circles, p, next, res.getBulgeAt(i), d))
+            if (!onOffsetOf(circles, prev, p, res.getBulgeAt(i - 1), d, t.onOffset) ||
+                !onOffsetOf(circles, p, next, res.getBulgeAt(i), d, t.onOffset))
                 return "vertex " + std::to_string(i) + " off the distance and not where two offsets meet: " +
                        std::to_string(dist);
         }
@@ -348,7 +371,7 @@ inline std::string checkOffsetResult(CZorvGePolyline2d const& src, SourceCircles
             CZorvGePoint2d q;
             res.getPointAt(i + 1, q);
             double const md = distanceToPolyline(src, middleOf(p, q, res.getBulgeAt(i)));
-            if (md < d - kOffsetMargin)
+            if (md < d - margin)
                 return "segment " + std::to_string(i) + " nearer than the distance: " + std::to_string(md);
         }
     }
@@ -481,15 +504,16 @@ inline std::string checkResultsApart(std::vector<std::unique_ptr<CZorvGePolyline
 // checkOffsetResult over every result, with the index of the first faulty one, then
 // checkResultsApart.
 inline std::string checkOffsetResults(CZorvGePolyline2d const& src,
-                                      std::vector<std::unique_ptr<CZorvGePolyline2d>> const& res, double d)
+                                      std::vector<std::unique_ptr<CZorvGePolyline2d>> const& res, double d,
+                                      OffsetTolerances const& t = {})
 {
     SourceCircles const circles(src);
     for (std::size_t k = 0; k < res.size(); ++k) {
-        std::string const fault = checkOffsetResult(src, circles, *res[k], d);
+        std::string const fault = checkOffsetResult(src, circles, *res[k], d, t);
         if (!fault.empty())
             return "result " + std::to_string(k) + ": " + fault;
     }
-    return checkResultsApart(res);
+    return checkResultsApart(res, t.join);
 }
 
 // The first vertex or segment middle of the results nearer to the source than the distance less
@@ -497,19 +521,20 @@ inline std::string checkOffsetResults(CZorvGePolyline2d const& src,
 inline std::string checkOffsetMargin(CZorvGePolyline2d const& src,
                                      std::vector<std::unique_ptr<CZorvGePolyline2d>> const& res, double d)
 {
+    double const margin = offsetMargin(d);
     for (std::size_t k = 0; k < res.size(); ++k) {
         CZorvGePolyline2d const& r = *res[k];
         for (unsigned int i = 0; i < r.numVerts(); ++i) {
             CZorvGePoint2d p;
             r.getPointAt(i, p);
             double const dist = distanceToPolyline(src, p);
-            if (dist < d - kOffsetMargin)
+            if (dist < d - margin)
                 return "result " + std::to_string(k) + ": vertex " + std::to_string(i) + " at " + std::to_string(dist);
             if (i + 1 < r.numVerts()) {
                 CZorvGePoint2d q;
                 r.getPointAt(i + 1, q);
                 double const md = distanceToPolyline(src, middleOf(p, q, r.getBulgeAt(i)));
-                if (md < d - kOffsetMargin)
+                if (md < d - margin)
                     return "result " + std::to_string(k) + ": segment " + std::to_string(i) + " at " + std::to_string(md);
             }
         }

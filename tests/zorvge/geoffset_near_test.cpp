@@ -189,6 +189,36 @@ TEST(PolylineOffsetNear, FindsWhatTheSearchOfEverySourceSegmentFinds)
     EXPECT_GT(vertexPlaces, 100);
 }
 
+// The clipping makes the source's table without lengths: its lines shorter than the margin count
+// no more than in a table with lengths. (Counted by their lengths, which were not numbers, every
+// line counted: a regular 48-gon 0.02 across, sides 0.0013 long, offset both ways by 0.0022 lost
+// its outward outline.)
+TEST(PolylineOffsetNear, ShortSourceLinesCountInATableWithoutLengths)
+{
+    // Lines of 0.0019, of 0.002 and longer, and the closing one.
+    NearPts const v = {{0, 0}, {0.0019, 0}, {0.0039, 0.0001}, {0.0039, 0.0021}, {0.0059, 0.0021}, {1, 1}};
+    std::vector<double> const b(v.size(), 0.0);
+    ZorvGeOffsetSegments with, without;
+    with.build(v, b, true);
+    without.build(v, b, true, false);
+    ZorvGeOffsetNearFinder finder(without, 1.0, 0.002, 1e-9);
+    int shortLines = 0;
+    for (std::size_t s = 0; s < with.count(); ++s) {
+        EXPECT_EQ(finder.counts(without.segment(s)), finder.counts(with.segment(s))) << "segment " << s;
+        shortLines += with.segment(s).length() < 0.002;
+    }
+    EXPECT_EQ(shortLines, 1);
+    std::vector<CZorvGePoint2d> gon;
+    for (int k = 0; k < 48; ++k)
+        gon.emplace_back(0.01 * std::cos(2.0 * M_PI * k / 48), 0.01 * std::sin(2.0 * M_PI * k / 48));
+    CZorvGePolyline2d const pl = zorvtest::makePolyline(gon, std::vector<double>(48, 0.0), true);
+    std::vector<void*> results;
+    CZorvGePoint2d centre(0, 0);
+    EXPECT_EQ(pl.offset(centre, 0.0022, results, true), 2);
+    for (auto const& r : zorvtest::owned(results))
+        EXPECT_LT(zorvtest::endGap(*r), 1e-9);
+}
+
 // Points about the end of a source arc, where the kernel's closest point changes from the point of
 // its circle (within 0.001 of angle past the end) to the end itself: the finder's bound by the
 // ends may pass a source segment over only where the kernel takes the end, and the end lies out

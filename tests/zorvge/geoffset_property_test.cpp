@@ -340,7 +340,7 @@ std::deque<GeneratedOffset> const& generatedOffsets()
 } // namespace
 
 // Every generated polyline's offset ends, and no result comes nearer to the polyline than the
-// distance less the clipping's margin of 0.002 (at its vertices and the middles of its segments).
+// distance less the clipping's margin (at its vertices and the middles of its segments).
 // Small loops beside a vertex, where the clipping passes over crossings within 0.05 of one, and
 // the spikes of arcs extended to meet are not looked for here.
 TEST(PolylineOffsetProperty, GeneratedPolylines)

@@ -4,6 +4,7 @@
 #include "zorvge/geoffset/zorvgeoffsetmerge.h"
 
 #include "zorvge/geoffset/zorvgeoffsetcurve.h"
+#include "zorvge/geoffset/zorvgeoffsetplain.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
@@ -53,9 +54,16 @@ public:
         kept.slots[s].head = kept.items.size() - 1;
     }
 
+    // Calls visit(item) for the items in p's cell and the cells about it (on the plain path, for
+    // every item, in the order they were added).
     template <typename Visit>
     void near(CZorvGePoint2d const& p, Visit&& visit) const
     {
+        if (zorvGeOffsetPlain()) {
+            for (Item const& e : m_kept->items)
+                visit(e.item);
+            return;
+        }
         long long const cx = cell(p.x), cy = cell(p.y);
         for (long long dx = -1; dx <= 1; ++dx)
             for (long long dy = -1; dy <= 1; ++dy) {
@@ -261,6 +269,8 @@ bool comesBack(Path const& path, MergeScratch& scratch)
     std::size_t const n = path.v.size();
     if (n < 3)
         return false;
+    if (zorvGeOffsetPlain())
+        return true;
     bool const closes = zorvGeOffsetGap(path.v.back(), path.v.front()) <= kJoinTol;
     // Each vertex's x beside its index, so that the sort compares the numbers it moves.
     std::vector<std::pair<double, std::size_t>>& order = scratch.order;

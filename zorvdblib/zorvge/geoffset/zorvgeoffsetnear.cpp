@@ -12,7 +12,7 @@ namespace {
 
 // The tolerances of the closest point on a source line and on a source arc.
 constexpr double kTol = FLT_EPSILON;
-constexpr double kArcClosestTol = 0.001;
+constexpr double kNearArcClosestTol = 0.001;
 
 // The square of the distance from (px, py) to the chord of r (to rounding: the bounds that use
 // it leave room far beyond).
@@ -428,7 +428,7 @@ void ZorvGeOffsetNearFinder::ofVertex(CZorvGePoint2d const& p, std::vector<ZorvG
         return false;
     ZorvGeOffsetSegment const& seg = m_source.segment(s);
     CZorvGePoint2d const n = seg.type == CZorvGePolyline2d::kArcSeg
-                                 ? zorvGeOffsetArcClosestPoint(seg.arc(), p, kArcClosestTol)
+                                 ? zorvGeOffsetArcClosestPoint(seg.arc(), p, kNearArcClosestTol)
                                  : seg.line().closestPointTo(p, kTol);
     if (!(p.distanceTo(n) <= m_reach))
         return false;

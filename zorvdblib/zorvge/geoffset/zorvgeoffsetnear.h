@@ -81,11 +81,14 @@ public:
     // before any search.
     void measureSource();
 
-    // True for the segments a near place is looked for on (see above).
+    // True for the segments a near place is looked for on (see above). A line's length is its
+    // chord's, worked out here: the source's table is made without lengths (length() is not a
+    // number there, and a line shorter than the margin would count).
     bool counts(ZorvGeOffsetSegment const& s) const
     {
         return s.type == CZorvGePolyline2d::kArcSeg ||
-               (s.type == CZorvGePolyline2d::kLineSeg && !(s.length() < m_margin));
+               (s.type == CZorvGePolyline2d::kLineSeg &&
+                !(zorvGeLength(s.curve.x1 - s.curve.x0, s.curve.y1 - s.curve.y0) < m_margin));
     }
 
     // The distance within which a query's source segments are looked for.

@@ -1,5 +1,6 @@
 #include "zorvge/geoffset/zorvgeoffsetpiece.h"
 
+#include "zorvge/geoffset/zorvgeoffsetplain.h"
 #include "zorvge/gemath/zorvge.h"
 
 #include <algorithm>
@@ -34,6 +35,16 @@ double zorvGeOffsetPartBulgeAt(CZorvGeCircArc2d const& arc, double bulge, double
     // the arc. The arc object runs counter-clockwise: a segment with a positive bulge travels
     // from its start angle, one with a negative bulge from its end angle.
     bool const fromStart = (bulge > 0.0) == upTo;
+    if (zorvGeOffsetPlain()) {
+        CZorvGeCircArc2d part(arc);
+        if (fromStart)
+            part.setEndAngle(a);
+        else
+            part.setStartAngle(a);
+        if (sweepBetween(part.startAng(), part.endAng()) > sweepBetween(arc.startAng(), arc.endAng()) + 0.01)
+            return 0.0;
+        return bulge > 0.0 ? part.bulge() : -part.bulge();
+    }
     double const at = a < 0.0 ? a + kTwoPi : a;
     double const start = fromStart ? arc.startAng() : at;
     double const end = fromStart ? at : arc.endAng();
@@ -63,6 +74,7 @@ ZorvGeOffsetPiece::ZorvGeOffsetPiece(ZorvGeOffsetSegments const& outline, std::s
 
 void ZorvGeOffsetPiece::refresh()
 {
+    m_before.clear();
     std::size_t const n = count();
     if (n == 0)
         return;
@@ -78,6 +90,11 @@ void ZorvGeOffsetPiece::segmentsNear(ZorvGeBox const& box, std::vector<std::size
     std::size_t const n = count();
     if (n < 2)
         return;
+    if (zorvGeOffsetPlain()) {
+        for (std::size_t k = 0; k + 1 < n; ++k)
+            out.push_back(k);
+        return;
+    }
     if (m_first.box.overlaps(box))
         out.push_back(0);
     if (n >= 4) {
@@ -95,18 +112,20 @@ void ZorvGeOffsetPiece::segmentsNear(ZorvGeBox const& box, std::vector<std::size
 
 double ZorvGeOffsetPiece::lengthBefore(std::size_t k) const
 {
-    if (k == 0)
-        return 0.0;
-    double const first = m_first.measured() ? m_first.length() : 0.0;
     std::size_t const n = count();
-    if (k == 1)
-        return first;
-    // Segments 1 .. k - 1 are the outline's while k - 1 is not the last segment.
-    std::size_t const inner = std::min(k, n - 2);
-    double d = first + (m_outline->lengthBefore(m_base + inner) - m_outline->lengthBefore(m_base + 1));
-    if (k >= n - 1 && n >= 3 && m_last.measured())
-        d += m_last.length();
-    return d;
+    if (k == 0 || n < 2)
+        return 0.0;
+    // Summed in order from the piece's start, as the polyline's walk sums them (the outline's sums
+    // from its own start differ in the last bits, and with them the parameters of points); only as
+    // far as asked, since a piece cut at its front is summed again from its new start.
+    std::size_t const upTo = std::min(k, n - 1);
+    if (m_before.empty())
+        m_before.push_back(0.0);
+    while (m_before.size() <= upTo) {
+        ZorvGeOffsetSegment const& seg = segment(m_before.size() - 1);
+        m_before.push_back(seg.measured() ? m_before.back() + seg.length() : m_before.back());
+    }
+    return m_before[upTo];
 }
 
 void ZorvGeOffsetPiece::assign(ZorvGeOffsetSegments const& outline, std::size_t base, CZorvGePoint2d const* vertices,
@@ -117,6 +136,7 @@ void ZorvGeOffsetPiece::assign(ZorvGeOffsetSegments const& outline, std::size_t 
     m_head = 0;
     m_vertices.assign(vertices, vertices + n);
     m_bulges.assign(bulges, bulges + n);
+    m_before.clear();
     if (segmentsNow)
         refresh();
 }
@@ -187,6 +207,7 @@ void ZorvGeOffsetPiece::becomeBackPart(CZorvGePoint2d const& x, std::size_t s)
     m_base += s;
     m_vertices[m_head] = x;
     m_bulges[m_head] = b;
+    m_before.clear();
     // Only the first vertex and bulge changed: with two vertices or more left, the last segment
     // (where there are three or more) and the point segment are made of the vertices and bulges
     // they were made of.

@@ -67,6 +67,8 @@ private:
     std::size_t m_head = 0;
     // The first segment, the last (when there are more than one) and the point segment.
     ZorvGeOffsetSegment m_first, m_last, m_point;
+    // The lengths before the first vertices, worked out as far as asked for.
+    mutable std::vector<double> m_before;
 };
 
 inline ZorvGeOffsetSegment const& ZorvGeOffsetPiece::segment(std::size_t k) const

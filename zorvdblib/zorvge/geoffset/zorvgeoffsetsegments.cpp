@@ -1,5 +1,6 @@
 #include "zorvge/geoffset/zorvgeoffsetsegments.h"
 
+#include "zorvge/geoffset/zorvgeoffsetplain.h"
 #include "zorvge/geentity2d/zorvgecircarc2drules.h"
 #include "zorvge/geentity2d/zorvgepolyline2drules.h"
 #include "zorvge/gemath/zorvge.h"
@@ -53,6 +54,10 @@ bool arcHoldsAtAngle(CZorvGeCircArc2d const& arc, double a)
 bool arcHoldsPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol, double& angle)
 {
     angle = NAN;
+    if (zorvGeOffsetPlain()) {
+        angle = arc.center().angleTo(p);
+        return arc.isOn(p, tol) != 0;
+    }
     CZorvGePoint2d const centre = arc.center();
     if (std::fabs(zorvGeOffsetGap(centre, p) - arc.radius()) > tol)
         return false;
@@ -114,6 +119,8 @@ bool arcHoldsPointAt(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& q, doubl
 // point is not held whatever its distance from the centre, and is not worked out.
 CZorvGePoint2d arcClosestPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol)
 {
+    if (zorvGeOffsetPlain())
+        return arc.closestPointTo(p, tol);
     double const a = zorvGeOffsetAngleTo(arc.center(), p);
     bool const decides = angleDecides(arc, a);
     if (!decides || arcHoldsAtAngle(arc, a)) {
@@ -134,6 +141,8 @@ CZorvGePoint2d arcClosestPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const
 inline double arcLength(CZorvGeCircArc2d const& arc)
 {
     using ZorvGe::kTwoPi;
+    if (zorvGeOffsetPlain())
+        return const_cast<CZorvGeCircArc2d&>(arc).length();
     if (std::fabs(arc.endAng() - arc.startAng()) < 0.001)
         return kTwoPi * arc.radius();
     double s = arc.startAng() < 0.0 ? arc.startAng() + kTwoPi : arc.startAng();
@@ -160,6 +169,8 @@ inline double arcParamAtAngle(CZorvGeCircArc2d const& arc, double a, double len)
 
 double arcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
 {
+    if (zorvGeOffsetPlain())
+        return arc.paramAtPoint(p, tol);
     CZorvGePoint2d const centre = arc.center();
     if (std::fabs(zorvGeOffsetGap(centre, p) - arc.radius()) > tol)
         return -1.0;
@@ -189,17 +200,37 @@ struct OffsetBisector {
     }
 };
 
-// arc.set(p1, p2, bulge, true), the arc through the middle point of the bulge: the kernel's
-// steps with the same numbers, without its line objects. Where the kernel's meeting of the two
-// bisectors could take them for lying along each other (then it keeps the centre the arc had),
-// or could find no meeting, the kernel makes the arc. Its test for lying along each other asks
-// whether both points of one bisector lie within 1e-6 of the other; both bisectors are about 1
-// long, so that cannot be where the sine between their directions (the cross product of the
-// two, each of length 1 within 1e-9 while the numbers stay below 1e6) is above 1e-5: two points
-// 1 apart within 1e-6 of a line make a sine of at most 2e-6 with it, with rounding of the
-// numbers below 1e6 far below that.
+// The arc turned the way of the bulge (counter-clockwise from p1 for a positive one): the kernel
+// turns the arc of a bulge by the turn of its three points, the ends and the arc's middle, worked
+// out from their coordinates, which a flat arc far out loses in rounding. The arc from
+// (-47888.207015942811,715.69999861774818) to (-47888.207133015683,715.69836149410912) with the
+// bulge 0.00100000000000036 (radius 0.41, its three points 8e-7 off a line) ran the long way
+// round, from 3.0722 to 3.0682, nearly a whole circle, and the clipping found another outline's
+// arc crossing it 0.0063 from its ends. Where the kernel turned it the way of the bulge, its angles
+// are the same numbers.
+void offsetArcTurned(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGePoint2d const& p2, double bulge)
+{
+    CZorvGePoint2d const centre = arc.center();
+    double const a1 = zorvGeOffsetAngleTo(centre, p1), a2 = zorvGeOffsetAngleTo(centre, p2);
+    arc.setAngles(bulge > 0.0 ? a1 : a2, bulge > 0.0 ? a2 : a1);
+}
+
+// arc.set(p1, p2, bulge, true), the arc through the middle point of the bulge, turned the way of
+// the bulge (offsetArcTurned): the kernel's steps with the same numbers, without its line
+// objects. Where the kernel's meeting of the two bisectors could take them for lying along each
+// other (then it keeps the centre the arc had), or could find no meeting, the kernel makes the
+// arc. Its test for lying along each other asks whether both points of one bisector lie within
+// 1e-6 of the other; both bisectors are about 1 long, so that cannot be where the sine between
+// their directions (the cross product of the two, each of length 1 within 1e-9 while the numbers
+// stay below 1e6) is above 1e-5: two points 1 apart within 1e-6 of a line make a sine of at most
+// 2e-6 with it, with rounding of the numbers below 1e6 far below that.
 void offsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGePoint2d const& p2, double bulge)
 {
+    if (zorvGeOffsetPlain()) {
+        arc.set(p1, p2, bulge, true);
+        offsetArcTurned(arc, p1, p2, bulge);
+        return;
+    }
     CZorvGePoint2d const q((p1.x + p2.x) / 2.0, (p1.y + p2.y) / 2.0);
     double const cx = p2.x - p1.x, cy = p2.y - p1.y;
     double const chord = std::sqrt(cx * cx + cy * cy);
@@ -226,6 +257,7 @@ void offsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGe
     if (!(magnitude < 1e6) || !(std::fabs(ex * by - ey * bx) > 1e-5) || (std::fabs(bx) < DBL_EPSILON && std::fabs(by) < DBL_EPSILON) ||
         (std::fabs(ex) < DBL_EPSILON && std::fabs(ey) < DBL_EPSILON)) {
         arc.set(p1, p2, bulge, true);
+        offsetArcTurned(arc, p1, p2, bulge);
         return;
     }
     double const dab = ax * bx + ay * by;
@@ -236,18 +268,13 @@ void offsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGe
     double const den = dee * dbb - dbe * dbe;
     if (std::fabs(den) <= DBL_EPSILON) {
         arc.set(p1, p2, bulge, true);
+        offsetArcTurned(arc, p1, p2, bulge);
         return;
     }
     double const mu = (dab * dbe - dae * dbb) / den;
     CZorvGePoint2d const centre(one.sx + mu * ex, one.sy + mu * ey);
-    // _isCounterClockwise of the triangle p1, m, p2: its sum in its order.
-    double turn = 0.0;
-    turn += p1.x * m.y - p1.y * m.x;
-    turn += m.x * p2.y - m.y * p2.x;
-    turn += p2.x * p1.y - p2.y * p1.x;
-    bool const ccw = turn / 2.0 > 0.0;
     arc.set(centre, zorvGeOffsetGap(centre, p1));
-    arc.setAngles(zorvGeOffsetAngleTo(centre, ccw ? p1 : p2), zorvGeOffsetAngleTo(centre, ccw ? p2 : p1));
+    offsetArcTurned(arc, p1, p2, bulge);
 }
 
 // CZorvGeCircArc2d::isOn of a whole circle made by set(centre, radius) on an arc as first made
@@ -275,7 +302,8 @@ bool arcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d const& circle,
 {
     if (angle1)
         *angle1 = *angle2 = NAN;
-    if (mode != CZorvGeEntity2d::kOnBoth || circle.startAng() != 0.0 || circle.endAng() != ZorvGe::kTwoPi) {
+    if (mode != CZorvGeEntity2d::kOnBoth || circle.startAng() != 0.0 || circle.endAng() != ZorvGe::kTwoPi ||
+        zorvGeOffsetPlain()) {
         arc.intersectWith(circle, count, p1, p2, mode, tol);
         return false;
     }
@@ -325,40 +353,14 @@ bool arcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d const& circle,
 
 } // namespace
 
-void zorvGeOffsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGePoint2d const& p2, double bulge)
+void zorvGeOffsetArcOfBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGePoint2d const& p2, double bulge)
 {
     offsetArcFromBulge(arc, p1, p2, bulge);
-}
-
-bool zorvGeOffsetArcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d const& circle, int& count,
-                                CZorvGePoint2d& p1, CZorvGePoint2d& p2, CZorvGeEntity2d::Intersect mode, double tol)
-{
-    return arcMeetsCircle(arc, circle, count, p1, p2, mode, tol);
-}
-
-double zorvGeOffsetArcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol)
-{
-    return arcParamAtPoint(arc, p, tol);
-}
-
-bool zorvGeOffsetArcHolds(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol)
-{
-    return arcHolds(arc, p, tol);
 }
 
 CZorvGePoint2d zorvGeOffsetArcClosestPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol)
 {
     return arcClosestPoint(arc, p, tol);
-}
-
-double zorvGeOffsetArcLength(CZorvGeCircArc2d const& arc)
-{
-    return arcLength(arc);
-}
-
-double zorvGeOffsetArcParamAtAngle(CZorvGeCircArc2d const& arc, double a)
-{
-    return arcParamAtAngle(arc, a, arcLength(arc));
 }
 
 // circle.isInside(p, tol) of a whole circle made by set(centre, radius) (angles 0 and 2 pi), with
@@ -368,7 +370,7 @@ double zorvGeOffsetArcParamAtAngle(CZorvGeCircArc2d const& arc, double a)
 // does. Any other circle or tolerance is handed to the kernel.
 bool zorvGeOffsetInsideWholeCircle(CZorvGeCircArc2d const& circle, CZorvGePoint2d const& p, double tol)
 {
-    if (circle.startAng() != 0.0 || circle.endAng() != ZorvGe::kTwoPi || !(tol >= 0.0))
+    if (circle.startAng() != 0.0 || circle.endAng() != ZorvGe::kTwoPi || !(tol >= 0.0) || zorvGeOffsetPlain())
         return circle.isInside(p, tol);
     return zorvGeOffsetGap(p, circle.center()) - tol <= circle.radius();
 }
@@ -408,6 +410,8 @@ double offsetArcParam(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol
 // on-test took: the arc's parameter of p is its parameter at that angle.
 double localAtAngle(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol, double angle)
 {
+    if (zorvGeOffsetPlain())
+        return zorvGeOffsetLocalOn(seg, p, tol);
     CZorvGeCircArc2d& arc = seg.arc();
     double const len = arcLength(arc);
     double u = offsetArcParamFrom(arc, p, tol, arcParamAtAngle(arc, angle, len));
@@ -435,6 +439,8 @@ double distAlong(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double
 // touch from outside) is an end within 0.001 of the other's.
 bool mayMeetCircle(ZorvGeOffsetSegment const& seg, double cx, double cy, double r)
 {
+    if (zorvGeOffsetPlain())
+        return true;
     ZorvGeOffsetCurve const& s = seg.slack;
     ZorvGeBox const& b = seg.box;
     double const m = std::max({std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY),
@@ -484,11 +490,6 @@ double const offsetSlackHalfTan = std::tan(kArcEndSlack / 2.0);
 
 } // namespace
 
-ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c)
-{
-    return offsetWithSlack(c);
-}
-
 // The steps of a segment record, inline in set() and in the constructor.
 
 [[gnu::always_inline]] inline ZorvGeOffsetSegment::Chord ZorvGeOffsetSegment::chordOf(CZorvGePoint2d const& a,
@@ -503,9 +504,13 @@ ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c)
 // (both then below 1e-145) or beyond 1e290 or is not a number (neither then below 0.001), so they
 // compare with 0.001 alike. (The point segment's end is its start, and its type asks no
 // distance.)
-[[gnu::always_inline]] inline CZorvGePolyline2d::SegType ZorvGeOffsetSegment::typeOf(Chord const& c, double bul,
+[[gnu::always_inline]] inline CZorvGePolyline2d::SegType ZorvGeOffsetSegment::typeOf(CZorvGePoint2d const& a,
+                                                                                     CZorvGePoint2d const& e,
+                                                                                     Chord const& c, double bul,
                                                                                      bool closing, bool last)
 {
+    if (zorvGeOffsetPlain())
+        return zorvGeSegTypeOf(a, e, bul, closing, last);
     double const chord = c.length;
     return zorvGeSegTypeBy([chord] { return chord; }, bul, closing, last);
 }
@@ -533,12 +538,22 @@ ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c)
     return box.inflated(roundingRoom(std::max({magnitude, std::fabs(curve.cx), std::fabs(curve.cy)}) + curve.r));
 }
 
-// A straight curve's length is its chord's.
-[[gnu::always_inline]] inline double ZorvGeOffsetSegment::lengthOf(CZorvGePolyline2d::SegType type,
-                                                                   ZorvGeOffsetCurve const& curve, Chord const& c)
+// The kernel's length of the segment, as the polyline's walk takes it: a line's, the root of its
+// ends' difference's squares; an arc's, that of its kernel arc (made here, and kept). (The length
+// of the arc in plain numbers, its radius times its sweep from the bulge, differs from it in the
+// last bits, and the parameters of points, which order the clipping's places and are compared
+// with its margins, with them: a closed polyline of two vertices, (0.69599098956616834,
+// 2.5741397417623717) with the bulge -0.0010008323993104262 and (4.488259869875054,
+// 1.8179532393014106) with the bulge 1.0007175063096061, offset by 0.0056450616150692202
+// towards (1.073117012118052,2.1400508132645997), kept another piece.)
+void ZorvGeOffsetSegment::measure(Chord const& c)
 {
-    bool const measured = type == CZorvGePolyline2d::kLineSeg || type == CZorvGePolyline2d::kArcSeg;
-    return !measured ? 0.0 : curve.isArc ? curve.length() : c.length;
+    if (type == CZorvGePolyline2d::kLineSeg)
+        m_length = std::sqrt(c.dx * c.dx + c.dy * c.dy);
+    else if (type == CZorvGePolyline2d::kArcSeg)
+        m_length = arcLength(arc());
+    else
+        m_length = 0.0;
 }
 
 void ZorvGeOffsetSegment::set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, double bul, bool closing, bool last)
@@ -548,20 +563,21 @@ void ZorvGeOffsetSegment::set(CZorvGePoint2d const& a, CZorvGePoint2d const& b, 
     bulge = bul;
     m_kernelMade = false;
     Chord const c = chordOf(start, end);
-    type = typeOf(c, bul, closing, last);
+    type = typeOf(start, end, c, bul, closing, last);
     curve = curveOf(type, start, end, bul, c);
     slack = curve.isArc ? offsetWithSlack(curve) : curve;
     box = boxOf(curve, slack, start, end);
-    m_length = lengthOf(type, curve, c);
+    measure(c);
 }
 
 [[gnu::always_inline]] inline ZorvGeOffsetSegment::ZorvGeOffsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& e,
                                                                           double bul, Chord const& c, bool closing,
                                                                           bool last, bool measured)
-    : type(typeOf(c, bul, closing, last)), start(a), end(e), bulge(bul), curve(curveOf(type, a, e, bul, c)),
-      slack(curve.isArc ? offsetWithSlack(curve) : curve), box(boxOf(curve, slack, a, e)),
-      m_length(measured ? lengthOf(type, curve, c) : NAN)
+    : type(typeOf(a, e, c, bul, closing, last)), start(a), end(e), bulge(bul), curve(curveOf(type, a, e, bul, c)),
+      slack(curve.isArc ? offsetWithSlack(curve) : curve), box(boxOf(curve, slack, a, e)), m_length(NAN)
 {
+    if (measured)
+        measure(c);
 }
 
 // Made in place, each member once (a table of records is made without writing each twice).
@@ -658,6 +674,11 @@ inline void ZorvGeOffsetTable::appendSegment(std::size_t k, bool measured)
 
 void ZorvGeOffsetTable::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
 {
+    if (zorvGeOffsetPlain()) {
+        for (std::size_t k = 0; k < m_vertices.size(); ++k)
+            out.push_back(k);
+        return;
+    }
     m_index.query(box, [&](int k) { out.push_back(static_cast<std::size_t>(k)); });
 }
 
@@ -775,9 +796,20 @@ bool zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& ci
         int count = 0;
         CZorvGePoint2d q1, q2;
         circle.intersectWith(seg.line(), count, q1, q2, swapped, tol);
-        if (count >= 1)
+        // A point of a whole circle is kept where it lies on the circle, as the arc's on-test
+        // would keep it (the kernel asks that only of an arc that is not whole): the kernel meets
+        // a line with a circle along its slope, from coordinates whose squares lose the circle
+        // far out. The line from (-2601479.3522927277,-1731201.6206844898) to
+        // (-2601479.3339849757,-1731200.4407987401) met the circle of radius 0.1008523878466015
+        // about (-2601477.8324624463,-1731202.8802229385) at (-2601479.3406556062,
+        // -1731200.8707030567), 2.5 from its centre.
+        CZorvGePoint2d const centre = circle.center();
+        auto onCircle = [&](CZorvGePoint2d const& q) {
+            return !(std::fabs(zorvGeOffsetGap(centre, q) - circle.radius()) > tol);
+        };
+        if (count >= 1 && onCircle(q1))
             out.push_back(q1);
-        if (count >= 2)
+        if (count >= 2 && onCircle(q2))
             out.push_back(q2);
         if (angles)
             angles->resize(out.size(), NAN);
@@ -790,17 +822,28 @@ bool zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& ci
         CZorvGePoint2d q1, q2;
         double a1 = NAN, a2 = NAN;
         bool const held = arcMeetsCircle(seg.arc(), circle, count, q1, q2, mode, tol, &a1, &a2);
-        if (count > 0)
+        // A point the kernel gave untested (where the circles touch from outside: an end of the
+        // circle within 0.001 of an end of the arc) is kept where it lies on both. Kept whatever,
+        // it joined arcs whose ends lay 0.00089 apart, the arc from (0.094164833201861656,
+        // -0.074117603560883635) to (0.10600497472756784,-0.071722408489557438) with the bulge
+        // -4.2737550794473922 and the one from (0.094989642952339914,-0.074447229193280284) to
+        // (0.092258103889010942,-0.081282256059560756) with the bulge -0.88658082740226529, at
+        // the second one's start, a crossing of the outline where it passed at 0.0037.
+        auto keep = [&](CZorvGePoint2d const& q) {
+            return held || (arcHolds(seg.arc(), q, tol) && circle.isOn(q, tol) != 0);
+        };
+        bool const keep1 = count > 0 && keep(q1), keep2 = count > 1 && keep(q2);
+        if (keep1)
             out.push_back(q1);
-        if (count > 1)
+        if (keep2)
             out.push_back(q2);
         if (angles) {
-            if (count > 0)
+            if (keep1)
                 angles->push_back(a1);
-            if (count > 1)
+            if (keep2)
                 angles->push_back(a2);
         }
-        return held;
+        return true;
     }
     return true;
 }
@@ -808,6 +851,8 @@ bool zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& ci
 int zorvGeOffsetSegAt(ZorvGeOffsetPath const& path, CZorvGePoint2d const& p, double tol, ZorvGeOffsetScratch& scratch,
                       std::size_t holder)
 {
+    if (zorvGeOffsetPlain())
+        holder = kZorvGeOffsetNoHolder;
     std::vector<std::size_t>& near = scratch.near;
     near.clear();
     path.segmentsNear(zorvGeOffsetPointBox(p, tol), near);
@@ -831,6 +876,8 @@ double zorvGeOffsetParamAmong(ZorvGeOffsetPath const& path, CZorvGePoint2d const
 {
     // zorvGeOffsetSegAt's search, each arc's on-test sharing its angle with the distance along it
     // (zorvGeOffsetHoldsAlong).
+    if (zorvGeOffsetPlain())
+        holder = kZorvGeOffsetNoHolder;
     int k = -1;
     double local = 0.0;
     for (std::size_t j : near) {
@@ -868,7 +915,7 @@ double zorvGeOffsetLocalOn(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const&
 
 bool zorvGeOffsetHoldsAlong(ZorvGeOffsetSegment const& seg, CZorvGePoint2d const& p, double tol, double& local)
 {
-    if (seg.type != CZorvGePolyline2d::kArcSeg) {
+    if (seg.type != CZorvGePolyline2d::kArcSeg || zorvGeOffsetPlain()) {
         if (!seg.holds(p, tol))
             return false;
         local = zorvGeOffsetLocalOn(seg, p, tol);
@@ -907,6 +954,33 @@ void forOverlappingPairs(Walked const& walked, Searched const& searched, std::ve
 {
     constexpr std::size_t kRun = 8;
     std::size_t const n = walked.count();
+    // Where a box is not of finite numbers, or an arc's bulge lies beyond 1e6 (-3.1e231 from
+    // (10, 0) to (3.2e-322, 0): the kernel's arc of its three points has no radius and is not the
+    // arc its box was found from), the boxes may miss a pair the kernel finds meeting: every
+    // pair is asked.
+    auto finite = [](ZorvGeBox const& b) {
+        return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
+    };
+    auto wild = [&](ZorvGeOffsetSegment const& s) {
+        return !finite(s.box) || (s.type == CZorvGePolyline2d::kArcSeg && !(std::fabs(s.bulge) <= 1e6));
+    };
+    auto finiteBoxes = [&](auto const& path) {
+        ZorvGeBox const* const boxes = path.boxes();
+        ZorvGeBox const* const holding = holdingBoxesOf(path);
+        for (std::size_t k = 0; k < path.count(); ++k)
+            if ((boxes && !finite(boxes[k])) || (holding && !finite(holding[k])) ||
+                (!path.madeOnDemand() && wild(path.segment(k))))
+                return false;
+        return true;
+    };
+    if (zorvGeOffsetPlain() || !finiteBoxes(walked) || !finiteBoxes(searched)) {
+        // Every pair of measured segments.
+        for (std::size_t k = 0; k < n; ++k)
+            for (std::size_t j = 0; j < searched.count() && walked.segment(k).measured(); ++j)
+                if (searched.segment(j).measured())
+                    visit(k, j);
+        return;
+    }
     for (std::size_t r = 0; r < n; r += kRun) {
         std::size_t const end = std::min(n, r + kRun);
         bool any = false;
@@ -972,7 +1046,7 @@ inline bool endsOnOneSide(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b
 // are always handed on.
 bool segmentsMayMeet(ZorvGeOffsetSegment const& a, ZorvGeOffsetSegment const& b, double tol)
 {
-    if (a.type != CZorvGePolyline2d::kLineSeg || b.type != CZorvGePolyline2d::kLineSeg)
+    if (a.type != CZorvGePolyline2d::kLineSeg || b.type != CZorvGePolyline2d::kLineSeg || zorvGeOffsetPlain())
         return true;
     ZorvGeOffsetCurve const& p = a.curve;
     ZorvGeOffsetCurve const& q = b.curve;
@@ -1156,9 +1230,16 @@ bool otherMeeting(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, CZorvG
     return true;
 }
 
+// True when v is an end of the segment (to the last bit).
+bool offsetEndsAt(ZorvGeOffsetSegment const& s, CZorvGePoint2d const& v)
+{
+    return (s.start.x == v.x && s.start.y == v.y) || (s.end.x == v.x && s.end.y == v.y);
+}
+
 // False when two neighbouring segments meet nowhere but where they join: their lines or circles
 // meet at the shared vertex and at most at one more point, which lies off one of them (past the
-// slack of its ends, by more than the room). The kernel then finds the joint only.
+// slack of its ends, by more than the room). The kernel then finds the joint only. (Neighbours
+// across segments too short to count do not share a vertex, and are asked of the kernel.)
 bool mayMeetBeyondJoint(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, ZorvGeOffsetCurve const& aSlack,
                         ZorvGeOffsetCurve const& bSlack, CZorvGePoint2d const& v, double room)
 {
@@ -1241,8 +1322,14 @@ void mayMeetBeyondJointBothWays(ZorvGeOffsetSegment const& a, ZorvGeOffsetSegmen
 // other, so that the kernel finds no point on both.
 bool mayMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double room)
 {
-    // Lines lying along each other, or arcs on one circle, give no single points; nor does the
-    // kernel for them.
+    // Lines lying along each other give no single points; nor does the kernel for them. Arcs
+    // whose centres lie within rounding of each other are left to the kernel: it finds no point
+    // only where the centres are one, and else the two points where the circles cross, square
+    // to the centres' difference. (Two arcs of one radius 43870.66 with centres 1.5e-11 apart,
+    // pieces of a scattered 13-vertex polyline offset by 0.001, met there by the kernel's answer
+    // and not by this test.)
+    if (a.isArc && b.isArc && zorvGeLength(b.cx - a.cx, b.cy - a.cy) <= 1e-12 * std::max(1.0, a.r + b.r))
+        return true;
     ZorvGeOffsetHit hits[2];
     return zorvGeOffsetIntersect(a, b, room, hits) > 0;
 }
@@ -1259,8 +1346,13 @@ enum class SelfMeet : std::uint8_t { none, joint, kernel };
 SelfMeet selfMeetOf(ZorvGeOffsetSegment const& a, ZorvGeOffsetSegment const& b, bool neighbours,
                     CZorvGePoint2d const& at, double room)
 {
+    if (zorvGeOffsetPlain()) {
+        return SelfMeet::kernel;
+    }
     if (neighbours)
-        return mayMeetBeyondJoint(a.curve, b.curve, a.slack, b.slack, at, room) ? SelfMeet::kernel : SelfMeet::joint;
+        return !offsetEndsAt(a, at) || !offsetEndsAt(b, at) || mayMeetBeyondJoint(a.curve, b.curve, a.slack, b.slack, at, room)
+                   ? SelfMeet::kernel
+                   : SelfMeet::joint;
     return mayMeet(a.slack, b.slack, room) ? SelfMeet::kernel : SelfMeet::none;
 }
 
@@ -1280,15 +1372,26 @@ struct SelfPoints {
             zorvGeOffsetMeet(path.segment(j), path.segment(i), CZorvGeEntity2d::kOnBoth, tol, found);
         from.resize(found.size(), j);
         joint.resize(found.size(), 0);
-        // Of the points where neighbouring segments meet, the one nearest their shared vertex
-        // (near enough to it) is where they join.
-        if (neighbours && found.size() > first) {
+        // Neighbouring segments join where they meet nearest their shared vertex (near enough to
+        // it), and that joint is taken to lie at the vertex; where both end at the vertex and
+        // nothing is found near it (lines running on nearly straight, which the kernel takes for
+        // lying along each other, or arcs of one circle), the vertex is added as the joint.
+        // (Where the kernel's point of the joint lay, to its rounding, decided which point within
+        // 0.001 of it the point list kept: a crossing beside a vertex was cut or not by the last
+        // bits of the kernel's point.)
+        if (neighbours && 0.0 <= jointTol) {
             std::size_t nearest = first;
             for (std::size_t k = first + 1; k < found.size(); ++k)
                 if (zorvGeOffsetGap(found[k], at) < zorvGeOffsetGap(found[nearest], at))
                     nearest = k;
-            if (zorvGeOffsetGap(found[nearest], at) <= jointTol)
+            if (nearest < found.size() && zorvGeOffsetGap(found[nearest], at) <= jointTol) {
+                found[nearest] = at;
                 joint[nearest] = 1;
+            } else if (offsetEndsAt(path.segment(i), at) && offsetEndsAt(path.segment(j), at)) {
+                found.push_back(at);
+                from.push_back(j);
+                joint.push_back(1);
+            }
         }
     }
 
@@ -1390,7 +1493,7 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
         runNear->covered.clear();
         runNear->covered.reserve(n / kRun + 1);
     }
-    if (!boxesAreNumbers(path)) {
+    if (zorvGeOffsetPlain() || !boxesAreNumbers(path)) {
         zorvGeOffsetSelfIntersectEachWay(path, tol, jointTol, keyed, scratch);
         return;
     }
@@ -1471,8 +1574,9 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
                 // As k finds j (j "this"), and as j finds k.
                 SelfMeet meet = SelfMeet::none, back = SelfMeet::none;
                 if (neighbours) {
-                    bool kj = false, jk = false;
-                    mayMeetBeyondJointBothWays(t, s, at, room, kj, jk);
+                    bool kj = true, jk = true;
+                    if (offsetEndsAt(t, at) && offsetEndsAt(s, at))
+                        mayMeetBeyondJointBothWays(t, s, at, room, kj, jk);
                     meet = kj ? SelfMeet::kernel : SelfMeet::joint;
                     back = jk ? SelfMeet::kernel : SelfMeet::joint;
                 } else {
@@ -1586,14 +1690,22 @@ double zorvGeOffsetNearest(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& 
 {
     // Points within the tolerance of both lie within twice it of each other (and rounding):
     // segments known to lie farther apart have none.
-    if (!apart) {
+    if (!apart || zorvGeOffsetPlain()) {
         ZorvGeOffsetHit hits[2];
         double const scale = std::max({std::fabs(a.x0), std::fabs(a.y0), std::fabs(a.x1), std::fabs(a.y1),
                                        std::fabs(b.x0), std::fabs(b.y0), std::fabs(b.x1), std::fabs(b.y1), a.r, b.r,
                                        1.0});
-        if (zorvGeOffsetIntersect(a, b, 1e-9 * scale, hits) > 0) {
-            pa = pb = CZorvGePoint2d(hits[0].x, hits[0].y);
-            return 0.0;
+        // (A point the meeting of the lines or circles gives is taken where it lies that near
+        // both segments: for an arc, whether it lies within the sweep is asked of its direction
+        // alone. An arc of radius 0.0083 and the source's arc of radius 1.4e4, far out at
+        // (-7.8e5,-3.8e6) where the tolerance is 0.0038, gave a point 1.4e4 off the first.)
+        double const near = 1e-9 * scale;
+        int const count = zorvGeOffsetIntersect(a, b, near, hits);
+        for (int k = 0; k < count; ++k) {
+            if (a.distanceTo(hits[k].x, hits[k].y) <= near && b.distanceTo(hits[k].x, hits[k].y) <= near) {
+                pa = pb = CZorvGePoint2d(hits[k].x, hits[k].y);
+                return 0.0;
+            }
         }
     }
     // Apart, the nearest points are an end of one and its nearest point on the other, or two
@@ -1648,6 +1760,11 @@ bool zorvGeOffsetNearVertex(ZorvGeOffsetSegments const& path, CZorvGePoint2d con
 {
     bool found = false;
     std::vector<CZorvGePoint2d> const& v = path.vertices();
+    if (zorvGeOffsetPlain()) {
+        for (CZorvGePoint2d const& q : v)
+            found = found || q.distanceTo(p) <= tol;
+        return found;
+    }
     path.index().query(zorvGeOffsetPointBox(p, tol), [&](int k) {
         std::size_t const i = static_cast<std::size_t>(k);
         if (v[i].distanceTo(p) <= tol || (i + 1 < v.size() && v[i + 1].distanceTo(p) <= tol))

@@ -75,12 +75,14 @@ private:
     ZorvGeOffsetSegment(CZorvGePoint2d const& a, CZorvGePoint2d const& e, double bulge, Chord const& chord, bool closing,
                         bool last, bool measured);
     static Chord chordOf(CZorvGePoint2d const& a, CZorvGePoint2d const& e);
-    static CZorvGePolyline2d::SegType typeOf(Chord const& chord, double bulge, bool closing, bool last);
+    static CZorvGePolyline2d::SegType typeOf(CZorvGePoint2d const& a, CZorvGePoint2d const& e, Chord const& chord,
+                                             double bulge, bool closing, bool last);
     static ZorvGeOffsetCurve curveOf(CZorvGePolyline2d::SegType type, CZorvGePoint2d const& a, CZorvGePoint2d const& e,
                                      double bulge, Chord const& chord);
     static ZorvGeBox boxOf(ZorvGeOffsetCurve const& curve, ZorvGeOffsetCurve const& slack, CZorvGePoint2d const& a,
                            CZorvGePoint2d const& e);
-    static double lengthOf(CZorvGePolyline2d::SegType type, ZorvGeOffsetCurve const& curve, Chord const& chord);
+    // Works out the length (of a segment whose type, ends and bulge are set).
+    void measure(Chord const& chord);
 };
 
 // Working lists of the searches below, kept by their caller from one search to the next.
@@ -190,9 +192,6 @@ private:
     mutable std::size_t m_madeCount = 0;
 };
 
-// The arc with the part of its circle within 0.001 of angle (and a little more) past each end,
-// where the kernel's arc still counts a point as lying on it; a line as it is.
-ZorvGeOffsetCurve zorvGeOffsetWithSlack(ZorvGeOffsetCurve const& c);
 // The box of a point grown by tol (inline: asked for every point whose segment is searched).
 inline ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol)
 {
@@ -203,30 +202,24 @@ inline ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol)
 // point-list intersection does for one of its segments.
 void zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, ZorvGeOffsetSegment const& arg, CZorvGeEntity2d::Intersect mode,
                       double tol, std::vector<CZorvGePoint2d>& out);
-// With the circle: true when every point appended passed the segment's own on-test
-// (seg.holds(p, tol)), as the kernel tested it before keeping the point.
+// With the circle: the points that lie on both (the kernel gives the points where a whole circle
+// meets a line, and where circles touch from outside, untested; they are kept where they do);
+// true when every point appended passed the segment's own on-test (seg.holds(p, tol)), as with
+// kOnBoth.
 // angles, when given, gets for each point appended its angle from the arc's centre as the arc's
 // on-test took it (NaN for a line, or where the kernel gave the point).
 bool zorvGeOffsetMeet(ZorvGeOffsetSegment const& seg, CZorvGeCircArc2d const& circle, CZorvGeEntity2d::Intersect mode,
                       double tol, std::vector<CZorvGePoint2d>& out, std::vector<double>* angles = nullptr);
 
-// The kernel arc's answers the offset asks most often, worked out by the kernel's own steps with
-// the same numbers, only with fewer objects and angles: arc.set(p1, p2, bulge, true);
-// arc.paramAtPoint(p, tol); arc.intersectWith(circle, count, p1, p2, mode, tol), for a whole
-// circle made by set(centre, radius) without the angles of its on-tests, true when every point
-// given passed the arc's own on-test.
-void zorvGeOffsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGePoint2d const& p2, double bulge);
-double zorvGeOffsetArcParamAtPoint(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p, double tol);
-bool zorvGeOffsetArcMeetsCircle(CZorvGeCircArc2d const& arc, CZorvGeCircArc2d const& circle, int& count,
-                                CZorvGePoint2d& p1, CZorvGePoint2d& p2, CZorvGeEntity2d::Intersect mode, double tol);
-// arc.isOn(p, tol) != 0; arc.closestPointTo(p, tol); circle.isInside(p, tol) (for a whole circle
-// made by set(centre, radius) by its distance alone, any other handed to the kernel).
-bool zorvGeOffsetArcHolds(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol);
+// The arc from p1 to p2 with the bulge: arc.set(p1, p2, bulge, true), turned the way of the bulge
+// (counter-clockwise from p1 for a positive one) where the kernel's turn of its three points,
+// lost in rounding, ran a flat arc far out the long way round.
+void zorvGeOffsetArcOfBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGePoint2d const& p2, double bulge);
+// arc.closestPointTo(p, tol); circle.isInside(p, tol) (for a whole circle made by set(centre,
+// radius) by its distance alone, any other handed to the kernel): the kernel arc's answers by its
+// own steps with the same numbers, with fewer angles.
 CZorvGePoint2d zorvGeOffsetArcClosestPoint(CZorvGeCircArc2d const& arc, CZorvGePoint2d const& p, double tol);
 bool zorvGeOffsetInsideWholeCircle(CZorvGeCircArc2d const& circle, CZorvGePoint2d const& p, double tol);
-// arc.length(); arc.paramAtAngle(a).
-double zorvGeOffsetArcLength(CZorvGeCircArc2d const& arc);
-double zorvGeOffsetArcParamAtAngle(CZorvGeCircArc2d const& arc, double a);
 
 // The distance along the segment from its start to p, a point it holds, as the polyline's
 // parameter of a point measures it.

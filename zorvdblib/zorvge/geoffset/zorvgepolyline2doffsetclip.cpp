@@ -40,6 +40,7 @@
 #include "zorvge/geoffset/zorvgeoffsetclip.h"
 #include "zorvge/geoffset/zorvgeoffsetnear.h"
 #include "zorvge/geoffset/zorvgeoffsetpiece.h"
+#include "zorvge/geoffset/zorvgeoffsetplain.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
@@ -60,6 +61,8 @@ using Places = std::vector<std::pair<double, CZorvGePoint2d>>;
 constexpr double kClipTol = FLT_EPSILON;
 // The parameter margin at a piece's ends, and the distance margin of the near places.
 constexpr double kMargin = 0.002;
+// The tolerance of the closest point on a source arc.
+constexpr double kClipArcClosestTol = 0.001;
 // The parameter gap that counts as a single crossing along the source.
 constexpr double kAlongSingle = 0.001;
 // A self-crossing this close to a vertex is where the outline's segments join.
@@ -134,14 +137,16 @@ bool crossCircle(ZorvGeOffsetPiece const& piece, CZorvGeCircArc2d const& circle,
     // it serves the point's parameter on the arc too.
     std::vector<std::size_t>& holders = scratch.holders;
     std::vector<double>& angles = scratch.angles;
-    zorvGeOffsetIntersect(piece, circle, kClipTol, points, scratch, &holders, &angles);
+    bool const plain = zorvGeOffsetPlain();
+    zorvGeOffsetIntersect(piece, circle, kClipTol, points, scratch, plain ? nullptr : &holders, plain ? nullptr : &angles);
     if (points.empty())
         return false;
     bool firstSet = false;
     for (std::size_t i = 0; i < points.size(); ++i) {
         CZorvGePoint2d const& p = points[i];
         int s = -1;
-        double const t = pieceNearUpTo(piece, runNear, p, kClipTol, holders[i], scratch.near)
+        double const t = plain ? zorvGeOffsetParamAt(piece, p, kClipTol, scratch, &s)
+                         : pieceNearUpTo(piece, runNear, p, kClipTol, holders[i], scratch.near)
                              ? zorvGeOffsetParamAmong(piece, p, kClipTol, scratch.near, &s, holders[i], angles[i])
                              : zorvGeOffsetParamAt(piece, p, kClipTol, scratch, &s, holders[i], angles[i]);
         // Ordered by parameter: the first of the lowest and the last of the highest.
@@ -244,7 +249,7 @@ public:
     VertexParamBound(ZorvGeOffsetSegments const& outline, double tol, ZorvGeOffsetRunNear const* runNear)
         : m_outline(outline), m_tol(tol), m_length(outline.length()), m_runNear(runNear)
     {
-        m_usable = std::isfinite(m_length) && m_length > 0.0;
+        m_usable = std::isfinite(m_length) && m_length > 0.0 && !zorvGeOffsetPlain();
         for (std::size_t k = 0; k < outline.count() && m_usable; ++k) {
             ZorvGeOffsetSegment const& seg = outline.segment(k);
             CZorvGePoint2d const& p = outline.vertex(k);
@@ -300,7 +305,7 @@ public:
                 if (boxes[j].overlaps(own))
                     m_own.push_back(j);
         } else {
-            m_outline.index().query(own, [&](int j) { m_own.push_back(static_cast<std::size_t>(j)); });
+            m_outline.segmentsNear(own, m_own);
         }
         return zorvGeOffsetParamAmong(m_outline, p, m_tol, m_own);
     }
@@ -371,7 +376,8 @@ public:
             ZorvGeOffsetSegments const& outline, double distance, ZorvGeOffsetNearFinder const& finder)
         : m_source(source), m_sourcePolyline(sourcePolyline), m_outline(outline), m_distance(distance),
           m_finder(finder), m_outlineNear(outline, m_finder), m_ends(outline.count()), m_pointParams(outline, kClipTol, &m_runNear),
-          m_budget(kBasePasses + kPassesPerVertex * (outline.count() + source.count()))
+          m_budget(kBasePasses + kPassesPerVertex * (outline.count() + source.count())),
+          m_wildArcs(hasWildArc(source))
     {
     }
 
@@ -401,7 +407,7 @@ private:
     bool touchesSource(ZorvGeOffsetPiece const& piece, std::vector<CZorvGePoint2d>& points, bool firstOnly) const
     {
         points.clear();
-        zorvGeOffsetIntersect(m_source, piece, kClipTol, points, m_scratch, firstOnly);
+        zorvGeOffsetIntersect(m_source, piece, kClipTol, points, m_scratch, firstOnly && !zorvGeOffsetPlain());
         return !points.empty();
     }
     // One pass of stage 3 over the piece; false when it dropped the piece.
@@ -411,17 +417,24 @@ private:
     // The same from the short lists of places, or with all from the whole lists; false when a
     // parameter of the short lists is not a number.
     bool nearPlaces(ZorvGeOffsetPiece const& piece, Places& places, bool all);
+    // The same on the plain path: every source segment asked for every vertex and segment.
+    void plainNearPlaces(ZorvGeOffsetPiece const& piece, Places& places);
     // True when the point lies on a segment of the outline within the segment's own ends (not
-    // only within the slack past an arc's end).
+    // only within the slack past an arc's end): the segment's on-test holds it, and its direction
+    // lies within the segment's own ends (which tells nothing of a point off the segment's line
+    // or circle: an arc whose box met the point's took any point within its sweep).
     bool onOutline(CZorvGePoint2d const& p) const
     {
         double const tight = 1e-9 * std::max({1.0, std::fabs(p.x), std::fabs(p.y)});
-        bool on = false;
-        m_outline.index().query(zorvGeOffsetPointBox(p, kClipTol), [&](int k) {
-            ZorvGeOffsetSegment const& seg = m_outline.segment(static_cast<std::size_t>(k));
-            on = on || (seg.measured() && seg.curve.onWithin(p.x, p.y, tight));
-        });
-        return on;
+        std::vector<std::size_t>& near = m_scratch.near;
+        near.clear();
+        m_outline.segmentsNear(zorvGeOffsetPointBox(p, kClipTol), near);
+        for (std::size_t k : near) {
+            ZorvGeOffsetSegment const& seg = m_outline.segment(k);
+            if (seg.measured() && seg.holds(p, kClipTol) && seg.curve.onWithin(p.x, p.y, tight))
+                return true;
+        }
+        return false;
     }
     // One pass of stage 4 over the piece, which appends the front parts it cuts off to fronts;
     // false when it dropped the piece. The last vertex's place, where still to be worked out (see
@@ -449,6 +462,17 @@ private:
         std::size_t src = ZorvGeOffsetNearFinder::kNone;
     };
 
+    // A source arc of a bulge beyond 1e6, whose circle's numbers lose their meaning (an arc of
+    // bulge -3.1e231 from (10, 0) to (3.2e-322, 0), whose kernel arc has no radius): its near
+    // places are worked out on the plain path's way, which asks the kernel's arc of each segment.
+    static bool hasWildArc(ZorvGeOffsetSegments const& source)
+    {
+        for (std::size_t s = 0; s < source.count(); ++s)
+            if (source.segment(s).type == CZorvGePolyline2d::kArcSeg && !(std::fabs(source.segment(s).bulge) <= 1e6))
+                return true;
+        return false;
+    }
+
     ZorvGeOffsetSegments const& m_source;
     CZorvGePolyline2d const& m_sourcePolyline;
     ZorvGeOffsetSegments const& m_outline;
@@ -465,6 +489,7 @@ private:
     std::vector<PiecePtr> m_split, m_along, m_candidates;
     // The passes left to stages 3 and 4; every pass over a piece spends one.
     std::size_t m_budget;
+    bool m_wildArcs;
     // Working lists, kept from one piece and pass to the next.
     mutable ZorvGeOffsetScratch m_scratch;
     // The segments near each run of the outline's, as the search for self-crossings found them.
@@ -679,6 +704,10 @@ void Clipper::alongTheSource()
 
 void Clipper::nearPlaces(ZorvGeOffsetPiece const& piece, Places& places)
 {
+    if (zorvGeOffsetPlain() || m_wildArcs) {
+        plainNearPlaces(piece, places);
+        return;
+    }
     if (!nearPlaces(piece, places, false))
         nearPlaces(piece, places, true);
 }
@@ -878,6 +907,39 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, Places& places, std::vector
         }
     }
     return true;
+}
+
+void Clipper::plainNearPlaces(ZorvGeOffsetPiece const& piece, Places& places)
+{
+    // Source segment by source segment, then vertex k and segment k of the piece for k = 0, 1,
+    // ...: the first place entered at a parameter stays.
+    std::map<double, CZorvGePoint2d> ordered;
+    double const reach = m_distance - kMargin;
+    auto counts = [](ZorvGeOffsetSegment const& s) {
+        return s.type == CZorvGePolyline2d::kArcSeg || (s.type == CZorvGePolyline2d::kLineSeg && !(s.line().length() < kMargin));
+    };
+    std::size_t const n = piece.count();
+    for (std::size_t s = 0; s < m_source.count(); ++s) {
+        ZorvGeOffsetSegment const& src = m_source.segment(s);
+        if (!counts(src))
+            continue;
+        for (std::size_t k = 0; k < n; ++k) {
+            CZorvGePoint2d const& p = piece.vertex(k);
+            CZorvGePoint2d const N = src.type == CZorvGePolyline2d::kArcSeg ? src.arc().closestPointTo(p, kClipArcClosestTol)
+                                                                            : src.line().closestPointTo(p, kClipTol);
+            if (p.distanceTo(N) <= reach) {
+                ordered.emplace(zorvGeOffsetParamAt(piece, p, kClipTol, m_scratch), N);
+            }
+            if (k + 1 == n || !counts(piece.segment(k)))
+                continue;
+            CZorvGePoint2d M, Q;
+            if (zorvGeOffsetNearest(src.curve, piece.segment(k).curve, M, Q) <= reach) {
+                ordered.emplace(zorvGeOffsetParamAt(piece, Q, kClipTol, m_scratch), M);
+            }
+        }
+    }
+    places.assign(ordered.begin(), ordered.end());
+    m_lastVertex.pending = false;
 }
 
 void Clipper::nearPlacesOfCandidates()

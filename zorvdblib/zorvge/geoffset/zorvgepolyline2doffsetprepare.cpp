@@ -4,7 +4,9 @@
 #include "zorvge/geentity2d/zorvgeelliparc2d.h"
 #include "zorvge/geentity2d/zorvgeline2d.h"
 #include "zorvge/geoffset/zorvgeoffsetcurve.h"
+#include "zorvge/geoffset/zorvgeoffsetplain.h"
 #include "zorvge/geoffset/zorvgeoffsetprepare.h"
+#include "zorvge/geoffset/zorvgeoffsetsegments.h"
 #include "zorvge/geentity2d/zorvgepolyline2d.h"
 
 #include <algorithm>
@@ -33,6 +35,20 @@ double crossingParam(CZorvGeEntity2d& previous, int count, CZorvGePoint2d const&
 bool strictlyInside(double t)
 {
     return kEndParam < t && 1.0 - t > kEndParam;
+}
+
+// True when p, a point the kernel found on the current segment, lies on it within its own ends:
+// the kernel's arc takes points of its circle within 0.001 of angle past its ends as on it, which
+// on a flat arc lie far from it. The arc from (3.7497067294073902,0.68671321184842105) with the
+// bulge -0.0010009213201500114 to (5.6113220844018636,10.13486433449587) (radius 2405) took the
+// second meeting of its circle with that of the arc before it, from (3.4654477193105389,
+// 0.33205730512071979) with the bulge 0.84175180522574167, for a crossing, though it lay 0.37
+// before its start: the arc before it was split there, and with such splits (the shortcut asked
+// the kernel as little as a slip let it), the gentle flower of the shared data fell apart inward
+// and outward into 12 pieces.
+bool onCurrent(ZorvGeOffsetCurve const& current, CZorvGePoint2d const& p)
+{
+    return current.onWithin(p.x, p.y, 1e-9 * std::max({1.0, std::fabs(p.x), std::fabs(p.y)}));
 }
 
 // How far the polyline moves where a vertex goes: the greatest distance of the vertex and of the
@@ -69,23 +85,40 @@ void dropNearDuplicates(std::vector<CZorvGePoint2d>& vertices, std::vector<doubl
     std::size_t const n = vertices.size();
     std::size_t last = 0; // the last vertex kept
     CZorvGePoint2d R = vertices[0];
+    // The vertices of the run gone so far, and the middles of the segments they joined: each must
+    // stay within 0.001 of the segment that takes their place too. (Tested against the last
+    // step's segments alone, a run moved the polyline step by step: a convex polygon of 26
+    // vertices drawn on an ellipse, (0.9960,-0.0803), (0.9881,-0.1377), (0.9877,-0.1428), ...,
+    // offset outward by 0.725, had a corner of its offset 0.015 farther out than the distance.)
+    std::vector<CZorvGePoint2d> gone;
     for (std::size_t k = 1; k < n; ++k) {
         // R.isEqualTo(vertices[k], kNearVertex): the length of R - vertices[k] within it.
         if (zorvGeOffsetGap(R, vertices[k]) <= kNearVertex) {
             bool turns = false;
-            if (last > 0)
-                turns = shapeChange(vertices[last - 1], bulges[last - 1], vertices[last], bulges[last], vertices[k]) >
-                        kNearVertexMove;
-            else if (closed && n > 2)
-                turns = shapeChange(vertices[n - 1], bulges[n - 1], vertices[0], bulges[0], vertices[k]) >
-                        kNearVertexMove;
+            std::size_t const before = last > 0 ? last - 1 : n - 1;
+            if (last > 0 || (closed && n > 2)) {
+                CZorvGePoint2d const& prev = vertices[before];
+                turns = shapeChange(prev, bulges[before], vertices[last], bulges[last], vertices[k]) > kNearVertexMove;
+                ZorvGeOffsetCurve const merged = ZorvGeOffsetCurve::segment(prev, vertices[k], bulges[before]);
+                for (std::size_t g = 0; g < gone.size() && !turns; ++g)
+                    turns = !(merged.distanceTo(gone[g].x, gone[g].y) <= kNearVertexMove);
+            }
             if (!turns) {
+                if (last > 0 || (closed && n > 2)) {
+                    double x = 0.0, y = 0.0;
+                    gone.push_back(vertices[last]);
+                    ZorvGeOffsetCurve::segment(vertices[before], vertices[last], bulges[before]).pointAt(0.5, x, y);
+                    gone.emplace_back(x, y);
+                    ZorvGeOffsetCurve::segment(vertices[last], vertices[k], bulges[last]).pointAt(0.5, x, y);
+                    gone.emplace_back(x, y);
+                }
                 // The vertex before goes with its bulge; this one takes its place.
                 vertices[last] = vertices[k];
                 bulges[last] = bulges[k];
                 continue;
             }
         }
+        gone.clear();
         R = vertices[k];
         ++last;
         vertices[last] = vertices[k];
@@ -103,8 +136,8 @@ double sweepFraction(ZorvGeOffsetCurve const& arc, double vx, double vy)
     double const s = arc.ccw() ? 1.0 : -1.0;
     double a = std::atan2(s * (ax * vy - ay * vx), ax * vx + ay * vy);
     double const sweep = 4.0 * std::atan(std::fabs(arc.bulge));
-    // Just before the start rather than far round past the end.
-    if (a < 0.0 && sweep - (a + 2.0 * std::numbers::pi) < -a)
+    // Past the end rather than just before the start where it lies nearer the end.
+    if (a < 0.0 && (a + 2.0 * std::numbers::pi) - sweep < -a)
         a += 2.0 * std::numbers::pi;
     return a / sweep;
 }
@@ -265,46 +298,55 @@ void zorvGeOffsetCheckLocal(CZorvGePolyline2d const& pl, std::vector<CZorvGePoin
         bool const prevArc = pb != 0.0;
         bool split = false;
         int count = 0;
+        std::vector<CZorvGePoint2d> points;
+        // The crossing's parameter on the previous segment, from the points the kernel found
+        // that lie on the current segment within its own ends (see onCurrent).
+        auto crossing = [&](CZorvGeEntity2d& prevGeo) {
+            std::erase_if(points, [&](CZorvGePoint2d const& p) { return !onCurrent(current, p); });
+            return points.empty() ? -1.0
+                                  : crossingParam(prevGeo, static_cast<int>(points.size()), points[0],
+                                                  points.size() > 1 ? points[1] : points[0]);
+        };
         if (b == 0.0) {
             // A straight segment after a straight segment is not tested.
             if (prevArc) {
-                CZorvGeCircArc2d prevGeo(vp, vi, pb, true);
+                CZorvGeCircArc2d prevGeo;
+                zorvGeOffsetArcOfBulge(prevGeo, vp, vi, pb);
                 CZorvGeLine2d const L(vi, vj);
-                std::vector<CZorvGePoint2d> points;
-                if (L.intersectWith(prevGeo, count, points, CZorvGeEntity2d::kOnBoth, FLT_EPSILON) && !points.empty()) {
-                    double const t =
-                        crossingParam(prevGeo, count, points[0], points.size() > 1 ? points[1] : points[0]);
-                    if (strictlyInside(t)) {
-                        splitArc(vertices, bulges, i, prevGeo, t);
-                        split = true;
-                    }
+                L.intersectWith(prevGeo, count, points, CZorvGeEntity2d::kOnBoth, FLT_EPSILON);
+                double const t = crossing(prevGeo);
+                if (strictlyInside(t)) {
+                    splitArc(vertices, bulges, i, prevGeo, t);
+                    split = true;
                 }
             }
         } else if (prevArc) {
-            if (arcMayCutBack(previous, current, vi)) {
-                CZorvGeCircArc2d prevGeo(vp, vi, pb, true);
-                CZorvGeCircArc2d const A(vi, vj, b, true);
+            if (zorvGeOffsetPlain() || arcMayCutBack(previous, current, vi)) {
+                CZorvGeCircArc2d prevGeo, A;
+                zorvGeOffsetArcOfBulge(prevGeo, vp, vi, pb);
+                zorvGeOffsetArcOfBulge(A, vi, vj, b);
                 CZorvGeEllipArc2d const E(prevGeo);
-                std::vector<CZorvGePoint2d> points;
-                if (A.intersectWith(E, count, points, CZorvGeEntity2d::kOnBoth, FLT_EPSILON) && !points.empty()) {
-                    double const t =
-                        crossingParam(prevGeo, count, points[0], points.size() > 1 ? points[1] : points[0]);
-                    if (strictlyInside(t)) {
-                        splitArc(vertices, bulges, i, prevGeo, t);
-                        split = true;
-                    }
+                A.intersectWith(E, count, points, CZorvGeEntity2d::kOnBoth, FLT_EPSILON);
+                double const t = crossing(prevGeo);
+                if (strictlyInside(t)) {
+                    splitArc(vertices, bulges, i, prevGeo, t);
+                    split = true;
                 }
             }
         } else {
             CZorvGeLine2d prevGeo(vp, vi);
-            CZorvGeCircArc2d const A(vi, vj, b, true);
+            CZorvGeCircArc2d A;
+            zorvGeOffsetArcOfBulge(A, vi, vj, b);
             CZorvGePoint2d p1, p2;
             if (A.intersectWith(prevGeo, count, p1, p2, CZorvGeEntity2d::kOnBoth, FLT_EPSILON)) {
-                double const t = crossingParam(prevGeo, count, p1, p2);
-                if (strictlyInside(t)) {
-                    splitLine(vertices, bulges, i, prevGeo, t);
-                    split = true;
-                }
+                points.push_back(p1);
+                if (count > 1)
+                    points.push_back(p2);
+            }
+            double const t = crossing(prevGeo);
+            if (strictlyInside(t)) {
+                splitLine(vertices, bulges, i, prevGeo, t);
+                split = true;
             }
         }
         if (split) {
