@@ -362,10 +362,20 @@ void dropWrongSided(std::span<CZorvGePoint2d const> v, std::span<double const> b
         std::size_t const first = pieces.begin(k), end = pieces.end(k);
         if (end - first < 2)
             return false;
-        std::size_t wrong = 0;
-        for (std::size_t i = first; i + 1 < end; ++i)
-            wrong += wrongSidedAt(i) ? 1 : 0;
-        return 2 * wrong > end - first - 1;
+        // Counted until one side holds the majority: the rest cannot change the answer.
+        std::size_t const segments = end - first - 1;
+        std::size_t wrong = 0, right = 0;
+        for (std::size_t i = first; i + 1 < end; ++i) {
+            if (wrongSidedAt(i))
+                ++wrong;
+            else
+                ++right;
+            if (2 * wrong > segments)
+                return true;
+            if (2 * right >= segments)
+                return false;
+        }
+        return false;
     };
     ZorvGeOffsetPieceList kept;
     for (std::size_t k = 0; k < pieces.size(); ++k)
