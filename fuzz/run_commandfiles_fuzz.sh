@@ -7,11 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-600}
-BUILD_DIR=${BUILD_DIR:-build-fuzz}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-      -DZORV_BUILD_FUZZ=ON -DZORV_BUILD_TESTS=OFF -DZORV_SANITIZE=OFF > /dev/null
-cmake --build "$BUILD_DIR" -j3 --target fuzz_commandfiles > /dev/null
+. fuzz/fuzzbuild.sh
+fuzz_build fuzz_commandfiles
 mkdir -p fuzz/corpus-commandfiles "$BUILD_DIR/artifacts"
 cp -n data/ZorvDb.cmd data/ZorvDbPrompt.txt fuzz/seeds-commandfiles/* fuzz/corpus-commandfiles/ 2>/dev/null || true
 "$BUILD_DIR/bin/fuzz_commandfiles" fuzz/corpus-commandfiles -max_total_time="$SECONDS_TO_RUN" -max_len=1200000 \

@@ -8,11 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-600}
-BUILD_DIR=${BUILD_DIR:-build-fuzz}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-      -DZORV_BUILD_FUZZ=ON -DZORV_BUILD_TESTS=OFF -DZORV_SANITIZE=OFF > /dev/null
-cmake --build "$BUILD_DIR" --target fuzz_drawingmodel runtime_data -j "${JOBS:-3}" > /dev/null
+. fuzz/fuzzbuild.sh
+fuzz_build fuzz_drawingmodel runtime_data
 mkdir -p fuzz/corpus-drawingmodel "$BUILD_DIR/artifacts"
 # Any bytes are a drawing and its actions: a first corpus of a few random inputs long enough for
 # forty actions saves the fuzzer growing them from nothing.

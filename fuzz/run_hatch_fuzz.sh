@@ -6,11 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-600}
-BUILD_DIR=${BUILD_DIR:-build-fuzz}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-      -DZORV_BUILD_FUZZ=ON -DZORV_BUILD_TESTS=OFF -DZORV_SANITIZE=OFF > /dev/null
-cmake --build "$BUILD_DIR" -j3 --target fuzz_hatchpattern > /dev/null
+. fuzz/fuzzbuild.sh
+fuzz_build fuzz_hatchpattern
 mkdir -p fuzz/corpus-hatch "$BUILD_DIR/artifacts"
 cp data/ZorvLib.hpt fuzz/corpus-hatch/zorvlib.hpt
 cp tests/fixtures/hatch/syntax.hpt fuzz/corpus-hatch/syntax.hpt

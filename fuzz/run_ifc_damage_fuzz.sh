@@ -8,12 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-600}
-BUILD_DIR=${BUILD_DIR:-build-fuzz}
+. fuzz/fuzzbuild.sh
 export ZORV_SHARED_DATA=${ZORV_SHARED_DATA:-$(cd .. && pwd)/shared/data}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-      -DZORV_BUILD_FUZZ=ON -DZORV_BUILD_TESTS=OFF -DZORV_SANITIZE=OFF > /dev/null
-cmake --build "$BUILD_DIR" -j 3 --target fuzz_ifcdamage > /dev/null
+fuzz_build fuzz_ifcdamage
 mkdir -p fuzz/corpus-ifcdamage "$BUILD_DIR/artifacts"
 for i in $(seq 0 31); do
   [ -e "fuzz/corpus-ifcdamage/seed-$i" ] ||

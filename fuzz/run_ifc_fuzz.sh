@@ -6,12 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET=${1:-120}
-BUILD_DIR=${BUILD_DIR:-build-fuzz}
+. fuzz/fuzzbuild.sh
 DATA=${ZORV_SHARED_DATA:-$(cd .. && pwd)/shared/data}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-      -DZORV_BUILD_FUZZ=ON -DZORV_BUILD_TESTS=OFF -DZORV_SANITIZE=OFF > /dev/null
-cmake --build "$BUILD_DIR" --target fuzz_stepparser fuzz_expressschema fuzz_stepstring > /dev/null
+fuzz_build fuzz_stepparser fuzz_expressschema fuzz_stepstring
 
 mkdir -p fuzz/corpus-stepparser fuzz/corpus-expressschema fuzz/corpus-stepstring "$BUILD_DIR/artifacts"
 cp -n tests/fixtures/ifc/*.ifc fuzz/corpus-stepparser/ 2>/dev/null || true

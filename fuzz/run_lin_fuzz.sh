@@ -6,11 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-600}
-BUILD_DIR=${BUILD_DIR:-build-fuzz}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-      -DZORV_BUILD_FUZZ=ON -DZORV_BUILD_TESTS=OFF -DZORV_SANITIZE=OFF > /dev/null
-cmake --build "$BUILD_DIR" -j3 --target fuzz_linfile > /dev/null
+. fuzz/fuzzbuild.sh
+fuzz_build fuzz_linfile
 mkdir -p fuzz/corpus-lin "$BUILD_DIR/artifacts"
 cp -n data/ZorvLib.lin tests/fixtures/lin/*.lin fuzz/corpus-lin/ 2>/dev/null || true
 "$BUILD_DIR/bin/fuzz_linfile" fuzz/corpus-lin -max_total_time="$SECONDS_TO_RUN" -max_len=200000 \

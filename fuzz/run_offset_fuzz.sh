@@ -8,11 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-180}
-BUILD_DIR=${BUILD_DIR:-build-fuzz}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-      -DZORV_BUILD_FUZZ=ON -DZORV_BUILD_TESTS=OFF -DZORV_SANITIZE=OFF > /dev/null
-cmake --build "$BUILD_DIR" -j 3 --target fuzz_polylineoffset > /dev/null
+. fuzz/fuzzbuild.sh
+fuzz_build fuzz_polylineoffset
 mkdir -p fuzz/corpus-offset "$BUILD_DIR/artifacts"
 python3 - fuzz/corpus-offset <<'PY'
 import struct, sys, os

@@ -11,11 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-180}
-BUILD_DIR=${BUILD_DIR:-build-fuzz}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-      -DZORV_BUILD_FUZZ=ON -DZORV_BUILD_TESTS=OFF -DZORV_SANITIZE=OFF > /dev/null
-cmake --build "$BUILD_DIR" --target fuzz_qdxreader > /dev/null
+. fuzz/fuzzbuild.sh
+fuzz_build fuzz_qdxreader
 mkdir -p fuzz/corpus-qdx "$BUILD_DIR/artifacts"
 cp -n tests/fixtures/qdx/*.qdx tests/fixtures/qdx/curves/*.qdx tests/fixtures/qdxentities/*.qdx fuzz/corpus-qdx/ 2>/dev/null || true
 "$BUILD_DIR/bin/fuzz_qdxreader" fuzz/corpus-qdx -max_total_time="$SECONDS_TO_RUN" -max_len=200000 \

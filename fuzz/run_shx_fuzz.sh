@@ -9,12 +9,9 @@ set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-180}
-BUILD_DIR=${BUILD_DIR:-build-fuzz}
+. fuzz/fuzzbuild.sh
 SHARED=${ZORV_SHARED_DATA:-../shared/data}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-      -DZORV_BUILD_FUZZ=ON -DZORV_BUILD_TESTS=OFF -DZORV_SANITIZE=OFF > /dev/null
-cmake --build "$BUILD_DIR" --target fuzz_shxfont > /dev/null
+fuzz_build fuzz_shxfont
 mkdir -p fuzz/corpus-shx "$BUILD_DIR/artifacts"
 seed() { # seed <mode byte> <text> <font file>
   local name
