@@ -154,12 +154,11 @@ TEST(PolylineOffsetPlain, FuzzInputNearlyConcentricArcs)
     EXPECT_EQ(plainTestDiffer(plainTestDrawn(hex), 0), "");
 }
 
-// An input the fuzz target drew (after 'G') on which a shortcut still gives other doubles than
-// the plain path, found in the last minutes of the work on the offset: kept disabled until the
-// shortcut is found and mended or goes (run it with --gtest_also_run_disabled_tests). The fuzz
-// target still stops on it (its comparison takes the in-place offset too); the merged results
-// and the pieces compared here agree.
-TEST(PolylineOffsetPlain, DISABLED_FuzzInputStillDiffering)
+// An input the fuzz target drew (after 'G') whose outline holds two lines 1,065 and 61 long, the
+// sine between them 1.4e-15, one ending on the other: the kernel's meeting of such lines is
+// rounding, and gave a point at the end where the quick test took them for lying along each
+// other (the pieces differed in the fuzz target's build; here the last bits may fall either way).
+TEST(PolylineOffsetPlain, FuzzInputNearlyParallelLines)
 {
     std::string const hex =
         "7a43b7125f7687b1aefda96169fefca892a778658788bdf77cd7fc58b2ea4b4f0a296d22ff9e16692c9e1f5a931e2c9c"
@@ -172,10 +171,11 @@ TEST(PolylineOffsetPlain, DISABLED_FuzzInputStillDiffering)
     EXPECT_EQ(plainTestDiffer(plainTestDrawn(hex), 0, true), "");
 }
 
-// An input of the fuzz target's record form with coordinates near 1.8e182 on which a shortcut
-// still gives other doubles than the plain path, found in the last minutes of the work on the
-// offset: kept disabled until the shortcut is found and mended or goes.
-TEST(PolylineOffsetPlain, DISABLED_FuzzRecordStillDiffering)
+// An input of the fuzz target's record form with coordinates near 1.8e182 and a half circle of
+// radius 3.5 (as offset) among them: the kernel's arc through its three points, which lie on a
+// line to the last bit, kept the centre it had and became a circle of radius 1.4e99 about the
+// origin; the search of every segment found a point 2.9e99 away on it, the box index not.
+TEST(PolylineOffsetPlain, FuzzRecordArcLostInRounding)
 {
     std::string const hex =
         "000061700008cc65000000000000f04000000000000008400400000001000000592aa7490110574048a35baf2c725540"

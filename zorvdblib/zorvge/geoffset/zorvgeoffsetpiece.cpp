@@ -85,6 +85,13 @@ void ZorvGeOffsetPiece::refresh()
     m_point.set(vertex(n - 1), vertex(n - 1), bulge(n - 1), false, true);
 }
 
+bool ZorvGeOffsetPiece::boxesTame() const
+{
+    std::size_t const n = count();
+    return (n < 4 || m_outline->boxesTame()) && (n < 2 || zorvGeOffsetTameSegment(m_first)) &&
+           (n < 3 || zorvGeOffsetTameSegment(m_last)) && (n < 1 || zorvGeOffsetTameSegment(m_point));
+}
+
 void ZorvGeOffsetPiece::segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const
 {
     std::size_t const n = count();

@@ -32,6 +32,8 @@ public:
     ZorvGeOffsetSegment const& segment(std::size_t k) const override;
     void segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const override;
     double lengthBefore(std::size_t k) const override;
+    // The outline's (its inner segments are the outline's) and its own first and last.
+    bool boxesTame() const override;
     // The outline's segment that segment 0 lies on; segment k (other than the last) is the
     // outline's segment base + k.
     std::size_t base() const { return m_base; }

@@ -215,6 +215,24 @@ void offsetArcTurned(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGePoi
     arc.setAngles(bulge > 0.0 ? a1 : a2, bulge > 0.0 ? a2 : a1);
 }
 
+// The kernel's arc of the bulge (arc.set(p1, p2, bulge, true)), turned the way of the bulge.
+// Where the kernel finds no centre (its three points lie on a line to the last bit, the arc's
+// middle lost in the rounding of coordinates far larger than the arc), it keeps the centre the
+// arc had: the centre and radius are then those of the bulge. (A half circle of radius 3.5 from
+// (3.5, -1.4e99) to (-3.5, -1.4e99) became a circle of radius 1.4e99 about the origin, which
+// held points 2.9e99 away.)
+void offsetArcOfKernel(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGePoint2d const& p2, double bulge)
+{
+    if (!arc.set(p1, p2, bulge, true)) {
+        ZorvGeOffsetCurve const c = ZorvGeOffsetCurve::segment(p1, p2, bulge);
+        if (c.isArc) {
+            arc.setCenter(CZorvGePoint2d(c.cx, c.cy));
+            arc.setRadius(c.r);
+        }
+    }
+    offsetArcTurned(arc, p1, p2, bulge);
+}
+
 // arc.set(p1, p2, bulge, true), the arc through the middle point of the bulge, turned the way of
 // the bulge (offsetArcTurned): the kernel's steps with the same numbers, without its line
 // objects. Where the kernel's meeting of the two bisectors could take them for lying along each
@@ -227,8 +245,7 @@ void offsetArcTurned(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGePoi
 void offsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGePoint2d const& p2, double bulge)
 {
     if (zorvGeOffsetPlain()) {
-        arc.set(p1, p2, bulge, true);
-        offsetArcTurned(arc, p1, p2, bulge);
+        offsetArcOfKernel(arc, p1, p2, bulge);
         return;
     }
     CZorvGePoint2d const q((p1.x + p2.x) / 2.0, (p1.y + p2.y) / 2.0);
@@ -256,8 +273,7 @@ void offsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGe
                                        std::fabs(m.x), std::fabs(m.y)});
     if (!(magnitude < 1e6) || !(std::fabs(ex * by - ey * bx) > 1e-5) || (std::fabs(bx) < DBL_EPSILON && std::fabs(by) < DBL_EPSILON) ||
         (std::fabs(ex) < DBL_EPSILON && std::fabs(ey) < DBL_EPSILON)) {
-        arc.set(p1, p2, bulge, true);
-        offsetArcTurned(arc, p1, p2, bulge);
+        offsetArcOfKernel(arc, p1, p2, bulge);
         return;
     }
     double const dab = ax * bx + ay * by;
@@ -267,8 +283,7 @@ void offsetArcFromBulge(CZorvGeCircArc2d& arc, CZorvGePoint2d const& p1, CZorvGe
     double const dee = ex * ex + ey * ey;
     double const den = dee * dbb - dbe * dbe;
     if (std::fabs(den) <= DBL_EPSILON) {
-        arc.set(p1, p2, bulge, true);
-        offsetArcTurned(arc, p1, p2, bulge);
+        offsetArcOfKernel(arc, p1, p2, bulge);
         return;
     }
     double const mu = (dab * dbe - dae * dbb) / den;
@@ -687,10 +702,13 @@ void ZorvGeOffsetSegments::build(std::span<CZorvGePoint2d const> vertices, std::
 {
     take(vertices, bulges, closed);
     std::size_t const n = m_vertices.size();
+    bool tame = true;
     for (std::size_t k = 0; k < n; ++k) {
         appendSegment(k, lengths);
         m_boxes[k] = m_segs[k].box;
+        tame = tame && zorvGeOffsetTameSegment(m_segs[k]);
     }
+    m_tame = tame;
     m_index.build(m_boxes);
     if (!lengths) {
         m_before.assign(n + 1, NAN);
@@ -741,8 +759,13 @@ void ZorvGeOffsetLazySegments::build(std::span<CZorvGePoint2d const> vertices, s
     std::size_t const n = m_vertices.size();
     m_place.assign(n, 0);
     m_madeCount = 0;
-    for (std::size_t k = 0; k < n; ++k)
+    // Judged by the boxes that hold the segments' boxes, without making the segments.
+    bool tame = true;
+    for (std::size_t k = 0; k < n; ++k) {
         m_boxes[k] = holdingBox(m_vertices[k], m_vertices[k + 1 == n ? 0 : k + 1], m_bulges[k]);
+        tame = tame && zorvGeOffsetTameBox(m_boxes[k]);
+    }
+    m_tame = tame;
     m_index.build(m_boxes);
 }
 
@@ -958,22 +981,9 @@ void forOverlappingPairs(Walked const& walked, Searched const& searched, std::ve
     // (10, 0) to (3.2e-322, 0): the kernel's arc of its three points has no radius and is not the
     // arc its box was found from), the boxes may miss a pair the kernel finds meeting: every
     // pair is asked.
-    auto finite = [](ZorvGeBox const& b) {
-        return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
-    };
-    auto wild = [&](ZorvGeOffsetSegment const& s) {
-        return !finite(s.box) || (s.type == CZorvGePolyline2d::kArcSeg && !(std::fabs(s.bulge) <= 1e6));
-    };
-    auto finiteBoxes = [&](auto const& path) {
-        ZorvGeBox const* const boxes = path.boxes();
-        ZorvGeBox const* const holding = holdingBoxesOf(path);
-        for (std::size_t k = 0; k < path.count(); ++k)
-            if ((boxes && !finite(boxes[k])) || (holding && !finite(holding[k])) ||
-                (!path.madeOnDemand() && wild(path.segment(k))))
-                return false;
-        return true;
-    };
-    if (zorvGeOffsetPlain() || !finiteBoxes(walked) || !finiteBoxes(searched)) {
+    // (Whether they are is kept by each path: the search is made for many pieces against one
+    // polyline.)
+    if (zorvGeOffsetPlain() || !walked.boxesTame() || !searched.boxesTame()) {
         // Every pair of measured segments.
         for (std::size_t k = 0; k < n; ++k)
             for (std::size_t j = 0; j < searched.count() && walked.segment(k).measured(); ++j)
@@ -1230,6 +1240,20 @@ bool otherMeeting(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, CZorvG
     return true;
 }
 
+// True for two lines whose directions make a sine below 1e-6 (or are no numbers). The kernel
+// meets two lines through the difference of two products of their squared lengths, which for
+// lines so nearly parallel holds little but rounding: it may find a point anywhere along them,
+// on both within the tolerance where they overlap. (Two lines 1,065 and 61 long, the sine between
+// them 1.4e-15, one ending on the other: the kernel gave a point at the end, the quick tests none.)
+// Such pairs are asked of the kernel.
+bool nearlyParallelLines(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b)
+{
+    if (a.isArc || b.isArc)
+        return false;
+    double const d1x = a.x1 - a.x0, d1y = a.y1 - a.y0, d2x = b.x1 - b.x0, d2y = b.y1 - b.y0;
+    return !(std::fabs(d1x * d2y - d1y * d2x) > 1e-6 * zorvGeLength(d1x, d1y) * zorvGeLength(d2x, d2y));
+}
+
 // True when v is an end of the segment (to the last bit).
 bool offsetEndsAt(ZorvGeOffsetSegment const& s, CZorvGePoint2d const& v)
 {
@@ -1246,7 +1270,7 @@ bool mayMeetBeyondJoint(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, 
     double x = 0.0, y = 0.0;
     bool none = false;
     if (!otherMeeting(a, b, v, x, y, none))
-        return !none; // a line of no length: the kernel is asked
+        return !none || nearlyParallelLines(a, b); // a line of no length: the kernel is asked
     if (!std::isfinite(x) || !std::isfinite(y))
         return true;
     return aSlack.distanceTo(x, y) <= room && bSlack.distanceTo(x, y) <= room;
@@ -1271,8 +1295,8 @@ void mayMeetBeyondJointBothWays(ZorvGeOffsetSegment const& a, ZorvGeOffsetSegmen
     bool none = false;
     if (!otherMeeting(a.curve, b.curve, v, x, y, none)) {
         // Two lines, one circle (the sum of the squares is the same either way), or a line of no
-        // length.
-        ab = ba = !none;
+        // length; lines nearly parallel either way.
+        ab = ba = !none || nearlyParallelLines(a.curve, b.curve);
         return;
     }
     if (!std::isfinite(x) || !std::isfinite(y)) {
@@ -1329,6 +1353,8 @@ bool mayMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, double room
     // pieces of a scattered 13-vertex polyline offset by 0.001, met there by the kernel's answer
     // and not by this test.)
     if (a.isArc && b.isArc && zorvGeLength(b.cx - a.cx, b.cy - a.cy) <= 1e-12 * std::max(1.0, a.r + b.r))
+        return true;
+    if (nearlyParallelLines(a, b))
         return true;
     ZorvGeOffsetHit hits[2];
     return zorvGeOffsetIntersect(a, b, room, hits) > 0;

@@ -109,6 +109,10 @@ public:
     // True where a segment is worked out when first asked for (walking all of them costs more
     // than searching them).
     virtual bool madeOnDemand() const { return false; }
+    // True when every segment's box (and holding box) is of finite numbers and no arc's bulge
+    // lies beyond 1e6: then the boxes hold what the kernel finds of the segments, and searches
+    // may pass over those whose boxes miss.
+    virtual bool boxesTame() const = 0;
     double length() const { return lengthBefore(count() > 0 ? count() - 1 : 0) + lastLength(); }
 
 private:
@@ -125,6 +129,8 @@ public:
     std::size_t count() const override { return m_vertices.size(); }
     CZorvGePoint2d const& vertex(std::size_t k) const override { return m_vertices[k]; }
     void segmentsNear(ZorvGeBox const& box, std::vector<std::size_t>& out) const override;
+    // Worked out as the segments or their boxes are made.
+    bool boxesTame() const override { return m_tame; }
 
 protected:
     // Takes the polyline's vertices and bulges, with room for a box each, and room reserved for a
@@ -145,6 +151,7 @@ protected:
     std::vector<ZorvGeBox> m_boxes;
     ZorvGeBoxIndex m_index;
     bool m_closed = false;
+    bool m_tame = true;
 };
 
 // A whole polyline's segments with a box index over them.
@@ -191,6 +198,18 @@ private:
     mutable std::vector<std::unique_ptr<ZorvGeOffsetSegment[]>> m_blocks;
     mutable std::size_t m_madeCount = 0;
 };
+
+// True when the box is of finite numbers, and (for zorvGeOffsetTameSegment) the segment's box
+// is, and it is no arc of a bulge beyond 1e6 (-3.1e231 from (10, 0) to (3.2e-322, 0): the
+// kernel's arc of its three points has no radius and is not the arc its box was found from).
+inline bool zorvGeOffsetTameBox(ZorvGeBox const& b)
+{
+    return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
+}
+inline bool zorvGeOffsetTameSegment(ZorvGeOffsetSegment const& s)
+{
+    return zorvGeOffsetTameBox(s.box) && (s.type != CZorvGePolyline2d::kArcSeg || std::fabs(s.bulge) <= 1e6);
+}
 
 // The box of a point grown by tol (inline: asked for every point whose segment is searched).
 inline ZorvGeBox zorvGeOffsetPointBox(CZorvGePoint2d const& p, double tol)

@@ -256,7 +256,16 @@ void dropWrongSided(std::span<CZorvGePoint2d const> v, std::span<double const> b
     // (An arc turned away from the side, or whose radius from its bulge is above twice the
     // distance, with the kernel's radius from its three points within rounding far below that, is
     // not made as a kernel arc to be asked: not where the bulge is so large that the kernel's arc
-    // may have no radius at all, which counts as collapsing.)
+    // may have no radius at all, which counts as collapsing.
+    // The kernel's centre is where the bisectors of the chords from the ends to the arc's middle
+    // meet; they make the angle 2 atan(f) for the bulge f, of sine s = 2f / (1 + f^2), and the
+    // rounding of their points (a few units in the last place of the coordinates, far * 2.2e-16)
+    // moves the centre by no more than about ten times that over s, which is below a quarter of
+    // the radius chord (1 + f^2) / 4f wherever far < chord / (40 * 2.2e-16), about 1.1e14
+    // chords; 1e12 leaves room. Their sine squared (at least 4e-12 for f up to 1e6) stays far
+    // above the 2.2e-16 below which the kernel finds no centre, and their points lie at least
+    // chord / (2 sqrt(1 + f^2)) from each other's line, far beyond the 1e-6 within which it takes
+    // them for one line, for a chord above 1e-4 (1 + f).)
     auto collapsesAt = [&](std::size_t i) {
         double const bulge = segmentBulge(b[i]);
         if (!((bulge > 0.0 && direction > 0) || (bulge < 0.0 && direction < 0)))
@@ -266,7 +275,8 @@ void dropWrongSided(std::span<CZorvGePoint2d const> v, std::span<double const> b
         double const f = std::fabs(bulge), chord = zorvGeLength(e.x - a.x, e.y - a.y);
         double const far = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(e.x), std::fabs(e.y)});
         double const radius = chord * (1.0 + f * f) / (4.0 * f);
-        if (!zorvGeOffsetPlain() && f <= 1e6 && radius > 2.0 * dist && radius < 1e300 && far < 1e6 * chord * f * f)
+        if (!zorvGeOffsetPlain() && f > 0.001 && f <= 1e6 && radius > 2.0 * dist && radius < 1e300 &&
+            chord > 1e-4 * (1.0 + f) && far < 1e12 * chord)
             return false;
         return zorvGeOffsetArcCollapses(a, e, bulge, dist, direction);
     };
