@@ -324,13 +324,13 @@ TEST(PolylineOffsetGeometry, GeneratedShapesAtEveryScaleAndPlace)
     std::vector<Variant> const variants = {{1e-3, 0, 0},     {1e-2, 3e-2, -1e-2}, {0.1, 0, 0},   {7.0, -3e3, 2e3},
                                            {1e3, 0, 0},      {1e5, 1e7, -1e7},    {1e7, 0, 0},   {1.0, 1e5, 1e5},
                                            {1.0, -1e7, 1e7}, {1e-3, 1e7, 1e7},    {37.0, 1e6, 0}};
-    // Seeds whose offsets still break the checks, left out until they are mended: the inner outline
-    // of a convex polygon whose short sides vanish at the distance comes in two open pieces that
-    // meet end to end and are not joined, or as one closed outline, by the rounding of the scale
-    // and place (8, 118); a star offset by a ten-thousandth of its size gives one piece more far
-    // out (197); a star with arcs whose inner outline collapses in places keeps a small loop
-    // beside a vertex that crosses itself (257).
-    std::vector<std::uint64_t> const leftOut = {8, 118, 197, 257};
+    // Seeds whose offsets still break the checks, left out until they are mended: a star offset by
+    // a ten-thousandth of its size gives one piece more far out (197); a star with arcs whose
+    // inner outline collapses in places keeps a small loop beside a vertex that crosses itself
+    // (257). (The convex polygons of seeds 8 and 118, whose short sides vanish at the distance,
+    // gave a loop's remnant beside the inner outline, or two open pieces with it, by the rounding
+    // of the scale and place.)
+    std::vector<std::uint64_t> const leftOut = {197, 257};
     // Seeds whose offsets lose a stretch of the outline where the check that nothing is lost
     // looks (the same with the drop of pieces on the wrong side taken out), left out of that
     // check until they are mended: stars with arcs offset by about a ten-thousandth of their size

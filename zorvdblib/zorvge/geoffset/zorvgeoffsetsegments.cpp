@@ -1369,10 +1369,11 @@ namespace {
 // join (neighbours that meet nowhere else), or ask the kernel (segment j as "this").
 enum class SelfMeet : std::uint8_t { none, joint, kernel };
 
+// With kernelOnly (see roomHoldsRounding), every pair is asked of the kernel.
 SelfMeet selfMeetOf(ZorvGeOffsetSegment const& a, ZorvGeOffsetSegment const& b, bool neighbours,
-                    CZorvGePoint2d const& at, double room)
+                    CZorvGePoint2d const& at, double room, bool kernelOnly = false)
 {
-    if (zorvGeOffsetPlain()) {
+    if (zorvGeOffsetPlain() || kernelOnly) {
         return SelfMeet::kernel;
     }
     if (neighbours)
@@ -1471,6 +1472,32 @@ bool boxesAreNumbers(ZorvGeOffsetSegments const& path)
 
 } // namespace
 
+namespace {
+
+// True when the room of the quick tests of the search for self-crossings lies far beyond the
+// rounding of the path's numbers: those tests and the kernel work a meeting out in other steps,
+// which may differ by many units in the last place of the numbers' size, and more where a line
+// meets an arc nearly along it. Beyond 1e-12 of the size, the kernel is asked of every pair. (An
+// arc of radius 2.2e112 from (0, 5.1e110) to (0, 0) and a line x = -2 along its chord: the
+// kernel found them meeting at both ends, the quick test, 1e98 off by rounding, nowhere.)
+bool roomHoldsRounding(ZorvGeOffsetSegments const& path, double room)
+{
+    // The largest size of the curves' numbers (zorvGeOffsetMagnitude), worked out here without
+    // a call for each: the search is made once for each side's outline.
+    double const most = room / 1e-12;
+    for (std::size_t k = 0; k < path.count(); ++k) {
+        ZorvGeOffsetCurve const& c = path.segment(k).curve;
+        double m = std::max({std::fabs(c.x0), std::fabs(c.y0), std::fabs(c.x1), std::fabs(c.y1)});
+        if (c.isArc)
+            m = std::max({m, std::fabs(c.cx) + c.r, std::fabs(c.cy) + c.r});
+        if (!(m < most))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // zorvGeOffsetSelfIntersect falls back on this search for paths with a box that is not a number:
 // there a run of segments whose first box is not one finds no pairs, so a pair may be found from
 // one side only.
@@ -1480,6 +1507,7 @@ void zorvGeOffsetSelfIntersectEachWay(ZorvGeOffsetSegments const& path, double t
     SelfPoints points;
     std::size_t current = static_cast<std::size_t>(-1);
     double const room = 2.0 * FLT_EPSILON + tol;
+    bool const kernelOnly = !roomHoldsRounding(path, room);
     forOverlappingPairs(path, path, scratch.runNear, [&](std::size_t i, std::size_t j) {
         if (i != current) {
             if (current != static_cast<std::size_t>(-1))
@@ -1492,8 +1520,8 @@ void zorvGeOffsetSelfIntersectEachWay(ZorvGeOffsetSegments const& path, double t
             return;
         CZorvGePoint2d at;
         bool const neighbours = jointOf(path, i, j, at);
-        points.add(path, i, j, selfMeetOf(path.segment(j), path.segment(i), neighbours, at, room), neighbours, at, tol,
-                   jointTol);
+        points.add(path, i, j, selfMeetOf(path.segment(j), path.segment(i), neighbours, at, room, kernelOnly),
+                   neighbours, at, tol, jointTol);
     });
     if (current != static_cast<std::size_t>(-1))
         points.finish(path, current, tol, keyed);
@@ -1519,12 +1547,12 @@ void zorvGeOffsetSelfIntersect(ZorvGeOffsetSegments const& path, double tol, dou
         runNear->covered.clear();
         runNear->covered.reserve(n / kRun + 1);
     }
-    if (zorvGeOffsetPlain() || !boxesAreNumbers(path)) {
+    double const room = 2.0 * FLT_EPSILON + tol;
+    if (zorvGeOffsetPlain() || !boxesAreNumbers(path) || !roomHoldsRounding(path, room)) {
         zorvGeOffsetSelfIntersectEachWay(path, tol, jointTol, keyed, scratch);
         return;
     }
     ZorvGeBox const* const boxes = path.boxes();
-    double const room = 2.0 * FLT_EPSILON + tol;
     // A joint alone adds nothing: it is passed over, and so is any repeat of it.
     bool const jointPassed = 0.0 <= jointTol;
     auto addsPoints = [&](SelfMeet meet) { return meet == SelfMeet::kernel || (meet == SelfMeet::joint && !jointPassed); };

@@ -265,7 +265,11 @@ void dropWrongSided(std::span<CZorvGePoint2d const> v, std::span<double const> b
     // chords; 1e12 leaves room. Their sine squared (at least 4e-12 for f up to 1e6) stays far
     // above the 2.2e-16 below which the kernel finds no centre, and their points lie at least
     // chord / (2 sqrt(1 + f^2)) from each other's line, far beyond the 1e-6 within which it takes
-    // them for one line, for a chord above 1e-4 (1 + f).)
+    // them for one line, for a chord above 1e-4 (1 + f). Each bisector is a point and that point
+    // moved by a unit vector, which the rounding of coordinates beyond 1e8 turns by more than
+    // 1.5e-8 (beyond 4.5e15 it leaves no line at all, and the kernel's arc no radius: the arc
+    // from (1.1e-309, 0) to (-3.0e82, 4.1e-311) of bulge 0.3); below 1e8, a hundredth of the
+    // sine at the least.)
     auto collapsesAt = [&](std::size_t i) {
         double const bulge = segmentBulge(b[i]);
         if (!((bulge > 0.0 && direction > 0) || (bulge < 0.0 && direction < 0)))
@@ -276,7 +280,7 @@ void dropWrongSided(std::span<CZorvGePoint2d const> v, std::span<double const> b
         double const far = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(e.x), std::fabs(e.y)});
         double const radius = chord * (1.0 + f * f) / (4.0 * f);
         if (!zorvGeOffsetPlain() && f > 0.001 && f <= 1e6 && radius > 2.0 * dist && radius < 1e300 &&
-            chord > 1e-4 * (1.0 + f) && far < 1e12 * chord)
+            chord > 1e-4 * (1.0 + f) && far < 1e12 * chord && far < 1e8)
             return false;
         return zorvGeOffsetArcCollapses(a, e, bulge, dist, direction);
     };

@@ -69,6 +69,8 @@ constexpr double kAlongSingle = 0.001;
 constexpr double kJoinNearVertex = 0.05;
 // Passes over one piece before it is given up (each pass cuts it; see above).
 constexpr int kMaxPasses = 1000;
+// How long at most a loop's remnant is (see Clipper::isRemnant).
+constexpr double kRemnantLength = 0.05;
 // Passes of stages 3 and 4 over all their pieces together: a base and a share per vertex of the
 // outline and the source (see the distance clipping).
 constexpr std::size_t kBasePasses = 100;
@@ -410,6 +412,18 @@ private:
         zorvGeOffsetIntersect(m_source, piece, kClipTol, points, m_scratch, firstOnly && !zorvGeOffsetPlain());
         return !points.empty();
     }
+    // True for a loop's remnant: a piece no longer than kRemnantLength the middle of every
+    // segment of which lies nearer to the source than the distance, by more than the room left
+    // for rounding. Where the outline turns back on itself in a small loop (a short side of a
+    // convex polygon vanishing at the distance), the circles of the loop's near places cut it
+    // away but for its stretch beside the crossing it starts from, which comes nearer than the
+    // distance only by less than the margin: kept, it hung from the crossing, and the merge
+    // joined it to one of the pieces there. (The inner outline of a convex 24-gon whose side of
+    // 0.0008 vanishes at 0.0714, (0.97709,0.12255), (0.96165,0.15793), (0.96130,0.15864),
+    // (0.91108,0.23737), ..., came with a stub 0.00024 long beside it, every point of it up to
+    // 3.7e-5 nearer than the distance, or at a tenth of the size as two open pieces.) A piece
+    // of the offset proper lies at the distance from its own source segment.
+    bool isRemnant(ZorvGeOffsetPiece const& piece);
     // One pass of stage 3 over the piece; false when it dropped the piece.
     bool alongPass(ZorvGeOffsetPiece& piece, std::vector<CZorvGePoint2d> const& touching);
     // The near places of the piece, keyed by parameter (those of its ends kept in m_ends).
@@ -909,6 +923,45 @@ bool Clipper::distancePass(ZorvGeOffsetPiece& piece, Places& places, std::vector
     return true;
 }
 
+bool Clipper::isRemnant(ZorvGeOffsetPiece const& piece)
+{
+    // (The length last: a piece of the offset proper is told by its first segment's middle, and
+    // its chords, no longer than its segments, tell a long piece on the way.)
+    double chords = 0.0;
+    // Nearer by more than the room the near places' searches leave for rounding.
+    double const nearer = m_distance - 2.0 * m_finder.closeSlack();
+    std::vector<std::size_t>& near = m_scratch.near;
+    bool any = false;
+    for (std::size_t k = 0; k + 1 < piece.count(); ++k) {
+        ZorvGeOffsetSegment const& seg = piece.segment(k);
+        if (!seg.measured())
+            continue;
+        chords += zorvGeLength(seg.end.x - seg.start.x, seg.end.y - seg.start.y);
+        if (!(chords <= kRemnantLength))
+            return false;
+        double x = 0.0, y = 0.0;
+        seg.curve.pointAt(0.5, x, y);
+        near.clear();
+        // (A source segment nearer than the distance has its box within the distance.)
+        if (m_source.boxesTame()) {
+            m_source.segmentsNear(zorvGeOffsetPointBox(CZorvGePoint2d(x, y), m_distance), near);
+        } else {
+            for (std::size_t j = 0; j < m_source.count(); ++j)
+                near.push_back(j);
+        }
+        bool nearerThanDistance = false;
+        for (std::size_t j : near)
+            if (m_source.segment(j).curve.distanceTo(x, y) < nearer) {
+                nearerThanDistance = true;
+                break;
+            }
+        if (!nearerThanDistance)
+            return false;
+        any = true;
+    }
+    return any && piece.length() <= kRemnantLength;
+}
+
 void Clipper::plainNearPlaces(ZorvGeOffsetPiece const& piece, Places& places)
 {
     // Source segment by source segment, then vertex k and segment k of the piece for k = 0, 1,
@@ -976,7 +1029,7 @@ void Clipper::distanceClipping(ZorvGeOffsetPieceList& results)
                 // bulges that are not numbers: such a piece cannot be drawn and is dropped. A
                 // closed polyline through (0,-1.5), (10,-1.5) and (-1e270,0) with bulge 20 there,
                 // offset by 1, gave one.
-                if (piece->finite())
+                if (piece->finite() && !isRemnant(*piece))
                     piece->appendTo(results);
                 break;
             }
