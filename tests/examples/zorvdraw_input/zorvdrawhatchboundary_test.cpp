@@ -5,6 +5,7 @@
 
 #include "zorvdb/dbdialog/dlghatchpattern.h"
 #include "zorvdb/dbobject/dbentity/zorvdbhatch.h"
+#include "support/hatchlines.h"
 #include "support/qtuserinput.h"
 #include "zorvdrawdoc.h"
 
@@ -21,16 +22,7 @@ namespace {
 // The hatch lines, each as its two ends rounded to a thousandth, sorted.
 std::vector<std::string> LinesOf(CZorvDbHatch& hatch)
 {
-    hatch.MakeHatch();
-    std::vector<std::string> out;
-    for (const CZorvGeLine2d& l : hatch.Lines()) {
-        char text[120];
-        std::snprintf(text, sizeof text, "%.3f %.3f %.3f %.3f", l.startPoint().x, l.startPoint().y, l.endPoint().x,
-                      l.endPoint().y);
-        out.push_back(text);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
+    return zorvtest::hatchLineTexts(hatch, 3, true);
 }
 
 class ZorvDrawHatchBoundaryTest : public ZorvDrawUserTest {

@@ -74,49 +74,41 @@ TEST_F(DrawingModelTest, SeedsThatOnceFailed)
     ModelRunRows(kModelRows);
 }
 
-TEST_F(DrawingModelTest, WhatIsShownIsWhatIsSavedAfterEveryAction)
+// Runs the seeds of 25 actions from the first given (ZORV_MODEL_SEEDS and ZORV_MODEL_FIRST_SEED
+// widen a run by hand), each with its time; stops after five failing seeds.
+void ModelRunSeedRange(int defaultSeeds, std::uint64_t defaultFirst, bool recordedOnly)
 {
-    // ZORV_MODEL_SEEDS and ZORV_MODEL_FIRST_SEED widen a run by hand.
     const char* count = std::getenv("ZORV_MODEL_SEEDS");
     const char* first = std::getenv("ZORV_MODEL_FIRST_SEED");
-    const int seeds = count ? std::atoi(count) : 16;
-    const std::uint64_t from = first ? std::strtoull(first, nullptr, 10) : 1000;
+    const int seeds = count ? std::atoi(count) : defaultSeeds;
+    const std::uint64_t from = first ? std::strtoull(first, nullptr, 10) : defaultFirst;
+    const char* const kind = recordedOnly ? " (recorded actions only)" : "";
     int actions = 0, changed = 0, failures = 0;
     for (std::uint64_t seed = from; seed < from + static_cast<std::uint64_t>(seeds); ++seed) {
         const auto start = std::chrono::steady_clock::now();
-        const std::string failed = ModelRunSeed(seed, 25, &actions, &changed);
-        std::fprintf(stderr, "drawing model seed %llu: %lld ms\n", static_cast<unsigned long long>(seed),
+        const std::string failed = ModelRunSeed(seed, 25, &actions, &changed, recordedOnly);
+        std::fprintf(stderr, "drawing model seed %llu%s: %lld ms\n", static_cast<unsigned long long>(seed), kind,
                      static_cast<long long>(
                          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                              .count()));
         if (!failed.empty()) {
             ++failures;
-            ADD_FAILURE() << "seed " << seed << " " << failed;
+            ADD_FAILURE() << "seed " << seed << kind << " " << failed;
             if (failures >= 5) break;
         }
     }
-    std::fprintf(stderr, "drawing model: %d seeds, %d actions, %d of them changed what the drawing shows\n", seeds,
-                 actions, changed);
+    std::fprintf(stderr, "drawing model%s: %d seeds, %d actions, %d of them changed what the drawing shows\n", kind,
+                 seeds, actions, changed);
+}
+
+TEST_F(DrawingModelTest, WhatIsShownIsWhatIsSavedAfterEveryAction)
+{
+    ModelRunSeedRange(16, 1000, false);
 }
 
 TEST_F(DrawingModelTest, UndoingEveryRecordedActionGivesBackTheDrawing)
 {
-    const char* count = std::getenv("ZORV_MODEL_SEEDS");
-    const char* first = std::getenv("ZORV_MODEL_FIRST_SEED");
-    const int seeds = count ? std::atoi(count) : 8;
-    const std::uint64_t from = first ? std::strtoull(first, nullptr, 10) : 5000;
-    int actions = 0, changed = 0, failures = 0;
-    for (std::uint64_t seed = from; seed < from + static_cast<std::uint64_t>(seeds); ++seed) {
-        std::fprintf(stderr, "drawing model seed %llu, recorded actions only\n", static_cast<unsigned long long>(seed));
-        const std::string failed = ModelRunSeed(seed, 25, &actions, &changed, true);
-        if (!failed.empty()) {
-            ++failures;
-            ADD_FAILURE() << "seed " << seed << " (recorded actions only) " << failed;
-            if (failures >= 5) break;
-        }
-    }
-    std::fprintf(stderr, "drawing model, recorded actions only: %d seeds, %d actions, %d changed the drawing\n", seeds,
-                 actions, changed);
+    ModelRunSeedRange(8, 5000, true);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "modelhost.h"
 #include "modelshown.h"
 
+#include "support/hatchlines.h"
 #include "support/qttestapp.h"
 #include "zorvdb/dbobject/dbentity/zorvdbhatch.h"
 #include "zorvdb/dbobject/dbentity/zorvdbline.h"
@@ -58,15 +59,7 @@ struct BoundaryEdit {
 
 std::vector<std::string> HatchEditLines(CZorvDbHatch& hatch)
 {
-    hatch.MakeHatch();
-    std::vector<std::string> out;
-    for (const CZorvGeLine2d& l : hatch.Lines()) {
-        char text[120];
-        std::snprintf(text, sizeof text, "%.4f %.4f %.4f %.4f", l.startPoint().x, l.startPoint().y, l.endPoint().x,
-                      l.endPoint().y);
-        out.push_back(text);
-    }
-    return out;
+    return zorvtest::hatchLineTexts(hatch, 4, false);
 }
 
 void OpenRaw(BoundaryEditSite& s) { s.boundary->SetClosed(false); }
