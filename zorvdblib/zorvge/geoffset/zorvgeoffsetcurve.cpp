@@ -252,14 +252,6 @@ void zorvGeOffsetIntersect(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& 
     out.insert(out.end(), hits, hits + n);
 }
 
-double zorvGeOffsetMagnitude(ZorvGeOffsetCurve const& c)
-{
-    double m = std::max({std::fabs(c.x0), std::fabs(c.y0), std::fabs(c.x1), std::fabs(c.y1)});
-    if (c.isArc)
-        m = std::max({m, std::fabs(c.cx) + c.r, std::fabs(c.cy) + c.r});
-    return m;
-}
-
 double zorvGeOffsetDeviation(ZorvGeOffsetCurve const& e, ZorvGeOffsetCurve const& a)
 {
     double const d0 = a.distanceTo(e.x0, e.y0), d1 = a.distanceTo(e.x1, e.y1);

@@ -125,8 +125,15 @@ int zorvGeOffsetMeet(ZorvGeOffsetCurve const& a, ZorvGeOffsetCurve const& b, dou
 // along a line, a line along an arc of at most half a turn, an arc along an arc of at most half a
 // turn turning the same way, about nearly the same centre).
 double zorvGeOffsetDeviation(ZorvGeOffsetCurve const& e, ZorvGeOffsetCurve const& a);
-// The largest number of the segment: its ends' coordinates and, for an arc, its circle's reach.
-double zorvGeOffsetMagnitude(ZorvGeOffsetCurve const& c);
+// The largest number of the segment: its ends' coordinates and, for an arc, its circle's reach
+// (inline: asked of every segment of an outline).
+inline double zorvGeOffsetMagnitude(ZorvGeOffsetCurve const& c)
+{
+    double m = std::max({std::fabs(c.x0), std::fabs(c.y0), std::fabs(c.x1), std::fabs(c.y1)});
+    if (c.isArc)
+        m = std::max({m, std::fabs(c.cx) + c.r, std::fabs(c.cy) + c.r});
+    return m;
+}
 
 // Winding number of the closed chain of segments (each one's end the next one's start) about
 // the point; a point on the chain counts as it happens to fall.

@@ -1470,10 +1470,6 @@ bool boxesAreNumbers(ZorvGeOffsetSegments const& path)
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // True when the room of the quick tests of the search for self-crossings lies far beyond the
 // rounding of the path's numbers: those tests and the kernel work a meeting out in other steps,
 // which may differ by many units in the last place of the numbers' size, and more where a line
@@ -1482,17 +1478,10 @@ namespace {
 // kernel found them meeting at both ends, the quick test, 1e98 off by rounding, nowhere.)
 bool roomHoldsRounding(ZorvGeOffsetSegments const& path, double room)
 {
-    // The largest size of the curves' numbers (zorvGeOffsetMagnitude), worked out here without
-    // a call for each: the search is made once for each side's outline.
     double const most = room / 1e-12;
-    for (std::size_t k = 0; k < path.count(); ++k) {
-        ZorvGeOffsetCurve const& c = path.segment(k).curve;
-        double m = std::max({std::fabs(c.x0), std::fabs(c.y0), std::fabs(c.x1), std::fabs(c.y1)});
-        if (c.isArc)
-            m = std::max({m, std::fabs(c.cx) + c.r, std::fabs(c.cy) + c.r});
-        if (!(m < most))
+    for (std::size_t k = 0; k < path.count(); ++k)
+        if (!(zorvGeOffsetMagnitude(path.segment(k).curve) < most))
             return false;
-    }
     return true;
 }
 
